@@ -7,6 +7,7 @@
 #include "errors/error_texts.h"
 #include "schema/schema_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -76,6 +77,11 @@ void writeProperties(Database &db, const QString &table, const TableRebuildPlan 
     for (const auto &[field, source] : uncopied)
         for (std::size_t i = 0; i < plan.fields.size(); ++i)
             if (plan.sources[i] == source && plan.fields[i].name != field) marks.emplace_back(plan.fields[i].name, field);
+    // One mark a field (several rows may have left values out).
+    std::sort(marks.begin(), marks.end());
+    marks.erase(std::unique(marks.begin(), marks.end(),
+                            [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) == 0; }),
+                marks.end());
     writeProperties(db, table, plan.fields);
     if (!db.tableExists(QStringLiteral("_tav_fieldprops"))) return;
     for (const auto &[field, of] : marks)

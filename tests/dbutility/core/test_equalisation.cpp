@@ -257,8 +257,15 @@ TEST_F(EqualisationTest, AParkedFieldHoldingUncopiedValuesIsNotDeletedLater)
     templ->executeScript(generateSql(QStringLiteral(
             "CREATE TABLE [Customers] ([ID] COUNTER PRIMARY KEY, [Code] TEXT(20) NONEMPTY NOT NULL, [Name] LONG, "
             "[OldPrice] CURRENCY NOT NULL DEFAULT 0, [Town] TEXT(20) DEFAULT 'NOWHERE')")));
+    // As in the company template: one row per field and property.
+    for (Database *db : {templ.get(), target.get()})
+        db->execute(QStringLiteral("CREATE UNIQUE INDEX [_tav_fieldprops_Key] ON [_tav_fieldprops] "
+                                   "([TableName], [FieldName], [PropName])"));
     host.answers = {ErrorCode::Next, ErrorCode::Next};
     ASSERT_EQ(equaliseTables(*templ, *target, host), EqualisationEnd::Completed);
+    EXPECT_EQ(host.errors.size(), 2u); // two names that are no numbers, nothing else
+    EXPECT_EQ(target->scalar(QStringLiteral("SELECT count(*) FROM [_tav_fieldprops] WHERE FieldName = 'Old1'")).toLongLong(),
+              1);
     const QStringList parked = rows(*target, QStringLiteral("Customers"));
     ASSERT_EQ(parked[0], QStringLiteral("1|ACME|<null>|12.5|York|Acme Ltd"));
 
