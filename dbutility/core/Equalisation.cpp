@@ -112,8 +112,14 @@ private:
 
         // The target's fields without the parked ones the template lacks.
         std::vector<Field> kept;
-        for (const Field &f : current.fields)
-            if (!isParkedName(f.name) || m_table.field(f.name)) kept.push_back(f);
+        for (const Field &f : current.fields) {
+            if (!isParkedName(f.name) || m_table.field(f.name)) {
+                kept.push_back(f);
+                continue;
+            }
+            // A parked field still holding values a copy left out is not thrown away.
+            refuseLosingUncopiedValues(m_target, current.name, f.name);
+        }
 
         std::vector<Field> fields;          // the new definition: the template's fields first
         std::vector<QString> sources;       // where each takes its values

@@ -14,6 +14,7 @@
 #include "value/parse.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <shapefil.h>
 
@@ -87,7 +88,11 @@ QString shown(const Variant &v)
 
 } // namespace
 
-bool isDbaseImportPath(const QString &path) { return path.contains(QLatin1String(".DBF"), Qt::CaseInsensitive); }
+bool isDbaseImportPath(const QString &path)
+{
+    // The file's own name: a folder named "x.dbf" holds no dBase table by that.
+    return QFileInfo(path).fileName().endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive);
+}
 
 ImportSource readTextImportSource(const QString &path)
 {

@@ -31,7 +31,7 @@ struct ImportSource {
     std::vector<std::vector<Variant>> records;
 };
 
-// A path whose name holds ".DBF" (any letter case) is a dBase table.
+// A file whose name ends ".DBF" (any letter case) is a dBase table.
 bool isDbaseImportPath(const QString &path);
 // Reads a comma-separated text file (UTF-8). A file that cannot be read raises
 // 53 (missing) or 75.

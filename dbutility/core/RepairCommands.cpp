@@ -75,10 +75,11 @@ void deleteDuplicateSerialNumbers(Database &db)
 {
     Transaction transaction(db);
     // BINARY keeps letter case apart. A row without a serial number repeats
-    // no serial number: every such row stays.
+    // no serial number: every such row stays. A serial number repeats only
+    // within its own company: another company's unit of that number is its own.
     db.execute(QStringLiteral("DELETE FROM SerialNumbers WHERE SerialNo IS NOT NULL AND ID NOT IN "
-                              "(SELECT min(ID) FROM SerialNumbers WHERE SerialNo IS NOT NULL GROUP BY SerialNo "
-                              "COLLATE BINARY)"));
+                              "(SELECT min(ID) FROM SerialNumbers WHERE SerialNo IS NOT NULL "
+                              "GROUP BY CompanyCode, SerialNo COLLATE BINARY)"));
     transaction.commit();
 }
 
@@ -96,12 +97,15 @@ void createGroupDebtorCodes(Database &db)
         for (const auto &customer :
              snapshot(db, QStringLiteral("SELECT Code FROM Debtors WHERE GroupOfCompanies = ? GROUP BY Code ORDER BY min(ID)"),
                       {group[0]})) {
+            // A code the customer holds already is its own to keep: a second
+            // run gives every customer the code the first gave it.
+            const QString own = customer[0].toText();
             QString code;
             do {
-                if (counter > 999) throw TavError(6, errorDescription(6), customer[0].toText());
+                if (counter > 999) throw TavError(6, errorDescription(6), own);
                 code = prefix + QStringLiteral("%1").arg(counter++, 3, 10, QLatin1Char('0'));
-            } while (customerCodeHeld(db, code));
-            renameCustomerCode(db, customer[0].toText(), code);
+            } while (code != own && customerCodeHeld(db, code));
+            if (code != own) renameCustomerCode(db, own, code);
         }
     }
     transaction.commit();

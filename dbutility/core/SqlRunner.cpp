@@ -77,8 +77,12 @@ void runCommand(Database &db, SqlCommandWord word, const QString &text, SqlRunOu
 
 SqlCommandWord findCommandWord(const QString &text)
 {
+    // A command word stands at the start of a line: inside a statement (a text
+    // value or a comment) it is part of that statement and runs nothing.
+    const QStringList lines = text.split(QLatin1Char('\n'));
     for (const CommandText &c : kCommandWords)
-        if (text.contains(QLatin1String(c.text), Qt::CaseSensitive)) return c.word;
+        for (const QString &line : lines)
+            if (line.trimmed().startsWith(QLatin1String(c.text), Qt::CaseSensitive)) return c.word;
     return SqlCommandWord::None;
 }
 

@@ -35,7 +35,8 @@ enum class SqlCommandWord {
 };
 
 // The first command word the text holds, searched in their fixed order with
-// letter case significant, anywhere in the text.
+// letter case significant, at the start of any of its lines (blanks before it
+// allowed); one standing inside a statement's text is no command.
 SqlCommandWord findCommandWord(const QString &text);
 
 struct SqlRunOutcome {

@@ -7,6 +7,7 @@
 #include "errors/error_texts.h"
 #include "schema/schema_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -43,10 +44,50 @@ private:
     Database &m_db;
 };
 
+const QString kUncopiedProp = QStringLiteral("UncopiedValuesOf");
+
+// The marks of parked fields holding values their rebuilt field lacks: field -> that field.
+std::vector<std::pair<QString, QString>> uncopiedMarks(Database &db, const QString &table)
+{
+    std::vector<std::pair<QString, QString>> marks;
+    if (!db.tableExists(QStringLiteral("_tav_fieldprops"))) return marks;
+    Statement st(db, QStringLiteral("SELECT FieldName, PropValue FROM [_tav_fieldprops] WHERE TableName = ? AND PropName = ?"));
+    st.bindAll({table, kUncopiedProp});
+    while (st.step()) marks.emplace_back(st.value(0).toText(), st.value(1).toText());
+    return marks;
+}
+
+// The properties of the rebuilt table: each field's own, the marks of the
+// fields that carry on under their name, and new marks for `uncopied`.
 void writeProperties(Database &db, const QString &table, const std::vector<Field> &fields)
 {
     deleteFieldProperties(db, table);
     for (const Field &f : fields) writeFieldProperties(db, table, f);
+}
+
+void writeProperties(Database &db, const QString &table, const TableRebuildPlan &plan,
+                     const std::vector<std::pair<QString, QString>> &uncopied)
+{
+    std::vector<std::pair<QString, QString>> marks;
+    for (const auto &mark : uncopiedMarks(db, table))
+        for (std::size_t i = 0; i < plan.fields.size(); ++i)
+            if (plan.fields[i].name.compare(mark.first, Qt::CaseInsensitive) == 0 &&
+                plan.sources[i].compare(mark.first, Qt::CaseInsensitive) == 0)
+                marks.push_back(mark);
+    for (const auto &[field, source] : uncopied)
+        for (std::size_t i = 0; i < plan.fields.size(); ++i)
+            if (plan.sources[i] == source && plan.fields[i].name != field) marks.emplace_back(plan.fields[i].name, field);
+    // One mark a field (several rows may have left values out).
+    std::sort(marks.begin(), marks.end());
+    marks.erase(std::unique(marks.begin(), marks.end(),
+                            [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) == 0; }),
+                marks.end());
+    writeProperties(db, table, plan.fields);
+    if (!db.tableExists(QStringLiteral("_tav_fieldprops"))) return;
+    for (const auto &[field, of] : marks)
+        db.execute(QStringLiteral("INSERT INTO [_tav_fieldprops] (TableName, FieldName, PropName, PropValue) "
+                                  "VALUES (?, ?, ?, ?)"),
+                   {table, field, kUncopiedProp, of});
 }
 
 void layIndexes(Database &db, const QString &table, const std::vector<Index> &indexes)
@@ -62,6 +103,29 @@ QString describeValue(const Variant &value)
 }
 
 } // namespace
+
+void refuseLosingUncopiedValues(Database &db, const QString &table, const QString &parked)
+{
+    const TableDef def = readTableDef(db, table);
+    for (const auto &[field, of] : uncopiedMarks(db, def.name)) {
+        if (field.compare(parked, Qt::CaseInsensitive) != 0 || def.fieldIndex(field) < 0) continue;
+        const QString tableName = sqlName(def.name);
+        const QString parkedName = sqlName(def.fields[std::size_t(def.fieldIndex(field))].name);
+        const int at = def.fieldIndex(of);
+        const QString ofName = at < 0 ? QString() : sqlName(def.fields[std::size_t(at)].name);
+        // The field it was meant for gone: every value it holds counts.
+        const Variant held =
+                at < 0 ? db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL LIMIT 1").arg(tableName, parkedName))
+                       : db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL AND %3 IS NULL LIMIT 1")
+                                           .arg(tableName, parkedName, ofName));
+        if (held.isNull() || held.isEmpty()) continue;
+        throw TavError(kUncopiedValuesError,
+                       QStringLiteral("The field %1 of %2 still holds values that were not copied into %3. Copy them "
+                                      "into %3, or delete %1 yourself, before the table is changed again.")
+                               .arg(field, def.name, of),
+                       QStringLiteral("Remove Old Fields"));
+    }
+}
 
 Variant convertForField(const Variant &value, const Field &field)
 {
@@ -154,6 +218,7 @@ long long rebuildTable(Database &db, const TableRebuildPlan &plan, const ValueFa
     Statement write(db, targets.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(workTable)
                                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(workTable, targetList, markList));
     long long row = 0;
+    std::vector<std::pair<QString, QString>> uncopied; // new field, its source
     while (read.step()) {
         if (progress) progress(row, rows);
         int at = 1;
@@ -172,6 +237,7 @@ long long rebuildTable(Database &db, const TableRebuildPlan &plan, const ValueFa
                     if (action == ValueAction::Retry) continue;
                     if (action == ValueAction::LeaveNull) {
                         converted = Variant::null();
+                        uncopied.emplace_back(field.name, plan.sources[copied[c]]);
                         break;
                     }
                     throw ValueCopyError(e.number(),
@@ -201,7 +267,7 @@ long long rebuildTable(Database &db, const TableRebuildPlan &plan, const ValueFa
     if (!sequence.isNull() && !sequence.isEmpty())
         db.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"),
                    {sequence, old.name, sequence});
-    writeProperties(db, old.name, plan.fields);
+    writeProperties(db, old.name, plan, uncopied);
     layIndexes(db, old.name, plan.indexes);
     for (const QString &trigger : plan.triggers ? *plan.triggers : old.triggers) db.execute(trigger);
     t.commit();

@@ -67,6 +67,19 @@ using RowProgress = std::function<void(long long row, long long rows)>;
 long long rebuildTable(Database &db, const TableRebuildPlan &plan, const ValueFailureHandler &onFailure = {},
                        const RowProgress &progress = {});
 
+// A value left Null in a rebuilt field (ValueAction::LeaveNull) stays only in
+// the other fields of the plan that take the same source: those fields (the
+// parked "Old<n>") are marked as holding values the rebuilt field lacks. The
+// mark follows the field through later rebuilds while it keeps its name.
+//
+// Raised (-31003, naming both fields) before a change deletes a marked parked
+// field while a row still holds a value in it and Null in the field it was
+// meant for: the clerk copies the values over, or deletes the parked field
+// himself, first. A parked field without a mark, or whose values have all been
+// copied, may go.
+inline constexpr long kUncopiedValuesError = -31003;
+void refuseLosingUncopiedValues(Database &db, const QString &table, const QString &parked);
+
 // Makes a new table whole: its fields, their validation properties, its
 // indexes and its triggers, in one transaction.
 void createTableFromDef(Database &db, const QString &table, const std::vector<TableDef::Field> &fields,

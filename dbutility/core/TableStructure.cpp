@@ -132,7 +132,12 @@ void updateField(Database &db, const QString &table, const QString &existing, co
     TableRebuildPlan plan;
     plan.table = def.name;
     for (const Field &f : def.fields) {
-        if (f.name.compare(existing, Qt::CaseInsensitive) == 0 || isParked(f.name)) continue;
+        if (f.name.compare(existing, Qt::CaseInsensitive) == 0) continue;
+        if (isParked(f.name)) {
+            // A parked field still holding values a copy left out is not thrown away.
+            refuseLosingUncopiedValues(db, def.name, f.name);
+            continue;
+        }
         plan.fields.push_back(f);
         plan.sources.push_back(f.name);
     }

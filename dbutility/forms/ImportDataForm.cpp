@@ -76,7 +76,7 @@ void ImportDataForm::openInputFile()
 {
     const std::optional<QString> path = chooseFile(
             {QStringLiteral("Select text file to import"),
-             QStringLiteral("Comma Separated Text|*.CSV|Text|*.TXT|DBase Files|*.DBF"), false},
+             QStringLiteral("Comma Separated Text|*.CSV|Text|*.TXT|DBase Files|*.DBF|All Files|*.*"), false},
             this);
     if (!path) return;
     if (!QFileInfo(*path).isFile()) {

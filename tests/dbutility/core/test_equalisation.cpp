@@ -5,6 +5,8 @@
 #include "structure_fixture.h"
 
 #include "core/Equalisation.h"
+#include "core/TableRebuild.h"
+#include "core/TableStructure.h"
 
 #include "db/sessions.h"
 #include "db/transaction.h"
@@ -244,6 +246,50 @@ TEST_F(EqualisationTest, AValueThatCannotBeCopiedIsLeftNullOrTheTableAsItWas)
             EXPECT_FALSE(h.lines.contains(QStringLiteral("*  Appended 3 records")));
         }
     }
+}
+
+// A value left out of a rebuilt field lives on only in its parked field: a
+// later run, or the structure editor, does not delete that field while it
+// holds such a value; once the values are copied over it goes as usual.
+TEST_F(EqualisationTest, AParkedFieldHoldingUncopiedValuesIsNotDeletedLater)
+{
+    templ->executeScript(QStringLiteral("DROP VIEW [Towns]; DROP TABLE [Customers];"));
+    templ->executeScript(generateSql(QStringLiteral(
+            "CREATE TABLE [Customers] ([ID] COUNTER PRIMARY KEY, [Code] TEXT(20) NONEMPTY NOT NULL, [Name] LONG, "
+            "[OldPrice] CURRENCY NOT NULL DEFAULT 0, [Town] TEXT(20) DEFAULT 'NOWHERE')")));
+    // As in the company template: one row per field and property.
+    for (Database *db : {templ.get(), target.get()})
+        db->execute(QStringLiteral("CREATE UNIQUE INDEX [_tav_fieldprops_Key] ON [_tav_fieldprops] "
+                                   "([TableName], [FieldName], [PropName])"));
+    host.answers = {ErrorCode::Next, ErrorCode::Next};
+    ASSERT_EQ(equaliseTables(*templ, *target, host), EqualisationEnd::Completed);
+    EXPECT_EQ(host.errors.size(), 2u); // two names that are no numbers, nothing else
+    EXPECT_EQ(target->scalar(QStringLiteral("SELECT count(*) FROM [_tav_fieldprops] WHERE FieldName = 'Old1'")).toLongLong(),
+              1);
+    const QStringList parked = rows(*target, QStringLiteral("Customers"));
+    ASSERT_EQ(parked[0], QStringLiteral("1|ACME|<null>|12.5|York|Acme Ltd"));
+
+    // The next run refuses the table ("Modify Table"), which stays as it was.
+    RecordingHost again;
+    again.answers = {ErrorCode::Next};
+    EXPECT_EQ(equaliseTables(*templ, *target, again), EqualisationEnd::Completed);
+    ASSERT_EQ(again.errors.size(), 1u) << qPrintable(again.lines.join(u'\n'));
+    EXPECT_EQ(again.errors[0], std::make_pair(kUncopiedValuesError, QStringLiteral("Modify Table")));
+    EXPECT_EQ(rows(*target, QStringLiteral("Customers")), parked);
+
+    // The structure editor refuses too, and changes nothing.
+    TableDef::Field town = *readTableDef(*target, QStringLiteral("Customers")).field(QStringLiteral("Town"));
+    town.size = 30;
+    EXPECT_EQ(errorNumberOf([&] { updateField(*target, QStringLiteral("Customers"), QStringLiteral("Town"), town); }),
+              kUncopiedValuesError);
+    EXPECT_EQ(rows(*target, QStringLiteral("Customers")), parked);
+
+    // Copied over by hand: the next run deletes the parked field.
+    target->execute(QStringLiteral("UPDATE [Customers] SET [Name] = 1 WHERE [Old1] IS NOT NULL"));
+    RecordingHost last;
+    EXPECT_EQ(equaliseTables(*templ, *target, last), EqualisationEnd::Completed);
+    EXPECT_TRUE(last.errors.empty());
+    EXPECT_EQ(readTableDef(*target, QStringLiteral("Customers")).fieldIndex(QStringLiteral("Old1")), -1);
 }
 
 TEST_F(EqualisationTest, ATableThatCannotBeMadeIsLoggedOnceAndTheAnswerDecides)

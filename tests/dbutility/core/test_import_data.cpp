@@ -164,6 +164,8 @@ TEST_F(ImportDataTest, MappingErrorsAndInconsistentRecords)
     EXPECT_THROW(readTextImportSource(tempPath(QStringLiteral("missing.csv"))), TavError);
     EXPECT_TRUE(isDbaseImportPath(QStringLiteral("/x/Stock.dbf")));
     EXPECT_FALSE(isDbaseImportPath(QStringLiteral("/x/stock.csv")));
+    EXPECT_FALSE(isDbaseImportPath(QStringLiteral("/old.DBF files/stock.csv")));
+    EXPECT_FALSE(isDbaseImportPath(QStringLiteral("/x/stock.dbf.csv")));
 }
 
 TEST_F(ImportDataTest, DbaseTablesImportTheSameWay)

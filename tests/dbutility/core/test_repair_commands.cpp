@@ -19,11 +19,11 @@ protected:
         db->execute(QStringLiteral("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo) VALUES (?, '000', ?)"),
                     {Variant(company), Variant(no)});
     }
-    void addSerial(const QVariant &serial)
+    void addSerial(const QVariant &serial, const QString &company = QStringLiteral("00"))
     {
         db->execute(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo) "
-                                   "VALUES ('00', '000', 'S1', ?)"),
-                    {serial.isValid() ? Variant(serial.toString()) : Variant::null()});
+                                   "VALUES (?, '000', 'S1', ?)"),
+                    {Variant(company), serial.isValid() ? Variant(serial.toString()) : Variant::null()});
     }
 };
 
@@ -71,9 +71,11 @@ TEST_F(RepairCommandsTest, DuplicateSerialNumbersKeepTheirFirstRow)
     // and all stay.
     const QVariant serials[] = {"AB12", "ab12", "AB12", QVariant(), "X", "AB12", QVariant(), "X", "Y"};
     for (const QVariant &s : serials) addSerial(s);
+    // Another company's unit of the same number is no duplicate.
+    addSerial(QStringLiteral("AB12"), QStringLiteral("01"));
     deleteDuplicateSerialNumbers(*db);
     EXPECT_EQ(column(QStringLiteral("SerialNumbers"), QStringLiteral("ID"), QStringLiteral("ID")),
-              (QStringList{"1", "2", "4", "5", "7", "9"}));
+              (QStringList{"1", "2", "4", "5", "7", "9", "10"}));
 }
 
 TEST_F(RepairCommandsTest, GroupCodesRenameCustomersAndTheirTransactions)
@@ -86,6 +88,12 @@ TEST_F(RepairCommandsTest, GroupCodesRenameCustomersAndTheirTransactions)
     addCustomer(QStringLiteral("N1"));
     for (const char *c : {"C1", "C2", "C3", "G1"}) addLedgerRow(QString::fromLatin1(c), QString::fromLatin1(c));
 
+    createGroupDebtorCodes(*db);
+    EXPECT_EQ(customers(), (QStringList{"Customer C1=ACM000", "Customer C2=ACM001", "Customer C3=ACM002",
+                                        "Customer G1=G1", "Customer N1=N1"}));
+    EXPECT_EQ(column(QStringLiteral("DrsTrans"), QStringLiteral("Code")), (QStringList{"ACM000", "ACM001", "ACM002", "G1"}));
+
+    // Run again: every customer keeps the code the first run gave it.
     createGroupDebtorCodes(*db);
     EXPECT_EQ(customers(), (QStringList{"Customer C1=ACM000", "Customer C2=ACM001", "Customer C3=ACM002",
                                         "Customer G1=G1", "Customer N1=N1"}));

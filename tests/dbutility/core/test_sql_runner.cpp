@@ -75,6 +75,9 @@ TEST_F(SqlRunnerTest, CommandWordsRunAloneInTheirOrder)
             {"UPDATE T SET A = 1\nExec:Update Debtors", SqlCommandWord::ChangeDebtorCodes},
             {"Exec:Update Debtors\nExec:DELETE DUPLICATE", SqlCommandWord::DeleteDuplicateSerialNumbers},
             {"exec:update debtors", SqlCommandWord::None},
+            {"  Exec:DELETE DUPLICATE", SqlCommandWord::DeleteDuplicateSerialNumbers},
+            // Inside a statement a command word is only text.
+            {"UPDATE T SET B = 'Exec:DELETE DUPLICATE'", SqlCommandWord::None},
             {"Exec:CreateDebtorsCodes", SqlCommandWord::CreateGroupDebtorCodes},
             {"Exec:JobCardItems.RemoteTableID=JobCards.RemoteTableID", SqlCommandWord::CopyJobCardRemoteIds},
     };
@@ -90,6 +93,12 @@ TEST_F(SqlRunnerTest, CommandWordsRunAloneInTheirOrder)
     EXPECT_TRUE(out.codeChange->ok);
     EXPECT_EQ(customers(), QStringList{"Customer A=B"});
     EXPECT_TRUE(column(QStringLiteral("T"), QStringLiteral("A")).isEmpty());
+
+    // A statement whose text holds a command word runs as the statement it is.
+    const SqlRunOutcome plain = runSqlText(*db, QStringLiteral("INSERT INTO T (B) VALUES ('Exec:Update Debtors')"), true);
+    EXPECT_FALSE(plain.failed) << plain.lines.join('|').toStdString();
+    EXPECT_FALSE(plain.codeChange.has_value());
+    EXPECT_EQ(column(QStringLiteral("T"), QStringLiteral("B")), QStringList{"Exec:Update Debtors"});
 }
 
 TEST_F(SqlRunnerTest, AFailingCommandGivesAnErrorLineWithoutStatement)

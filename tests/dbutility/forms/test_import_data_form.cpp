@@ -31,7 +31,10 @@ protected:
     }
     void choose(const QString &path)
     {
-        setFileChooser([path](const FileChoice &) { return std::optional<QString>(path); });
+        setFileChooser([path, this](const FileChoice &c) {
+            chosenWith = c;
+            return std::optional<QString>(path);
+        });
         window->findChild<QPushButton *>(QStringLiteral("btnOpenTxtFile"))->click();
     }
     QString writeFile(const QByteArray &bytes)
@@ -43,6 +46,7 @@ protected:
         return path;
     }
     std::unique_ptr<ImportDataForm> window;
+    FileChoice chosenWith;
 };
 
 TEST_F(ImportDataFormTest, MappedFieldsImportAndABadRecordIsSkipped)
@@ -51,6 +55,8 @@ TEST_F(ImportDataFormTest, MappedFieldsImportAndABadRecordIsSkipped)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("External Data Import"));
     choose(writeFile("Part,Description,Count\r\nA1,\"Bolt, long\",R12.50\r\nA2,Nut,abc\r\nA3,Washer,4\r\n"));
     ASSERT_EQ(window->rowCount(), 3);
+    EXPECT_EQ(chosenWith.title, QStringLiteral("Select text file to import"));
+    EXPECT_EQ(chosenWith.filter, QStringLiteral("Comma Separated Text|*.CSV|Text|*.TXT|DBase Files|*.DBF|All Files|*.*"));
     EXPECT_EQ(window->sourceLabel(1)->text(), QStringLiteral("Description"));
     EXPECT_EQ(window->targetCombo(0)->currentText(), kDontImport);
     window->targetCombo(0)->setEditText(QStringLiteral("Code"));
