@@ -52,23 +52,27 @@ void stageDebtorsRows(Database &db, const ReportCriteria &c, const DateRange &ra
                binds);
 }
 
-// Purchases (every type of the list) or returns: each supplier document with its VAT-input ledger line.
+// Purchases (every type of the list) or returns: each supplier document once,
+// with the sum of its VAT-input ledger lines (none for a zero-rated document,
+// whose VAT is then nil; two lines are added up). A join on the VAT-input line
+// alone would leave a document without one out of the journal and list a
+// document with two twice.
 void stagePurchases(Database &db, const ReportCriteria &c, const DateRange &range, bool returnsOnly,
                     const QString &vatInputAccount)
 {
     db.execute(QStringLiteral("CREATE TABLE rpt.CreditorsJournals (LedTrans_CODE TEXT(10), CrsTrans_CODE TEXT(10), "
                               "[DATE] DATETIME, [Transaction] TEXT(50), CrsTrans_Amount CURRENCY, Rep TEXT(50), "
                               "[DESC] TEXT(255), LedTrans_Amount CURRENCY, LedgName TEXT(50))"));
-    Binds binds{Variant(vatInputAccount), Variant(c.company), Variant(returnsOnly)};
+    Binds binds{Variant(vatInputAccount), Variant(vatInputAccount), Variant(c.company), Variant(returnsOnly)};
     for (const Variant &d : dateBinds(range)) binds.push_back(d);
-    db.execute(QStringLiteral("INSERT INTO rpt.CreditorsJournals SELECT l.Code, t.Code, t.[Date], t.[Transaction], "
-                              "t.Amount, t.Rep, t.[Desc], l.Amount, s.LedgName FROM CrsTrans AS t INNER JOIN LedTrans "
-                              "AS l ON l.CompanyCode = t.CompanyCode AND l.BranchCode = t.BranchCode AND l.[Date] = "
-                              "t.[Date] AND l.[Transaction] = t.[Transaction] AND l.[Type] = t.[Type] AND l.Code = ? "
-                              "INNER JOIN Creditors AS s ON s.CompanyCode = t.CompanyCode AND s.BranchCode = "
-                              "t.BranchCode AND s.Code = t.Code WHERE t.CompanyCode = ? AND (CASE WHEN ? <> 0 THEN "
-                              "t.[Type] = 'CC' ELSE t.[Type] IN ('CI', 'CC', 'PO') END) AND t.[Date] >= ? AND "
-                              "t.[Date] < ? ORDER BY t.[Date], t.[Transaction], t.ID, l.ID"),
+    db.execute(QStringLiteral("INSERT INTO rpt.CreditorsJournals SELECT ?, t.Code, t.[Date], t.[Transaction], "
+                              "t.Amount, t.Rep, t.[Desc], coalesce((SELECT money_sum(l.Amount) FROM LedTrans AS l "
+                              "WHERE l.CompanyCode = t.CompanyCode AND l.BranchCode = t.BranchCode AND l.[Date] = "
+                              "t.[Date] AND l.[Transaction] = t.[Transaction] AND l.[Type] = t.[Type] AND l.Code = ?), "
+                              "0), s.LedgName FROM CrsTrans AS t INNER JOIN Creditors AS s ON s.CompanyCode = "
+                              "t.CompanyCode AND s.BranchCode = t.BranchCode AND s.Code = t.Code WHERE t.CompanyCode "
+                              "= ? AND (CASE WHEN ? <> 0 THEN t.[Type] = 'CC' ELSE t.[Type] IN ('CI', 'CC', 'PO') END) "
+                              "AND t.[Date] >= ? AND t.[Date] < ? ORDER BY t.[Date], t.[Transaction], t.ID"),
                binds);
 }
 

@@ -10,7 +10,10 @@ QString reportCompanyName(const std::shared_ptr<Database> &db, const ReportCrite
 {
     const QString branch = criteria.branch.trimmed() == QLatin1String("*") ? MainBranchCode
                                                                            : NormaliseBranchCode(criteria.branch);
-    return CompanySettings(db, criteria.company, branch).CompanyName().trimmed();
+    CompanySettings settings(db, criteria.company, branch);
+    // A branch without its own set-up row is headed by the main branch's name.
+    if (!settings.exists()) settings = CompanySettings(db, criteria.company, MainBranchCode);
+    return settings.CompanyName().trimmed();
 }
 
 bool finishReport(TrapScope &trap, ReportJob &job, const std::shared_ptr<Database> &db, const ReportTail &tail)

@@ -27,7 +27,8 @@ inline TrapPolicy reportRunPolicy()
     return policy;
 }
 
-// The trimmed company name of the criteria's branch ("*": the main branch).
+// The trimmed company name of the criteria's branch ("*", or a branch without
+// a set-up row: the main branch's), as every ledger report's heading shows it.
 QString reportCompanyName(const std::shared_ptr<Database> &db, const ReportCriteria &criteria);
 
 struct ReportTail {

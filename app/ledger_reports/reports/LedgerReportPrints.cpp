@@ -4,6 +4,7 @@
 #include "ledger_reports/core/AccountListStaging.h"
 #include "ledger_reports/core/JournalStaging.h"
 #include "ledger_reports/core/LedgerReportStaging.h"
+#include "ledger_reports/reports/AnalysisReportRun.h"
 #include "picklists/forms/ListPrinting.h"
 #include "printing/reports/gl_opening_balances.h"
 #include "shell/core/CompanySettings.h"
@@ -124,7 +125,7 @@ void printJournal(const std::shared_ptr<Database> &db, const ReportCriteria &c, 
     QString vatInput;
     const bool purchases = plan->journal == Journal::Purchases || plan->journal == Journal::Returns;
     if (trap(location, [&] {
-            run.params = {{QStringLiteral("CompanyName"), Variant(companyName(db, c.company))},
+            run.params = {{QStringLiteral("CompanyName"), Variant(reportCompanyName(db, c))},
                           {QStringLiteral("ReportCaption"), Variant(plan->reportCaption)},
                           {QStringLiteral("ReportGenerated"), Variant(reportGeneratedText())},
                           {QStringLiteral("ReportInfo"), Variant(journalReportInfo(c))}};
@@ -197,7 +198,7 @@ void PrintDebtorsDetail(const std::shared_ptr<Database> &db, const ReportCriteri
     run.title = QStringLiteral("Customers Invoice Preview");
     run.workTable = QStringLiteral("DrsAgeAnalysis");
     if (trap(run.location, [&] {
-            run.params = {{QStringLiteral("CompanyName"), Variant(companyName(db, criteria.company))},
+            run.params = {{QStringLiteral("CompanyName"), Variant(reportCompanyName(db, criteria))},
                           {QStringLiteral("ReportGenerated"), Variant(reportGeneratedText())},
                           {QStringLiteral("SelectionCriteria"), Variant(selectionCriteriaText(criteria))}};
         }) != TrapResult::Done)

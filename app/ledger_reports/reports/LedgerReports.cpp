@@ -1,6 +1,7 @@
 #include "ledger_reports/reports/LedgerReports.h"
 
 #include "ledger_reports/core/LedgerReportStaging.h"
+#include "ledger_reports/reports/AnalysisReportRun.h"
 
 #include "ledger/core/GLReportCriteria.h"
 #include "printing/reports/gl_reports.h"
@@ -35,11 +36,6 @@ TrapPolicy reportPolicy(WaitCursor &busy)
         return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
     };
     return policy;
-}
-
-QString criteriaCompanyName(const std::shared_ptr<Database> &db, const ReportCriteria &c)
-{
-    return CompanySettings(db, c.company, MainBranchCode).CompanyName().trimmed();
 }
 
 CompanySettings branchSettings(const std::shared_ptr<Database> &db, const ReportCriteria &c)
@@ -117,7 +113,7 @@ bool printAgeAnalysis(const std::shared_ptr<Database> &db, const ReportCriteria 
     trap.step([&] {
         registerLedgerReportFields();
         job.open(c.suppliers() ? QStringLiteral("CrsAgeA1.rpt") : QStringLiteral("DrsAgeA1.rpt"));
-        job.setParam(QStringLiteral("CompanyName"), Variant(criteriaCompanyName(db, c)));
+        job.setParam(QStringLiteral("CompanyName"), Variant(reportCompanyName(db, c)));
         job.setParam(QStringLiteral("ReportGenerated"), Variant(reportGeneratedText()));
         job.setParam(QStringLiteral("ForPeriodEnded"), Variant(forPeriodEndedText(c, calendarService())));
         job.setParam(QStringLiteral("SelectionCriteria"), Variant(selectionCriteriaText(c)));
@@ -153,7 +149,7 @@ bool printStatementRun(const std::shared_ptr<Database> &db, const ReportCriteria
         registerLedgerReportFields();
         job.open(chosen.layout);
         job.setFlag(QStringLiteral("BalanceForward"), c.balanceForward);
-        job.setParam(QStringLiteral("CompanyName"), Variant(criteriaCompanyName(db, c)));
+        job.setParam(QStringLiteral("CompanyName"), Variant(reportCompanyName(db, c)));
         if (detailedAgeAnalysis(c) && !c.suppliers()) {
             job.setParam(QStringLiteral("ForPeriodEnded"), Variant(forPeriodEndedText(c, calendarService())));
             job.setParam(QStringLiteral("SelectionCriteria"), Variant(selectionCriteriaText(c)));

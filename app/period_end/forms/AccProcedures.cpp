@@ -15,6 +15,7 @@
 #include "shell/forms/TavDIMain.h"
 #include "shell/keys.h"
 
+#include "base/product.h"
 #include "ui/RecordsetModel.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
@@ -303,24 +304,31 @@ void AccProcedures::CreditorsAging_Click() { runAgeing(false); }
 void AccProcedures::btnClosePreviousYear_Click()
 {
     const QString company = programState().CurrentCompanyCode;
-    if (auto refusal = yearEndCloseRefusal(*m_db, calendarService(), company)) {
-        Msg::show(*refusal);
+    // A failure shows its description under the program's title; the close's
+    // transaction has rolled back by then, so no entry of it remains.
+    auto failed = [](const std::exception &e) {
+        Msg::show(product::Title.toString(), QString::fromUtf8(e.what()), MsgIcon::None, MsgButtons::OK);
+    };
+    try {
+        if (auto refusal = yearEndCloseRefusal(*m_db, calendarService(), company)) {
+            Msg::show(*refusal);
+            return;
+        }
+    } catch (const std::exception &e) {
+        failed(e);
         return;
     }
     if (Msg::show(yearEndCloseQuestion()) != vbYes) return;
     WaitCursor wait;
     YearEndCloseResult r;
-    QString error;
     try {
         r = CloseOffIncomeExpense(*m_db, calendarService(), company, programState().CurrentUserName);
     } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
-    }
-    wait.off();
-    if (!error.isEmpty()) {
-        Msg::show(QString(), error);
+        wait.off();
+        failed(e);
         return;
     }
+    wait.off();
     if (r.refusal) {
         Msg::show(*r.refusal);
         return;

@@ -141,10 +141,11 @@ TEST_F(JournalsTest, SalesJournalByBranchWithCreditNotesNegative)
     EXPECT_EQ(rows(QStringLiteral("SELECT InvNo FROM rpt.SalesRepsCommission")), QStringLiteral("2001"));
 }
 
-// Supplier journals: purchases take "CI", "CC" and "PO" documents with their
-// VAT-input line (a document without one stays out; a line on another account
-// does not count), returns the "CC" ones, payments the "CB" rows with the
-// supplier's name; journal entries the "JN" rows.
+// Supplier journals: purchases take "CI", "CC" and "PO" documents, each once,
+// with the sum of its VAT-input lines (a document without one, zero-rated, is
+// listed with no VAT; a line on another account does not count; two lines are
+// added up), returns the "CC" ones, payments the "CB" rows with the supplier's
+// name; journal entries the "JN" rows.
 TEST_F(JournalsTest, SupplierJournals)
 {
     sql("UPDATE [Company Setup] SET DefaultVatInPut = '9500' WHERE CompanyCode = '00'");
@@ -154,12 +155,14 @@ TEST_F(JournalsTest, SupplierJournals)
     struct {
         const char *type, *ref, *amount, *vat; // vat nullptr: no VAT-input line
     } docs[] = {{"CI", "P1", "-115.00", "15.00"}, {"CC", "P2", "23.00", "-3.00"}, {"PO", "P3", "-57.50", "7.50"},
-                {"CI", "P4", "-10.00", nullptr}, {"CB", "PAY1", "200.00", nullptr}, {"JN", "J1", "5.00", nullptr}};
+                {"CI", "P4", "-10.00", nullptr}, {"CB", "PAY1", "200.00", nullptr}, {"JN", "J1", "5.00", nullptr},
+                {"CI", "P5", "-23.00", "1.00"}};
     for (const auto &doc : docs) {
         row("CrsTrans", "00", "000", "S001", doc.type, d, doc.ref, doc.amount);
         if (doc.vat) row("LedTrans", "00", "000", "9500", doc.type, d, doc.ref, doc.vat);
     }
     row("LedTrans", "00", "000", "9000", "CI", d, "P4", "1.30"); // not the VAT-input account
+    row("LedTrans", "00", "000", "9500", "CI", d, "P5", "2.00"); // a second VAT-input line
     row("CrsTrans", "01", "000", "S001", "CI", d, "P9", "-1.00");
     row("LedTrans", "01", "000", "9500", "CI", d, "P9", "0.13");
     const QString day = shortDate(2024, 7, 10);
@@ -168,12 +171,13 @@ TEST_F(JournalsTest, SupplierJournals)
     EXPECT_EQ(rows(QStringLiteral("SELECT CrsTrans_CODE, [Transaction], CrsTrans_Amount, LedTrans_CODE, "
                                   "LedTrans_Amount, LedgName FROM rpt.CreditorsJournals")),
               QStringLiteral("S001|P1|-115|9500|15|Steel Supplies;S001|P2|23|9500|-3|Steel Supplies;"
-                             "S001|P3|-57.5|9500|7.5|Steel Supplies"));
+                             "S001|P3|-57.5|9500|7.5|Steel Supplies;S001|P4|-10|9500|0|Steel Supplies;"
+                             "S001|P5|-23|9500|3|Steel Supplies"));
     QString text = printedText(previews().last());
     EXPECT_EQ(previews().last()->windowTitle(), QStringLiteral("Suppliers journal Preview"));
     EXPECT_TRUE(text.contains(QStringLiteral("Creditors Purchases Journal")));
-    EXPECT_TRUE(text.contains(money(cur("-149.50")))) << text.toStdString();
-    EXPECT_TRUE(text.contains(money(cur("19.50"))));
+    EXPECT_TRUE(text.contains(money(cur("-182.50")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(money(cur("22.50"))));
 
     PrintCreditorsJournals(db, journal(true, 1, day, day));
     EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction] FROM rpt.CreditorsJournals")), QStringLiteral("P2"));

@@ -73,6 +73,15 @@ TEST_F(LedgerReportsTest, CustomerAgeAnalysisForAPeriod)
     const QString text = printToPdf([&](const QString &pdf) { return PrintDebtorsAgeAnalysis(db, c, pdf); }, "nil");
     EXPECT_TRUE(text.contains(QStringLiteral("Nil Traders")));
     EXPECT_TRUE(text.contains(QStringLiteral("Alpha Stores")));
+
+    // Printed for branch 001, the analysis is headed by that branch's company
+    // name, as its statements' letterheads are.
+    c.branch = QStringLiteral("001");
+    c.branchName = QStringLiteral("North");
+    ASSERT_TRUE(PrintDebtorsAgeAnalysis(db, c));
+    auto *north = qobject_cast<ReportPreview *>(area.subWindowList().last()->widget());
+    ASSERT_NE(north, nullptr);
+    EXPECT_EQ(north->document()->pageTexts(0).first(), QStringLiteral("Acme North"));
 }
 
 // The layout and title of each statement and remittance run.

@@ -37,10 +37,12 @@ protected:
                  vb::DateSerial(2024, 5, 1), QString::fromLatin1(ref), QString::fromLatin1(type), Variant(Currency(amount)),
                  period);
     }
-    std::optional<MsgRequest> run(RecalcModule module, int first = 0, int last = 12, bool yes = true)
+    std::optional<MsgRequest> run(RecalcModule module, int first = 0, int last = 12, bool yes = true,
+                                  bool dontUpdateIssueCosts = true)
     {
         ModuleRecalcOptions o;
         o.module = module;
+        o.dontUpdateIssueCosts = dontUpdateIssueCosts;
         o.range.first = first;
         o.range.last = last;
         asked.clear();
@@ -129,6 +131,29 @@ TEST_F(RecalculationTest, AStockRunGoesOnAfterANo)
     EXPECT_TRUE(asked.last().startsWith(QStringLiteral("An entry in the Issues transaction file")));
     EXPECT_EQ(cols("SELECT Period FROM Issues"), QStringLiteral("4"));
     EXPECT_EQ(cols("SELECT Period FROM Receipts"), QStringLiteral("3"));
+}
+
+// "Dont Update Issue Costs", ticked when the window loads, leaves the stock
+// items' quantities and average costs and the issues' costs as they are;
+// cleared, the stock run replays them from the movements.
+TEST_F(RecalculationTest, TheStockRunReplaysCostsOnlyWhenAsked)
+{
+    sql("INSERT INTO StockMast (CompanyCode, BranchCode, Code, OpeningBalance, OpeningCost, QtyInStock, AvgCost) "
+        "VALUES ('00', '000', 'S1', 0, 0, 99, 1)");
+    sql("INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Date, QtyReceived, Cost, TotalCost, Period) VALUES "
+        "('00', '000', 'S1', '2024-05-10', 10, 7, 70, 3)");
+    sql("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Date, QtyIssued, UnitCost, Cost, Period) VALUES "
+        "('00', '000', 'S1', '2024-05-11', 4, 0, 0, 3)");
+    const QString item = QStringLiteral("SELECT QtyInStock, AvgCost FROM StockMast");
+    const QString issue = QStringLiteral("SELECT UnitCost, Cost FROM Issues");
+    const QString itemBefore = cols(item);
+    const QString issueBefore = cols(issue);
+    EXPECT_FALSE(run(RecalcModule::Stock, 1, 12, true, true).has_value());
+    EXPECT_EQ(cols(item), itemBefore);
+    EXPECT_EQ(cols(issue), issueBefore);
+    EXPECT_FALSE(run(RecalcModule::Stock, 1, 12, true, false).has_value());
+    EXPECT_EQ(cols(item), QStringLiteral("6 7"));
+    EXPECT_EQ(cols(issue), QStringLiteral("7 28"));
 }
 
 TEST_F(RecalculationTest, AnOrderWithoutADueDateTakesItsOrderDate)
