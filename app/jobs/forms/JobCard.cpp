@@ -22,6 +22,7 @@
 #include "shell/forms/HasAccess.h"
 #include "shell/forms/TavDIMain.h"
 
+#include "base/product.h"
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -462,7 +463,8 @@ bool JobCard::load(const QString &numberText)
         return true;
     } catch (const TavError &e) {
         m_loading = false;
-        Msg::show(QString(), e.description(), MsgIcon::None);
+        // The engine's description under the program's title.
+        Msg::show(product::Title.toString(), e.description(), MsgIcon::None);
         return false;
     }
 }
@@ -832,8 +834,9 @@ bool LoadJobCard(const std::shared_ptr<Database> &db, const QString &number)
     JobCard *form = JobCard::form(db);
     if (form->lines()->rowBinder()) form->lines()->revertRow();
     if (form->load(number)) return true;
-    // A window made for a card that is not there goes again.
-    if (!open) form->close();
+    // A window made for a card that is not there, or that failed half way,
+    // goes again without asking about changes the clerk never saw.
+    if (!open) form->unloadUnsaved();
     return false;
 }
 

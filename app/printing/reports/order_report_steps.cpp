@@ -3,6 +3,7 @@
 #include "report/report_job.h"
 #include "ui/msg.h"
 
+#include "base/product.h"
 #include "base/tav_error.h"
 
 #include <QApplication>
@@ -13,7 +14,8 @@ TrapPolicy showDescriptionAndLeave(WaitCursor &busy)
     policy.callHandler = false;
     policy.onError = [&busy](const TavError &e) {
         busy.off();
-        Msg::show(QString(), e.description());
+        // No title of its own: the program's title.
+        Msg::show(product::Title.toString(), e.description());
     };
     policy.action = leaveOnAnyCode;
     return policy;

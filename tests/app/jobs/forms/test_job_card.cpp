@@ -146,6 +146,21 @@ TEST_F(JobCardTest, MissingCardOrCustomer)
     EXPECT_TRUE(msg.done());
 }
 
+// A load that fails on the way (here the service departments' table is gone)
+// shows the engine's description under the program's title, with OK and no
+// icon, and the card is not shown.
+TEST_F(JobCardTest, ALoadThatFailsShowsTheErrorUnderTheProgramsTitle)
+{
+    addCard(QStringLiteral("13"));
+    exec(QStringLiteral("DROP TABLE JobCostCentres"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+    EXPECT_FALSE(LoadJobCard(db, QStringLiteral("13")));
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(msg.last().text.isEmpty());
+    EXPECT_EQ(JobCard::openForm(), nullptr);
+}
+
 TEST_F(JobCardTest, LinesTypedInAnyCellBelongToTheCardAndTotalsFollow)
 {
     ScriptedMsg msg(gtestMsgFailure());

@@ -238,7 +238,7 @@ TEST_F(PurchaseOrderReportsTest, PrinterWarningAndErrorsAreTheShortForms)
     ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
     for (Print print : {Print(PrintPurchaseOrdersList), Print(PrintPOReceiptsSummary), Print(PrintPaymentsBatch)}) {
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(ExpectedBox{QString(), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+        msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
         EXPECT_FALSE(print(db, period("3")));
         EXPECT_TRUE(msg.done());
         EXPECT_FALSE(msg.last().text.isEmpty());

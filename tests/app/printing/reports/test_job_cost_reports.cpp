@@ -247,7 +247,7 @@ TEST_F(CommissionTest, AFailureLeavesTheLastRunsFigures)
                 {Variant(static_cast<long long>(low))});
     db->execute(QStringLiteral("DROP TABLE JobCardItems"));
     ScriptedMsg msg(gtestMsgFailure());
-    msg.expect(ExpectedBox{QString(), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+    msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
     EXPECT_FALSE(
             PrintSalesAgentCommission(db, QStringLiteral("00"), criteria("ALL"), tempPath(QStringLiteral("c.pdf"))));
     EXPECT_TRUE(msg.done());

@@ -293,7 +293,7 @@ TEST_F(QuotationDocumentsTest, AMissingLayoutIsReportedAndNothingPrints)
     ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
     {
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(ExpectedBox{QString(), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+        msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
         EXPECT_FALSE(PrintWorksOrderReport(db, QStringLiteral("00"), QStringLiteral("JC1"),
                                            tempPath(QStringLiteral("w.pdf"))));
         EXPECT_TRUE(msg.done());

@@ -132,7 +132,7 @@ TEST_F(PurchaseOrderPrintsTest, AMissingLayoutIsReported)
     QDir(tempDir()).mkpath(QStringLiteral("Empty"));
     ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
     ScriptedMsg msg(gtestMsgFailure());
-    msg.expect(ExpectedBox{QString(), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+    msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
     EXPECT_FALSE(PrintOrderCosting(db, QStringLiteral("00"), QStringLiteral("IND7"), OrderType::Local,
                                    tempPath(QStringLiteral("c.pdf"))));
     EXPECT_TRUE(msg.done());
