@@ -5,6 +5,8 @@
 #include "shell/core/CompanySettings.h"
 #include "shell/core/PostingPeriods.h"
 
+#include "base/product.h"
+#include "base/tav_error.h"
 #include "db/database.h"
 #include "db/sql_names.h"
 #include "db/statement.h"
@@ -344,7 +346,12 @@ FullAgeingResult RunFullAgeing(Database &db, CalendarService &calendar, const Co
                                              : QStringLiteral("Problem updating creditors balances to ages");
             break;
         }
-        (void)e; // the step's own message stands for it, as the run shows it
+        if (failedAt != AgeingStep::Clear) {
+            const auto *tav = dynamic_cast<const TavError *>(&e);
+            // Under the program's title, as the step's own message.
+            result.error = MsgRequest{product::Title.toString(), tav ? tav->description() : QString::fromUtf8(e.what()),
+                                      MsgIcon::None, MsgButtons::OK};
+        }
         return result;
     }
     progress.setStep(QString());
