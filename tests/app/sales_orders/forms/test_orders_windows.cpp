@@ -246,10 +246,14 @@ TEST_F(OrdersWindowTest, EachModeShowsItsOwnPartOfTheHeader)
     for (const char *name : customer) EXPECT_FALSE(shown(f, name)) << "retrieved " << name;
     for (const char *name : header) EXPECT_FALSE(shown(f, name)) << "retrieved " << name;
     EXPECT_TRUE(child<QLabel>(f, "FiltersAndOrders")->isVisibleTo(f));
+    // The clerk starts in the lines.
+    EXPECT_EQ(f->window()->focusWidget(), child<QTableWidget>(f, "Grid1"));
 
     f->showCustomerOrders(QStringLiteral("C001"), QStringLiteral("First Customer"));
     for (const char *name : customer) EXPECT_TRUE(shown(f, name)) << "customer view " << name;
     for (const char *name : header) EXPECT_FALSE(shown(f, name)) << "customer view " << name;
+    // ... and on the status options.
+    EXPECT_EQ(f->window()->focusWidget(), child<QRadioButton>(f, "AllOrders"));
 
     s->CreateNew_Click();
     for (const char *name : customer) EXPECT_TRUE(shown(f, name)) << "new order " << name;
