@@ -341,6 +341,8 @@ FullAgeingResult RunFullAgeing(Database &db, CalendarService &calendar, const Co
             result.failure = AccountMessages::problemUpdatingAges(customers);
             break;
         case AgeingStep::Copy:
+            // The run goes on to its end after a failed copy: the step text is cleared.
+            progress.setStep(QString());
             result.failure = AccountMessages::problemUpdatingAges(customers);
             result.failure->text = customers ? QStringLiteral("Problem updating debtors balances to ages")
                                              : QStringLiteral("Problem updating creditors balances to ages");

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -183,6 +184,8 @@ TEST_F(AccProceduresTest, AFailedAgeingStepShowsTheErrorBeforeTheStepsMessage)
     EXPECT_NE(msg.shown()[0].text, msg.shown()[1].text);
     EXPECT_EQ(msg.shown()[0].buttons, MsgButtons::OK);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT AgeCurr FROM Debtors WHERE Code = 'C1'")).toDouble(), 7.0);
+    // After a failed copy the run ends as after a good one: no step text left.
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("AgingProgress"))->text(), QString());
     FormRegistry::global().closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
