@@ -5,6 +5,8 @@
 #include "shell/core/CompanySettings.h"
 #include "shell/core/PostingPeriods.h"
 
+#include "base/product.h"
+#include "base/tav_error.h"
 #include "db/database.h"
 #include "db/sql_names.h"
 #include "db/statement.h"
@@ -339,12 +341,19 @@ FullAgeingResult RunFullAgeing(Database &db, CalendarService &calendar, const Co
             result.failure = AccountMessages::problemUpdatingAges(customers);
             break;
         case AgeingStep::Copy:
+            // The run goes on to its end after a failed copy: the step text is cleared.
+            progress.setStep(QString());
             result.failure = AccountMessages::problemUpdatingAges(customers);
             result.failure->text = customers ? QStringLiteral("Problem updating debtors balances to ages")
                                              : QStringLiteral("Problem updating creditors balances to ages");
             break;
         }
-        (void)e; // the step's own message stands for it, as the run shows it
+        if (failedAt != AgeingStep::Clear) {
+            const auto *tav = dynamic_cast<const TavError *>(&e);
+            // Under the program's title, as the step's own message.
+            result.error = MsgRequest{product::Title.toString(), tav ? tav->description() : QString::fromUtf8(e.what()),
+                                      MsgIcon::None, MsgButtons::OK};
+        }
         return result;
     }
     progress.setStep(QString());

@@ -117,6 +117,9 @@ struct FullAgeingResult {
     AgeingRun run;
     // Why the run stopped (after the rollback); none when it completed.
     std::optional<MsgRequest> failure;
+    // The error itself, shown before the step's message when the rebuild,
+    // the netting or the copy failed (a failed clearing says only its step).
+    std::optional<MsgRequest> error;
 };
 
 // The other filters of a full run: area, category, rep and department as the

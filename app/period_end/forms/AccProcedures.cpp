@@ -294,6 +294,7 @@ void AccProcedures::runAgeing(bool customers)
     }
     wait.off();
     m_gauge->setValue(0);
+    if (r.error) Msg::show(*r.error);
     if (r.failure) Msg::show(*r.failure);
     for (const MsgRequest &note : r.run.notes) Msg::show(note);
 }

@@ -65,7 +65,7 @@ const char *kSelect =
         "SELECT * FROM (SELECT so.rowid AS LineId, so.BranchCode, so.CustomerCode, so.StockCode, so.SummaryInfo, "
         "so.Description, so.IntOrderNumber, so.OrderDate, so.CustOrderNumber, so.DueDate, so.CostPrice, "
         "so.QuotedPrice, so.OrderQuantity, so.QuantityDelivered, so.Rep, so.Summarise, sm.ProductType, d.Area, "
-        "d.CustomerType, so.Completed, so.Cancelled, so.OrderPeriod, so.DeliveryPeriod, sm.VAT, sm.Unit "
+        "d.CustomerType, so.Completed, so.Cancelled, so.OrderPeriod, so.DeliveryPeriod, sm.VAT, sm.Unit, sm.StockName "
         "FROM SalesOrders so "
         "JOIN StockMast sm ON sm.CompanyCode = so.CompanyCode AND sm.BranchCode = so.BranchCode "
         "AND sm.Code = so.StockCode "
@@ -119,6 +119,7 @@ std::vector<SalesOrderLine> readLines(Database &db, const QString &sql, const st
         l.deliveryPeriod = static_cast<int>(s.readDouble(c++));
         l.itemVat = s.readDouble(c++);
         l.unit = s.readText(c++);
+        l.stockName = s.readText(c++);
         out.push_back(std::move(l));
     }
     return out;

@@ -67,6 +67,7 @@ struct SalesOrderLine {
     int deliveryPeriod = 0;
     double itemVat = 0;
     QString unit;
+    QString stockName; // the stock item's own name (the customer view shows it)
 };
 
 // The company's order lines that the filter selects, each once, in the

@@ -105,7 +105,8 @@ QString fixed(double v) { return vb::Format(Variant(v), QStringLiteral("Fixed"))
 QString plain(double v) { return QString::number(v, 'g', 15); }
 QString yesNo(bool v) { return vb::Format(Variant(v), QStringLiteral("Yes/No")); }
 
-// A cell of the customer view: the number columns (quantities and the cost,
+// A cell of the customer view (the stock item's name under "Description"):
+// the number columns (quantities and the cost,
 // held as doubles) in Str form with its leading blank for a number that is not
 // negative (5 shows as " 5"); every other value trimmed, and Null or blank as a
 // single space.
@@ -115,7 +116,7 @@ QString dateCell(const vb::Date &d) { return NonBlankText(d == vb::Date() ? Vari
 QStringList customerViewCells(const SalesOrderLine &l)
 {
     return {NonBlankText(l.branchCode),      NonBlankText(l.customerCode),
-            NonBlankText(l.stockCode),       NonBlankText(l.description),
+            NonBlankText(l.stockCode),       NonBlankText(l.stockName),
             NonBlankText(l.internalOrderNo), NonBlankText(l.customerOrderNo),
             dateCell(l.orderDate),           dateCell(l.dueDate),
             numberCell(l.costPrice),         NonBlankText(Variant(Currency::fromDouble(l.quotedPrice))),
@@ -233,6 +234,7 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
                 ioLabel,     m_intOrdNo,    odLabel,       m_orderDate,  btnOrderDate, ddLabel,
                 m_dueDate,   btnDueDate,    saLabel,       m_salesAgent, btnSalesAgent};
     m_headerButtons = {btnCustCode, btnBranchCode, btnOrderDate, btnDueDate, btnSalesAgent};
+    m_customerFields = {custLabel, m_custCode, nameLabel, m_custName};
     connect(btnCustCode, &QPushButton::clicked, this, &OrdersDisplay::btnCustCode_Click);
     connect(btnBranchCode, &QPushButton::clicked, this, &OrdersDisplay::btnBranchCode_Click);
     connect(btnOrderDate, &QPushButton::clicked, this, [this] { pickDate(m_orderDate); });
@@ -374,6 +376,15 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
 
     layCaptureGrid();
     recalcTotals();
+    showEmptyTotals();
+}
+
+void OrdersDisplay::showEmptyTotals()
+{
+    // Before a line is stored the three part totals read 0 in the "Fixed"
+    // format and the total 0 in the "Currency" format.
+    for (QLabel *l : {m_totalCost, m_totalSellExVat, m_vat}) l->setText(fixed(0));
+    m_totalSell->setText(money(Currency()));
 }
 
 OrdersDisplay *OrdersDisplay::open(const std::shared_ptr<Database> &db)
@@ -402,14 +413,20 @@ void OrdersDisplay::setMode(Mode mode)
     m_mode = mode;
     const bool capture = mode == Mode::NewOrder;
     for (QWidget *w : m_entry) w->setVisible(capture);
-    for (QWidget *w : m_header) w->setVisible(mode != Mode::DrsViewOrders);
-    for (QWidget *w : m_headerButtons) w->setVisible(mode != Mode::DrsViewOrders);
+    // Called-up lines show no order header (their filters are described over
+    // the grid); the customer view shows only the customer's code and name.
+    for (QWidget *w : m_header) w->setVisible(capture);
+    for (QWidget *w : m_headerButtons) w->setVisible(capture);
+    for (QWidget *w : m_customerFields) w->setVisible(mode != Mode::OrdersRetrieved);
     m_custCode->setEnabled(capture);
     findChild<QGroupBox *>(QStringLiteral("OrderSelection"))->setEnabled(mode == Mode::DrsViewOrders);
     m_accept->setText(capture ? QStringLiteral("&Accept") : QStringLiteral("Update"));
     m_accept->setEnabled(capture || (mode == Mode::OrdersRetrieved && m_filter.isOrderNumberSelection()));
-    m_invoice->setEnabled(mode == Mode::OrdersRetrieved && m_filter.isOrderNumberSelection() &&
-                          m_filter.status != SalesOrderStatus::All && m_filter.status != SalesOrderStatus::Delivered);
+    // Retrieved outstanding lines keep Invoice offered, whatever the filters:
+    // lines not called up by an order number are refused with the reason when
+    // it is pressed. All and delivered lines are never invoiced from here.
+    m_invoice->setEnabled(mode == Mode::OrdersRetrieved && m_filter.status != SalesOrderStatus::All &&
+                          m_filter.status != SalesOrderStatus::Delivered);
 }
 
 void OrdersDisplay::layCaptureGrid()
@@ -457,6 +474,7 @@ void OrdersDisplay::startNewOrder(const QString &customerCode, const QString &cu
     m_entryItem.clear();
     m_stockSummarise = false;
     recalcTotals();
+    showEmptyTotals();
     m_custCode->setFocus();
 }
 
@@ -476,6 +494,11 @@ void OrdersDisplay::showRetrieved(const SalesOrderFilter &filter)
     m_custOrdNo->setText(filter.customerOrderNo.trimmed());
     m_intOrdNo->setText(filter.internalOrderNo.trimmed());
     fillRetrievedGrid(retrieveSalesOrders(*m_db, companyCode(), filter));
+    // The clerk starts in the lines, or on Exit when there are none.
+    if (m_grid->isVisibleTo(this))
+        m_grid->setFocus(Qt::OtherFocusReason);
+    else
+        findChild<QPushButton *>(QStringLiteral("Exit"))->setFocus(Qt::OtherFocusReason);
 }
 
 void OrdersDisplay::showCustomerOrders(const QString &customerCode, const QString &customerName)
@@ -488,6 +511,7 @@ void OrdersDisplay::showCustomerOrders(const QString &customerCode, const QStrin
     m_custCode->setText(customerCode);
     m_custName->setText(customerName);
     fillCustomerGrid();
+    m_allOrders->setFocus(Qt::OtherFocusReason);
 }
 
 void OrdersDisplay::fillRetrievedGrid(const std::vector<SalesOrderLine> &lines)

@@ -102,6 +102,7 @@ private:
     void fillRetrievedGrid(const std::vector<SalesOrderLine> &lines);
     void fillCustomerGrid();
     void recalcTotals();
+    void showEmptyTotals();
     void lookUpStock(const QString &code, const QString &branch);
     // Positions the order on a customer of the branch: name, branch and sales
     // agent from it. False (nothing changed) when there is none.
@@ -154,6 +155,7 @@ private:
     QList<QWidget *> m_entry;  // the line entry fields
     QList<QWidget *> m_header; // the header fields a retrieval hides
     QList<QWidget *> m_headerButtons;
+    QList<QWidget *> m_customerFields; // the customer's code and name with their labels
     QRadioButton *m_allOrders = nullptr;
     QRadioButton *m_outstanding = nullptr;
     QRadioButton *m_completed = nullptr;

@@ -171,6 +171,10 @@ TEST_F(AgeingRunTest, AFailureAtTheThirdAccountLeavesEveryBucketAsItWas)
     EXPECT_FALSE(r.completed);
     ASSERT_TRUE(r.failure.has_value());
     EXPECT_EQ(r.failure->text, QStringLiteral("Problem updating debtors ages"));
+    // The error itself comes first, in a box of its own.
+    ASSERT_TRUE(r.error.has_value());
+    EXPECT_FALSE(r.error->text.isEmpty());
+    EXPECT_EQ(r.error->buttons, MsgButtons::OK);
     for (const char *code : {"C1", "C2", "C3", "C4"}) {
         EXPECT_EQ(columns("Debtors", "Age", QString::fromLatin1(code)), QStringLiteral("7 0 0 0 0"));
         EXPECT_EQ(columns("Debtors", "Bal", QString::fromLatin1(code)), QStringLiteral("8 0 0 9 0"));
@@ -185,10 +189,11 @@ TEST_F(AgeingRunTest, FailureMessagesNameTheStepThatFailed)
     struct Case {
         const char *trigger;
         const char *message;
+        bool error; // the error's own box before it; none for the clearing
     };
     const Case cases[] = {
-            {"BEFORE UPDATE OF AgeCurr ON Debtors WHEN NEW.AgeCurr = 0", "Problem zeroing aging"},
-            {"BEFORE UPDATE OF BalCurr ON Debtors", "Problem updating debtors balances to ages"},
+            {"BEFORE UPDATE OF AgeCurr ON Debtors WHEN NEW.AgeCurr = 0", "Problem zeroing aging", false},
+            {"BEFORE UPDATE OF BalCurr ON Debtors", "Problem updating debtors balances to ages", true},
     };
     for (const Case &c : cases) {
         db->execute(QStringLiteral("CREATE TRIGGER failing %1 BEGIN SELECT RAISE(ABORT, 'no'); END")
@@ -196,6 +201,10 @@ TEST_F(AgeingRunTest, FailureMessagesNameTheStepThatFailed)
         const FullAgeingResult r = fullRun(AgeingLedger::Debtors);
         ASSERT_TRUE(r.failure.has_value());
         EXPECT_EQ(r.failure->text, QString::fromLatin1(c.message));
+        EXPECT_EQ(r.error.has_value(), c.error);
+        if (r.error) {
+            EXPECT_FALSE(r.error->text.isEmpty());
+        }
         EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("C1")), QStringLiteral("0 0 0 0 0"));
         sql("DROP TRIGGER failing");
     }

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -23,7 +24,23 @@
 
 namespace {
 
-class AccProceduresTest : public AccountsFixture {};
+class AccProceduresTest : public AccountsFixture {
+protected:
+    // Today in period 6 of a calendar around it.
+    void calendarAroundToday()
+    {
+        sql("DELETE FROM FinancialCalendar");
+        const vb::Date today = vb::Date::today();
+        for (int p = 1; p <= 12; ++p) {
+            const vb::Date end = vb::DateAdd(QStringLiteral("d"), -1,
+                                             vb::DateAdd(QStringLiteral("m"), p - 5,
+                                                         vb::DateSerial(today.year(), today.month(), 1)));
+            db->execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, "
+                                       "'00')"),
+                        {Variant(p), Variant(end)});
+        }
+    }
+};
 
 TEST_F(AccProceduresTest, FixedFrameWithOnlyTheCloseBoxAndNoMenuOnTheBackground)
 {
@@ -101,15 +118,7 @@ TEST_F(AccProceduresTest, DoubleClickOnAHeadingTogglesTheCellCurrentBefore)
 // department, not the one with the two the other way round.
 TEST_F(AccProceduresTest, TheFullAgeingRunKeepsToTheReportWindowsCategoryAndDepartment)
 {
-    // Today in period 6 of a calendar around it.
-    sql("DELETE FROM FinancialCalendar");
-    const vb::Date today = vb::Date::today();
-    for (int p = 1; p <= 12; ++p) {
-        const vb::Date end = vb::DateAdd(QStringLiteral("d"), -1,
-                                         vb::DateAdd(QStringLiteral("m"), p - 5, vb::DateSerial(today.year(), today.month(), 1)));
-        db->execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '00')"),
-                    {Variant(p), Variant(end)});
-    }
+    calendarAroundToday();
     sql("INSERT INTO [Customer Categories] (Category) VALUES ('Retail'), ('Trade')");
     sql("INSERT INTO [Departments] (Departments) VALUES ('Retail'), ('Trade')");
     const struct {
@@ -149,6 +158,34 @@ TEST_F(AccProceduresTest, TheFullAgeingRunKeepsToTheReportWindowsCategoryAndDepa
                           .toDouble(),
                   c.aged ? 30.0 : 7.0)
                 << c.code;
+    FormRegistry::global().closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A step of the full run that fails shows the error's own text first, then
+// the step's message; the run is undone whole (the clearing included).
+TEST_F(AccProceduresTest, AFailedAgeingStepShowsTheErrorBeforeTheStepsMessage)
+{
+    calendarAroundToday();
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    sql("UPDATE Debtors SET AgeCurr = 7, BalCurr = 8 WHERE Code = 'C1'");
+    sql("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount, Period, AgeCurr) VALUES ('00', '000', 'C1', 30, 6, "
+        "30)");
+    sql("CREATE TRIGGER failing BEFORE UPDATE OF BalCurr ON Debtors BEGIN SELECT RAISE(ABORT, 'no'); END");
+    AccProcedures *w = AccProcedures::open();
+    ScriptedMsg msg;
+    msg.expect(QStringLiteral("Tavora"), vbOK)
+            .expect({QStringLiteral("Tavora"), vbOK, QStringLiteral("Problem updating debtors balances to ages"),
+                     MsgIcon::None, MsgButtons::OK});
+    w->DebtorsAging_Click();
+    EXPECT_TRUE(msg.done());
+    ASSERT_EQ(msg.shown().size(), 2);
+    EXPECT_FALSE(msg.shown()[0].text.isEmpty());
+    EXPECT_NE(msg.shown()[0].text, msg.shown()[1].text);
+    EXPECT_EQ(msg.shown()[0].buttons, MsgButtons::OK);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT AgeCurr FROM Debtors WHERE Code = 'C1'")).toDouble(), 7.0);
+    // After a failed copy the run ends as after a good one: no step text left.
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("AgingProgress"))->text(), QString());
     FormRegistry::global().closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -8,6 +8,7 @@
 #include "sales_orders/forms/SalesOrdSelect.h"
 
 #include "db/criteria.h"
+#include "invoicing/forms/InvoiceSetup.h"
 #include "picklists/core/PickSelection.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/PickLists.h"
@@ -18,6 +19,7 @@
 #include "ui/MdiChild.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
+#include "value/locale.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -87,10 +89,22 @@ protected:
 TEST_F(OrdersWindowTest, NewOrderTotalsSaveOnceAndPrintTheSavedNumber)
 {
     OrdersDisplay *f = OrdersDisplay::open(db);
+    Locale::setCurrencySymbol(QStringLiteral("R")); // "Currency" then differs from "Fixed"
     f->startNewOrder(QStringLiteral("C001"), QStringLiteral("PO-1"), QString());
+    // Before a line the part totals read 0 "Fixed", the total 0 "Currency";
+    // the lines' totals are all shown as "Currency".
+    const QString fixedZero = vb::Format(Variant(0.0), QStringLiteral("Fixed"));
+    const auto money = [](double v) { return vb::Format(Variant(Currency::fromDouble(v)), QStringLiteral("Currency")); };
+    const auto totalsShown = [f] {
+        QStringList t;
+        for (const char *name : {"TotalCost", "TotalSellExVAT", "VAT", "TotalSell"}) t << child<QLabel>(f, name)->text();
+        return t;
+    };
+    EXPECT_EQ(totalsShown(), (QStringList{fixedZero, fixedZero, fixedZero, money(0)}));
     child(f, "OrderDate")->setText(vb::Format(Variant(vb::Date(2024, 4, 15)), QStringLiteral("Short Date")));
     enterLine(f, "A1", "100", "1");
     enterLine(f, "B1", "50", "1");
+    EXPECT_EQ(totalsShown(), (QStringList{money(750), money(150), money(22.5), money(172.5)}));
     ASSERT_EQ(child<QTableWidget>(f, "Grid1")->rowCount(), 2);
     EXPECT_EQ(f->totals().sellExVat.toFixed(2), QStringLiteral("150.00"));
     EXPECT_EQ(f->totals().vat.toFixed(2), QStringLiteral("22.50"));
@@ -121,6 +135,7 @@ TEST_F(OrdersWindowTest, NewOrderTotalsSaveOnceAndPrintTheSavedNumber)
     f->startNewOrder(QStringLiteral("C001"), QString(), QString());
     EXPECT_EQ(child<QTableWidget>(f, "Grid1")->rowCount(), 0);
     EXPECT_EQ(f->totals().totalSell.toFixed(2), QStringLiteral("0.00"));
+    EXPECT_EQ(totalsShown(), (QStringList{fixedZero, fixedZero, fixedZero, money(0)}));
 }
 
 TEST_F(OrdersWindowTest, RefusedSaveShowsItsMessageAndKeepsTheLines)
@@ -180,7 +195,19 @@ TEST_F(OrdersWindowTest, SelectionRetrievesWithItsDescription)
     EXPECT_EQ(child<QLabel>(f, "FiltersAndOrders")->text(),
               QStringLiteral("CustomerCode=C001, Oustanding Only - Ordered by CustOrderNumber"));
     EXPECT_EQ(child<QTableWidget>(f, "Grid1")->rowCount(), 1);
-    EXPECT_FALSE(child<QPushButton>(f, "InvoiceB")->isEnabled());
+    // Outstanding lines keep Invoice offered; lines not called up by an order
+    // number are refused with the reason, and nothing is handed over.
+    ASSERT_TRUE(child<QPushButton>(f, "InvoiceB")->isEnabled());
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Convert Sales Order To Invoice"), vbOK,
+                    QStringLiteral("You can only invoice new orders (by selecting Create New Order at the order "
+                                   "selection screen) or by calling up orders by internal order number or customers "
+                                   "order number.")});
+        child<QPushButton>(f, "InvoiceB")->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(documentForm(DocumentKind::CustomerInvoice), nullptr);
 
     // Nothing matched: "No Data To Display".
     child(s, "CustomerCode")->setText(QStringLiteral("NOBODY"));
@@ -194,6 +221,43 @@ TEST_F(OrdersWindowTest, SelectionRetrievesWithItsDescription)
     s->ReceiveExisting_Click();
     EXPECT_TRUE(child<QPushButton>(f, "InvoiceB")->isEnabled());
     EXPECT_EQ(child<QPushButton>(f, "AcceptB")->text(), QStringLiteral("Update"));
+}
+
+// Called-up lines show no order header, only the description of their
+// filters; the customer view shows the customer's code and name alone; a new
+// order shows the whole header with its list buttons.
+TEST_F(OrdersWindowTest, EachModeShowsItsOwnPartOfTheHeader)
+{
+    addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("A1"),
+                 QStringLiteral("P1"), QStringLiteral("10"), 5, 0);
+    const char *customer[] = {"CustCode", "CustName"};
+    const char *header[] = {"BranchCode", "Branch",   "CustOrdNo",     "IntOrdNo",   "OrderDate",    "DueDate",
+                            "SalesAgent", "btnCustCode", "btnBranchCode", "btnOrderDate", "btnDueDate", "btnSalesAgent"};
+    auto shown = [](OrdersDisplay *f, const char *name) {
+        QWidget *w = f->findChild<QWidget *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w && w->isVisibleTo(f);
+    };
+    SalesOrdSelect *s = SalesOrdSelect::open(db);
+    child(s, "CustomerCode")->setText(QStringLiteral("C001"));
+    s->ReceiveExisting_Click();
+    OrdersDisplay *f = FormRegistry::global().find<OrdersDisplay>(QStringLiteral("OrdersDisplay"));
+    ASSERT_NE(f, nullptr);
+    for (const char *name : customer) EXPECT_FALSE(shown(f, name)) << "retrieved " << name;
+    for (const char *name : header) EXPECT_FALSE(shown(f, name)) << "retrieved " << name;
+    EXPECT_TRUE(child<QLabel>(f, "FiltersAndOrders")->isVisibleTo(f));
+    // The clerk starts in the lines.
+    EXPECT_EQ(f->window()->focusWidget(), child<QTableWidget>(f, "Grid1"));
+
+    f->showCustomerOrders(QStringLiteral("C001"), QStringLiteral("First Customer"));
+    for (const char *name : customer) EXPECT_TRUE(shown(f, name)) << "customer view " << name;
+    for (const char *name : header) EXPECT_FALSE(shown(f, name)) << "customer view " << name;
+    // ... and on the status options.
+    EXPECT_EQ(f->window()->focusWidget(), child<QRadioButton>(f, "AllOrders"));
+
+    s->CreateNew_Click();
+    for (const char *name : customer) EXPECT_TRUE(shown(f, name)) << "new order " << name;
+    for (const char *name : header) EXPECT_TRUE(shown(f, name)) << "new order " << name;
 }
 
 // The selection's status shows in the orders window's displayed-orders
@@ -558,7 +622,8 @@ TEST_F(OrdersWindowTest, CustomerViewCellsShowBlanksAsOneSpaceAndNumbersWithThei
             {"A1", Delivered, QStringLiteral(" .25")},
             {"A1", Cost, QStringLiteral(" 12.5")},
             {"A1", Quoted, QStringLiteral("4")},    // money: its plain text
-            {"B1", Description, QStringLiteral(" ")}, // empty text
+            {"A1", Description, QStringLiteral("Item A1")}, // the stock item's name, not the line's text
+            {"B1", Description, QStringLiteral("Item B1")},
             {"B1", IntOrd, QStringLiteral(" ")},
             {"B1", CustOrd, QStringLiteral(" ")},
             {"B1", Agent, QStringLiteral(" ")},
