@@ -14,6 +14,7 @@
 void prepareProgram(const ProgramStartup &program)
 {
     QCoreApplication::setApplicationName(program.name);
+    QtMessageSink::setProgramTitle(program.title.isEmpty() ? program.name : program.title);
     QCoreApplication::setApplicationVersion(QStringLiteral(TAV_VERSION));
     installProgramIcon();
     dropFocusChangesWhileEnding();

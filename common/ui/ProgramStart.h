@@ -30,6 +30,8 @@ struct ProgramStartup {
     // default); true, the event loop is left with the code (and a start that
     // ended before the loop ran returns that code without running it).
     bool endLeavesEventLoop = false;
+    // The title of a box that names none ("Tavora"); empty: the application's name.
+    QString title;
 };
 
 // The program's end: once it is ending (errors/program_ending.h), the focus

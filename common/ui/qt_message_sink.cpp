@@ -185,13 +185,30 @@ void AskingWindow::giveBack() const
 
 } // namespace
 
+namespace {
+QString &programTitleText()
+{
+    static QString title;
+    return title;
+}
+// A request's title, or the program's where it gives none.
+QString boxTitle(const QString &title)
+{
+    return title.isEmpty() ? QtMessageSink::programTitle() : title;
+}
+} // namespace
+
+void QtMessageSink::setProgramTitle(const QString &title) { programTitleText() = title; }
+
+QString QtMessageSink::programTitle() { return programTitleText(); }
+
 int QtMessageSink::show(const MsgRequest &req)
 {
     // A program without a widget application (a command-line run) cannot show a
     // box: it gets the answerless fallback.
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) { return fallbackMessageSink().show(req); }
     QMessageBox box(parentFor(m_parent));
-    box.setWindowTitle(req.title);
+    box.setWindowTitle(boxTitle(req.title));
     box.setText(req.text);
     box.setTextFormat(Qt::PlainText);
     box.setIcon(qtIcon(req.icon));
@@ -220,7 +237,7 @@ std::optional<QString> QtMessageSink::input(const InputRequest &req)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) { return fallbackMessageSink().input(req); }
     QInputDialog dialog(parentFor(m_parent));
-    dialog.setWindowTitle(req.title);
+    dialog.setWindowTitle(boxTitle(req.title));
     dialog.setLabelText(req.prompt);
     dialog.setTextValue(req.defaultText);
     dialog.setInputMode(QInputDialog::TextInput);

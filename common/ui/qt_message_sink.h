@@ -5,6 +5,8 @@
 
 #include "errors/message_sink.h"
 
+#include <QString>
+
 class QWidget;
 
 class QtMessageSink final : public MessageSink {
@@ -17,6 +19,11 @@ public:
 
     // The program's one sink, installed as the message sink.
     static QtMessageSink &install();
+
+    // The title of a box that gives none of its own: the program's title
+    // ("Tavora"), rather than the window system's default (the program's file name).
+    static void setProgramTitle(const QString &title);
+    static QString programTitle();
 
 private:
     QWidget *m_parent = nullptr;

@@ -113,7 +113,7 @@ void installTav32Steps()
 
 ProgramStartup tav32Startup()
 {
-    return ProgramStartup{QStringLiteral("Tav32"), installTav32Steps, StartProgram};
+    return ProgramStartup{QStringLiteral("Tav32"), installTav32Steps, StartProgram, false, QStringLiteral("Tavora")};
 }
 
 int runTav32(int argc, char **argv)

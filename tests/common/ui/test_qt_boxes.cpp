@@ -108,6 +108,21 @@ TEST_F(QtBoxesTest, BoxCarriesTitleTextIconButtonsAndReturnsThePressedButton)
     EXPECT_EQ(buttonCount, 2);
 }
 
+// A box that names no title of its own shows the program's title.
+TEST_F(QtBoxesTest, ABoxWithNoTitleOfItsOwnShowsTheProgramsTitle)
+{
+    const QString before = QtMessageSink::programTitle();
+    QtMessageSink::setProgramTitle(QStringLiteral("Tavora"));
+    QString title;
+    whenBoxShows([&](QWidget *w) {
+        title = w->windowTitle();
+        buttonNamed(w, QStringLiteral("OK"))->click();
+    });
+    Msg::show(QString(), QStringLiteral("Record is locked"), MsgIcon::None, MsgButtons::OK);
+    QtMessageSink::setProgramTitle(before);
+    EXPECT_EQ(title, QStringLiteral("Tavora"));
+}
+
 TEST_F(QtBoxesTest, HelpButtonOpensTheTopicAndLeavesTheBoxOpen)
 {
     int helpAsked = 0;
