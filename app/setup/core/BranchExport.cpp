@@ -15,7 +15,7 @@ namespace {
 
 const QString kDest = QStringLiteral("dest");
 
-// The columns sent, in order (the stored ID is sent as well).
+// The columns sent, in order (the ID is not: the receiving table numbers its rows).
 QStringList columnsOf(ExportTable table)
 {
     switch (table) {

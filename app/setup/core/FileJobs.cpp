@@ -6,6 +6,7 @@
 #include "db/sessions.h"
 #include "schema/schema_builder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -42,6 +43,14 @@ QString failureText(const QString &what, const QString &path, const TavError &e)
 }
 
 } // namespace
+
+QString restoreOldCopyPath(const QString &databasePath, const QDateTime &when)
+{
+    const QFileInfo info(databasePath);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(" before restore ") +
+                               when.toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")) + suffix);
+}
 
 std::vector<CompactTarget> compactTargets(const FileJobRequest &request)
 {
@@ -86,6 +95,16 @@ std::optional<MsgRequest> fileJobRefusal(const FileJobRequest &r)
                                    .arg(t.oldCopy, db.path),
                            MsgIcon::Exclamation);
     }
+    // Two databases whose old copies fall on one file: the later would
+    // replace the earlier's old copy.
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        for (std::size_t j = i + 1; j < pairs.size(); ++j)
+            if (sameFile(pairs[i].oldCopy, pairs[j].oldCopy))
+                return box(QStringLiteral("Invalid Path"),
+                           QStringLiteral("%1 would hold the old copies of both %2 and %3. Choose another path and "
+                                          "file name.")
+                                   .arg(pairs[i].oldCopy, pairs[i].path, pairs[j].path),
+                           MsgIcon::Exclamation);
     return std::nullopt;
 }
 
@@ -177,8 +196,11 @@ std::vector<MsgRequest> runFileJob(const FileJobRequest &r)
         return out;
     case FileJob::Restore:
         try {
+            // The database being replaced is kept first: a wrong restore file
+            // must not cost the company its data. No copy, no restore.
+            backupDatabase(r.databasePath, restoreOldCopyPath(r.databasePath, QDateTime::currentDateTime()));
             restoreDatabase(path, r.databasePath);
-            out.push_back(box(QStringLiteral("Restore Succesfull"),
+            out.push_back(box(QStringLiteral("Backup Succesfull"),
                               r.databasePath + QStringLiteral("\n\nsuccesfully replaced with by\n\n") + path +
                                       QStringLiteral("\n\n") + kTerminate,
                               MsgIcon::Information));

@@ -11,7 +11,8 @@
 //   5. no other live session works in the company database.
 // Then the shutdown question; after Yes the caller closes every database and
 // runs the job (runFileJob), which reports success or failure as messages;
-// the program then ends the orderly way.
+// the program then ends the orderly way. A restore first keeps the database
+// it replaces beside it (restoreOldCopyPath).
 
 #include "errors/message_sink.h"
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 class Database;
+class QDateTime;
 
 enum class FileJob { Backup, Compact, Restore };
 
@@ -40,6 +42,10 @@ struct FileJobRequest {
     // order (their old copies go into the folder of path under their own name).
     QStringList otherDatabases;
 };
+
+// Restore: where the company database being replaced is kept, beside it,
+// e.g. "Books before restore 2026-12-14 15.30.00.db".
+QString restoreOldCopyPath(const QString &databasePath, const QDateTime &when);
 
 // The compaction's databases: the company database first, then the others.
 std::vector<CompactTarget> compactTargets(const FileJobRequest &request);

@@ -220,9 +220,19 @@ SalesAgents *TakeOnMenu::takeOn(TakeOnLedger ledger)
 void TakeOnMenu::CheckAndPostTakeOnBalances()
 {
     try {
+        // The hourglass while it works; the normal pointer for each message.
+        WaitCursor busy;
         const TakeOnCheck check = checkTakeOnBalances(*m_db, company());
+        busy.off();
         for (const MsgRequest &m : check.messages) Msg::show(m);
         if (!check.balanced) return;
+        busy.on();
+        const auto ask = [&busy](const MsgRequest &q) {
+            busy.off();
+            const bool yes = Msg::show(q) == vbYes;
+            busy.on();
+            return yes;
+        };
         // The general ledger's steps show their progress in the recalculation
         // window, set up when they begin and left open afterwards.
         QPointer<RecalculateModules> display;
@@ -232,8 +242,8 @@ void TakeOnMenu::CheckAndPostTakeOnBalances()
         };
         const MsgRequest done = postTakeOn(
                 *m_db, company(),
-                takeOnPostingSteps(*m_db, company(), [](const MsgRequest &q) { return Msg::show(q) == vbYes; },
-                                   ledgerProgress));
+                takeOnPostingSteps(*m_db, company(), ask, ledgerProgress));
+        busy.off();
         Msg::show(done);
     } catch (const TavError &e) {
         Msg::show(QString(), e.description(), MsgIcon::None);

@@ -282,6 +282,9 @@ void UserAccess::toggleFrame(RightsFrame frame)
 
 void UserAccess::ApplyAccessToAllBranches()
 {
+    // Only the rights of a user the window shows: before a user is loaded (or
+    // after one was not found) the boxes belong to nobody in the user box.
+    if (!m_loaded) return;
     if (Msg::show(SetupMessages::applyAccessToAll()) != vbYes) return;
     std::array<bool, 43> boxes{};
     for (size_t i = 0; i < m_boxes.size(); ++i) boxes[i] = m_boxes[i] && m_boxes[i]->isChecked();

@@ -9,7 +9,10 @@
 #include "db/maintenance.h"
 #include "db/sessions.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -64,6 +67,20 @@ TEST_F(FileJobsTest, RefusalsComeFirstAndNameTheJob)
     FileJobRequest compact = request(FileJob::Compact, tempPath(QStringLiteral("keep/Old.db")));
     compact.otherDatabases << tempPath(QStringLiteral("keep/Old.db"));
     EXPECT_TRUE(fileJobRefusal(compact));
+    // A history database named as the company's old copy: its old copy would
+    // replace the company database's old copy.
+    FileJobRequest clash = request(FileJob::Compact, tempPath(QStringLiteral("keep/Year1.db")));
+    clash.otherDatabases << tempPath(QStringLiteral("hist/Year1.db"));
+    const auto refusal = fileJobRefusal(clash);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->title, QStringLiteral("Invalid Path"));
+    EXPECT_EQ(refusal->text, tempPath(QStringLiteral("keep/Year1.db")) +
+                                     QStringLiteral(" would hold the old copies of both ") + dbPath +
+                                     QStringLiteral(" and ") + tempPath(QStringLiteral("hist/Year1.db")) +
+                                     QStringLiteral(". Choose another path and file name."));
+    // Old copies under different names go together.
+    clash.otherDatabases = {tempPath(QStringLiteral("hist/Year2.db"))};
+    EXPECT_FALSE(fileJobRefusal(clash));
 }
 
 TEST_F(FileJobsTest, BackupOverAnExistingFileAsksAndDeletesNothingBeforeTheJob)
@@ -125,9 +142,30 @@ TEST_F(FileJobsTest, RestoreReplacesTheCompanyDatabase)
     closeDatabases();
     const auto messages = runFileJob(request(FileJob::Restore, saved));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].title, QStringLiteral("Restore Succesfull"));
+    // The restore's message carries the backup's title.
+    EXPECT_EQ(messages[0].title, QStringLiteral("Backup Succesfull"));
+    EXPECT_EQ(messages[0].text, dbPath + QStringLiteral("\n\nsuccesfully replaced with by\n\n") + saved +
+                                        QStringLiteral("\n\nTavora will now terminate."));
     auto restored = Database::open(dbPath);
     EXPECT_EQ(restored->scalar(QStringLiteral("SELECT count(*) FROM Debtors WHERE Code = 'SAVED'")).toLongLong(), 1);
+    // The database it replaced is kept beside it, as it was: a wrong restore
+    // file costs nothing.
+    const QFileInfo live(dbPath);
+    const QStringList kept = live.dir().entryList({live.completeBaseName() + QStringLiteral(" before restore *")});
+    ASSERT_EQ(kept.size(), 1);
+    auto old = Database::open(live.dir().filePath(kept.front()));
+    EXPECT_EQ(old->scalar(QStringLiteral("SELECT count(*) FROM Debtors")).toLongLong(), 0);
+    EXPECT_EQ(old->scalar(QStringLiteral("SELECT count(*) FROM [Company Setup]")).toLongLong(),
+              restored->scalar(QStringLiteral("SELECT count(*) FROM [Company Setup]")).toLongLong());
+}
+
+TEST(RestoreOldCopy, NamedBesideTheDatabaseWithTheTime)
+{
+    const QDateTime when(QDate(2026, 12, 14), QTime(15, 30, 5));
+    EXPECT_EQ(restoreOldCopyPath(QStringLiteral("/acc/Books.db"), when),
+              QStringLiteral("/acc/Books before restore 2026-12-14 15.30.05.db"));
+    EXPECT_EQ(restoreOldCopyPath(QStringLiteral("/acc/my.books.db"), when),
+              QStringLiteral("/acc/my.books before restore 2026-12-14 15.30.05.db"));
 }
 
 TEST_F(FileJobsTest, CompactionKeepsTheOldCopyAndTheDatabaseAtItsPath)

@@ -64,6 +64,9 @@ TEST_F(DataMaintenanceTest, OpensOnANewSettingsRowAndStoresAChosenPathAtOnce)
         EXPECT_EQ(w->box(f.box.toString())->text(),
                   f.field.endsWith(u"Path") ? QStringLiteral(" ") : QStringLiteral("0"));
     EXPECT_EQ(w->tabs()->count(), 5);
+    const QStringList tabs{QStringLiteral("&Back Up"), QStringLiteral("&Compact"), QStringLiteral("Rest&ore"),
+                           QStringLiteral("&Reconnect Tables"), QStringLiteral("Data &Export")};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(w->tabs()->tabText(i), tabs[i]);
     EXPECT_EQ(w->tabs()->currentIndex(), 0);
     EXPECT_FALSE(w->findChild<QCheckBox *>(QStringLiteral("FileName14"))->isEnabled());
     EXPECT_FALSE(w->findChild<QCheckBox *>(QStringLiteral("FileName15"))->isEnabled());

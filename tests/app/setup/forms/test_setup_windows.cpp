@@ -300,6 +300,36 @@ TEST_F(SetupWindowsTest, AMissingUserIsOfferedAndNoLeavesEverythingAsItWas)
     EXPECT_TRUE(msg.done());
 }
 
+// A user missing at the branch shown and not made (No): the boxes still show
+// the last user loaded, so applying them to the name typed would hand that
+// user's rights to every row of the name, and a blank password box would
+// blank its stored passwords. Nothing is asked and nothing is written.
+TEST_F(SetupWindowsTest, ApplyToAllBeforeAUserIsLoadedWritesNothing)
+{
+    addUser(QStringLiteral("VOLE"), QStringLiteral("vpw"), {1, 2, 40});
+    addUser(QStringLiteral("BOB"), QStringLiteral("pw"), {7}, QStringLiteral("001"));
+    UserAccess *form = UserAccess::open(db);
+    form->setUser(QStringLiteral("VOLE"));
+    form->setBranch(QStringLiteral("000"));
+    ScriptedMsg msg(gtestMsgFailure());
+    form->FindUser(QStringLiteral("VOLE"), QStringLiteral("000"));
+    ASSERT_TRUE(form->loaded());
+    form->setUser(QStringLiteral("BOB"));
+    msg.expect(QStringLiteral("User Not Found"), vbNo);
+    form->FindUser(QStringLiteral("BOB"), QStringLiteral("000"));
+    ASSERT_FALSE(form->loaded());
+    form->ApplyAccessToAllBranches();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(msg.shown().size(), 1);
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("pw"),
+                                     db->scalar(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = 'BOB'"))));
+    // BOB's rights as they were (VOLE's boxes are the other way round).
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserName = 'BOB' AND CustMasterView <> 0 AND "
+                                   "CustSetupAreas = 0")),
+              1);
+    formWindow(form)->close();
+}
+
 // A company without branch rows shows the branch boxes: leaving the branch name
 // loads the user at the branch typed (short codes filled to three places),
 // asking nothing; a branch where the user has no row loads nothing.

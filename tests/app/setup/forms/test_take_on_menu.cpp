@@ -14,6 +14,7 @@
 #include "ui/MdiChild.h"
 #include "ui/WindowPlace.h"
 #include "ui/testing/close_forms.h"
+#include "ui/testing/hourglass_probe.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -79,8 +80,13 @@ TEST_F(TakeOnMenuTest, TheCheckShowsTheLedgerStepsInTheRecalculationWindowAndLea
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(QStringLiteral("Check Successfull"), vbOK);
         msg.expect(QStringLiteral("Take On Successfull"), vbOK);
+        // The balance checks and the posting run under the hourglass, which is gone at the end.
+        HourglassProbe probe(db->handle(), {"FROM LedTrans WHERE CompanyCode", "UPDATE [Company Setup] SET InSetupMode"});
         menu()->CheckAndPostTakeOnBalances();
         EXPECT_TRUE(msg.done());
+        EXPECT_GT(probe.underHourglass, 1);
+        EXPECT_EQ(probe.withoutHourglass, 0);
+        EXPECT_FALSE(HourglassProbe::hourglassShown());
     }
     auto *w = FormRegistry::global().find<RecalculateModules>(QStringLiteral("RecalculateModules"));
     ASSERT_NE(w, nullptr);
