@@ -481,6 +481,10 @@ TEST_F(UnitJobCardsTest, CreateNewJobCardDatesTheEmptyCardForTheNextServiceLinks
     EXPECT_EQ(centre->currentText(), "FIELD");
     EXPECT_FALSE(card->headerEdited());
     EXPECT_NEAR(formLeftTwips(card), 200, 15);
+    // Saved, the card takes the cost centre it shows.
+    card->Update_Click();
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(db->scalar("SELECT JobCostCentre FROM JobCards WHERE JobCardNo = '30'").toText(), "FIELD");
 }
 
 TEST_F(UnitJobCardsTest, ARefusedNumberOrAFailedLinkLeavesNoCard)
