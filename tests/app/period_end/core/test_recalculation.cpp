@@ -6,6 +6,7 @@
 
 #include "period_end/core/Recalculation.h"
 
+#include "base/tav_error.h"
 #include "db/statement.h"
 
 namespace {
@@ -116,6 +117,17 @@ TEST_F(RecalculationTest, ARefusedDateAsksAndNoStopsTheRun)
     EXPECT_FALSE(run(RecalcModule::GeneralLedger).has_value());
     EXPECT_EQ(cols("SELECT Actual3 FROM GeneralLedger"), QStringLiteral("50"));
     EXPECT_EQ(cols("SELECT Period FROM LedTrans ORDER BY ID"), QStringLiteral("3|4"));
+}
+
+// A date column holding something that is no date ends the walk with the
+// error; the rows re-derived before it stay written, as when the user says No.
+TEST_F(RecalculationTest, AnErrorMidWalkKeepsTheRowsDerivedBeforeIt)
+{
+    sql("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, Date, Period) VALUES "
+        "('00', '000', 'L1', '2024-05-10', 7), " // stale: period 3
+        "('00', '000', 'L1', 'soon', 7)");        // not a date
+    EXPECT_THROW(run(RecalcModule::GeneralLedger), TavError);
+    EXPECT_EQ(cols("SELECT Period FROM LedTrans ORDER BY ID"), QStringLiteral("3|7"));
 }
 
 // The stock run does not stop at a No: the table asked about keeps its later
