@@ -11,9 +11,9 @@
 #include "db/sql_names.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "value/format.h"
 #include "value/tolerances.h"
 
-#include <QLocale>
 #include <map>
 #include <tuple>
 
@@ -353,8 +353,7 @@ bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const Com
             const int p = periodOf(r.date);
             if (Periods::isRefused(p)) {
                 flush(db, c, settings.companyCode(), pending);
-                if (!ask(refusedDateQuestion(c.table,
-                                             QLocale().toString(r.date.toDate().toQDate(), QLocale::ShortFormat))))
+                if (!ask(refusedDateQuestion(c.table, vb::Format(Variant(r.date.toDate()), lit("Short Date")))))
                     return false;
                 continue;
             }

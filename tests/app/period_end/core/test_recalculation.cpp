@@ -111,6 +111,8 @@ TEST_F(RecalculationTest, ARefusedDateAsksAndNoStopsTheRun)
     ASSERT_EQ(asked.size(), 2);
     EXPECT_TRUE(asked[0].contains(QStringLiteral("is outside the financial year of this set of accounts")));
     EXPECT_TRUE(asked[1].startsWith(QStringLiteral("An entry in the LedTrans transaction file")));
+    // The row's date as the program shows dates (the regional short date).
+    EXPECT_TRUE(asked[1].contains(QStringLiteral("closed to postings : 1/10/2026\n\n"))) << asked[1].toStdString();
     EXPECT_EQ(cols("SELECT Actual3 FROM GeneralLedger"), QStringLiteral("999")); // the totals did not run
 
     // Yes leaves that row alone and runs on.
