@@ -11,9 +11,9 @@
 #include "db/sql_names.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "value/format.h"
 #include "value/tolerances.h"
 
-#include <QLocale>
 #include <map>
 #include <tuple>
 
@@ -343,43 +343,56 @@ bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const Com
         return lookup.period;
     };
     int shown = -1;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const Row &r = rows[i];
-        const int percent = int(i * 100 / rows.size());
-        if (percent != shown) progress.setValue(shown = percent);
-        if (pending.size() >= 500) flush(db, c, settings.companyCode(), pending);
-        if (r.date.isNull()) continue;
-        const int p = periodOf(r.date);
-        if (Periods::isRefused(p)) {
-            flush(db, c, settings.companyCode(), pending);
-            if (!ask(refusedDateQuestion(c.table, QLocale().toString(r.date.toDate().toQDate(), QLocale::ShortFormat))))
-                return false;
-            continue;
-        }
-        PendingWrite w{r.rowId, {}, {}, {}};
-        if (!r.period.isNull() && r.period.toLongLong() != p) w.period = p;
-        if (pair) {
-            Variant date2 = r.date2;
-            if (!recalcReadsAsDate(date2)) {
+    try {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Row &r = rows[i];
+            const int percent = int(i * 100 / rows.size());
+            if (percent != shown) progress.setValue(shown = percent);
+            if (pending.size() >= 500) flush(db, c, settings.companyCode(), pending);
+            if (r.date.isNull()) continue;
+            const int p = periodOf(r.date);
+            if (Periods::isRefused(p)) {
                 flush(db, c, settings.companyCode(), pending);
-                if (!ask(refusedSecondDateQuestion(c.table))) return false;
-                w.secondDate = r.date;
-                date2 = r.date;
-            }
-            const int p2 = periodOf(date2);
-            if (Periods::isRefused(p2)) {
-                // A second date put in from the first is saved at once; the
-                // first period's change waits for the answer, and a No drops it.
-                if (w.secondDate) pending.push_back(w);
-                flush(db, c, settings.companyCode(), pending);
-                if (!ask(refusedSecondDateQuestion(c.table))) return false;
-                if (!w.secondDate && w.period) pending.push_back(w);
+                if (!ask(refusedDateQuestion(c.table, vb::Format(Variant(r.date.toDate()), lit("Short Date")))))
+                    return false;
                 continue;
             }
-            if (!r.period2.isNull() && r.period2.toLongLong() != p2) w.second = p2;
-            else if (r.period2.isNull() && w.secondDate) w.second = p2;
+            PendingWrite w{r.rowId, {}, {}, {}};
+            if (!r.period.isNull() && r.period.toLongLong() != p) w.period = p;
+            if (pair) {
+                Variant date2 = r.date2;
+                if (!recalcReadsAsDate(date2)) {
+                    flush(db, c, settings.companyCode(), pending);
+                    if (!ask(refusedSecondDateQuestion(c.table))) return false;
+                    w.secondDate = r.date;
+                    date2 = r.date;
+                }
+                const int p2 = periodOf(date2);
+                if (Periods::isRefused(p2)) {
+                    // A second date put in from the first is saved at once; the
+                    // first period's change waits for the answer, and a No drops it.
+                    if (w.secondDate) pending.push_back(w);
+                    flush(db, c, settings.companyCode(), pending);
+                    if (!ask(refusedSecondDateQuestion(c.table))) return false;
+                    if (!w.secondDate && w.period) pending.push_back(w);
+                    continue;
+                }
+                if (!r.period2.isNull() && r.period2.toLongLong() != p2)
+                    w.second = p2;
+                else if (r.period2.isNull() && w.secondDate)
+                    w.second = p2;
+            }
+            if (w.period || w.second || w.secondDate) pending.push_back(w);
         }
-        if (w.period || w.second || w.secondDate) pending.push_back(w);
+    } catch (const TavError &) {
+        // An error ends the walk; the rows derived before it are written first,
+        // as before a question, so a walk that stops keeps what it did.
+        try {
+            flush(db, c, settings.companyCode(), pending);
+        } catch (const TavError &) {
+            // The write itself failed: the error being raised says why.
+        }
+        throw;
     }
     flush(db, c, settings.companyCode(), pending);
     return true;

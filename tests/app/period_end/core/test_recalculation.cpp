@@ -6,6 +6,7 @@
 
 #include "period_end/core/Recalculation.h"
 
+#include "base/tav_error.h"
 #include "db/statement.h"
 
 namespace {
@@ -110,12 +111,25 @@ TEST_F(RecalculationTest, ARefusedDateAsksAndNoStopsTheRun)
     ASSERT_EQ(asked.size(), 2);
     EXPECT_TRUE(asked[0].contains(QStringLiteral("is outside the financial year of this set of accounts")));
     EXPECT_TRUE(asked[1].startsWith(QStringLiteral("An entry in the LedTrans transaction file")));
+    // The row's date as the program shows dates (the regional short date).
+    EXPECT_TRUE(asked[1].contains(QStringLiteral("closed to postings : 1/10/2026\n\n"))) << asked[1].toStdString();
     EXPECT_EQ(cols("SELECT Actual3 FROM GeneralLedger"), QStringLiteral("999")); // the totals did not run
 
     // Yes leaves that row alone and runs on.
     EXPECT_FALSE(run(RecalcModule::GeneralLedger).has_value());
     EXPECT_EQ(cols("SELECT Actual3 FROM GeneralLedger"), QStringLiteral("50"));
     EXPECT_EQ(cols("SELECT Period FROM LedTrans ORDER BY ID"), QStringLiteral("3|4"));
+}
+
+// A date column holding something that is no date ends the walk with the
+// error; the rows re-derived before it stay written, as when the user says No.
+TEST_F(RecalculationTest, AnErrorMidWalkKeepsTheRowsDerivedBeforeIt)
+{
+    sql("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, Date, Period) VALUES "
+        "('00', '000', 'L1', '2024-05-10', 7), " // stale: period 3
+        "('00', '000', 'L1', 'soon', 7)");        // not a date
+    EXPECT_THROW(run(RecalcModule::GeneralLedger), TavError);
+    EXPECT_EQ(cols("SELECT Period FROM LedTrans ORDER BY ID"), QStringLiteral("3|7"));
 }
 
 // The stock run does not stop at a No: the table asked about keeps its later
