@@ -75,11 +75,12 @@ void deleteDuplicateSerialNumbers(Database &db)
 {
     Transaction transaction(db);
     // BINARY keeps letter case apart. A row without a serial number repeats
-    // no serial number: every such row stays. A serial number repeats only
-    // within its own company: another company's unit of that number is its own.
+    // no serial number: every such row stays. A unit is its company's stock
+    // code and serial number, as the register keeps it: another company's or
+    // another stock item's unit of that number is a unit of its own.
     db.execute(QStringLiteral("DELETE FROM SerialNumbers WHERE SerialNo IS NOT NULL AND ID NOT IN "
                               "(SELECT min(ID) FROM SerialNumbers WHERE SerialNo IS NOT NULL "
-                              "GROUP BY CompanyCode, SerialNo COLLATE BINARY)"));
+                              "GROUP BY CompanyCode, StockCode, SerialNo COLLATE BINARY)"));
     transaction.commit();
 }
 

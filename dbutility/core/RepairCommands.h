@@ -22,9 +22,9 @@ void linkCostEstimateItemsToJobCards(Database &db);
 // never clears them.
 void completeJobCardItems(Database &db);
 
-// Deletes every SerialNumbers row when an earlier row of the same company in
-// SerialNo, ID order holds exactly the same serial number (letter case
-// counts): of each serial number of a company the row with the lowest ID
+// Deletes every SerialNumbers row when an earlier row of the same company and
+// stock code holds exactly the same serial number (letter case counts): of
+// each unit (company, stock code, serial number) the row with the lowest ID
 // stays. Rows without a serial number (Null) are never deleted.
 void deleteDuplicateSerialNumbers(Database &db);
 

@@ -19,11 +19,13 @@ protected:
         db->execute(QStringLiteral("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo) VALUES (?, '000', ?)"),
                     {Variant(company), Variant(no)});
     }
-    void addSerial(const QVariant &serial, const QString &company = QStringLiteral("00"))
+    void addSerial(const QVariant &serial, const QString &company = QStringLiteral("00"),
+                   const QString &stockCode = QStringLiteral("S1"))
     {
         db->execute(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo) "
-                                   "VALUES (?, '000', 'S1', ?)"),
-                    {Variant(company), serial.isValid() ? Variant(serial.toString()) : Variant::null()});
+                                   "VALUES (?, '000', ?, ?)"),
+                    {Variant(company), Variant(stockCode),
+                     serial.isValid() ? Variant(serial.toString()) : Variant::null()});
     }
 };
 
@@ -76,6 +78,18 @@ TEST_F(RepairCommandsTest, DuplicateSerialNumbersKeepTheirFirstRow)
     deleteDuplicateSerialNumbers(*db);
     EXPECT_EQ(column(QStringLiteral("SerialNumbers"), QStringLiteral("ID"), QStringLiteral("ID")),
               (QStringList{"1", "2", "4", "5", "7", "9", "10"}));
+}
+
+// A unit is its stock code and serial number: another stock item's unit that
+// carries the same serial number is a unit of its own, and stays.
+TEST_F(RepairCommandsTest, AnotherStockItemsUnitOfTheSameNumberIsNoDuplicate)
+{
+    addSerial(QStringLiteral("1001"), QStringLiteral("00"), QStringLiteral("PUMP"));
+    addSerial(QStringLiteral("1001"), QStringLiteral("00"), QStringLiteral("MOTOR"));
+    addSerial(QStringLiteral("1001"), QStringLiteral("00"), QStringLiteral("PUMP"));
+    deleteDuplicateSerialNumbers(*db);
+    EXPECT_EQ(column(QStringLiteral("SerialNumbers"), QStringLiteral("StockCode"), QStringLiteral("ID")),
+              (QStringList{"PUMP", "MOTOR"}));
 }
 
 TEST_F(RepairCommandsTest, GroupCodesRenameCustomersAndTheirTransactions)
