@@ -85,12 +85,17 @@ QString requiredCode(const Variant &code)
 
 } // namespace
 
-bool customerCodeHeld(Database &db, const QString &code)
+bool customerCodeHeld(Database &db, const QString &code, const std::optional<QString> &company)
 {
+    if (company)
+        return !db.scalar(QStringLiteral("SELECT 1 FROM [Debtors] WHERE [Code] = ? AND [CompanyCode] = ? LIMIT 1"),
+                          {Variant(code), Variant(*company)})
+                        .isNull();
     return !db.scalar(QStringLiteral("SELECT 1 FROM [Debtors] WHERE [Code] = ? LIMIT 1"), {Variant(code)}).isNull();
 }
 
-void renameCustomerCode(Database &db, const QString &oldCode, const QString &newCode)
+void renameCustomerCode(Database &db, const QString &oldCode, const QString &newCode,
+                        const std::optional<QString> &company)
 {
     for (const KeyedColumn &keyed : kKeyedColumns) {
         const QString table = QString::fromLatin1(keyed.table);
@@ -99,9 +104,14 @@ void renameCustomerCode(Database &db, const QString &oldCode, const QString &new
         const std::vector<FieldInfo> fields = tableFields(db, table);
         if (!hasColumn(fields, column)) continue;
         QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(sqlName(table), sqlName(column));
+        Binds binds{Variant(newCode), Variant(oldCode)};
         const QString only = customerRowsOnly(table, fields);
         if (!only.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(only);
-        db.execute(sql, {Variant(newCode), Variant(oldCode)});
+        if (company && hasColumn(fields, QStringLiteral("CompanyCode"))) {
+            sql += QStringLiteral(" AND [CompanyCode] = ?");
+            binds.push_back(Variant(*company));
+        }
+        db.execute(sql, binds);
     }
 }
 

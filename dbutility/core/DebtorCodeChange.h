@@ -47,9 +47,12 @@ QString parkedCustomersText(const std::vector<ParkedCustomer> &parked);
 inline const QString kCustomersMovedTitle = QStringLiteral("Customers Moved");
 
 // Renames one customer code in every customer-keyed column (the step shared
-// by the code change and the group codes repair command). Runs inside the
-// caller's transaction; raises on failure.
-void renameCustomerCode(Database &db, const QString &oldCode, const QString &newCode);
+// by the code change and the group codes repair command): in every company,
+// or only in `company` when one is given. Runs inside the caller's
+// transaction; raises on failure.
+void renameCustomerCode(Database &db, const QString &oldCode, const QString &newCode,
+                        const std::optional<QString> &company = std::nullopt);
 
-// True when a customer (of any company or branch) holds the code.
-bool customerCodeHeld(Database &db, const QString &code);
+// True when a customer (of any company or branch, or of `company` when one is
+// given) holds the code.
+bool customerCodeHeld(Database &db, const QString &code, const std::optional<QString> &company = std::nullopt);

@@ -75,11 +75,12 @@ void deleteDuplicateSerialNumbers(Database &db)
 {
     Transaction transaction(db);
     // BINARY keeps letter case apart. A row without a serial number repeats
-    // no serial number: every such row stays. A serial number repeats only
-    // within its own company: another company's unit of that number is its own.
+    // no serial number: every such row stays. A unit is its company's stock
+    // code and serial number, as the register keeps it: another company's or
+    // another stock item's unit of that number is a unit of its own.
     db.execute(QStringLiteral("DELETE FROM SerialNumbers WHERE SerialNo IS NOT NULL AND ID NOT IN "
                               "(SELECT min(ID) FROM SerialNumbers WHERE SerialNo IS NOT NULL "
-                              "GROUP BY CompanyCode, SerialNo COLLATE BINARY)"));
+                              "GROUP BY CompanyCode, StockCode, SerialNo COLLATE BINARY)"));
     transaction.commit();
 }
 
@@ -92,20 +93,23 @@ void createGroupDebtorCodes(Database &db)
         if (name.trimmed().size() <= 3) continue;
         const QString prefix = name.left(3);
         int counter = 0;
-        // A code shared by customers of several companies or branches is one
-        // customer to the rename: each code is renamed once.
+        // A customer is its company's code: the branches' rows of one code are
+        // one customer, renamed once; the same code in another company is
+        // another customer, renamed (or not) by its own group, with its own rows.
         for (const auto &customer :
-             snapshot(db, QStringLiteral("SELECT Code FROM Debtors WHERE GroupOfCompanies = ? GROUP BY Code ORDER BY min(ID)"),
+             snapshot(db, QStringLiteral("SELECT CompanyCode, Code FROM Debtors WHERE GroupOfCompanies = ? "
+                                         "GROUP BY CompanyCode, Code ORDER BY min(ID)"),
                       {group[0]})) {
+            const QString company = customer[0].toText();
             // A code the customer holds already is its own to keep: a second
             // run gives every customer the code the first gave it.
-            const QString own = customer[0].toText();
+            const QString own = customer[1].toText();
             QString code;
             do {
                 if (counter > 999) throw TavError(6, errorDescription(6), own);
                 code = prefix + QStringLiteral("%1").arg(counter++, 3, 10, QLatin1Char('0'));
-            } while (code != own && customerCodeHeld(db, code));
-            if (code != own) renameCustomerCode(db, own, code);
+            } while (code != own && customerCodeHeld(db, code, company));
+            if (code != own) renameCustomerCode(db, own, code, company);
         }
     }
     transaction.commit();

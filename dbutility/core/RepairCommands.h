@@ -22,16 +22,18 @@ void linkCostEstimateItemsToJobCards(Database &db);
 // never clears them.
 void completeJobCardItems(Database &db);
 
-// Deletes every SerialNumbers row when an earlier row of the same company in
-// SerialNo, ID order holds exactly the same serial number (letter case
-// counts): of each serial number of a company the row with the lowest ID
+// Deletes every SerialNumbers row when an earlier row of the same company and
+// stock code holds exactly the same serial number (letter case counts): of
+// each unit (company, stock code, serial number) the row with the lowest ID
 // stays. Rows without a serial number (Null) are never deleted.
 void deleteDuplicateSerialNumbers(Database &db);
 
 // Gives the customers of every group of companies whose name, trimmed, is
 // longer than three characters codes built from the group: its first three
 // characters and a three-digit counter (ACM000, ACM001, ...), in ID order,
-// skipping codes another customer holds. Each customer is renamed through the
-// customer code change, so its transactions and documents follow. A group
-// without a free code left raises error 6 (Overflow).
+// skipping codes another customer of its company holds. Each customer (its
+// company's code) is renamed through the customer code change within its
+// company, so its transactions and documents follow and another company's
+// customer of the same code is left alone. A group without a free code left
+// raises error 6 (Overflow).
 void createGroupDebtorCodes(Database &db);

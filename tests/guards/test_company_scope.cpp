@@ -116,9 +116,6 @@ const Exemption kCompanyScopeAllowlist[] = {
         // administrator's tool, run outside the program, with no logged-in company.
         {"dbutility/core/DebtorCodeChange.cpp", "SELECT 1 FROM [Debtors] WHERE [Code] = ? LIMIT 1",
          "the code change frees a code held by a customer of any company of the file"},
-        {"dbutility/core/DebtorCodeChange.cpp", "UPDATE {sqlName(table)} SET {sqlName(column)} = ? WHERE",
-         "the code change renames a customer code in every company of the file, in the fixed list of "
-         "customer-keyed columns"},
         {"dbutility/core/RepairCommands.cpp", "FROM JobCards WHERE RemoteTableID > 0",
          "a repair command over every job card of the file; each card's items are updated within its company"},
         {"dbutility/core/RepairCommands.cpp", "FROM JobCards WHERE Complete <> 0",
@@ -126,11 +123,13 @@ const Exemption kCompanyScopeAllowlist[] = {
         {"dbutility/core/RepairCommands.cpp", "FROM QuoteItems WHERE JobCardNo <> ''",
          "a repair command over every quotation item of the file, linked to its cost-estimate item by ID"},
         {"dbutility/core/RepairCommands.cpp", "DELETE FROM SerialNumbers WHERE SerialNo IS NOT NULL",
-         "a repair command: repeated rows of a serial number are deleted throughout the file"},
+         "a repair command over the whole file: repeated rows of a unit (company, stock code, serial number) "
+         "are deleted"},
         {"dbutility/core/RepairCommands.cpp", "SELECT DISTINCT GroupOfCompanies FROM Debtors",
          "a repair command over every group of companies of the file"},
-        {"dbutility/core/RepairCommands.cpp", "SELECT Code FROM Debtors WHERE GroupOfCompanies = ?",
-         "a repair command: the customers of a group of companies throughout the file"},
+        {"dbutility/core/RepairCommands.cpp", "SELECT CompanyCode, Code FROM Debtors WHERE GroupOfCompanies = ?",
+         "a repair command: the customers of a group of companies throughout the file, each renamed within its "
+         "own company"},
         {"dbutility/core/DatabaseTables.cpp", "INSERT INTO {sqlName(schema, table)} SELECT * FROM",
          "Copy Data copies every row of every table of the file into a new file, whatever their company"},
         {"dbutility/core/ImportData.cpp", "INSERT INTO {sqlName(table)} (",

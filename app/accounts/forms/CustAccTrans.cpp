@@ -399,6 +399,9 @@ void CustAccTrans::ViewInvoice_Click()
 void CustAccTrans::PrintB_Click()
 {
     if (mode() == Mode::List || !accountEnquiryHooks().printTransactions) return;
+    // The periods the listing read; boxes it could not read list nothing, and
+    // print nothing either (not the rows of some other range).
+    if (!enquiryPeriod(FromPeriod->text()) || !enquiryPeriod(ToPeriod->text())) return;
     accountEnquiryHooks().printTransactions(accountKind(), m_subject, m_plan.from, m_plan.to,
                                             m_plan.summary.broughtForward);
 }

@@ -19,11 +19,13 @@ protected:
         db->execute(QStringLiteral("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo) VALUES (?, '000', ?)"),
                     {Variant(company), Variant(no)});
     }
-    void addSerial(const QVariant &serial, const QString &company = QStringLiteral("00"))
+    void addSerial(const QVariant &serial, const QString &company = QStringLiteral("00"),
+                   const QString &stockCode = QStringLiteral("S1"))
     {
         db->execute(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo) "
-                                   "VALUES (?, '000', 'S1', ?)"),
-                    {Variant(company), serial.isValid() ? Variant(serial.toString()) : Variant::null()});
+                                   "VALUES (?, '000', ?, ?)"),
+                    {Variant(company), Variant(stockCode),
+                     serial.isValid() ? Variant(serial.toString()) : Variant::null()});
     }
 };
 
@@ -78,6 +80,18 @@ TEST_F(RepairCommandsTest, DuplicateSerialNumbersKeepTheirFirstRow)
               (QStringList{"1", "2", "4", "5", "7", "9", "10"}));
 }
 
+// A unit is its stock code and serial number: another stock item's unit that
+// carries the same serial number is a unit of its own, and stays.
+TEST_F(RepairCommandsTest, AnotherStockItemsUnitOfTheSameNumberIsNoDuplicate)
+{
+    addSerial(QStringLiteral("1001"), QStringLiteral("00"), QStringLiteral("PUMP"));
+    addSerial(QStringLiteral("1001"), QStringLiteral("00"), QStringLiteral("MOTOR"));
+    addSerial(QStringLiteral("1001"), QStringLiteral("00"), QStringLiteral("PUMP"));
+    deleteDuplicateSerialNumbers(*db);
+    EXPECT_EQ(column(QStringLiteral("SerialNumbers"), QStringLiteral("StockCode"), QStringLiteral("ID")),
+              (QStringList{"PUMP", "MOTOR"}));
+}
+
 TEST_F(RepairCommandsTest, GroupCodesRenameCustomersAndTheirTransactions)
 {
     // GroupOfCompanies holds ten characters.
@@ -100,6 +114,29 @@ TEST_F(RepairCommandsTest, GroupCodesRenameCustomersAndTheirTransactions)
     EXPECT_EQ(column(QStringLiteral("DrsTrans"), QStringLiteral("Code")), (QStringList{"ACM000", "ACM001", "ACM002", "G1"}));
 }
 
+// Each company's customers are its own: the same code in another company is
+// another customer, renamed by its own group (or not at all), with its own rows.
+TEST_F(RepairCommandsTest, GroupCodesKeepToEachCompanysCustomer)
+{
+    addCustomer(QStringLiteral("C1"), QStringLiteral("ACME HLDGS"), QStringLiteral("00"));
+    addCustomer(QStringLiteral("C1"), QStringLiteral("ZULU FOOD"), QStringLiteral("01"));
+    addCustomer(QStringLiteral("C2"), QStringLiteral("ACME HLDGS"), QStringLiteral("00"));
+    addCustomer(QStringLiteral("C2"), QVariant(), QStringLiteral("01"));
+    addCustomer(QStringLiteral("ACM001"), QVariant(), QStringLiteral("01"));
+    for (const char *company : {"00", "01"})
+        for (const char *code : {"C1", "C2"})
+            db->execute(QStringLiteral("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code) VALUES (?, '000', ?)"),
+                        {Variant(QString::fromLatin1(company)), Variant(QString::fromLatin1(code))});
+    createGroupDebtorCodes(*db);
+    const QString sql = QStringLiteral("SELECT group_concat(CompanyCode || '/' || Code, ';') FROM (SELECT CompanyCode, "
+                                       "Code FROM %1 ORDER BY rowid)");
+    // Another company's ACM001 does not hold company 00's code.
+    EXPECT_EQ(db->scalar(sql.arg(QStringLiteral("Debtors"))).toText(),
+              QStringLiteral("00/ACM000;01/ZUL000;00/ACM001;01/C2;01/ACM001"));
+    EXPECT_EQ(db->scalar(sql.arg(QStringLiteral("DrsTrans"))).toText(),
+              QStringLiteral("00/ACM000;00/ACM001;01/ZUL000;01/C2"));
+}
+
 TEST_F(RepairCommandsTest, GroupCodesSkipCodesAlreadyHeld)
 {
     // Two groups starting with the same letters never share a code.
@@ -117,7 +154,7 @@ TEST_F(RepairCommandsTest, GroupWithoutAFreeCodeChangesNothing)
     addCustomer(QStringLiteral("P1"), QStringLiteral("ACME HLDGS"));
     addCustomer(QStringLiteral("Q1"), QStringLiteral("ZULU FOOD"));
     for (int i = 0; i < 1000; ++i)
-        db->execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('01', '000', ?, 'held')"),
+        db->execute(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '001', ?, 'held')"),
                     {Variant(QStringLiteral("ZUL%1").arg(i, 3, 10, QLatin1Char('0')))});
     try {
         createGroupDebtorCodes(*db);

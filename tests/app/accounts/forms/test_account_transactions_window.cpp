@@ -98,6 +98,42 @@ TEST_F(TransactionsWindowTest, NothingToListShowsNoDataToDisplay)
     EXPECT_TRUE(form->grid()->isHidden());
 }
 
+// Print hands the report the account shown, the periods of the listing and the
+// balance brought forward the listing worked out. A period box the window
+// cannot read (it lists nothing for it) prints nothing, rather than another
+// range's rows.
+TEST_F(TransactionsWindowTest, PrintHandsOverThePeriodsAndTheBalanceBroughtForward)
+{
+    const std::int64_t id = addDebtor("00", "000", "C1", "Cobalt");
+    addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 3, 10), "INV1", "IN", Variant(100.0), 1);
+    addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 4, 5), "REC1", "CB", Variant(-30.0), 2);
+    const AccountEnquiryHooks before = accountEnquiryHooks();
+    QStringList printed;
+    accountEnquiryHooks().printTransactions = [&printed](AccountKind kind, const EnquirySubject &subject, int from,
+                                                         int to, Currency broughtForward) {
+        printed << QStringLiteral("%1|%2|%3|%4|%5")
+                           .arg(int(kind))
+                           .arg(subject.key.code)
+                           .arg(from)
+                           .arg(to)
+                           .arg(broughtForward.toString());
+    };
+    CustAccTrans *form = CustAccTrans::openFor(AccountKind::Customer, {key("C1", "000", "00", id), "Cobalt"});
+    ASSERT_NE(form, nullptr);
+    auto *print = form->findChild<QPushButton *>(QStringLiteral("PrintB"));
+    ASSERT_NE(print, nullptr);
+    setPeriods(form, "2", "12");
+    print->click();
+    EXPECT_EQ(printed, QStringList{QStringLiteral("%1|C1|2|12|100").arg(int(AccountKind::Customer))});
+
+    printed.clear();
+    setPeriods(form, "99999", "12");
+    EXPECT_TRUE(form->grid()->isHidden());
+    print->click();
+    EXPECT_TRUE(printed.isEmpty()) << printed.join(u';').toStdString();
+    accountEnquiryHooks() = before;
+}
+
 // The windows the commands open, as the areas that make them supply them.
 class SuppliedHooks {
 public:
