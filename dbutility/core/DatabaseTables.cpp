@@ -71,6 +71,9 @@ void dropIndex(Database &db, const QString &index, const QString &table)
 
 void createTable(Database &db, const QString &name)
 {
+    // A name of blanks alone is no name: refused as the statement without one is.
+    if (name.trimmed().isEmpty())
+        throw TavError(3290, QStringLiteral("Syntax error in CREATE TABLE statement."), name);
     db.execute(QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY AUTOINCREMENT)").arg(sqlName(name)));
 }
 

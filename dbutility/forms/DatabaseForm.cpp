@@ -218,7 +218,11 @@ void DatabaseForm::listStructure()
 void DatabaseForm::listIndexes()
 {
     if (refusedOnDbaseFolder(QStringLiteral("List Indexes"))) return;
-    const QString table = selectedTable();
+    listIndexesOf(selectedTable());
+}
+
+void DatabaseForm::listIndexesOf(const QString &table)
+{
     if (table.isEmpty() || !UtilityDB().isOpen()) return;
     try {
         const std::vector<IndexRow> rows = indexListRows(*UtilityDB().db, table);
@@ -252,7 +256,8 @@ void DatabaseForm::dropIndex()
         showFailure(e, QStringLiteral("Cannot Drop Index"));
         return;
     }
-    if (DatabaseForm *form = mainInstance()) form->listIndexes();
+    // The indexes left on the table the index was dropped from, in a new window.
+    listIndexesOf(table);
 }
 
 void DatabaseForm::dropTable()

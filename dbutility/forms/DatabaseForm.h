@@ -49,6 +49,8 @@ protected:
 
 private:
     void fitGrid();
+    // A new index window listing the indexes of `table`.
+    void listIndexesOf(const QString &table);
     void popUpMenu(const QPoint &at);
     void refill();
     Kind m_kind;

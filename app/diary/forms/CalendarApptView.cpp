@@ -344,6 +344,10 @@ void CalendarApptView::openCell(int row, int column)
         return;
     }
     const std::int64_t id = m_view->appointmentAt(row, column);
+    // The day view leaves its cursor in the ID column of an appointment
+    // opened, in the time column for a new one; the week and month views keep
+    // the clicked cell.
+    const bool dayView = diaryKindOf(viewText()) == DiaryKind::Day;
     if (id != 0) {
         const std::optional<DiaryAppointment> a = readAppointment(*m_db, id);
         if (!a) {
@@ -351,9 +355,11 @@ void CalendarApptView::openCell(int row, int column)
             DateToView_Change();
             return;
         }
+        if (dayView) m_grid->setCurrentCell(row, 1);
         Appointment::form(m_db)->edit(*a);
         return;
     }
+    if (dayView) m_grid->setCurrentCell(row, 0);
     Appointment::form(m_db)->startAt(slot);
 }
 

@@ -555,7 +555,7 @@ SaveResult JobCard::save()
     if (!dated) {
         Msg::show(JobMessages::newCalendarNotDisplayed());
     } else if (const auto &diary = jobCardDiaryHooks().openForJob) {
-        diary(day, [this](const vb::Date &d, const QString &time) { setAppointment(d, time); });
+        diary(day, &JobCard::handSlotToOpenCard);
     }
     return result;
 }
@@ -662,12 +662,16 @@ void JobCard::btnDateOpened_Click()
     vb::Date day;
     const bool dated = Locale::parseShortDate(m_date->text().trimmed(), day);
     if (const auto &diary = jobCardDiaryHooks().openForJob) {
-        diary(dated ? std::optional<vb::Date>(day) : std::nullopt,
-              [this](const vb::Date &d, const QString &time) { setAppointment(d, time); });
+        diary(dated ? std::optional<vb::Date>(day) : std::nullopt, &JobCard::handSlotToOpenCard);
         return;
     }
     CalendarTargetControl = m_date;
     Calendar::CalendarSelfLoad();
+}
+
+void JobCard::handSlotToOpenCard(const vb::Date &day, const QString &time)
+{
+    if (JobCard *card = openForm()) card->setAppointment(day, time);
 }
 
 void JobCard::setAppointment(const vb::Date &day, const QString &time)

@@ -106,6 +106,9 @@ public:
 
     // The time slot picked in the diary for this card.
     void setAppointment(const vb::Date &day, const QString &time);
+    // The diary's hand-back of a picked slot: to the job card window open
+    // when the slot is picked (the one that asked may have closed since).
+    static void handSlotToOpenCard(const vb::Date &day, const QString &time);
     // An appointment made for this card in the diary (already saved, linked
     // to the card): the card shows its day and time and has its appointment,
     // so its own save updates that one instead of offering another.

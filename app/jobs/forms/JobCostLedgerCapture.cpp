@@ -186,12 +186,14 @@ bool JobCostLedgerCapture::eventFilter(QObject *watched, QEvent *event)
         enterMove();
         return true;
     }
-    if (inEdit && key == Qt::Key_Down) {
-        if (row + 1 < m_grid->rowCount()) m_grid->setCurrentCell(row + 1, m_grid->currentColumn());
-        return true;
-    }
-    if (inEdit && key == Qt::Key_Up) {
-        if (row > 0) m_grid->setCurrentCell(row - 1, m_grid->currentColumn());
+    // Up and Down store the edit and count it; the cursor moves unless the
+    // line is the first (Up) or the last (Down).
+    if (inEdit && (key == Qt::Key_Down || key == Qt::Key_Up)) {
+        const int to = key == Qt::Key_Down ? row + 1 : row - 1;
+        if (to >= 0 && to < m_grid->rowCount())
+            m_grid->setCurrentCell(to, m_grid->currentColumn());
+        else
+            commitOpenEditor();
         return true;
     }
     return MdiChild::eventFilter(watched, event);

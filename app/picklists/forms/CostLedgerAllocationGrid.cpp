@@ -6,6 +6,8 @@
 #include "value/format.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 CostLedgerAllocationGrid::CostLedgerAllocationGrid(QWidget *parent) : QTableWidget(parent)
 {
@@ -25,6 +27,23 @@ void CostLedgerAllocationGrid::setCell(int row, int column, const QString &text)
     auto *item = new QTableWidgetItem(text);
     if (column < m_fixed) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     setItem(row - 1, column, item);
+}
+
+bool CostLedgerAllocationGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    bool keepText = trigger == DoubleClicked;
+    if (trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        keepText = !typed.isEmpty() && typed.at(0).unicode() <= 32;
+    }
+    if (!keepText) return QTableWidget::edit(index, trigger, event);
+    // The key itself is not typed into the cell: it only opens the edit.
+    if (!QTableWidget::edit(index, trigger, trigger == AnyKeyPressed ? nullptr : event)) return false;
+    if (auto *line = qobject_cast<QLineEdit *>(indexWidget(index))) {
+        line->deselect();
+        line->end(false);
+    }
+    return true;
 }
 
 QString CostLedgerAllocationGrid::cellText(int row, int column) const

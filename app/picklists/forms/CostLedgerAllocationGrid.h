@@ -10,6 +10,9 @@
 // (loadCostLedgerAllocations) then fill rows 1, 2, ... in saved order; the
 // cursor stands in row 1's "Contract Number". The first fixedColumns columns
 // (4 for a document line, 1 for a free entry) cannot be edited.
+//
+// A double click, the space or a control key on a cell edits its text with the
+// caret at the end (nothing selected); a printable key starts the cell afresh.
 
 #include <QString>
 #include <QTableWidget>
@@ -39,6 +42,12 @@ public:
     int fixedColumns() const { return m_fixed; }
     // The text of a cell ("" for an empty one); rows counted from 1 as on the screen.
     QString cellText(int row, int column) const;
+
+protected:
+    // A double click, the space or a control key on a cell edits the cell's
+    // text with the caret at its end; any other key starts the cell afresh
+    // with that character.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
     void setCell(int row, int column, const QString &text);

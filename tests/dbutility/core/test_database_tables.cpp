@@ -91,6 +91,10 @@ TEST_F(DatabaseTablesTest, CreateDropAndCopyStructure)
 {
     auto db = makeDb();
     createTable(*db, QStringLiteral("New Table"));
+    // A name of blanks is refused and creates nothing.
+    const auto tables = tableNames(*db);
+    EXPECT_EQ(errorOf([&] { createTable(*db, QStringLiteral("   ")); }), 3290);
+    EXPECT_EQ(tableNames(*db), tables);
     EXPECT_EQ(fieldNamesText(*db, QStringLiteral("New Table")), QStringLiteral("ID, "));
     db->execute(QStringLiteral("INSERT INTO [New Table] DEFAULT VALUES"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID FROM [New Table]")).toLongLong(), 1);

@@ -1,6 +1,7 @@
 // The table view (rows shown in ID order, edits saved, deletes only after the
 // question) and the structure print preview's layout.
 
+#include "forms/DatabaseForm.h"
 #include "forms/PrintPreviewForm.h"
 #include "forms/TableView.h"
 
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 
 namespace {
 
@@ -145,4 +147,47 @@ TEST_F(UtilityWindowsTest, ThePrintPreviewLaysOutOneLinePerGridRow)
         EXPECT_EQ(rule->x(), p.cell(5, 2)->x() + p.cell(5, 2)->width());
         EXPECT_EQ(rule->x() + rule->width(), width);
     }
+}
+
+// Drop Index drops the index from the index window's own table and lists that
+// table's indexes again in a new window, whatever table the database window
+// has selected meanwhile; the window the index was dropped from stays.
+TEST_F(UtilityWindowsTest, ADroppedIndexIsListedAgainForItsOwnTable)
+{
+    db().executeScript(QStringLiteral("CREATE INDEX PartsPrice ON Parts (Price);"
+                                      "CREATE TABLE Bins (ID INTEGER PRIMARY KEY AUTOINCREMENT, Bin TEXT(10));"
+                                      "CREATE INDEX BinsBin ON Bins (Bin);"));
+    OpenDatabaseForm(UtilityDB().path);
+    DatabaseForm *main = DatabaseForm::mainInstance();
+    ASSERT_NE(main, nullptr);
+    const auto rowOf = [main](const char *table) {
+        for (int r = 0; r < main->grid()->rowCount(); ++r)
+            if (main->grid()->item(r, 1)->text() == QLatin1String(table)) return r;
+        return -1;
+    };
+    const auto indexWindows = [](const QString &title) {
+        std::vector<DatabaseForm *> found;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = dynamic_cast<DatabaseForm *>(w); f && f->isVisible() && f->windowTitle() == title)
+                found.push_back(f);
+        return found;
+    };
+    main->grid()->setCurrentCell(rowOf("Parts"), 1);
+    main->listIndexes();
+    const auto parts = indexWindows(QStringLiteral("Index structure for Parts"));
+    ASSERT_EQ(parts.size(), 1u);
+    ASSERT_EQ(parts[0]->grid()->item(0, 0)->text(), QStringLiteral("PartsPrice"));
+
+    main->grid()->setCurrentCell(rowOf("Bins"), 1);
+    parts[0]->grid()->setCurrentCell(0, 0);
+    ScriptedMsg msg(gtestMsgFailure());
+    parts[0]->dropIndex();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(name) FROM sqlite_master WHERE type = 'index'")).toText(),
+              QStringLiteral("BinsBin"));
+    EXPECT_EQ(indexWindows(QStringLiteral("Index structure for Parts")).size(), 2u);
+    EXPECT_TRUE(indexWindows(QStringLiteral("Index structure for Bins")).empty());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = dynamic_cast<DatabaseForm *>(w); f && f != main) f->close();
+    main->close();
 }

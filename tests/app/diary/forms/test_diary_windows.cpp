@@ -175,6 +175,31 @@ TEST_F(DiaryWindowTest, AnEmptySlotStartsANewAppointmentThere)
     EXPECT_EQ(e->findChild<QTimeEdit *>(QStringLiteral("ToTime"))->time(), QTime(14, 0));
 }
 
+// Where the cell cursor stands after a double click: in the day view the
+// appointment's ID column after opening it, the time column after a new one;
+// in the week and month views the clicked cell.
+TEST_F(DiaryWindowTest, TheCellCursorAfterOpeningACellFollowsTheView)
+{
+    add(at(7, 3, 10, 30), at(7, 3, 11), QStringLiteral("C1"), QStringLiteral("Service"));
+    const struct {
+        const char *view;
+        const char *time;
+        int column;
+        int after;
+    } cases[] = {{"Day", "10:30", 2, 1}, {"Day", "14:00", 2, 0}, {"Week", "10:30", 6, 6}, {"Week", "14:00", 6, 6},
+                 {"Month", "10:30", 14, 14}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.view) + " " + c.time);
+        CalendarApptView *f = diary(QString::fromLatin1(c.view), vb::Date(2001, 3, 7));
+        const int row = slotRow(QString::fromLatin1(c.time));
+        f->grid()->setCurrentCell(row, c.column);
+        f->openCell(row, c.column);
+        ASSERT_NE(Appointment::openForm(), nullptr);
+        EXPECT_EQ(f->grid()->currentRow(), row);
+        EXPECT_EQ(f->grid()->currentColumn(), c.after);
+    }
+}
+
 TEST_F(DiaryWindowTest, ADropMovesTheAppointmentWithItsJobCard)
 {
     const auto id = add(at(3, 3, 9), at(3, 3, 10, 30), QStringLiteral("C1"), QStringLiteral("Job"), QStringLiteral("123"));

@@ -660,6 +660,34 @@ TEST_F(JobCardTest, TheDateButtonOpensTheDiaryWhenThereIsOne)
     EXPECT_TRUE(msg.done());
 }
 
+// A slot picked in the diary after the card that asked was closed and another
+// card opened goes to the card open now; the closed window is never written.
+TEST_F(JobCardTest, ASlotPickedAfterTheCardWasClosedGoesToTheCardOpenNow)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("29"));
+    addCard(QStringLiteral("30"));
+    JobCard *f = loaded(QStringLiteral("29"));
+    JobCardDiaryHooks::Picked picked;
+    jobCardDiaryHooks().openForJob = [&](const std::optional<vb::Date> &, JobCardDiaryHooks::Picked p) {
+        picked = std::move(p);
+    };
+    f->btnDateOpened_Click();
+    jobCardDiaryHooks().openForJob = {};
+    ASSERT_TRUE(picked);
+    msg.expect({QStringLiteral("Abort Changes"), vbYes});
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(JobCard::openForm(), nullptr);
+    // The closed window's memory is soon someone else's.
+    std::vector<char> reused(sizeof(JobCard), 0);
+    JobCard *now = loaded(QStringLiteral("30"));
+    picked(vb::Date(2024, 4, 2), QStringLiteral("09:15"));
+    EXPECT_EQ(box(now, "DateOpened")->text(), shortDate(2024, 4, 2));
+    EXPECT_EQ(box(now, "TimeOpened")->text(), QStringLiteral("09:15"));
+    EXPECT_TRUE(msg.done());
+}
+
 // Copying a card to the next service, as its callers run it: a card deleted
 // meanwhile gets only its own box, no note of the unit's next service before
 // it; a write that fails shows the error under the program's title, after the
