@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -305,6 +306,9 @@ void AccSetup::pickAccount(const QString &key, const QString &code)
     field->setText(code);
     commitAccountField(field);
     field->setFocus(Qt::OtherFocusReason);
+    // The list goes down and the focus is handed back after this, in the same pass.
+    m_picking = true;
+    QTimer::singleShot(0, this, [this] { m_picking = false; });
 }
 
 bool AccSetup::commitAccountField(QLineEdit *field)
@@ -353,6 +357,10 @@ void AccSetup::checkYearEnd()
     // The focus gone to another window (the date picker opened on the box) has
     // not left the box: it is tested when the clerk leaves it in this window.
     if (QWidget *now = QApplication::focusWidget(); !now || !isAncestorOf(now)) return;
+    // A pick writing its field brings the window back to the front, which can
+    // hand the focus through the box on the way to the field: the clerk has not
+    // left the box.
+    if (m_picking) return;
     m_checkingYearEnd = true;
     const YearEndCheck r = checkFinancialYearEnd(*m_db, calendarService(), company(), m_yearEnd->text());
     switch (r.outcome) {
