@@ -294,6 +294,10 @@ QString nextBackOrderNumber(const QString &orderNo)
     const QString suffix = number.mid(slash + 1).toUpper();
     const QString head = number.left(slash + 1);
     if (suffix.isEmpty()) return head + u'A';
+    // The letter after the slash steps on and what follows it is dropped
+    // (4711/AB -> 4711/B); past Z the suffix grows instead (Z, ZA, ZB ... ZZ, ZZA).
+    const QChar first = suffix.front();
+    if (first >= u'A' && first < u'Z') return head + QChar(first.unicode() + 1);
     const QChar last = suffix.back();
     if (last >= u'A' && last < u'Z') return head + suffix.chopped(1) + QChar(last.unicode() + 1);
     return head + suffix + u'A';

@@ -74,6 +74,7 @@ ReceiptCheck checkReceipt(Database &db, const ReceiveRequest &request);
 ReceiptOutcome postReceipt(Database &db, const ReceiveRequest &request, const ReceiptAnswers &answers);
 
 // The order number of the next back order of `orderNo`: "/A" appended when it
-// has no "/", else the suffix after the first "/" stepped A...Z, then ZA, ZB...
-// (4711 -> 4711/A, 4711/A -> 4711/B, 4711/Z -> 4711/ZA).
+// has no "/", else the letter after the first "/" stepped on with what follows it
+// dropped, A...Z, then ZA, ZB... (4711 -> 4711/A, 4711/A -> 4711/B,
+// 4711/AB -> 4711/B, 4711/Z -> 4711/ZA, 4711/ZA -> 4711/ZB).
 QString nextBackOrderNumber(const QString &orderNo);

@@ -15,8 +15,8 @@
 #include "shell/core/CompanySettings.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
-#include "shell/core/PostingPeriods.h"
 #include "shell/forms/Calendar.h"
+#include "shell/forms/GetPostingPeriod.h"
 #include "shell/forms/TavDIMain.h"
 #include "shell/keys.h"
 #include "shell/messages.h"
@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -274,14 +275,13 @@ void AccSetup::rowChanged()
 
 void AccSetup::showCurrentPeriod()
 {
-    // The set-up windows are where a company out of its calendar or in setup
-    // mode is put right: the period is shown (100 when refused) without the
-    // posting refusals' boxes.
-    const CompanySettings settings(m_db, company());
+    // Today's general-ledger period, closed periods allowed. A company in setup
+    // mode or a today outside the financial years gets the look-up's own warning
+    // and the box shows 100.
+    CompanySettings settings(m_db, company());
     calendarService().invalidate();
-    const PeriodLookup lookup = ClassifyPostingPeriod(vb::Date::today(), QStringLiteral("GeneralLedger"), true,
-                                                      calendarService(), settings);
-    m_currentPeriod->setText(QString::number(lookup.period));
+    m_currentPeriod->setText(QString::number(
+            GetPostingPeriod(vb::Date::today(), QStringLiteral("GeneralLedger"), true, calendarService(), settings)));
 }
 
 CustPickList *AccSetup::showLedgerList(const QString &key)
@@ -306,6 +306,9 @@ void AccSetup::pickAccount(const QString &key, const QString &code)
     field->setText(code);
     commitAccountField(field);
     field->setFocus(Qt::OtherFocusReason);
+    // The list goes down and the focus is handed back after this, in the same pass.
+    m_picking = true;
+    QTimer::singleShot(0, this, [this] { m_picking = false; });
 }
 
 bool AccSetup::commitAccountField(QLineEdit *field)
@@ -351,6 +354,13 @@ void AccSetup::applyCompanyWide(const QString &field)
 void AccSetup::checkYearEnd()
 {
     if (m_checkingYearEnd || !m_yearEnd->isEnabled() || !isVisible()) return;
+    // The focus gone to another window (the date picker opened on the box) has
+    // not left the box: it is tested when the clerk leaves it in this window.
+    if (QWidget *now = QApplication::focusWidget(); !now || !isAncestorOf(now)) return;
+    // A pick writing its field brings the window back to the front, which can
+    // hand the focus through the box on the way to the field: the clerk has not
+    // left the box.
+    if (m_picking) return;
     m_checkingYearEnd = true;
     const YearEndCheck r = checkFinancialYearEnd(*m_db, calendarService(), company(), m_yearEnd->text());
     switch (r.outcome) {

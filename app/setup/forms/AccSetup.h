@@ -91,4 +91,6 @@ private:
     QLineEdit *m_currentPeriod = nullptr;
     QCheckBox *m_inSetupMode = nullptr;
     bool m_checkingYearEnd = false;
+    // A pick from the ledger list is handing the focus back to its field.
+    bool m_picking = false;
 };

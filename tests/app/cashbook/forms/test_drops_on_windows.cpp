@@ -98,7 +98,14 @@ const std::vector<DropCase> &dropCases()
              "TotalTransaction", supplierRow(QStringLiteral("S1"), QStringLiteral("Supplier One")), "Code",
              supplierRow(QStringLiteral("S1"), QStringLiteral("Supplier One")), QStringLiteral("S1")},
             {"company details",
-             [](const std::shared_ptr<Database> &db) -> QWidget * { return CompanyDetails::open(db); }, "Text1",
+             [](const std::shared_ptr<Database> &db) -> QWidget * {
+                 // The accounts set-up loaded beside it shows today's period:
+                 // today lies after this company's calendar, so the look-up warns.
+                 ScriptedMsg period(gtestMsgFailure());
+                 period.expect(QStringLiteral("Invalid Date"), vbOK);
+                 return CompanyDetails::open(db);
+             },
+             "Text1",
              branchRow(QStringLiteral("001"), QStringLiteral("Branch One")), nullptr, {}, {}},
             {"stock issues", [](const std::shared_ptr<Database> &db) -> QWidget * { return Issues::openIssues(db); },
              "Reference", branchRow(QStringLiteral("001"), QStringLiteral("Branch One")), "BranchCode",

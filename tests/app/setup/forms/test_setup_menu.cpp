@@ -214,10 +214,14 @@ TEST_F(SetUpMenuTest, ProgramSetupAddsTheFirstRowOfACompanyWithoutOneAfterItsRig
     EXPECT_EQ(setupRows("01"), 0);
     programState().UserRights = allRightsString();
     {
+        // The accounts set-up loads with today's period: the new company has no
+        // calendar yet, so the look-up warns once, when it loads.
         ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Tavora Not Configured Correctly"), vbOK);
         menu->button(u"AccountsSetup")->click();
         menu->button(u"AccountsSetup")->click();
-        EXPECT_TRUE(msg.shown().isEmpty());
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(msg.shown().size(), 1);
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Company Setup] WHERE CompanyCode = '01' AND "
                                    "BranchCode = '000'")),
@@ -266,7 +270,11 @@ TEST_F(SetUpMenuTest, ProgramSetupShowsTheCompanyDetailsThenClosesThemOnARefusal
         {
             DeniedWhileShown sink;
             EXPECT_EQ(menu->runButton(u"AccountsSetup"), CommandResult::Opened);
-            EXPECT_EQ(sink.titles, QStringList{QStringLiteral("Access Denied")});
+            // The accounts set-up loaded beside the company details has warned
+            // first that the company (no calendar) has no period for today.
+            QStringList titles{QStringLiteral("Access Denied")};
+            if (rows > 0) titles.prepend(QStringLiteral("Tavora Not Configured Correctly"));
+            EXPECT_EQ(sink.titles, titles);
             EXPECT_EQ(sink.openWhenShown.contains(QStringLiteral("CompanyDetails")), rows > 0);
         }
         QCoreApplication::processEvents();

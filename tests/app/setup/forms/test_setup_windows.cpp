@@ -65,9 +65,22 @@ protected:
         while (st.step()) out << st.value(0).toText();
         return out.join(' ');
     }
+    // The program set-up loads the accounts set-up with today's period. This
+    // company's calendar ended in 2000: the look-up's warning shows first.
+    CompanyDetails *openDetails()
+    {
+        const bool loaded = AccSetup::instance() != nullptr;
+        ScriptedMsg period(gtestMsgFailure());
+        if (!loaded)
+            period.expect(ExpectedBox{QStringLiteral("Invalid Date"), vbOK, std::nullopt, MsgIcon::Critical,
+                                      MsgButtons::OK});
+        CompanyDetails *details = CompanyDetails::open(db);
+        EXPECT_TRUE(period.done());
+        return details;
+    }
     AccSetup *openAccounts(ScriptedMsg &msg)
     {
-        CompanyDetails *details = CompanyDetails::open(db);
+        CompanyDetails *details = openDetails();
         EXPECT_NE(details, nullptr);
         AccSetup *acc = AccSetup::instance();
         details->Accounts_Click();
@@ -109,6 +122,46 @@ TEST_F(SetupWindowsTest, ACompanyWideAccountTypedOnAnyBranchEndsOnEveryRowOfTheC
     setupMode->click();
     EXPECT_EQ(column("InSetupMode"), QStringLiteral("00/000=1 00/001=1 01/000=0"));
     EXPECT_TRUE(msg.done());
+}
+
+// The current period is today's general-ledger period. A company in setup mode
+// or a today past the calendar gets the period look-up's own warning while the
+// window loads, and the box shows 100.
+TEST_F(SetupWindowsTest, TheCurrentPeriodIsTodaysOrTheLookUpsWarningAnd100)
+{
+    const QString pastCalendar =
+            QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate) VALUES (1, '2000-01-31')");
+    const QString calendarOfToday = QStringLiteral(
+            "WITH RECURSIVE m(p) AS (SELECT 1 UNION ALL SELECT p + 1 FROM m WHERE p < 12) INSERT INTO "
+            "FinancialCalendar (Period, PeriodEndDate) SELECT p, date('now', 'start of month', (p - 2) || ' months', "
+            "'-1 day') FROM m");
+    struct Case {
+        const char *name;
+        QString calendar;
+        bool setupMode;
+        const char *title; // no box when empty
+        const char *shown;
+    };
+    const Case cases[] = {
+            {"today in the calendar's third period", calendarOfToday, false, "", "3"},
+            {"the company in setup mode", calendarOfToday, true, "Tavora Not Configured Correctly", "100"},
+            {"today after the calendar's last period", pastCalendar, false, "Invalid Date", "100"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute(QStringLiteral("DELETE FROM FinancialCalendar"));
+        db->execute(c.calendar);
+        db->execute(QStringLiteral("UPDATE [Company Setup] SET InSetupMode = ? WHERE CompanyCode = '00'"),
+                    {Variant(c.setupMode)});
+        ScriptedMsg msg(gtestMsgFailure());
+        if (*c.title) msg.expect(QString::fromLatin1(c.title), vbOK);
+        CompanyDetails::open(db);
+        EXPECT_TRUE(msg.done());
+        AccSetup *acc = AccSetup::instance();
+        ASSERT_NE(acc, nullptr);
+        EXPECT_EQ(acc->findChild<QLineEdit *>(QStringLiteral("CurrentPeriod"))->text(), QString::fromLatin1(c.shown));
+        tavtest::deleteLoadedForms();
+    }
 }
 
 TEST_F(SetupWindowsTest, ACodeThatIsNoAccountIsRefusedAndTheStoredValueReturns)
@@ -414,7 +467,7 @@ TEST_F(SetupWindowsTest, TheAccountsSetUpHasItsFrameAndPlaceFromEitherWindow)
     for (const bool fromTakeOn : {false, true}) {
         SCOPED_TRACE(fromTakeOn ? "from the take-on window" : "from the company details");
         ScriptedMsg msg(gtestMsgFailure());
-        CompanyDetails *details = CompanyDetails::open(db);
+        CompanyDetails *details = openDetails();
         ASSERT_NE(details, nullptr);
         EXPECT_EQ(formBorder(details), FormBorder::FixedSingle);
         EXPECT_EQ(formFrameButtons(details), FrameButtons::Minimise);
@@ -438,7 +491,7 @@ TEST_F(SetupWindowsTest, TheAccountsSetUpHasItsFrameAndPlaceFromEitherWindow)
 TEST_F(SetupWindowsTest, TheDefaultAccountsStandInTheirOrderWithTheirLabels)
 {
     ScriptedMsg msg(gtestMsgFailure());
-    CompanyDetails::open(db);
+    openDetails();
     AccSetup *acc = AccSetup::instance();
     ASSERT_NE(acc, nullptr);
     auto *frame = acc->findChild<QWidget *>(QStringLiteral("Frame3D1"));
@@ -494,7 +547,7 @@ TEST_F(SetupWindowsTest, ClosingEitherSetUpWindowClosesTheRoutineProceduresAndTh
 // no item acts, so no menu shows.
 TEST_F(SetupWindowsTest, TheRightButtonOnTheBackgroundsShowsTheirContextMenus)
 {
-    CompanyDetails *details = CompanyDetails::open(db);
+    CompanyDetails *details = openDetails();
     rightPress(details);
     RtClick *menu = RtClick::openMenu();
     ASSERT_NE(menu, nullptr);
@@ -515,7 +568,7 @@ TEST_F(SetupWindowsTest, TheRightButtonOnTheBackgroundsShowsTheirContextMenus)
 // professional invoices work their VAT at.
 TEST_F(SetupWindowsTest, TheVatRateIsTypedBesideTheVatNumber)
 {
-    CompanyDetails *details = CompanyDetails::open(db);
+    CompanyDetails *details = openDetails();
     QLineEdit *rate = details->findChild<QLineEdit *>(QStringLiteral("TaxRate"));
     ASSERT_NE(rate, nullptr);
     EXPECT_EQ(rate->parentWidget(), details->findChild<QLineEdit *>(QStringLiteral("Text13"))->parentWidget());
@@ -530,7 +583,7 @@ TEST_F(SetupWindowsTest, TheVatRateIsTypedBesideTheVatNumber)
 // company and no other, and the window shows the new name at once; a blank answer or Cancel changes nothing.
 TEST_F(SetupWindowsTest, TheCompanyIsRenamedFromTheWindowsContextMenu)
 {
-    CompanyDetails *details = CompanyDetails::open(db);
+    CompanyDetails *details = openDetails();
     ASSERT_TRUE(details->showBranch(QStringLiteral("001")));
     QLineEdit *name = details->findChild<QLineEdit *>(QStringLiteral("Text1"));
     ASSERT_NE(name, nullptr);
@@ -575,7 +628,7 @@ TEST_F(SetupWindowsTest, TheCompanyIsRenamedFromTheWindowsContextMenu)
 TEST_F(SetupWindowsTest, TheCompanyDetailsArrowsMoveThroughTheBranchRows)
 {
     db->execute(QStringLiteral("UPDATE [Company Setup] SET Telephone = CompanyCode || '-' || BranchCode"));
-    CompanyDetails *details = CompanyDetails::open(db);
+    CompanyDetails *details = openDetails();
     QLineEdit *tel = details->findChild<QLineEdit *>(QStringLiteral("Text15"));
     ASSERT_NE(tel, nullptr);
     ASSERT_NE(details->findChild<QWidget *>(QStringLiteral("Data1")), nullptr);
@@ -600,7 +653,7 @@ TEST_F(SetupWindowsTest, TheCompanyDetailsArrowsMoveThroughTheBranchRows)
 TEST_F(SetupWindowsTest, ANewBranchIsAmongTheCompanyDetailsRowsAtOnce)
 {
     installMastersSteps();
-    CompanyDetails *details = CompanyDetails::open(db);
+    CompanyDetails *details = openDetails();
     ASSERT_NE(details, nullptr);
     ASSERT_TRUE(details->showBranch(QStringLiteral("001")));
     CreateNewRecord *dialog = showCreateNewRecord(MasterRecordKind::Branch);
