@@ -297,6 +297,12 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
             [this] {
                 const QString code = m_stockCode->text().trimmed();
                 if (focusLeftForm() || code.isEmpty()) return;
+                // The item already in the entry (picked or dropped from its
+                // own branch, or a stored row brought back) stays: looked up
+                // again in the order's branch it would be swapped for that
+                // branch's item of the same code, or, with none there, hold
+                // the focus in the box for good.
+                if (!m_stockBranch.isEmpty() && code == m_entryItem) return;
                 // In the summary mode a code the attribute lists built on the
                 // summarised item looked up is that item's: nothing to look up.
                 if (programState().SemiColSizeMode && m_stockSummarise && !m_entryItem.isEmpty() &&

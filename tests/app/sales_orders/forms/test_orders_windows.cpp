@@ -428,6 +428,45 @@ TEST_F(OrdersWindowTest, ASecondItemBroughtOverTheFirstBringsItsOwnDescriptionAn
     }
 }
 
+// An item of another branch than the order's, dropped from the Stock Items
+// list, stays the entry's item when the clerk leaves its code: the focus moves
+// on (no item of that code in the order's branch does not hold it in the box),
+// the item keeps its own cost and description (the order's branch's item of
+// the same code does not replace it), and the line is stored in its branch.
+TEST_F(OrdersWindowTest, AnItemOfAnotherBranchStaysTheEntrysItemOnLeavingItsCode)
+{
+    exec(QStringLiteral("UPDATE StockMast SET AvgCost = 7 WHERE BranchCode = '001' AND Code = 'A1'"));
+    exec(QStringLiteral("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SellPrice) "
+                        "VALUES ('00', '001', 'N9', 'North Only', 3, 8)"));
+    OrdersDisplay *f = OrdersDisplay::open(db);
+    formWindow(f)->show();
+    QApplication::setActiveWindow(formWindow(f)->window());
+    auto *grid = child<QTableWidget>(f, "Grid1");
+    const struct {
+        const char *code;
+        const char *name;
+        const char *cost;
+    } cases[] = {{"A1", "Item A North", "7"}, {"N9", "North Only", "3"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+        ASSERT_EQ(child(f, "BranchCode")->text(), QStringLiteral("000"));
+        dropOn(child(f, "StockCode"),
+               {QStringLiteral("Stock ItemsCode"), QString::fromLatin1(c.code), QString::fromLatin1(c.name),
+                QStringLiteral("001")});
+        child(f, "StockCode")->setFocus();
+        child(f, "Quantity")->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), child(f, "Quantity"));
+        EXPECT_EQ(child(f, "StockName")->text(), QString::fromLatin1(c.name));
+        EXPECT_EQ(child(f, "CostPrice")->text(), QString::fromLatin1(c.cost));
+        child(f, "Quantity")->setText(QStringLiteral("1"));
+        f->storeLine();
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("001"));
+        EXPECT_EQ(grid->item(0, 8)->text(), QString::fromLatin1(c.cost));
+    }
+}
+
 // A line typed in and left from its quoted price goes into the order: Accept
 // clicked straight from the price saves it; Store Line clicked from there
 // stores it once; an empty entry left stores nothing.
