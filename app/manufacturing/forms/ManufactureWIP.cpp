@@ -18,6 +18,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "ui/FormRegistry.h"
+#include "ui/RecordsetModel.h"
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
@@ -448,6 +449,16 @@ void ManufactureWIP::showTicket(const production::OpenTicket &t)
                 cell(r.dateOfIssue ? vb::Format(Variant(*r.dateOfIssue), QStringLiteral("Short Date")) : QString()));
     }
     m_grid->resizeColumnsToContents();
+    // The issue reference 1000 twips, the figures and the date 1500, each
+    // widened to its heading where that is wider; the material code as it comes.
+    const std::pair<int, int> designed[] = {{ReceiveIssueNo, 1000},
+                                            {ReceiveIssued, 1500},
+                                            {ReceiveOriginal, 1500},
+                                            {ReceiveActual, 1500},
+                                            {ReceiveDate, 1500}};
+    for (const auto &[column, twips] : designed)
+        m_grid->setColumnWidth(
+                column, twipsToPixels(headingWidthTwips(m_grid, m_grid->horizontalHeaderItem(column)->text(), twips)));
     m_totalCost = t.totalCost;
     m_quantity->setText(numberText(t.quantity));
     m_fromItem->setText(t.finishedGood);

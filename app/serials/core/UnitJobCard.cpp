@@ -20,8 +20,6 @@ UnitJobCardResult createUnitJobCard(Database &db, const UnitJobCardRequest &requ
     const QString branch = NormaliseBranchCode(request.branch);
     const NextServicePlan plan = planNextService(db, request.company, serial, request.today);
     result.notes = plan.notes;
-    const Variant costCentre =
-            db.scalar(QStringLiteral("SELECT JobCostCentre FROM JobCostCentres ORDER BY JobCostCentre LIMIT 1"));
     try {
         Transaction transaction(db);
         if (JobCardExists(db, request.company, number)) {
@@ -30,9 +28,9 @@ UnitJobCardResult createUnitJobCard(Database &db, const UnitJobCardRequest &requ
             return result;
         }
         db.execute(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode, [Date], "
-                                  "Details1, JobCostCentre) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                  "Details1) VALUES (?, ?, ?, ?, ?, ?)"),
                    {request.company, branch, number, request.customer.trimmed(), Variant(plan.date.datePart()),
-                    serial, costCentre});
+                    serial});
         db.execute(QStringLiteral("INSERT INTO SerialNumberJobs (BranchCode, CompanyCode, SerialNo, JobCardNo) "
                                   "VALUES (?, ?, ?, ?)"),
                    {branch, request.company, serial, number});

@@ -1,8 +1,8 @@
 #pragma once
 // A unit's new service job card: an empty card of the customer, under a
 // number the clerk typed, dated for the unit's next service, with the unit's
-// serial number in Details1, the company's first cost centre, and one link to
-// the unit. The number is checked before anything is written and again inside
+// serial number in Details1 and one link to the unit; every other field keeps
+// its default until the clerk saves the card in the job card window. The number is checked before anything is written and again inside
 // the one transaction that writes the card and its link.
 
 #include "errors/message_sink.h"

@@ -22,7 +22,9 @@
 #include "errors/handle_error.h"
 #include "ui/msg.h"
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 
 namespace ks = keys::serials;
@@ -181,7 +183,16 @@ void JobSummaryNewJobCard_Click(SalesAgents &summary)
         Msg::show(*result.refusal);
         return;
     }
-    openJobCard(db, result.number);
+    if (!LoadJobCard(db, result.number)) return;
+    JobCard *card = JobCard::form(db);
+    // The new card offers the first cost centre (in code order); like the rest
+    // of the header it is written when the clerk saves the card.
+    if (auto *centres = card->findChild<QComboBox *>(QStringLiteral("cmbCostCentre")); centres && centres->count() > 0) {
+        const QSignalBlocker quiet(centres);
+        centres->setEditText(centres->itemText(0));
+    }
+    card->showLoaded();
+    moveFormTwips(card, 200, formTopTwips(card));
 }
 
 void JobSummaryCopyToNextService_Click(SalesAgents &summary)

@@ -23,6 +23,7 @@
 #include "db/database.h"
 #include "tav_test.h"
 #include "ui/FormRegistry.h"
+#include "ui/RecordsetModel.h"
 #include "ui/testing/close_forms.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
@@ -312,3 +313,23 @@ TEST_F(ManufactureWIPTest, APickInEitherListFillsTheWindow)
 }
 
 } // namespace
+
+TEST_F(ManufactureWIPTest, TheReceiveListHasItsDesignedColumnWidths)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    db->execute("INSERT INTO WorkInProgress (BranchCode, CompanyCode, FinishedGood, RawMaterial, IssueNo, JobNo, "
+                "QuantityIssued, FinishedGoodsRequired, OriginalCost, ActualCost, DateOfIssue) VALUES ('000', '00', "
+                "'K1', 'M1', 'ISS1', 'T1', 8, 4, 24, 24, '2024-03-15')");
+    ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Receive);
+    f->box("WorkTicketNumber")->setText("T1");
+    f->RetrieveWTIssues_Click();
+    QTableWidget *grid = f->grid();
+    ASSERT_EQ(grid->rowCount(), 1);
+    // The issue reference 1000 twips, the four figures and the date 1500, each
+    // widened to its heading where that is wider.
+    const std::pair<int, int> designed[] = {{1, 1000}, {2, 1500}, {3, 1500}, {4, 1500}, {5, 1500}};
+    for (const auto &[column, twips] : designed) {
+        const QString heading = grid->horizontalHeaderItem(column)->text();
+        EXPECT_EQ(grid->columnWidth(column), twipsToPixels(headingWidthTwips(grid, heading, twips))) << heading.toStdString();
+    }
+}

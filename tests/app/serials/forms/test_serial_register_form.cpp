@@ -457,10 +457,13 @@ TEST_F(UnitJobCardsTest, CreateNewJobCardDatesTheEmptyCardForTheNextServiceLinks
     msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("30"));
     JobSummaryNewJobCard_Click(*jobs);
     EXPECT_EQ(msg.pending(), 0);
+    // The row holds the six header fields only: the cost centre the window
+    // shows is written when the clerk saves the card.
     EXPECT_EQ(db->scalar("SELECT CompanyCode || '|' || BranchCode || '|' || CustCode || '|' || date([Date]) || '|' || "
-                         "Details1 || '|' || JobCostCentre || '|' || Complete FROM JobCards WHERE JobCardNo = '30'")
+                         "Details1 || '|' || COALESCE(JobCostCentre, '-') || '|' || Complete FROM JobCards WHERE "
+                         "JobCardNo = '30'")
                       .toText(),
-              "00|000|C001|2020-07-15|B7|FIELD|0");
+              "00|000|C001|2020-07-15|B7|-|0");
     EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '30' AND SerialNo = 'B7' AND "
                     "CompanyCode = '00' AND BranchCode = '000'"),
               1);
@@ -471,6 +474,17 @@ TEST_F(UnitJobCardsTest, CreateNewJobCardDatesTheEmptyCardForTheNextServiceLinks
     EXPECT_EQ(card->context().number, "30");
     EXPECT_EQ(card->context().serial, "B7");
     EXPECT_EQ(card->context().customer, "C001");
+    // The first cost centre in code order is shown, the card not marked changed,
+    // and the window stands 200 twips from the main window's left edge.
+    auto *centre = card->findChild<QComboBox *>(QStringLiteral("cmbCostCentre"));
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(centre->currentText(), "FIELD");
+    EXPECT_FALSE(card->headerEdited());
+    EXPECT_NEAR(formLeftTwips(card), 200, 15);
+    // Saved, the card takes the cost centre it shows.
+    card->Update_Click();
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(db->scalar("SELECT JobCostCentre FROM JobCards WHERE JobCardNo = '30'").toText(), "FIELD");
 }
 
 TEST_F(UnitJobCardsTest, ARefusedNumberOrAFailedLinkLeavesNoCard)
