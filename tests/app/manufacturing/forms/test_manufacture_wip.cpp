@@ -333,3 +333,20 @@ TEST_F(ManufactureWIPTest, TheReceiveListHasItsDesignedColumnWidths)
         EXPECT_EQ(grid->columnWidth(column), twipsToPixels(headingWidthTwips(grid, heading, twips))) << heading.toStdString();
     }
 }
+
+TEST_F(ManufactureWIPTest, TheIssueListHasItsDesignedColumnWidths)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Issue);
+    fill(f, "T1", "4");
+    f->RetrieveShortItems_Click();
+    QTableWidget *grid = f->grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    // "Quantity Issued", "Quantity Required" and "Quantity To Issue" 1500 twips
+    // each, widened to the heading where that is wider, whatever the figures.
+    for (int column : {1, 2, 3}) {
+        const QString heading = grid->horizontalHeaderItem(column)->text();
+        EXPECT_EQ(grid->columnWidth(column), twipsToPixels(headingWidthTwips(grid, heading, 1500)))
+                << heading.toStdString();
+    }
+}
