@@ -224,10 +224,15 @@ void ManufactureWIP::setMode(ProductionMode mode)
         m_grid->setColumnCount(0);
         m_retrieved = false;
         m_totalCost = Currency();
+        m_date->clear();
+        // A fresh start: the buttons stand ready as when the window is loaded.
+        m_issue->setEnabled(true);
+        m_receive->setEnabled(true);
     }
-    m_date->setText(receive ? vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")) : QString());
-    m_issue->setEnabled(true);
-    m_receive->setEnabled(true);
+    // Receiving dates today at every press; the same button again on an open
+    // window leaves the rest as the clerk left it, a change that asked for a
+    // new retrieval included.
+    if (receive) m_date->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
 }
 
 ManufactureWIP *ManufactureWIP::current()

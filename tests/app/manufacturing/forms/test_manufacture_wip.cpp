@@ -227,6 +227,35 @@ TEST_F(ManufactureWIPTest, AChangedFieldAsksForANewRetrievalFirst)
     EXPECT_TRUE(f->button("IssueIntoProduction")->isEnabled());
 }
 
+// Pressing the same menu button again only brings the window forward: a change
+// that asked for a new retrieval still stands, and the typed date stays.
+TEST_F(ManufactureWIPTest, TheSameMenuButtonAgainKeepsTheChangedFieldsWaitingForARetrieval)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    db->execute("INSERT INTO WorkInProgress (BranchCode, CompanyCode, FinishedGood, RawMaterial, IssueNo, JobNo, "
+                "QuantityIssued, FinishedGoodsRequired, OriginalCost, ActualCost, DateOfIssue) VALUES ('000', '00', "
+                "'K1', 'M1', 'ISS1', 'T1', 8, 4, 24, 24, '2024-03-15')");
+    ManufactureMenu *menu = ManufactureMenu::open();
+    menu->button("ProductionStart")->click();
+    ManufactureWIP *f = ManufactureWIP::current();
+    fill(f, "T2", "4");
+    f->RetrieveShortItems_Click();
+    ASSERT_TRUE(f->button("IssueIntoProduction")->isEnabled());
+    f->box("FromItem")->setText("K2");
+    menu->button("ProductionStart")->click();
+    EXPECT_FALSE(f->button("IssueIntoProduction")->isEnabled());
+    EXPECT_EQ(f->box("IssRecDate")->text(), "2024-03-15");
+    EXPECT_EQ(f->box("FromItem")->text(), "K2");
+
+    menu->button("ProductionEnd")->click();
+    f->box("WorkTicketNumber")->setText("T1");
+    f->RetrieveWTIssues_Click();
+    ASSERT_TRUE(f->button("ReceiveIntoStock")->isEnabled());
+    f->box("WorkTicketNumber")->setText("T9");
+    menu->button("ProductionEnd")->click();
+    EXPECT_FALSE(f->button("ReceiveIntoStock")->isEnabled());
+}
+
 TEST_F(ManufactureWIPTest, ARefusedIssueKeepsTheWindowAndItsList)
 {
     ScriptedMsg msg(gtestMsgFailure());
