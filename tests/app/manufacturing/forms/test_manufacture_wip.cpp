@@ -206,6 +206,40 @@ TEST_F(ManufactureWIPTest, ABillOfMaterialsButtonGivesOneEditorAndOneList)
     EXPECT_EQ(lists, 1);
 }
 
+// The editor's header as the bill-of-materials set-up places it: the finished
+// product code and its description side by side on the top line, the batch
+// quantity right-aligned under the description with its label at the
+// description's left, the foreign total on the second line.
+TEST_F(ManufactureWIPTest, TheBillOfMaterialsHeaderStandsWhereTheSetUpPutsIt)
+{
+    ManufactureMenu *menu = ManufactureMenu::open();
+    menu->button("BOM")->click();
+    BillOfMaterialsForm *editor = BillOfMaterialsForm::current();
+    ASSERT_NE(editor, nullptr);
+    struct Place {
+        const char *control;
+        int left, top, width;
+    };
+    const Place places[] = {{"Branch", 5500, 0, 2000},
+                            {"IndentNo", 7700, 0, 3500},
+                            {"Label3", 7700, 480, 2400},
+                            {"OrderNo", 10200, 480, 1000}};
+    for (const Place &p : places) {
+        QWidget *w = editor->findChild<QWidget *>(p.control);
+        ASSERT_NE(w, nullptr) << p.control;
+        EXPECT_EQ(w->geometry().left(), twipsToPixels(p.left)) << p.control;
+        EXPECT_EQ(w->geometry().top(), twipsToPixels(p.top)) << p.control;
+        EXPECT_EQ(w->width(), twipsToPixels(p.width)) << p.control;
+    }
+    EXPECT_EQ(editor->findChild<QWidget *>("ForeignFOB")->geometry().top(), twipsToPixels(480));
+    // The code's label on the top line, ending where designed (3720 + 1815).
+    const QRect label1 = editor->findChild<QLabel *>("Label1")->geometry();
+    EXPECT_EQ(label1.top(), 0);
+    EXPECT_NEAR(label1.left() + label1.width(), twipsToPixels(3720 + 1815), 1);
+    EXPECT_EQ(editor->findChild<QLabel *>("Label1")->text(), "Finished Product Code");
+    EXPECT_EQ(editor->findChild<QLabel *>("Label3")->text(), "Quantity Finished Products");
+}
+
 TEST_F(ManufactureWIPTest, AChangedFieldAsksForANewRetrievalFirst)
 {
     ScriptedMsg msg(gtestMsgFailure());
