@@ -20,6 +20,7 @@
 #include "shell/core/UserRights.h"
 #include "shell/core/program_state.h"
 
+#include "base/tav_error.h"
 #include "db/database.h"
 #include "tav_test.h"
 #include "ui/FormRegistry.h"
@@ -312,6 +313,38 @@ TEST_F(ManufactureWIPTest, ARefusedIssueKeepsTheWindowAndItsList)
     f->IssueIntoProduction_Click();
     EXPECT_EQ(db->scalar("SELECT group_concat(RawMaterial || '=' || QuantityIssued, ',') FROM WorkInProgress").toText(),
               "M1=5.0,M2=4.0");
+}
+
+// A database error in the middle of a run: its box, nothing written, and the
+// window still open with the clerk's list.
+TEST_F(ManufactureWIPTest, AFailedIssueSaysSoAndKeepsTheWindowAndItsList)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, QtyInStock) VALUES ('00', '000', 'M2', 50)");
+    db->execute("CREATE TRIGGER WipLocked BEFORE INSERT ON WorkInProgress "
+                "BEGIN SELECT RAISE(ABORT, 'the ticket is locked'); END");
+    ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Issue);
+    fill(f, "T1", "4");
+    f->RetrieveShortItems_Click();
+    const QString before = dump();
+    // The engine's own description of the failure, whatever its wording.
+    QString description;
+    try {
+        db->execute("INSERT INTO WorkInProgress (JobNo) VALUES ('X')");
+    } catch (const TavError &e) {
+        description = e.description();
+    }
+    ASSERT_FALSE(description.isEmpty());
+    msg.expect({QStringLiteral("Error Updating Work In Progress"), vbOK,
+                QStringLiteral("An Error occurred updating the Issues Into Production - No changes were saved!\n") +
+                        description,
+                MsgIcon::Critical});
+    f->IssueIntoProduction_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(ManufactureWIP::current(), f);
+    EXPECT_EQ(f->grid()->rowCount(), 2);
+    EXPECT_TRUE(f->button("IssueIntoProduction")->isEnabled());
 }
 
 TEST_F(ManufactureWIPTest, IssuingWithoutARetrievalWritesNothingAndCloses)
