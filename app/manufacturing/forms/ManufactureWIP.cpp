@@ -67,6 +67,16 @@ QTableWidgetItem *cell(const QString &text, bool editable = false)
     return item;
 }
 
+// Each column first as wide as its contents, then the listed columns at their
+// designed width in twips, widened to their heading where that is wider.
+void setDesignedWidths(QTableWidget *grid, std::initializer_list<std::pair<int, int>> designed)
+{
+    grid->resizeColumnsToContents();
+    for (const auto &[column, twips] : designed)
+        grid->setColumnWidth(column,
+                             twipsToPixels(headingWidthTwips(grid, grid->horizontalHeaderItem(column)->text(), twips)));
+}
+
 } // namespace
 
 ManufactureWIP::ManufactureWIP(std::shared_ptr<Database> db, QWidget *parent)
@@ -214,10 +224,15 @@ void ManufactureWIP::setMode(ProductionMode mode)
         m_grid->setColumnCount(0);
         m_retrieved = false;
         m_totalCost = Currency();
+        m_date->clear();
+        // A fresh start: the buttons stand ready as when the window is loaded.
+        m_issue->setEnabled(true);
+        m_receive->setEnabled(true);
     }
-    m_date->setText(receive ? vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")) : QString());
-    m_issue->setEnabled(true);
-    m_receive->setEnabled(true);
+    // Receiving dates today at every press; the same button again on an open
+    // window leaves the rest as the clerk left it, a change that asked for a
+    // new retrieval included.
+    if (receive) m_date->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
 }
 
 ManufactureWIP *ManufactureWIP::current()
@@ -366,8 +381,8 @@ void ManufactureWIP::showWorkList(const std::vector<production::WorkListRow> &ro
         m_grid->setItem(i, IssueRequired, cell(numberText(w.quantityRequired)));
         m_grid->setItem(i, IssueToIssue, cell(numberText(w.quantityToIssue), true));
     }
-    // Each column as wide as its caption and figures need.
-    m_grid->resizeColumnsToContents();
+    // The three quantities 1500 twips; the material code as it comes.
+    setDesignedWidths(m_grid, {{IssueIssued, 1500}, {IssueRequired, 1500}, {IssueToIssue, 1500}});
     if (!rows.empty()) m_grid->setCurrentCell(0, IssueToIssue);
     m_filling = false;
 }
@@ -448,17 +463,12 @@ void ManufactureWIP::showTicket(const production::OpenTicket &t)
                 i, ReceiveDate,
                 cell(r.dateOfIssue ? vb::Format(Variant(*r.dateOfIssue), QStringLiteral("Short Date")) : QString()));
     }
-    m_grid->resizeColumnsToContents();
-    // The issue reference 1000 twips, the figures and the date 1500, each
-    // widened to its heading where that is wider; the material code as it comes.
-    const std::pair<int, int> designed[] = {{ReceiveIssueNo, 1000},
-                                            {ReceiveIssued, 1500},
-                                            {ReceiveOriginal, 1500},
-                                            {ReceiveActual, 1500},
-                                            {ReceiveDate, 1500}};
-    for (const auto &[column, twips] : designed)
-        m_grid->setColumnWidth(
-                column, twipsToPixels(headingWidthTwips(m_grid, m_grid->horizontalHeaderItem(column)->text(), twips)));
+    // The issue reference 1000 twips, the figures and the date 1500; the material code as it comes.
+    setDesignedWidths(m_grid, {{ReceiveIssueNo, 1000},
+                               {ReceiveIssued, 1500},
+                               {ReceiveOriginal, 1500},
+                               {ReceiveActual, 1500},
+                               {ReceiveDate, 1500}});
     m_totalCost = t.totalCost;
     m_quantity->setText(numberText(t.quantity));
     m_fromItem->setText(t.finishedGood);

@@ -42,18 +42,24 @@ struct BoxDesign {
     const char *label;
     int left, top, width;
     bool right;
+    int labelLeft = -1; // -1: the label stands 2400 twips wide just left of its box
+    int labelWidth = 2400;
 };
-// The header: the finished good, its description and batch quantity, the totals.
+// The header: the finished good and its description side by side on the top
+// line, the batch quantity right-aligned under the description with its label
+// at the description's left; the totals in one column below the code. The
+// code's label is designed 1815 twips from 3720; the desktop's font needs 100
+// more, taken on its left so that it still ends where designed.
 const BoxDesign kBoxes[] = {
-        {"Branch", "Label1", "Finished Product Code", 5060, 0, 2000, false},
-        {"IndentNo", nullptr, nullptr, 7260, 0, 3500, false},
-        {"OrderNo", "Label3", "Quantity Finished Products", 5060, 480, 1000, true},
-        {"LocalFOB", "Label7", "Total Stock Materials Cost", 5060, 840, 1335, true},
-        {"ForeignFOB", "Label5", "Suppliers Currency Amount", 9360, 840, 1335, true},
-        {"DutyCosts", "Label8", "Costs Added In Production", 5060, 1200, 1335, true},
-        {"TotalCostOfIndent", "Label11", "Total Cost Of Finished Product", 9360, 1200, 1335, true},
+        {"Branch", "Label1", "Finished Product Code", 5500, 0, 2000, false, 3620, 1915},
+        {"IndentNo", nullptr, nullptr, 7700, 0, 3500, false},
+        {"OrderNo", "Label3", "Quantity Finished Products", 10200, 480, 1000, true, 7700, 2400},
+        {"ForeignFOB", "Label5", "Suppliers Currency Amount", 6120, 480, 1335, true},
+        {"LocalFOB", "Label7", "Total Stock Materials Cost", 6120, 840, 1335, true},
+        {"DutyCosts", "Label8", "Costs Added In Production", 6120, 1200, 1335, true},
+        {"TotalCostOfIndent", "Label11", "Total Cost Of Finished Product", 6120, 1560, 1335, true, -1, 2700},
 };
-constexpr int kGridTop = 1680;
+constexpr int kGridTop = 1920;
 
 // The grid's columns 5 to 14: caption and width (0: the grid's default).
 struct ColumnDesign {
@@ -124,12 +130,13 @@ void BillOfMaterialsForm::buildControls()
             auto *l = new QLabel(QLatin1String(d.label), this);
             l->setObjectName(QLatin1String(d.labelName));
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            const int width = d.left > 9000 ? 2700 : 2400;
-            placeTwips(l, d.left - width - 60, d.top, width, 285);
+            const int left = d.labelLeft >= 0 ? d.labelLeft : d.left - d.labelWidth - 60;
+            placeTwips(l, left, d.top, d.labelWidth, 285);
             l->setBuddy(box);
         }
     }
     QLineEdit *branch = box(QStringLiteral("Branch"));
+    branch->raise(); // over the end of its label
     branch->installEventFilter(this);
     // A finished good dragged from the "Bills Of Material" list lands on its code or description.
     for (QLineEdit *target : {branch, box(QStringLiteral("IndentNo"))}) target->installEventFilter(this);

@@ -20,6 +20,7 @@
 #include "shell/core/UserRights.h"
 #include "shell/core/program_state.h"
 
+#include "base/tav_error.h"
 #include "db/database.h"
 #include "tav_test.h"
 #include "ui/FormRegistry.h"
@@ -206,6 +207,40 @@ TEST_F(ManufactureWIPTest, ABillOfMaterialsButtonGivesOneEditorAndOneList)
     EXPECT_EQ(lists, 1);
 }
 
+// The editor's header as the bill-of-materials set-up places it: the finished
+// product code and its description side by side on the top line, the batch
+// quantity right-aligned under the description with its label at the
+// description's left, the foreign total on the second line.
+TEST_F(ManufactureWIPTest, TheBillOfMaterialsHeaderStandsWhereTheSetUpPutsIt)
+{
+    ManufactureMenu *menu = ManufactureMenu::open();
+    menu->button("BOM")->click();
+    BillOfMaterialsForm *editor = BillOfMaterialsForm::current();
+    ASSERT_NE(editor, nullptr);
+    struct Place {
+        const char *control;
+        int left, top, width;
+    };
+    const Place places[] = {{"Branch", 5500, 0, 2000},
+                            {"IndentNo", 7700, 0, 3500},
+                            {"Label3", 7700, 480, 2400},
+                            {"OrderNo", 10200, 480, 1000}};
+    for (const Place &p : places) {
+        QWidget *w = editor->findChild<QWidget *>(p.control);
+        ASSERT_NE(w, nullptr) << p.control;
+        EXPECT_EQ(w->geometry().left(), twipsToPixels(p.left)) << p.control;
+        EXPECT_EQ(w->geometry().top(), twipsToPixels(p.top)) << p.control;
+        EXPECT_EQ(w->width(), twipsToPixels(p.width)) << p.control;
+    }
+    EXPECT_EQ(editor->findChild<QWidget *>("ForeignFOB")->geometry().top(), twipsToPixels(480));
+    // The code's label on the top line, ending where designed (3720 + 1815).
+    const QRect label1 = editor->findChild<QLabel *>("Label1")->geometry();
+    EXPECT_EQ(label1.top(), 0);
+    EXPECT_NEAR(label1.left() + label1.width(), twipsToPixels(3720 + 1815), 1);
+    EXPECT_EQ(editor->findChild<QLabel *>("Label1")->text(), "Finished Product Code");
+    EXPECT_EQ(editor->findChild<QLabel *>("Label3")->text(), "Quantity Finished Products");
+}
+
 TEST_F(ManufactureWIPTest, AChangedFieldAsksForANewRetrievalFirst)
 {
     ScriptedMsg msg(gtestMsgFailure());
@@ -225,6 +260,35 @@ TEST_F(ManufactureWIPTest, AChangedFieldAsksForANewRetrievalFirst)
     f->RetrieveShortItems_Click();
     f->box("IssueRef_0")->setText("ISS2");
     EXPECT_TRUE(f->button("IssueIntoProduction")->isEnabled());
+}
+
+// Pressing the same menu button again only brings the window forward: a change
+// that asked for a new retrieval still stands, and the typed date stays.
+TEST_F(ManufactureWIPTest, TheSameMenuButtonAgainKeepsTheChangedFieldsWaitingForARetrieval)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    db->execute("INSERT INTO WorkInProgress (BranchCode, CompanyCode, FinishedGood, RawMaterial, IssueNo, JobNo, "
+                "QuantityIssued, FinishedGoodsRequired, OriginalCost, ActualCost, DateOfIssue) VALUES ('000', '00', "
+                "'K1', 'M1', 'ISS1', 'T1', 8, 4, 24, 24, '2024-03-15')");
+    ManufactureMenu *menu = ManufactureMenu::open();
+    menu->button("ProductionStart")->click();
+    ManufactureWIP *f = ManufactureWIP::current();
+    fill(f, "T2", "4");
+    f->RetrieveShortItems_Click();
+    ASSERT_TRUE(f->button("IssueIntoProduction")->isEnabled());
+    f->box("FromItem")->setText("K2");
+    menu->button("ProductionStart")->click();
+    EXPECT_FALSE(f->button("IssueIntoProduction")->isEnabled());
+    EXPECT_EQ(f->box("IssRecDate")->text(), "2024-03-15");
+    EXPECT_EQ(f->box("FromItem")->text(), "K2");
+
+    menu->button("ProductionEnd")->click();
+    f->box("WorkTicketNumber")->setText("T1");
+    f->RetrieveWTIssues_Click();
+    ASSERT_TRUE(f->button("ReceiveIntoStock")->isEnabled());
+    f->box("WorkTicketNumber")->setText("T9");
+    menu->button("ProductionEnd")->click();
+    EXPECT_FALSE(f->button("ReceiveIntoStock")->isEnabled());
 }
 
 TEST_F(ManufactureWIPTest, ARefusedIssueKeepsTheWindowAndItsList)
@@ -249,6 +313,38 @@ TEST_F(ManufactureWIPTest, ARefusedIssueKeepsTheWindowAndItsList)
     f->IssueIntoProduction_Click();
     EXPECT_EQ(db->scalar("SELECT group_concat(RawMaterial || '=' || QuantityIssued, ',') FROM WorkInProgress").toText(),
               "M1=5.0,M2=4.0");
+}
+
+// A database error in the middle of a run: its box, nothing written, and the
+// window still open with the clerk's list.
+TEST_F(ManufactureWIPTest, AFailedIssueSaysSoAndKeepsTheWindowAndItsList)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, QtyInStock) VALUES ('00', '000', 'M2', 50)");
+    db->execute("CREATE TRIGGER WipLocked BEFORE INSERT ON WorkInProgress "
+                "BEGIN SELECT RAISE(ABORT, 'the ticket is locked'); END");
+    ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Issue);
+    fill(f, "T1", "4");
+    f->RetrieveShortItems_Click();
+    const QString before = dump();
+    // The engine's own description of the failure, whatever its wording.
+    QString description;
+    try {
+        db->execute("INSERT INTO WorkInProgress (JobNo) VALUES ('X')");
+    } catch (const TavError &e) {
+        description = e.description();
+    }
+    ASSERT_FALSE(description.isEmpty());
+    msg.expect({QStringLiteral("Error Updating Work In Progress"), vbOK,
+                QStringLiteral("An Error occurred updating the Issues Into Production - No changes were saved!\n") +
+                        description,
+                MsgIcon::Critical});
+    f->IssueIntoProduction_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(ManufactureWIP::current(), f);
+    EXPECT_EQ(f->grid()->rowCount(), 2);
+    EXPECT_TRUE(f->button("IssueIntoProduction")->isEnabled());
 }
 
 TEST_F(ManufactureWIPTest, IssuingWithoutARetrievalWritesNothingAndCloses)
@@ -331,5 +427,22 @@ TEST_F(ManufactureWIPTest, TheReceiveListHasItsDesignedColumnWidths)
     for (const auto &[column, twips] : designed) {
         const QString heading = grid->horizontalHeaderItem(column)->text();
         EXPECT_EQ(grid->columnWidth(column), twipsToPixels(headingWidthTwips(grid, heading, twips))) << heading.toStdString();
+    }
+}
+
+TEST_F(ManufactureWIPTest, TheIssueListHasItsDesignedColumnWidths)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Issue);
+    fill(f, "T1", "4");
+    f->RetrieveShortItems_Click();
+    QTableWidget *grid = f->grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    // "Quantity Issued", "Quantity Required" and "Quantity To Issue" 1500 twips
+    // each, widened to the heading where that is wider, whatever the figures.
+    for (int column : {1, 2, 3}) {
+        const QString heading = grid->horizontalHeaderItem(column)->text();
+        EXPECT_EQ(grid->columnWidth(column), twipsToPixels(headingWidthTwips(grid, heading, 1500)))
+                << heading.toStdString();
     }
 }
