@@ -14,6 +14,7 @@
 #include "shell/forms/TavDIMain.h"
 
 #include "ui/ControlEvents.h"
+#include "ui/EnterPressesButtons.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
 
@@ -55,6 +56,8 @@ FinishedGoodsReports::FinishedGoodsReports(std::shared_ptr<Database> db, QWidget
     setProperty("HelpContextID", kHelpContext);
     buildControls();
     EnterAsTab::installOnForm(this);
+    // The clerk who tabs to "Print Selected Report" prints with Enter.
+    enterPressesButtons(this);
     m_workInProgress->setChecked(true);
     ResetReportSelection();
 }
