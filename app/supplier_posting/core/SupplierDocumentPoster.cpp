@@ -483,7 +483,7 @@ void Writer::lines()
 {
     const DocumentHeader &h = m_model.header;
     const int s = m_kind.sign;
-    m_step = QStringLiteral("Opening General Ledger Transaction File") + kBreak;
+    m_step = QStringLiteral("Opening General Ledger Transaction File");
 
     for (const auto &[key, item] : m_plan.items)
         if (item.adopted)
@@ -679,7 +679,7 @@ PostResult SupplierDocumentPoster::post(const DocumentModel &model, const PostAn
     if (model.posted) return refused({CustomerPostingMessages::alreadyPosted(kind.creditNote)});
     if (const std::optional<MsgRequest> amounts = amountsRefusal(model)) return refused({*amounts});
 
-    QString step = QStringLiteral("Opening Creditors Master File") + kBreak;
+    QString step = QStringLiteral("Opening Creditors Master File");
     try {
         Transaction transaction(*m_db);
 

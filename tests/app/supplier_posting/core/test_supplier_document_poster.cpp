@@ -507,8 +507,9 @@ TEST_F(SupplierSerialsTest, AFailedSerialStepIs31004WithTheDocumentsOwnTextsAndW
                                                     : QStringLiteral("Supplier Credit Note Update"));
         ASSERT_EQ(r.refusal.size(), 1u);
         EXPECT_EQ(r.refusal[0].title, QString::fromLatin1(k.title));
-        // The serial step sets no step text of its own: the first line still shows the cursors' last.
-        EXPECT_EQ(r.refusal[0].text, QStringLiteral("Opening General Ledger Transaction File\n\n  ") +
+        // The serial step sets no step text of its own: the first line still shows the cursors' last,
+        // which, unlike the steps' texts, ends in no line breaks.
+        EXPECT_EQ(r.refusal[0].text, QStringLiteral("Opening General Ledger Transaction File  ") +
                                              QString::fromLatin1(k.description));
         EXPECT_EQ(r.refusal[0].icon, MsgIcon::Critical);
         EXPECT_EQ(posting::dumpAll(*db), before);
@@ -597,6 +598,6 @@ TEST_F(SupplierPostingTest, AHeldLockFailsThroughTheRunTimePathWithItsStep)
     EXPECT_EQ(r.error->location, QStringLiteral("Suppliers Invoice Update"));
     ASSERT_EQ(r.refusal.size(), 1u);
     EXPECT_EQ(r.refusal[0].title, QStringLiteral(" Aborting Supplier Invoice Update"));
-    EXPECT_TRUE(r.refusal[0].text.startsWith(QStringLiteral("Opening Creditors Master File\n\n  ")));
+    EXPECT_TRUE(r.refusal[0].text.startsWith(QStringLiteral("Opening Creditors Master File  ")));
     EXPECT_EQ(posting::dumpAll(*db), before);
 }
