@@ -4,6 +4,8 @@
 // core/PurchaseJournal, reports/purchase_order_prints) read and write.
 
 #include "purchasing/forms/PurchOrdCapture.h"
+#include "purchasing/forms/PurchOrderSelection.h"
+#include "purchasing/keys.h"
 
 #include "purchasing/core/HeaderDates.h"
 #include "purchasing/core/OrderReceiving.h"
@@ -14,6 +16,7 @@
 #include "cashbook/forms/CashBook.h"
 #include "shell/core/program_state.h"
 
+#include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
 #include "ui/msg.h"
 
@@ -111,8 +114,15 @@ void PurchOrdCapture::BuildAccountsScreen()
 void PurchOrdCapture::ButtonPrint_Click()
 {
     const QString orderNo = box(QStringLiteral("OrderNo"))->text().trimmed();
-    const QString supplier = m_selection.forValue.trimmed();
-    const bool supplierList = orderNo.isEmpty() && m_selection.key == OrderKey::Supplier && !supplier.isEmpty();
+    // Without an order number, the supplier's list is the one the selection
+    // window names now: its option and supplier as they stand at the click,
+    // whatever the orders on this window were retrieved with.
+    const auto *selectionWindow = FormRegistry::global().find<PurchOrderSelection>(
+            keys::purchasing::InstanceSelection.toString());
+    const std::optional<PurchaseSelection> current =
+            selectionWindow ? std::optional(selectionWindow->selection()) : std::nullopt;
+    const QString supplier = current ? current->forValue.trimmed() : QString();
+    const bool supplierList = orderNo.isEmpty() && current && current->key == OrderKey::Supplier && !supplier.isEmpty();
     if (orderNo.isEmpty() && !supplierList) {
         Msg::show(PurchasingMessages::printOrderNumberMissing());
         return;
@@ -121,7 +131,7 @@ void PurchOrdCapture::ButtonPrint_Click()
     SavePurchOrderMemo();
     const QString company = programState().CurrentCompanyCode;
     if (supplierList) {
-        PrintSupplierOrders(m_db, company, supplier, m_selection.filter);
+        PrintSupplierOrders(m_db, company, supplier, current->filter);
         return;
     }
     // The header's values reach every line before the order prints.

@@ -405,18 +405,9 @@ bool Planner::build(Plan &plan)
     if (m_model.lines.empty()) return refuse(Msgs::stockItemNotFound(QString()));
     for (const DocumentLine &line : m_model.lines)
         if (!planLine(plan, line)) return false;
-    if (!ledgerAccounts(plan)) return false;
-
-    // The same supplier reference posted before for this supplier and type.
-    const bool duplicate = !m_db.scalar(QStringLiteral("SELECT 1 FROM CrsTrans WHERE CompanyCode = ? AND Code = ? "
-                                                       "AND Type = ? AND [Transaction] = ? LIMIT 1"),
-                                        {plan.company, plan.supplierCode, m_kind.type.toString(), h.supplierRef})
-                                     .isNull();
-    if (duplicate &&
-        !ask(SupplierDocumentPoster::duplicateReferenceKey(), Msgs::duplicateReference(h.supplierRef, plan.supplierCode),
-             Msgs::referencePostedMeanwhile(h.supplierRef, plan.supplierCode)))
-        return false;
-    return true;
+    // A supplier reference posted before is posted again as a new document:
+    // the reference is the supplier's own number and is not held unique here.
+    return ledgerAccounts(plan);
 }
 
 // The refusals that are no look-up: the captured total against its rounded
@@ -492,7 +483,7 @@ void Writer::lines()
 {
     const DocumentHeader &h = m_model.header;
     const int s = m_kind.sign;
-    m_step = QStringLiteral("Opening General Ledger Transaction File") + kBreak;
+    m_step = QStringLiteral("Opening General Ledger Transaction File");
 
     for (const auto &[key, item] : m_plan.items)
         if (item.adopted)
@@ -659,8 +650,6 @@ QString SupplierDocumentPoster::purchaseCodeQuestionKey(const QString &branchCod
     return QuestionPurchaseCode.toString() + branchCode + QLatin1Char('|') + stockCode.toUpper();
 }
 
-QString SupplierDocumentPoster::duplicateReferenceKey() { return QuestionDuplicateReference.toString(); }
-
 PostCheck SupplierDocumentPoster::check(const DocumentModel &model)
 {
     PostCheck result;
@@ -690,7 +679,7 @@ PostResult SupplierDocumentPoster::post(const DocumentModel &model, const PostAn
     if (model.posted) return refused({CustomerPostingMessages::alreadyPosted(kind.creditNote)});
     if (const std::optional<MsgRequest> amounts = amountsRefusal(model)) return refused({*amounts});
 
-    QString step = QStringLiteral("Opening Creditors Master File") + kBreak;
+    QString step = QStringLiteral("Opening Creditors Master File");
     try {
         Transaction transaction(*m_db);
 

@@ -311,4 +311,39 @@ TEST_F(OrderReceivingWindowTest, PrintOrderNeedsAnOrderNumber)
               "2024-04-30");
 }
 
+// Without an order number, Print Order prints the supplier's list that the
+// selection window names at the click: its option and supplier as they stand
+// then, not the ones this window's orders were retrieved with.
+TEST_F(OrderReceivingWindowTest, PrintOrderReadsTheSelectionWindowAtTheClick)
+{
+    const auto pick = [&](const char *key, const char *value) {
+        selection->findChild<QRadioButton *>(QString::fromLatin1(key))->setChecked(true);
+        selection->findChild<QLineEdit *>("SelectCriteria")->setText(QString::fromLatin1(value));
+    };
+    const auto printReaches = [&](const char *title) {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(title, vbOK);
+        if (QLatin1String(title) == QLatin1String("Printer Selection Error")) answerPrinterForm("btnCancel");
+        PurchOrdCapture::current()->ButtonPrint_Click();
+        EXPECT_TRUE(msg.done());
+    };
+    // Retrieved by indent: no order number on the window.
+    pick("IndentNo", "IND1");
+    selection->RetrieveCreate_Click();
+    ASSERT_TRUE(PurchOrdCapture::current());
+    ASSERT_TRUE(box(PurchOrdCapture::current(), "OrderNo")->text().trimmed().isEmpty());
+    printReaches("Invalid Order Number");
+    // The selection window turned to a supplier afterwards: that supplier's list.
+    pick("Supplier", "S1");
+    printReaches("Printer Selection Error");
+    // Retrieved by supplier, then the window turned to an indent, or its supplier emptied: no list.
+    selection->RetrieveCreate_Click();
+    ASSERT_TRUE(box(PurchOrdCapture::current(), "OrderNo")->text().trimmed().isEmpty());
+    printReaches("Printer Selection Error");
+    pick("IndentNo", "S1");
+    printReaches("Invalid Order Number");
+    pick("Supplier", " ");
+    printReaches("Invalid Order Number");
+}
+
 } // namespace

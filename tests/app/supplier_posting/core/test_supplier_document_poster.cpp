@@ -365,26 +365,21 @@ TEST_F(SupplierPostingTest, ThePurchaseAccountQuestionIsAskedOncePerItemAndNoSto
     expectBooks();
 }
 
-TEST_F(SupplierPostingTest, APostedReferenceAsksBeforeItIsPostedAgain)
+// The supplier's reference is the document number as the supplier gave it:
+// a reference posted before posts again as a new document, with no question
+// on the way, for an invoice and a credit note alike.
+TEST_F(SupplierPostingTest, APostedReferencePostsAgainWithoutAQuestion)
 {
-    const DocumentModel m = document(kInv, {line(QStringLiteral("A1"), 1, 10)}, QStringLiteral("DUP-1"));
-    postOk(m);
-    const PostCheck c = checkDoc(m);
-    ASSERT_EQ(c.questions.size(), 1u);
-    EXPECT_EQ(c.questions[0].box.title, QStringLiteral("Duplicate Supplier Reference"));
-    EXPECT_EQ(c.questions[0].box.text, QStringLiteral("Supplier reference DUP-1 has already been posted for supplier "
-                                                      "V1.\n\nDo you want to post it again?"));
-    const QString before = posting::dumpAll(*db);
-    PostAnswers no;
-    no.set(c.questions[0].key, vbNo);
-    const PostResult r = postDoc(m, no);
-    EXPECT_FALSE(r.posted());
-    EXPECT_TRUE(r.refusal.empty());
-    EXPECT_EQ(posting::dumpAll(*db), before);
-    // The same reference as a credit note, or for another supplier, asks nothing.
-    EXPECT_TRUE(checkDoc(document(kCrn, {line(QStringLiteral("A1"), 1, 10)}, QStringLiteral("DUP-1"))).questions.empty());
-    postOk(m);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CrsTrans WHERE [Transaction] = 'DUP-1'").toLongLong(), 2);
+    for (const DocumentKind kind : {kInv, kCrn}) {
+        const DocumentModel m = document(kind, {line(QStringLiteral("A1"), 1, 10)}, QStringLiteral("DUP-1"));
+        postOk(m);
+        const PostCheck c = checkDoc(m);
+        EXPECT_FALSE(c.refused());
+        EXPECT_TRUE(c.questions.empty());
+        postOk(m);
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CrsTrans WHERE [Transaction] = 'DUP-1' AND Type = 'CI'").toLongLong(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CrsTrans WHERE [Transaction] = 'DUP-1' AND Type = 'CC'").toLongLong(), 2);
     expectBooks();
 }
 
@@ -512,8 +507,9 @@ TEST_F(SupplierSerialsTest, AFailedSerialStepIs31004WithTheDocumentsOwnTextsAndW
                                                     : QStringLiteral("Supplier Credit Note Update"));
         ASSERT_EQ(r.refusal.size(), 1u);
         EXPECT_EQ(r.refusal[0].title, QString::fromLatin1(k.title));
-        // The serial step sets no step text of its own: the first line still shows the cursors' last.
-        EXPECT_EQ(r.refusal[0].text, QStringLiteral("Opening General Ledger Transaction File\n\n  ") +
+        // The serial step sets no step text of its own: the first line still shows the cursors' last,
+        // which, unlike the steps' texts, ends in no line breaks.
+        EXPECT_EQ(r.refusal[0].text, QStringLiteral("Opening General Ledger Transaction File  ") +
                                              QString::fromLatin1(k.description));
         EXPECT_EQ(r.refusal[0].icon, MsgIcon::Critical);
         EXPECT_EQ(posting::dumpAll(*db), before);
@@ -602,6 +598,6 @@ TEST_F(SupplierPostingTest, AHeldLockFailsThroughTheRunTimePathWithItsStep)
     EXPECT_EQ(r.error->location, QStringLiteral("Suppliers Invoice Update"));
     ASSERT_EQ(r.refusal.size(), 1u);
     EXPECT_EQ(r.refusal[0].title, QStringLiteral(" Aborting Supplier Invoice Update"));
-    EXPECT_TRUE(r.refusal[0].text.startsWith(QStringLiteral("Opening Creditors Master File\n\n  ")));
+    EXPECT_TRUE(r.refusal[0].text.startsWith(QStringLiteral("Opening Creditors Master File  ")));
     EXPECT_EQ(posting::dumpAll(*db), before);
 }
