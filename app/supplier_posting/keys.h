@@ -19,6 +19,7 @@ inline constexpr QStringView ModuleCreditors = u"Creditors";
 
 // Question keys of the posting's check.
 inline constexpr QStringView QuestionPurchaseCode = u"PurchaseCode:";
+inline constexpr QStringView QuestionDuplicateReference = u"DuplicateReference";
 
 } // namespace keys::supplier_posting
 

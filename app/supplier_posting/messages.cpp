@@ -100,6 +100,14 @@ MsgRequest purchaseAccountMissing()
     return missingAccount(QStringLiteral("The purchase account code specified for a stock item does not exist."), 0);
 }
 
+MsgRequest duplicateReference(const QString &reference, const QString &supplierCode)
+{
+    return {QStringLiteral("Duplicate Supplier Reference"),
+            QStringLiteral("Supplier reference ") + reference + QStringLiteral(" has already been posted for supplier ") +
+                    supplierCode + QStringLiteral(".\n\nDo you want to post it again?"),
+            MsgIcon::Question, MsgButtons::YesNo, 0};
+}
+
 MsgRequest documentOutOfBalance()
 {
     return ownRefusal(QStringLiteral("Document Out Of Balance"),
@@ -127,6 +135,14 @@ MsgRequest purchaseCodeChanged(const QString &stockCode)
                       QStringLiteral("The purchase code for stock item ") + stockCode +
                               QStringLiteral(" changed while the document was being accepted. Accept the document "
                                              "again."));
+}
+
+MsgRequest referencePostedMeanwhile(const QString &reference, const QString &supplierCode)
+{
+    return ownRefusal(kAbortingInvoiceUpdate,
+                      QStringLiteral("Supplier reference ") + reference +
+                              QStringLiteral(" was posted for supplier ") + supplierCode +
+                              QStringLiteral(" while the document was being accepted. Accept the document again."));
 }
 
 MsgRequest runTimeError(bool creditNote, const QString &stepText, const QString &errorText)

@@ -31,6 +31,8 @@ MsgRequest carriageMissing();
 MsgRequest vatInputMissing();
 // L5: a purchase account of the lines is not in the ledger.
 MsgRequest purchaseAccountMissing();
+// The same supplier reference posted before (Yes posts it again).
+MsgRequest duplicateReference(const QString &reference, const QString &supplierCode);
 // The document's total disagrees with its rounded lines, discount, carriage and VAT.
 MsgRequest documentOutOfBalance();
 // Carriage to spread over lines whose goods value is 0.
@@ -39,6 +41,7 @@ MsgRequest carriageNotApportioned();
 MsgRequest allocationIncomplete(const QString &allocated, const QString &creditTotal);
 // A question the posting needs was not asked before it began (the books changed since).
 MsgRequest purchaseCodeChanged(const QString &stockCode);
+MsgRequest referencePostedMeanwhile(const QString &reference, const QString &supplierCode);
 // A run-time error: the step text, two blanks and the error text.
 MsgRequest runTimeError(bool creditNote, const QString &stepText, const QString &errorText);
 

@@ -405,9 +405,18 @@ bool Planner::build(Plan &plan)
     if (m_model.lines.empty()) return refuse(Msgs::stockItemNotFound(QString()));
     for (const DocumentLine &line : m_model.lines)
         if (!planLine(plan, line)) return false;
-    // A supplier reference posted before is posted again as a new document:
-    // the reference is the supplier's own number and is not held unique here.
-    return ledgerAccounts(plan);
+    if (!ledgerAccounts(plan)) return false;
+
+    // The same supplier reference posted before for this supplier and type.
+    const bool duplicate = !m_db.scalar(QStringLiteral("SELECT 1 FROM CrsTrans WHERE CompanyCode = ? AND Code = ? "
+                                                       "AND Type = ? AND [Transaction] = ? LIMIT 1"),
+                                        {plan.company, plan.supplierCode, m_kind.type.toString(), h.supplierRef})
+                                     .isNull();
+    if (duplicate &&
+        !ask(SupplierDocumentPoster::duplicateReferenceKey(), Msgs::duplicateReference(h.supplierRef, plan.supplierCode),
+             Msgs::referencePostedMeanwhile(h.supplierRef, plan.supplierCode)))
+        return false;
+    return true;
 }
 
 // The refusals that are no look-up: the captured total against its rounded
@@ -649,6 +658,8 @@ QString SupplierDocumentPoster::purchaseCodeQuestionKey(const QString &branchCod
 {
     return QuestionPurchaseCode.toString() + branchCode + QLatin1Char('|') + stockCode.toUpper();
 }
+
+QString SupplierDocumentPoster::duplicateReferenceKey() { return QuestionDuplicateReference.toString(); }
 
 PostCheck SupplierDocumentPoster::check(const DocumentModel &model)
 {

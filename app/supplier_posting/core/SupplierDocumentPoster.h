@@ -49,6 +49,8 @@ public:
 
     // The key of the purchase-account question of a stock item (branch and code as stored).
     static QString purchaseCodeQuestionKey(const QString &branchCode, const QString &stockCode);
+    // The key of the duplicate-reference question.
+    static QString duplicateReferenceKey();
 
 private:
     std::shared_ptr<Database> m_db;

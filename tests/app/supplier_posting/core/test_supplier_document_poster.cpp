@@ -365,21 +365,26 @@ TEST_F(SupplierPostingTest, ThePurchaseAccountQuestionIsAskedOncePerItemAndNoSto
     expectBooks();
 }
 
-// The supplier's reference is the document number as the supplier gave it:
-// a reference posted before posts again as a new document, with no question
-// on the way, for an invoice and a credit note alike.
-TEST_F(SupplierPostingTest, APostedReferencePostsAgainWithoutAQuestion)
+TEST_F(SupplierPostingTest, APostedReferenceAsksBeforeItIsPostedAgain)
 {
-    for (const DocumentKind kind : {kInv, kCrn}) {
-        const DocumentModel m = document(kind, {line(QStringLiteral("A1"), 1, 10)}, QStringLiteral("DUP-1"));
-        postOk(m);
-        const PostCheck c = checkDoc(m);
-        EXPECT_FALSE(c.refused());
-        EXPECT_TRUE(c.questions.empty());
-        postOk(m);
-    }
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CrsTrans WHERE [Transaction] = 'DUP-1' AND Type = 'CI'").toLongLong(), 2);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CrsTrans WHERE [Transaction] = 'DUP-1' AND Type = 'CC'").toLongLong(), 2);
+    const DocumentModel m = document(kInv, {line(QStringLiteral("A1"), 1, 10)}, QStringLiteral("DUP-1"));
+    postOk(m);
+    const PostCheck c = checkDoc(m);
+    ASSERT_EQ(c.questions.size(), 1u);
+    EXPECT_EQ(c.questions[0].box.title, QStringLiteral("Duplicate Supplier Reference"));
+    EXPECT_EQ(c.questions[0].box.text, QStringLiteral("Supplier reference DUP-1 has already been posted for supplier "
+                                                      "V1.\n\nDo you want to post it again?"));
+    const QString before = posting::dumpAll(*db);
+    PostAnswers no;
+    no.set(c.questions[0].key, vbNo);
+    const PostResult r = postDoc(m, no);
+    EXPECT_FALSE(r.posted());
+    EXPECT_TRUE(r.refusal.empty());
+    EXPECT_EQ(posting::dumpAll(*db), before);
+    // The same reference as a credit note, or for another supplier, asks nothing.
+    EXPECT_TRUE(checkDoc(document(kCrn, {line(QStringLiteral("A1"), 1, 10)}, QStringLiteral("DUP-1"))).questions.empty());
+    postOk(m);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CrsTrans WHERE [Transaction] = 'DUP-1'").toLongLong(), 2);
     expectBooks();
 }
 
