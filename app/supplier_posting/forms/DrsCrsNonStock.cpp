@@ -31,6 +31,7 @@
 #include "ui/ControlEvents.h"
 #include "ui/Controls.h"
 #include "ui/FormRegistry.h"
+#include "ui/GridRowCommit.h"
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
@@ -525,6 +526,8 @@ bool DrsCrsNonStock::balanced() const
 
 void DrsCrsNonStock::Accept_Click()
 {
+    // The amount or code still being typed in a cell is the line's (Accept's access key leaves the focus there).
+    commitOpenCellEditor(m_grid);
     if (!m_bound) {
         Msg::show(noSupplierSelected());
         return;
