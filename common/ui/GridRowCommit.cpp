@@ -147,3 +147,12 @@ void leaveTypedRowToWindow(QWidget *buttonOrWindow)
 {
     if (buttonOrWindow) buttonOrWindow->setProperty(kLeftToWindow, true);
 }
+
+void commitOpenCellEditor(QAbstractItemView *grid)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!grid || !focus || !grid->viewport()->isAncestorOf(focus)) return;
+    QMetaObject::invokeMethod(grid, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, focus));
+    QMetaObject::invokeMethod(grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, focus),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+}

@@ -51,3 +51,8 @@ void leaveTypedRowToWindow(QWidget *buttonOrWindow);
 // write reaches its own parts calls it from its destructor, before they go
 // (the grid hides and its cell editor loses the focus only afterwards).
 void dropTypedRowRule(QAbstractItemView *grid);
+
+// Commits a cell editor that still holds the focus into the grid and closes
+// it, as leaving the cell would, for a button whose click reads the grid: an
+// access key presses the button without taking the focus from the editor.
+void commitOpenCellEditor(QAbstractItemView *grid);

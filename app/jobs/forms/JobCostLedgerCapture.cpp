@@ -13,6 +13,7 @@
 #include "db/database.h"
 #include "ui/Controls.h"
 #include "ui/FormRegistry.h"
+#include "ui/GridRowCommit.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/locale.h"
@@ -232,12 +233,7 @@ void JobCostLedgerCapture::RecalcGrid()
 void JobCostLedgerCapture::commitOpenEditor()
 {
     // An edit still open in a cell counts: it is stored before Accept reads the grid.
-    QWidget *focus = QApplication::focusWidget();
-    if (focus && m_grid->viewport()->isAncestorOf(focus)) {
-        QMetaObject::invokeMethod(m_grid, "commitData", Q_ARG(QWidget *, focus));
-        QMetaObject::invokeMethod(m_grid, "closeEditor", Q_ARG(QWidget *, focus),
-                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-    }
+    commitOpenCellEditor(m_grid);
 }
 
 void JobCostLedgerCapture::btnAccept_Click()

@@ -31,6 +31,7 @@
 #include "ui/ControlEvents.h"
 #include "ui/Controls.h"
 #include "ui/FormRegistry.h"
+#include "ui/GridRowCommit.h"
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
@@ -525,6 +526,8 @@ bool DrsCrsNonStock::balanced() const
 
 void DrsCrsNonStock::Accept_Click()
 {
+    // The amount or code still being typed in a cell is the line's (Accept's access key leaves the focus there).
+    commitOpenCellEditor(m_grid);
     if (!m_bound) {
         Msg::show(noSupplierSelected());
         return;
@@ -563,15 +566,29 @@ void DrsCrsNonStock::Accept_Click()
     request.amount = e.total;
     request.docKey = m_agingKey;
     request.opener = this;
-    request.post = [self = QPointer<DrsCrsNonStock>(this)](const AllocationResult &allocation) {
-        return self ? self->postReturn(allocation) : true;
+    // The allocation window posts the entry this window holds when its Accept runs (the window may have been
+    // edited, or closed and opened again, meanwhile). With no entry window open there is no entry: the
+    // empty one is refused by the header check, and nothing is taken for posted.
+    request.post = [db = m_db, company = m_company](const AllocationResult &allocation) {
+        if (auto *form = FormRegistry::global().find<DrsCrsNonStock>(kInstance)) return form->postReturn(allocation);
+        NonStockEntry none;
+        none.creditNote = true;
+        none.company = company;
+        none.user = programState().CurrentUserName;
+        const NonStockResult r = postNonStock(*db, none, allocation);
+        showAll(r.refusal);
+        return r.posted;
     };
     openAllocationWindow(request);
 }
 
 bool DrsCrsNonStock::postReturn(const AllocationResult &allocation)
 {
-    const NonStockResult r = postNonStock(*m_db, entry(), allocation);
+    // A return, whatever the window's caption says by now: the menu may have turned it to purchases while the
+    // allocation window was open, and the allocation belongs to a return.
+    NonStockEntry e = entry();
+    e.creditNote = true;
+    const NonStockResult r = postNonStock(*m_db, e, allocation);
     showAll(r.refusal);
     if (r.posted) close();
     return r.posted;

@@ -417,6 +417,67 @@ TEST_F(NonStockWindowTest, AReturnPostsFromTheAllocationWindowWhichStaysOpenOnAR
     expectBooks();
 }
 
+// The allocation window posts the return the entry window holds when its Accept runs: a return even
+// when the entry window was turned to purchases meanwhile (the menu only changes its caption), and a
+// refusal, nothing written and the allocation window left open, when the entry window was closed
+// meanwhile, or closed and opened again empty: never a close as if the return had been posted.
+TEST_F(NonStockWindowTest, TheAllocationWindowPostsAReturnWhateverBecameOfTheEntryWindow)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ScriptedMsg &, DrsCrsNonStock *)> meanwhile;
+        bool posted;
+    } cases[] = {
+            {"turned to purchases", [this](ScriptedMsg &, DrsCrsNonStock *) { openWindow(false); }, true},
+            {"closed",
+             [](ScriptedMsg &msg, DrsCrsNonStock *w) {
+                 msg.expect(QStringLiteral("Abort Non Stock Entry"), vbYes);
+                 w->Exit_Click();
+                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             },
+             false},
+            {"closed and opened again",
+             [this](ScriptedMsg &msg, DrsCrsNonStock *w) {
+                 msg.expect(QStringLiteral("Abort Non Stock Entry"), vbYes);
+                 w->Exit_Click();
+                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                 openWindow(true);
+             },
+             false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString ref = QStringLiteral("RT-%1").arg(++n);
+        ScriptedMsg msg(gtestMsgFailure());
+        DrsCrsNonStock *w = openWindow(true);
+        header(w, ref, QStringLiteral("115"));
+        typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("100"));
+        w->Accept_Click();
+        Aging *aging = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+        ASSERT_NE(aging, nullptr);
+        c.meanwhile(msg, w);
+        msg.expect(QStringLiteral("Balnce To Be Aged"), vbYes);
+        if (!c.posted) msg.expect(ExpectedBox{QStringLiteral("Transaction Amount Not Entered"), vbOK});
+        aging->ButtonAccept_Click();
+        EXPECT_TRUE(msg.done());
+        if (c.posted) {
+            EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+            EXPECT_EQ(FormRegistry::global().find(QStringLiteral("DrsCrsNonStock")), nullptr);
+            EXPECT_EQ(row("SELECT Type, Amount, AgeCurr, Paid FROM CrsTrans WHERE [Transaction] = ?", {ref}),
+                      QStringLiteral("CC|115|115|-115"));
+            EXPECT_EQ(ledgerRows(ref), (QStringList{"2100 000 115.00", "1500 000 -15.00", "4000 000 -100.00"}));
+        } else {
+            EXPECT_EQ(FormRegistry::global().find<Aging>(QStringLiteral("Aging")), aging);
+            EXPECT_EQ(row("SELECT COUNT(*) FROM CrsTrans WHERE [Transaction] = ?", {ref}), QStringLiteral("0"));
+            EXPECT_EQ(row("SELECT COUNT(*) FROM LedTrans WHERE [Transaction] = ?", {ref}), QStringLiteral("0"));
+        }
+        expectBooks();
+        tavtest::deleteLoadedForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // A return is allocated against the supplier's items at the window's branch: a supplier that is only at another
 // branch, or no longer there, is refused before the allocation window opens, and nothing is written.
 TEST_F(NonStockWindowTest, AReturnForASupplierNotAtTheBranchOpensNoAllocationWindow)
