@@ -81,7 +81,12 @@ TavDBTableStructure::TavDBTableStructure(QWidget *parent) : QWidget(parent, Qt::
     placeTwips(m_grid, 120, 840, 5172, 1092);
     connect(m_grid, &QTableWidget::cellClicked, this, [this] {
         m_name->setReadOnly(true);
-        PopulateFieldDetails();
+        // The table may have gone meanwhile (the SQL window, another clerk).
+        try {
+            PopulateFieldDetails();
+        } catch (const TavError &e) {
+            Msg::show(kProgramTitle, e.description());
+        }
     });
 
     for (int i = 0; i < 9; ++i) {
@@ -238,7 +243,7 @@ void TavDBTableStructure::updateField()
         return;
     }
     m_name->setReadOnly(true);
-    fill(m_table);
+    refill();
 }
 
 void TavDBTableStructure::deleteField()
@@ -256,7 +261,17 @@ void TavDBTableStructure::deleteField()
             Msg::show(QStringLiteral("Unable To Delete Field"), e.description(), MsgIcon::Exclamation);
         }
     }
-    fill(m_table);
+    refill();
+}
+
+void TavDBTableStructure::refill()
+{
+    // A table dropped meanwhile leaves the grid empty and says why.
+    try {
+        fill(m_table);
+    } catch (const TavError &e) {
+        Msg::show(kProgramTitle, e.description());
+    }
 }
 
 void TavDBTableStructure::printStructure()

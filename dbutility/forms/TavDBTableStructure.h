@@ -42,6 +42,8 @@ protected:
 
 private:
     void autoIncrementRule();
+    // Fills the window again for its table after a change, reporting a failure.
+    void refill();
     QLineEdit *box(const char *name, int row);
     QString m_table;
     QTableWidget *m_grid = nullptr;

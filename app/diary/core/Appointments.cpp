@@ -16,6 +16,20 @@ void setJobCardDate(Database &db, const QString &company, const QString &jobCard
                {Variant(start.datePart()), jobCardNo.trimmed(), company});
 }
 
+// The job card linked to a stored appointment takes its start date. The card
+// is the one of the appointment's own company (the diary shows every
+// company's appointments); an appointment without one is the session's.
+void moveLinkedJobCard(Database &db, const QString &company, std::int64_t id, const vb::Date &start)
+{
+    Statement s(db, QStringLiteral("SELECT JobCardNo, CompanyCode FROM Appointments WHERE AppointmentID = ?"));
+    s.bind(1, Variant(static_cast<long long>(id)));
+    if (!s.step()) return;
+    const QString jobCardNo = NonBlankText(s.value(0));
+    const QString owner = NonBlankText(s.value(1)).trimmed();
+    s.reset();
+    setJobCardDate(db, owner.isEmpty() ? company : owner, jobCardNo, start);
+}
+
 } // namespace
 
 QString customerCodeOf(const QString &customerText)
@@ -83,9 +97,7 @@ std::int64_t saveAppointment(Database &db, const QString &company, const Appoint
         db.execute(QStringLiteral("UPDATE Appointments SET FromDateTime = ?, ToDateTime = ?, CustomerCode = ?, "
                                   "Details = ? WHERE AppointmentID = ?"),
                    {Variant(from), Variant(to), code, details, key});
-        const Variant card = db.scalar(QStringLiteral("SELECT JobCardNo FROM Appointments WHERE AppointmentID = ?"),
-                                       {key});
-        if (!card.isNull()) setJobCardDate(db, company, card.toText(), from);
+        moveLinkedJobCard(db, company, id, from);
     }
     t.commit();
     return id;
@@ -108,7 +120,7 @@ MoveResult moveAppointment(Database &db, const QString &company, std::int64_t id
     const vb::Date end = vb::Date::fromSeconds(toMinute(a->to).seconds() + shift);
     db.execute(QStringLiteral("UPDATE Appointments SET FromDateTime = ?, ToDateTime = ? WHERE AppointmentID = ?"),
                {Variant(start), Variant(end), Variant(static_cast<long long>(id))});
-    setJobCardDate(db, company, NonBlankText(a->jobCardNo), start);
+    moveLinkedJobCard(db, company, id, start);
     t.commit();
     return MoveResult::Moved;
 }

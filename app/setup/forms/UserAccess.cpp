@@ -223,6 +223,7 @@ void UserAccess::FindUser(const QString &userName, const QString &branchCode)
         // A password typed for another user or branch is dropped: the box shows no stored password.
         m_password->clear();
         showRights(*row);
+        m_shown = k;
         m_loaded = true;
         return;
     }
@@ -248,6 +249,7 @@ void UserAccess::findUserQuietly()
     if (!row) return;
     m_password->clear();
     showRights(*row);
+    m_shown = key();
     m_loaded = true;
 }
 
@@ -266,7 +268,7 @@ void UserAccess::MarkSelected(int box, bool value)
     // Before a user is loaded nothing is written.
     if (!m_loaded) return;
     try {
-        markSelected(*m_db, key(), box, value);
+        markSelected(*m_db, m_shown, box, value);
     } catch (const TavError &e) {
         HandleError(e, kLocation);
     }
@@ -289,7 +291,7 @@ void UserAccess::ApplyAccessToAllBranches()
     std::array<bool, 43> boxes{};
     for (size_t i = 0; i < m_boxes.size(); ++i) boxes[i] = m_boxes[i] && m_boxes[i]->isChecked();
     try {
-        applyAccessToAllBranches(*m_db, key(), m_password->text(), boxes);
+        applyAccessToAllBranches(*m_db, m_shown, m_password->text(), boxes);
     } catch (const TavError &e) {
         Msg::show(SetupMessages::unableToUpdateAccess(e.description()));
         return;
@@ -303,7 +305,7 @@ void UserAccess::DeleteUser()
     if (Msg::show(SetupMessages::deleteUser()) != vbYes) return;
     const bool all = Msg::show(SetupMessages::deleteFromAllBranches()) == vbYes;
     try {
-        deleteUser(*m_db, key(), all);
+        deleteUser(*m_db, m_shown, all);
     } catch (const TavError &e) {
         HandleError(e, kLocation);
         return;

@@ -69,5 +69,8 @@ private:
     QTableWidget *m_branches = nullptr;
     std::array<QCheckBox *, 43> m_boxes{};
     bool m_loaded = false;  // a user row is shown
+    // The row the boxes show: box clicks, frame double clicks, the deletes and
+    // apply-to-all act on it, not on a name or branch typed since it loaded.
+    UserKey m_shown;
     bool m_filling = false; // boxes set by a load, not by the clerk
 };

@@ -282,3 +282,28 @@ TEST_F(StructureWindowTest, TheOwnTemplateShowsItsKindAndGoesWithTheWindow)
                       .toLongLong(),
               2);
 }
+
+// The table shown was dropped meanwhile (the SQL window, another clerk): a
+// click on a field, an update and a delete's refill each report the engine's
+// refusal in a box and the window stays, the grid emptied by the refill.
+TEST_F(StructureWindowTest, ATableDroppedMeanwhileIsReportedNotThrownOut)
+{
+    TavDBTableStructure *w = open();
+    pick(w, 1);
+    UtilityDB().db->execute(QStringLiteral("DROP TABLE Parts"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("TavDBUtility"), vbOK});
+        EXPECT_NO_THROW(pick(w, 2));
+        EXPECT_TRUE(msg.done());
+    }
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Confirm Field Delete"), vbNo});
+        msg.expect(ExpectedBox{QStringLiteral("TavDBUtility"), vbOK});
+        EXPECT_NO_THROW(child<QPushButton>(w, "btnDelete")->click());
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_TRUE(w->isVisible());
+}

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 vb::Date at(int d, int m, int h, int n = 0) { return vb::Date(2001, m, d, h, n); }
@@ -79,6 +81,32 @@ TEST_F(DiaryTest, SavingALinkedAppointmentMovesItsCompanysJobCard)
     EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '00'")), vb::Date(2001, 3, 9));
     EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '01'")), vb::Date(2001, 3, 1));
     EXPECT_EQ(date(QStringLiteral("SELECT FromDateTime FROM Appointments")), at(9, 3, 15, 30));
+}
+
+// The diary lists the appointments of every company of the file. One that
+// another company's job card made carries that company: saving or moving it
+// in a session of this company moves that company's card, not this company's
+// card of the same number.
+TEST_F(DiaryTest, AnotherCompanysAppointmentMovesItsOwnCompanysJobCard)
+{
+    const std::function<void(std::int64_t)> changes[] = {
+            [&](std::int64_t id) {
+                AppointmentInput in = input(at(9, 3, 15, 30), at(9, 3, 16));
+                in.id = id;
+                saveAppointment(*db, kCompany, in);
+            },
+            [&](std::int64_t id) { EXPECT_EQ(moveAppointment(*db, kCompany, id, at(9, 3, 8)), MoveResult::Moved); },
+    };
+    for (const auto &change : changes) {
+        exec(QStringLiteral("UPDATE JobCards SET [Date] = ?"), {Variant(vb::Date(2001, 3, 1))});
+        const auto id = add(at(3, 3, 9), at(3, 3, 10), QStringLiteral("X9"), QStringLiteral("Job"),
+                            QStringLiteral("123"));
+        exec(QStringLiteral("UPDATE Appointments SET CompanyCode = '01', BranchCode = '000' WHERE AppointmentID = ?"),
+             {Variant(id)});
+        change(id);
+        EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '01'")), vb::Date(2001, 3, 9));
+        EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '00'")), vb::Date(2001, 3, 1));
+    }
 }
 
 // A new appointment made for a job card (the diary opened by the card) is the

@@ -407,6 +407,74 @@ TEST_F(SetupWindowsTest, LeavingTheBranchNameLoadsTheUserAtThatBranchWithoutAnOf
     EXPECT_TRUE(msg.shown().isEmpty());
 }
 
+// The boxes belong to the user row last loaded. A branch code typed (or
+// dropped) and a user name typed but not yet left change no row by
+// themselves: a box click, a frame double click and the single-row delete
+// act on the row the boxes show, never on the row the boxes merely name.
+TEST_F(SetupWindowsTest, RightsAndTheSingleRowDeleteActOnTheRowTheBoxesShow)
+{
+    auto granted = [&](const char *company, const char *user, const char *branch, const char *field) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM Users WHERE CompanyCode = ? AND UserName = ? AND "
+                                    "BranchCode = ? AND %1 <> 0")
+                             .arg(QLatin1String(field)),
+                     {Variant(company), Variant(user), Variant(branch)}) == 1;
+    };
+    ScriptedMsg msg(gtestMsgFailure());
+    {
+        // A company without branch rows: the branch is a text box.
+        programState().CurrentCompanyCode = QStringLiteral("02");
+        addUser(QStringLiteral("BOB"), QStringLiteral("pw"), {1}, QStringLiteral("003"), QStringLiteral("02"));
+        addUser(QStringLiteral("BOB"), QStringLiteral("pw"), {1}, QStringLiteral("004"), QStringLiteral("02"));
+        UserAccess *form = UserAccess::open(db);
+        form->setUser(QStringLiteral("BOB"));
+        box(form, "BranchCode")->setText(QStringLiteral("003"));
+        form->FindUser(QStringLiteral("BOB"), QStringLiteral("003"));
+        ASSERT_TRUE(form->loaded());
+        box(form, "BranchCode")->setText(QStringLiteral("004"));
+        QCheckBox *masterView = form->rightBox(0);
+        ASSERT_FALSE(masterView->isChecked());
+        masterView->click();
+        EXPECT_TRUE(granted("02", "BOB", "003", "CustMasterView"));
+        EXPECT_FALSE(granted("02", "BOB", "004", "CustMasterView"));
+        // "No" to every branch: the row shown goes, the one named stays.
+        msg.expect(QStringLiteral("Delete User"), vbYes).expect(QStringLiteral("Remove User From All Branches"), vbNo);
+        form->DeleteUser();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Users WHERE CompanyCode = '02' AND BranchCode = '003'")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Users WHERE CompanyCode = '02' AND BranchCode = '004'")), 1);
+        EXPECT_TRUE(msg.done());
+        formWindow(form)->close();
+        QCoreApplication::processEvents();
+    }
+    {
+        // A name typed over the user shown, then a double click on a frame
+        // (a frame takes no focus, so the name is not left): the frame turns
+        // over the rights shown, then the name typed is loaded.
+        programState().CurrentCompanyCode = QStringLiteral("00");
+        addUser(QStringLiteral("VOLE"), QStringLiteral("vpw"), {3, 40});
+        addUser(QStringLiteral("BOB"), QStringLiteral("pw"));
+        UserAccess *form = UserAccess::open(db);
+        form->setUser(QStringLiteral("VOLE"));
+        form->setBranch(QStringLiteral("000"));
+        form->FindUser(QStringLiteral("VOLE"), QStringLiteral("000"));
+        ASSERT_TRUE(form->loaded());
+        form->setUser(QStringLiteral("BOB"));
+        QWidget *customers = form->findChild<QWidget *>(QStringLiteral("DebtorsFrame"));
+        ASSERT_NE(customers, nullptr);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), customers->mapToGlobal(QPointF(5, 5)),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(customers, &dbl);
+        EXPECT_FALSE(granted("00", "VOLE", "000", "CustMasterView"));
+        EXPECT_TRUE(granted("00", "VOLE", "000", "CustInvoice"));
+        EXPECT_TRUE(granted("00", "BOB", "000", "CustMasterView"));
+        EXPECT_TRUE(granted("00", "BOB", "000", "CustInvoice"));
+        // BOB is shown now, all rights ticked.
+        EXPECT_TRUE(form->rightBox(0)->isChecked());
+        EXPECT_TRUE(form->rightBox(2)->isChecked());
+        formWindow(form)->close();
+        EXPECT_TRUE(msg.done());
+    }
+}
+
 // A user name typed and left is looked up at once: a missing user is offered
 // for creation there, not only after a click on a branch row. With no branch
 // row clicked yet it is the main branch, which the offer names (it named
