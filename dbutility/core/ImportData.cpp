@@ -99,7 +99,7 @@ ImportSource readTextImportSource(const QString &path)
     QFile file(path);
     if (!file.exists()) throw TavError(53, errorDescription(53), path);
     if (!file.open(QIODevice::ReadOnly)) throw TavError(75, errorDescription(75), path);
-    const std::vector<QStringList> records = parseCsvRecords(QString::fromUtf8(file.readAll()));
+    const std::vector<QStringList> records = parseCsvRecords(csvFileText(file.readAll()));
     ImportSource source;
     if (records.empty()) return source;
     source.fields = records.front();

@@ -33,7 +33,7 @@ struct ImportSource {
 
 // A file whose name ends ".DBF" (any letter case) is a dBase table.
 bool isDbaseImportPath(const QString &path);
-// Reads a comma-separated text file (UTF-8). A file that cannot be read raises
+// Reads a comma-separated text file (UTF-8, else code page 1252). A file that cannot be read raises
 // 53 (missing) or 75.
 ImportSource readTextImportSource(const QString &path);
 // Reads a dBase table: its field names and every record not marked deleted,
