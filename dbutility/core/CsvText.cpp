@@ -34,6 +34,11 @@ QString csvFileText(const QByteArray &bytes)
     QStringDecoder utf8(QStringDecoder::Utf8); // an initial byte order mark is dropped
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError()) return text;
+    return windowsAnsiText(bytes);
+}
+
+QString windowsAnsiText(const QByteArray &bytes)
+{
     QString out;
     out.reserve(bytes.size());
     for (const char b : bytes) {

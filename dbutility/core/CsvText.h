@@ -29,6 +29,8 @@ QString csvName(const QString &name);
 // bytes are UTF-8, else the Windows code page 1252 that Windows programs save
 // "ANSI" text in, so that no letter becomes a replacement character.
 QString csvFileText(const QByteArray &bytes);
+// Bytes in the Windows code page 1252 as text.
+QString windowsAnsiText(const QByteArray &bytes);
 
 // The records of a text. A last line without its line break still counts; an
 // empty text has no records.

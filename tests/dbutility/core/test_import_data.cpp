@@ -189,6 +189,32 @@ TEST_F(ImportDataTest, MappingErrorsAndInconsistentRecords)
     EXPECT_FALSE(isDbaseImportPath(QStringLiteral("/x/stock.dbf.csv")));
 }
 
+TEST_F(ImportDataTest, DbaseTextsAreReadInTheTablesCodePage)
+{
+    // A table whose header names the Windows code page (as shapelib and
+    // Windows programs write it) keeps its euro sign and typographic quotes;
+    // a table that names none is read byte for byte.
+    const struct {
+        const char *name;
+        const char *codePage;
+        QString name0;
+    } tables[] = {
+            {"ANSI.DBF", "LDID/87", QStringLiteral("M\u00fcller \u20ac \u201cx\u201d")},
+            {"PLAIN.DBF", "", QStringLiteral("M\u00fcller \u0080 \u0093x\u0094")},
+    };
+    for (const auto &t : tables) {
+        const QString path = tempPath(QString::fromLatin1(t.name));
+        DBFHandle dbf = DBFCreateEx(QFile::encodeName(path).constData(), t.codePage);
+        ASSERT_NE(dbf, nullptr);
+        DBFAddField(dbf, "NAME", FTString, 20, 0);
+        DBFWriteStringAttribute(dbf, 0, 0, "M\xfcller \x80 \x93x\x94");
+        DBFClose(dbf);
+        const ImportSource source = readDbaseImportSource(path);
+        ASSERT_EQ(source.records.size(), 1u) << t.name;
+        EXPECT_EQ(source.records[0][0].toText(), t.name0) << t.name;
+    }
+}
+
 TEST_F(ImportDataTest, DbaseTablesImportTheSameWay)
 {
     const QString path = tempPath(QStringLiteral("STOCK.DBF"));
