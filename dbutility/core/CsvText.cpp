@@ -2,6 +2,8 @@
 
 #include "value/format.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 QString quoted(const QString &text)
@@ -18,7 +20,33 @@ bool needsQuotes(const QString &text)
     return false;
 }
 
+// Code page 1252 from 0x80 to 0x9F; the five bytes it leaves undefined keep
+// their own code.
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
 } // namespace
+
+QString csvFileText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8); // an initial byte order mark is dropped
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+    return windowsAnsiText(bytes);
+}
+
+QString windowsAnsiText(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (const char b : bytes) {
+        const auto c = static_cast<unsigned char>(b);
+        out += (c >= 0x80 && c < 0xA0) ? QChar(kCp1252High[c - 0x80]) : QChar(c);
+    }
+    return out;
+}
 
 QString csvField(const Variant &value, bool textField)
 {

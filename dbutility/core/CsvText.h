@@ -15,6 +15,7 @@
 
 #include "value/variant.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -23,6 +24,13 @@
 QString csvField(const Variant &value, bool textField);
 // The header line's field: the name in quotes.
 QString csvName(const QString &name);
+
+// A text file's contents as text: UTF-8 (its byte order mark dropped) when the
+// bytes are UTF-8, else the Windows code page 1252 that Windows programs save
+// "ANSI" text in, so that no letter becomes a replacement character.
+QString csvFileText(const QByteArray &bytes);
+// Bytes in the Windows code page 1252 as text.
+QString windowsAnsiText(const QByteArray &bytes);
 
 // The records of a text. A last line without its line break still counts; an
 // empty text has no records.

@@ -86,6 +86,35 @@ QString shown(const Variant &v)
     return v.toText();
 }
 
+// How a dBase table's texts are decoded, from the code page its header
+// (language driver 3 or 87) or its .cpg file names; any other is read byte
+// for byte as Latin-1.
+enum class DbaseText { Latin1, WindowsAnsi, Utf8 };
+
+DbaseText dbaseTextOf(DBFHandle dbf)
+{
+    const char *page = DBFGetCodePage(dbf);
+    if (!page) return DbaseText::Latin1;
+    const QString p = QString::fromLatin1(page).trimmed().toUpper();
+    if (p == QLatin1String("LDID/87") || p == QLatin1String("LDID/3") || p.contains(QLatin1String("1252")))
+        return DbaseText::WindowsAnsi;
+    if (p == QLatin1String("UTF-8") || p == QLatin1String("UTF8") || p == QLatin1String("65001")) return DbaseText::Utf8;
+    return DbaseText::Latin1;
+}
+
+QString dbaseString(const char *bytes, DbaseText coding)
+{
+    switch (coding) {
+    case DbaseText::WindowsAnsi:
+        return windowsAnsiText(QByteArray(bytes));
+    case DbaseText::Utf8:
+        return QString::fromUtf8(bytes);
+    case DbaseText::Latin1:
+        break;
+    }
+    return QString::fromLatin1(bytes);
+}
+
 } // namespace
 
 bool isDbaseImportPath(const QString &path)
@@ -99,7 +128,7 @@ ImportSource readTextImportSource(const QString &path)
     QFile file(path);
     if (!file.exists()) throw TavError(53, errorDescription(53), path);
     if (!file.open(QIODevice::ReadOnly)) throw TavError(75, errorDescription(75), path);
-    const std::vector<QStringList> records = parseCsvRecords(QString::fromUtf8(file.readAll()));
+    const std::vector<QStringList> records = parseCsvRecords(csvFileText(file.readAll()));
     ImportSource source;
     if (records.empty()) return source;
     source.fields = records.front();
@@ -117,6 +146,7 @@ ImportSource readDbaseImportSource(const QString &path)
     if (!dbf) throw TavError(3051, errorDescription(3051), path);
     ImportSource source;
     const int fieldCount = DBFGetFieldCount(dbf);
+    const DbaseText coding = dbaseTextOf(dbf);
     std::vector<DBFFieldType> types;
     for (int f = 0; f < fieldCount; ++f) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
@@ -134,7 +164,7 @@ ImportSource readDbaseImportSource(const QString &path)
                 record.push_back(Variant::null());
                 continue;
             }
-            const QString text = QString::fromLatin1(DBFReadStringAttribute(dbf, r, f)).trimmed();
+            const QString text = dbaseString(DBFReadStringAttribute(dbf, r, f), coding).trimmed();
             switch (types[size_t(f)]) {
             case FTInteger:
             case FTDouble:

@@ -33,10 +33,11 @@ struct ImportSource {
 
 // A file whose name ends ".DBF" (any letter case) is a dBase table.
 bool isDbaseImportPath(const QString &path);
-// Reads a comma-separated text file (UTF-8). A file that cannot be read raises
+// Reads a comma-separated text file (UTF-8, else code page 1252). A file that cannot be read raises
 // 53 (missing) or 75.
 ImportSource readTextImportSource(const QString &path);
-// Reads a dBase table: its field names and every record not marked deleted,
+// Reads a dBase table: its field names and every record not marked deleted
+// (texts in the code page the table names: Windows 1252, UTF-8, else Latin-1),
 // numbers as numbers, dates as dates, logicals as Yes/No, blanks as Null. A
 // table that cannot be read raises 3051.
 ImportSource readDbaseImportSource(const QString &path);

@@ -93,8 +93,11 @@ SaveResult JobCardSaver::save(const JobCardHeader &h)
     }
     const vb::Date moment = vb::Date::fromSeconds(date.seconds() + time.value_or(0));
     try {
-        Transaction transaction(m_db);
+        // The line being typed is written first, on its own, as the grid
+        // writes a line it leaves: a header write that fails and rolls back
+        // must not take with it a line the grid now counts as written.
         if (m_writePendingLine) m_writePendingLine();
+        Transaction transaction(m_db);
         // The card's appointment moves to the card's day and time and keeps
         // its length; the details typed into it stay unless the card's notes
         // say something. A new one starts and ends at the card's moment.

@@ -47,8 +47,9 @@ enum class SaveResult { Saved, Refused, Failed };
 class JobCardSaver {
 public:
     // ask: shows a Yes/No question and returns the answer (vbYes / vbNo).
-    // writePendingLine: writes the line being edited in the window, inside the
-    // transaction (nothing to write: may be empty).
+    // writePendingLine: writes the line being edited in the window, once the
+    // checks have passed and before the header's transaction, so that a failed
+    // header write leaves it written (nothing to write: may be empty).
     JobCardSaver(Database &db, std::function<int(const MsgRequest &)> ask,
                  std::function<void()> writePendingLine = {});
 

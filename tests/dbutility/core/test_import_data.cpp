@@ -152,6 +152,27 @@ TEST_F(ImportDataTest, RefusedInsertAsksToo)
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral("\n\nContinue Yes / No?")));
 }
 
+TEST_F(ImportDataTest, TextFilesInUtf8OrTheWindowsCodePageKeepTheirLetters)
+{
+    // A file saved by a Windows program in its code page (not UTF-8) keeps
+    // its accented letters, euro sign and typographic quotes; a UTF-8 file,
+    // with or without its byte order mark, is read as UTF-8.
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } files[] = {
+            {"ansi.csv", QByteArray("Name\r\nM\xfcller \x80 \x93x\x94\r\n")},
+            {"utf8.csv", QByteArray("Name\r\nM\xc3\xbcller \xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d\r\n")},
+            {"bom.csv", QByteArray("\xef\xbb\xbfName\r\nM\xc3\xbcller \xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d\r\n")},
+    };
+    for (const auto &f : files) {
+        const ImportSource source = readTextImportSource(writeFile(QString::fromLatin1(f.name), f.bytes));
+        EXPECT_EQ(source.fields, QStringList{QStringLiteral("Name")}) << f.name;
+        ASSERT_EQ(source.records.size(), 1u) << f.name;
+        EXPECT_EQ(source.records[0][0].toText(), QStringLiteral("M\u00fcller \u20ac \u201cx\u201d")) << f.name;
+    }
+}
+
 TEST_F(ImportDataTest, MappingErrorsAndInconsistentRecords)
 {
     const QString path = writeFile(QStringLiteral("in.csv"), "a,b\n1,2\n1,2,3\n1,2,3,4\n1\n");
@@ -166,6 +187,32 @@ TEST_F(ImportDataTest, MappingErrorsAndInconsistentRecords)
     EXPECT_FALSE(isDbaseImportPath(QStringLiteral("/x/stock.csv")));
     EXPECT_FALSE(isDbaseImportPath(QStringLiteral("/old.DBF files/stock.csv")));
     EXPECT_FALSE(isDbaseImportPath(QStringLiteral("/x/stock.dbf.csv")));
+}
+
+TEST_F(ImportDataTest, DbaseTextsAreReadInTheTablesCodePage)
+{
+    // A table whose header names the Windows code page (as shapelib and
+    // Windows programs write it) keeps its euro sign and typographic quotes;
+    // a table that names none is read byte for byte.
+    const struct {
+        const char *name;
+        const char *codePage;
+        QString name0;
+    } tables[] = {
+            {"ANSI.DBF", "LDID/87", QStringLiteral("M\u00fcller \u20ac \u201cx\u201d")},
+            {"PLAIN.DBF", "", QStringLiteral("M\u00fcller \u0080 \u0093x\u0094")},
+    };
+    for (const auto &t : tables) {
+        const QString path = tempPath(QString::fromLatin1(t.name));
+        DBFHandle dbf = DBFCreateEx(QFile::encodeName(path).constData(), t.codePage);
+        ASSERT_NE(dbf, nullptr);
+        DBFAddField(dbf, "NAME", FTString, 20, 0);
+        DBFWriteStringAttribute(dbf, 0, 0, "M\xfcller \x80 \x93x\x94");
+        DBFClose(dbf);
+        const ImportSource source = readDbaseImportSource(path);
+        ASSERT_EQ(source.records.size(), 1u) << t.name;
+        EXPECT_EQ(source.records[0][0].toText(), t.name0) << t.name;
+    }
 }
 
 TEST_F(ImportDataTest, DbaseTablesImportTheSameWay)

@@ -224,6 +224,26 @@ TEST_F(JobCardTest, TheFirstLineOfAnEmptyCardIsWrittenOnLeavingTheGrid)
     }
 }
 
+TEST_F(JobCardTest, ALineTypedBeforeAFailedSaveIsStillWrittenByTheNextSave)
+{
+    // The line being typed is written when the card is saved. A save whose
+    // header write then fails keeps that line written, since the grid counts
+    // it as written and would not write it again.
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("44"));
+    JobCard *f = loaded(QStringLiteral("44"));
+    type(f, 0, 3, QStringLiteral("Labour"));
+    exec(QStringLiteral("CREATE TRIGGER fail_header BEFORE UPDATE ON JobCards BEGIN SELECT RAISE(ABORT, 'disk full'); "
+                        "END"));
+    msg.expect({QStringLiteral("Error Updating Job Card"), vbOK});
+    EXPECT_EQ(f->save(), SaveResult::Failed);
+    exec(QStringLiteral("DROP TRIGGER fail_header"));
+    EXPECT_EQ(f->save(), SaveResult::Saved);
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Description, ';') FROM JobCardItems WHERE JobCardNo = '44'")),
+              QStringLiteral("Labour"));
+    EXPECT_TRUE(msg.done());
+}
+
 TEST_F(JobCardTest, KeyFilterOfTheGrid)
 {
     ScriptedMsg msg(gtestMsgFailure());
