@@ -400,7 +400,7 @@ void GLReportMenu::dropOn(QLineEdit *box, const PickDrag &drag)
             QMetaObject::invokeMethod(list, [list] { formWindow(list)->close(); }, Qt::QueuedConnection);
         setFocus(Qt::OtherFocusReason);
     } else if (box == m_fromAccount || box == m_toAccount) {
-        if (!drag.key.startsWith(keys::picklists::GeneralLedgerCaption) || !box->isEnabled() ||
+        if (!pickDragFrom(drag, keys::picklists::GeneralLedgerCaption) || !box->isEnabled() ||
             (box == m_fromAccount && !m_btnFromAcc->isEnabled()))
             return;
         setAccount(box == m_fromAccount, drag.code);

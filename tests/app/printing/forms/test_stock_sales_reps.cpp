@@ -222,6 +222,8 @@ TEST_F(StockSalesRepsTest, ARowDroppedOnABoxWritesOnlyFromItsOwnList)
              {{"BranchCode", "C001"}, {"Branchname", "Name"}, {"ProductGroup", ""}}},
             {"a group row on the branch box fills the group", "BranchCode", "Product Groups",
              {{"ProductGroup", "C001"}, {"BranchCode", ""}}},
+            {"an order number row on a customer box writes nothing", "FromCustomerCode", "Customers Order Numbers",
+             {{"FromCustomerCode", "1"}}},
             {"a customer row on the branch box writes nothing", "BranchCode", "CustomersCode",
              {{"BranchCode", ""}, {"ProductGroup", ""}}},
     };
