@@ -287,7 +287,7 @@ void GLReportMenu::setPeriodMode(bool byPeriod)
     m_label3->setText(byPeriod ? QStringLiteral("From Period (1-12)") : QStringLiteral("From Date"));
     m_label4->setText(byPeriod ? QStringLiteral("To Period (1-12)") : QStringLiteral("To Date"));
     for (QLineEdit *b : {m_fromPeriod, m_toPeriod}) {
-        placeTwips(b, byPeriod ? 2800 : 2260, b == m_fromPeriod ? 615 : 945, byPeriod ? 560 : 1100, 315);
+        placeTwips(b, byPeriod ? 2800 : 2260, b == m_fromPeriod ? 615 : 945, byPeriod ? 560 : 1250, 315);
         b->setText(QStringLiteral(" "));
     }
 }
@@ -400,7 +400,7 @@ void GLReportMenu::dropOn(QLineEdit *box, const PickDrag &drag)
             QMetaObject::invokeMethod(list, [list] { formWindow(list)->close(); }, Qt::QueuedConnection);
         setFocus(Qt::OtherFocusReason);
     } else if (box == m_fromAccount || box == m_toAccount) {
-        if (!drag.key.startsWith(keys::picklists::GeneralLedgerCaption) || !box->isEnabled() ||
+        if (!pickDragFrom(drag, keys::picklists::GeneralLedgerCaption) || !box->isEnabled() ||
             (box == m_fromAccount && !m_btnFromAcc->isEnabled()))
             return;
         setAccount(box == m_fromAccount, drag.code);

@@ -808,7 +808,7 @@ void CustomersReports::dropOn(QLineEdit *box, const PickDrag &drag)
     } else if (box == m_accountCode || box == m_accountName) {
         const QString caption = m_mode == ReportMode::Suppliers ? keys::picklists::SuppliersCaption.toString()
                                                                 : keys::picklists::CustomersCaption.toString();
-        if (!drag.key.startsWith(caption) || !m_accountCode->isEnabled()) return;
+        if (!pickDragFrom(drag, caption) || !m_accountCode->isEnabled()) return;
         setAccount(drag.code, drag.name);
         if (CustPickList *list = pickListInstance(m_mode == ReportMode::Suppliers ? PickListKind::Suppliers
                                                                                   : PickListKind::Customers))

@@ -463,9 +463,9 @@ void StockSalesReps::StockSalesRepsDrop(const QString &dragKey, const QString &c
 void StockSalesReps::dropOn(QLineEdit *box, const PickDrag &drag, QWidget *source)
 {
     if (box == m_fromCustomer || box == m_toCustomer) {
-        if (drag.key.startsWith(kp::CustomersCaption)) box->setText(drag.code);
+        if (pickDragFrom(drag, kp::CustomersCaption)) box->setText(drag.code);
     } else if (box == m_fromStock || box == m_toStock) {
-        if (drag.key.startsWith(kp::StockItemsCaption)) box->setText(drag.code);
+        if (pickDragFrom(drag, kp::StockItemsCaption)) box->setText(drag.code);
     } else if (box == m_branch || box == m_group) {
         StockSalesRepsDrop(drag.key, drag.code, drag.name, source);
     }

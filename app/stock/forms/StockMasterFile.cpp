@@ -585,7 +585,7 @@ void StockMasterFile::dropOn(QLineEdit *box, const PickDrag &drag)
     const QString stockCode = keys::picklists::StockItemsCaption.toString() + QStringLiteral("Code");
     const QString stockName = keys::picklists::StockItemsCaption.toString() + QStringLiteral("Name");
     if (name == u"SalesCode" || name == u"PurchaseCode") {
-        if (!drag.key.startsWith(keys::picklists::GeneralLedgerCaption)) {
+        if (!pickDragFrom(drag, keys::picklists::GeneralLedgerCaption)) {
             Msg::show(name == u"SalesCode" ? StockMessages::onlyLedgerOnSalesCode()
                                            : StockMessages::onlyLedgerOnPurchaseCode());
             return;
@@ -593,7 +593,7 @@ void StockMasterFile::dropOn(QLineEdit *box, const PickDrag &drag)
         name == u"SalesCode" ? setSalesCode(drag.code) : setPurchaseCode(drag.code);
         if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->minimise();
     } else if (name == u"SupplierCode" || name == u"SuppplierName") {
-        if (!drag.key.startsWith(keys::picklists::SuppliersCaption)) {
+        if (!pickDragFrom(drag, keys::picklists::SuppliersCaption)) {
             Msg::show(StockMessages::onlySuppliersOnField());
             return;
         }

@@ -12,6 +12,7 @@
 #include "picklists/forms/ListPrinting.h"
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/forms/pick_dispatch.h"
+#include "picklists/pick_drop_test.h"
 #include "printing/reports/gl_reports.h"
 #include "shell/forms/MainMenuCommands.h"
 
@@ -281,3 +282,31 @@ TEST_F(GLReportMenuTest, PickListsWriteBack)
     EXPECT_EQ(menu->criteria().branchCode, QStringLiteral("001"));
 }
 
+
+// A row dropped on the boxes is taken only from its own list, by the list's
+// caption exactly: another list whose caption merely begins the same way (the
+// ledger take-on balances) writes nothing.
+TEST_F(GLReportMenuTest, ADroppedRowIsTakenOnlyFromItsOwnList)
+{
+    const struct {
+        const char *what, *box, *key, *expectBox, *expectText;
+    } cases[] = {
+            {"a ledger pick row on From", "FromAccount", "General LedgerCode", "FromAccount", "1000"},
+            {"a ledger pick row on To", "ToAccount", "General LedgerCode", "ToAccount", "1000"},
+            {"a take-on row on From", "FromAccount", "General Ledger Take On Balances", "FromAccount", ""},
+            {"a take-on row on To", "ToAccount", "General Ledger Take On Balances", "ToAccount", ""},
+            {"a branch row on From", "FromAccount", "Select Branch", "FromAccount", ""},
+            {"a branch row on the name", "Branchname", "Select Branch", "BranchCode", "1000"},
+            {"a ledger pick row on the branch", "BranchCode", "General LedgerCode", "BranchCode", "000"},
+            {"a group row on the branch", "BranchCode", "Product Groups", "BranchCode", "000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        choose(2);
+        edit("FromAccount")->clear();
+        edit("ToAccount")->clear();
+        edit("BranchCode")->setText(QStringLiteral("000"));
+        dropPickRow(edit(c.box), PickDrag{QLatin1String(c.key), QStringLiteral("1000"), QStringLiteral("Bank"), {}});
+        EXPECT_EQ(edit(c.expectBox)->text(), QLatin1String(c.expectText));
+    }
+}

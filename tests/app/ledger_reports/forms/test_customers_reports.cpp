@@ -10,6 +10,7 @@
 
 #include "ledger_reports/core/JournalStaging.h"
 #include "ledger_reports/forms/CustomersReports.h"
+#include "picklists/pick_drop_test.h"
 #include "shell/forms/MainMenuCommands.h"
 
 #include "report/report_preview.h"
@@ -283,6 +284,23 @@ TEST_F(CustomersReportsTest, PrintForChoiceAndCriteria)
     crs->setBranch(QStringLiteral("001"), QStringLiteral("North"));
     EXPECT_EQ(drs->criteria().branch, QStringLiteral("000"));
     EXPECT_EQ(crs->criteria().branch, QStringLiteral("001"));
+}
+
+// The account box takes a dropped row only from the Customers (Suppliers)
+// pick list: the Customers Order Numbers list, whose caption begins the same
+// way, writes no order number in as the account.
+TEST_F(CustomersReportsTest, TheAccountBoxTakesRowsOnlyFromItsOwnPickList)
+{
+    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    option(drs, 1)->click();
+    ctl<QCheckBox>(drs, "SingleCustomer")->click();
+    QLineEdit *account = ctl<QLineEdit>(drs, "AccountCode");
+    ASSERT_TRUE(account->isEnabled());
+    account->clear();
+    dropPickRow(account, PickDrag{QStringLiteral("Customers Order Numbers"), QStringLiteral("ORD7"), QString(), {}});
+    EXPECT_EQ(account->text(), QString());
+    dropPickRow(account, PickDrag{QStringLiteral("CustomersCode"), QStringLiteral("A1"), QStringLiteral("Alpha Stores"), {}});
+    EXPECT_EQ(account->text(), QStringLiteral("A1"));
 }
 
 // The journal panel's four boxes are one choice in both instances: the box

@@ -7,6 +7,8 @@
 
 #include "picklists/core/PickSelection.h"
 #include "report/graph_canvas.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/pick_dispatch.h"
 #include "picklists/keys.h"
@@ -222,6 +224,8 @@ TEST_F(StockSalesRepsTest, ARowDroppedOnABoxWritesOnlyFromItsOwnList)
              {{"BranchCode", "C001"}, {"Branchname", "Name"}, {"ProductGroup", ""}}},
             {"a group row on the branch box fills the group", "BranchCode", "Product Groups",
              {{"ProductGroup", "C001"}, {"BranchCode", ""}}},
+            {"an order number row on a customer box writes nothing", "FromCustomerCode", "Customers Order Numbers",
+             {{"FromCustomerCode", "1"}}},
             {"a customer row on the branch box writes nothing", "BranchCode", "CustomersCode",
              {{"BranchCode", ""}, {"ProductGroup", ""}}},
     };
@@ -233,6 +237,34 @@ TEST_F(StockSalesRepsTest, ARowDroppedOnABoxWritesOnlyFromItsOwnList)
         f->dropOn(control(f, c.box), PickDrag{QLatin1String(c.key), QStringLiteral("C001"), QStringLiteral("Name"), {}},
                   nullptr);
         for (const auto &[box, value] : c.expect) EXPECT_EQ(text(f, box), QLatin1String(value)) << box;
+    }
+}
+
+// A customer or stock row dropped on the branch or product group box writes
+// nothing, and its pick list is not unloaded: it minimises and clears its Tag,
+// so that it neither goes nor later writes its pick into the box it was opened for.
+TEST_F(StockSalesRepsTest, APickListsRowDroppedOnTheBranchBoxMinimisesThatList)
+{
+    StockSalesReps *f = open();
+    const struct {
+        const char *button, *box, *key;
+        PickListKind kind;
+    } cases[] = {{"btnFromCustCode", "BranchCode", "CustomersCode", PickListKind::Customers},
+                 {"btnToStockCode", "ProductGroup", "Stock ItemsCode", PickListKind::StockItems}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        control<QToolButton>(f, c.button)->click();
+        QPointer<CustPickList> list = pickListInstance(c.kind);
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(list->tag().isEmpty());
+        f->dropOn(control(f, c.box), PickDrag{QLatin1String(c.key), QStringLiteral("C001"), QStringLiteral("Name"), {}},
+                  list);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        ASSERT_FALSE(list.isNull());
+        EXPECT_TRUE(list->isMinimised());
+        EXPECT_TRUE(list->tag().isEmpty());
+        EXPECT_EQ(text(f, "BranchCode"), QString());
+        EXPECT_EQ(text(f, "ProductGroup"), QString());
     }
 }
 

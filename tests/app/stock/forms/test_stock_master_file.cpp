@@ -405,6 +405,34 @@ TEST_F(StockMasterFileTest, ProductGroupComesFromTheGroupListByPickOrDrop)
     EXPECT_EQ(one("SELECT ProductType FROM StockMast WHERE Code = 'A2'"), "PAINT");
 }
 
+// The ledger and supplier boxes take a row only from the General Ledger or
+// Suppliers pick list: a list whose caption merely begins the same way (the
+// ledger take-on balances, a job card's supplier orders) is refused.
+TEST_F(StockMasterFileTest, LedgerAndSupplierBoxesTakeRowsOnlyFromTheirOwnPickList)
+{
+    addItem("00", "000", "A1");
+    StockMasterFile *f = open();
+    ASSERT_NE(f, nullptr);
+    const struct {
+        const char *box, *key, *refusal, *expected;
+    } cases[] = {
+            {"PurchaseCode", "General Ledger Take On Balances", "Only general ledger items may be dropped onto purchase code", ""},
+            {"SupplierCode", "Suppliers Orders For Job Card", "Only Supplier items may be dropped onto this field!", ""},
+            {"PurchaseCode", "General LedgerCode", nullptr, "5000"},
+            {"SupplierCode", "SuppliersCode", nullptr, "5000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        QLineEdit *box = child(f, c.box);
+        box->clear();
+        ScriptedMsg msg(gtestMsgFailure());
+        if (c.refusal) msg.expect({"Drag And Drop Incompatible", vbOK, QString::fromLatin1(c.refusal)});
+        f->dropOn(box, PickDrag{QLatin1String(c.key), QStringLiteral("5000"), QStringLiteral("Name"), QString()});
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(box->text(), QLatin1String(c.expected));
+    }
+}
+
 TEST_F(StockMasterFileTest, TheGroupListAsksItsRightAndAViewOnlyFormTakesNoGroup)
 {
     installStockSteps();

@@ -94,6 +94,40 @@ TEST_F(SupplierPostingTest, OneItemOnTwoLinesAveragesFromTheFirstLinesResult)
     expectBooks();
 }
 
+// The item's purchases of the period: an invoice adds the quantity, a credit
+// note takes it back and leaves the last price paid; a date of the previous
+// year books it in that year's column, not in this year's. One item on two
+// lines ends with the later line's price and the document's supplier.
+TEST_F(SupplierPostingTest, TheItemsPeriodPurchasesFollowTheDocument)
+{
+    const QString item = QStringLiteral("SELECT Purch3, Year1Purch10, Supplier, LastPaid FROM StockMast "
+                                         "WHERE BranchCode = '000' AND Code = 'A1'");
+    exec("UPDATE StockMast SET Purch3 = 5, Year1Purch10 = 1, Supplier = 'OLD', LastPaid = 7 "
+         "WHERE BranchCode = '000' AND Code = 'A1'");
+    takeBooks();
+    const struct {
+        DocumentKind kind;
+        vb::Date date;
+        const char *expected; // Purch3|Year1Purch10|Supplier|LastPaid
+    } cases[] = {
+            {kInv, posting::period3Date(), "7|1|V1|90"},
+            {kCrn, posting::period3Date(), "5|1|V1|90"},
+            {kInv, posting::periodM2Date(), "5|3|V1|90"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(n);
+        postOk(document(c.kind, {line(QStringLiteral("A1"), 2, 100, 10, 0)}, QStringLiteral("PQ%1").arg(++n),
+                        QStringLiteral("V1"), QStringLiteral("000"), c.date));
+        EXPECT_EQ(row(item), QString::fromLatin1(c.expected));
+        expectBooks();
+    }
+    postOk(document(kInv, {line(QStringLiteral("A1"), 1, 50, 0, 0), line(QStringLiteral("A1"), 1, 60, 0, 0)},
+                    QStringLiteral("PQ9"), QStringLiteral("V1"), QStringLiteral("000"), posting::period3Date()));
+    EXPECT_EQ(row(item), QStringLiteral("7|3|V1|60"));
+    expectBooks();
+}
+
 TEST_F(SupplierPostingTest, LedgerRowsBalanceAndMoveThePeriodColumns)
 {
     struct Case {
