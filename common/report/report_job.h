@@ -77,8 +77,9 @@ bool DropCompanyTable(Database &db, const QString &table);
 
 // The preview window's options (PEGetWindowOptions / PESetWindowOptions): the
 // group tree beside the pages (each group of the report, a click shows its
-// page) and drill-down (a group double-clicked, or Enter on it, opens its pages
-// alone in a preview of their own). Both off unless the report sets them.
+// page) and drill-down (a group double-clicked, or Enter on it, opens the
+// report of that group alone in a preview of its own). Both off unless the
+// report sets them.
 struct ReportWindowOptions {
     bool hasGroupTree = false;
     bool canDrillDown = false;

@@ -134,11 +134,12 @@ void ReportPreview::buildGroupTree()
         parents.emplace_back(g.level, item);
     }
     m_groupTree->expandAll();
-    connect(m_groupTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+    // A group chosen by the keys or clicked (again) shows the page it starts on.
+    auto showGroup = [this](QTreeWidgetItem *item) {
         if (item) showPage(m_groups[size_t(item->data(0, Qt::UserRole).toInt())].page);
-    });
-    connect(m_groupTree, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *item) { showPage(m_groups[size_t(item->data(0, Qt::UserRole).toInt())].page); });
+    };
+    connect(m_groupTree, &QTreeWidget::currentItemChanged, this, showGroup);
+    connect(m_groupTree, &QTreeWidget::itemClicked, this, showGroup);
     // Opened once the double click (or the key) that asked for it is over, so the
     // new preview is not put behind this one by the end of that click.
     connect(m_groupTree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
