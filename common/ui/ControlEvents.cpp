@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QShortcutEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,6 +32,18 @@ bool isControlFocusReason(Qt::FocusReason reason)
         return false;
     }
 }
+
+namespace {
+
+// The form a control belongs to: its MDI sub-window or its top-level window.
+QWidget *formRoot(QWidget *w)
+{
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<QMdiSubWindow *>(p)) return p;
+    return w;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- FocusEvents
 
@@ -142,19 +155,52 @@ QMetaObject::Connection onGotFocus(QWidget *control, std::function<void()> fn, Q
     return QObject::connect(f, &FocusEvents::gotFocus, context ? context : control, std::move(fn));
 }
 
-// ----------------------------------------------------------------- EnterAsTab
+// ----------------------------------------------------------------- Access keys
+
+bool leaveFocusFor(QWidget *control)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!control || !focused || focused == control || control->isAncestorOf(focused)) return true;
+    if (formRoot(focused) != formRoot(control)) return true;
+    if (control->isVisible() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus))
+        control->setFocus(Qt::ShortcutFocusReason);
+    else
+        focused->clearFocus();
+    return QApplication::focusWidget() != focused;
+}
 
 namespace {
 
-// The form a control belongs to: its MDI sub-window or its top-level window.
-QWidget *formRoot(QWidget *w)
-{
-    for (QWidget *p = w; p; p = p->parentWidget())
-        if (p->isWindow() || qobject_cast<QMdiSubWindow *>(p)) return p;
-    return w;
-}
+// On the application: an access key's shortcut event reaches the filter before
+// its button acts on it.
+class AccessKeyFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Shortcut) return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        // An ambiguous key only moves the focus (Qt's own step); a button that
+        // takes no focus (a tool button) leaves the box where it is, as a click on it does.
+        if (!button || static_cast<QShortcutEvent *>(event)->isAmbiguous()) return false;
+        if (!(button->focusPolicy() & Qt::TabFocus)) return false;
+        return !leaveFocusFor(button);
+    }
+};
 
 } // namespace
+
+void accessKeysLeaveTheFocusedControl()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    static const QString name = QStringLiteral("_tav_access_key_filter");
+    if (!app || app->findChild<QObject *>(name, Qt::FindDirectChildrenOnly)) return;
+    auto *filter = new AccessKeyFilter(app);
+    filter->setObjectName(name);
+    app->installEventFilter(filter);
+}
+
+// ----------------------------------------------------------------- EnterAsTab
 
 // The next control of the same form in the tab order (the move Tab makes; a
 // date edit's own Tab would only move between its sections).

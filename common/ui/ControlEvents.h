@@ -58,6 +58,19 @@ private:
 QMetaObject::Connection onLostFocus(QWidget *control, std::function<void()> fn, QObject *context = nullptr);
 QMetaObject::Connection onGotFocus(QWidget *control, std::function<void()> fn, QObject *context = nullptr);
 
+// Access keys press their button as a click does. An access key (Alt+letter)
+// clicks a push button, check box or option button without moving the focus,
+// so the box the clerk is still typing in would not be left: its LostFocus, a
+// line edit's editingFinished or a grid cell editor's commit would run only
+// after the button had acted on the value it held before. leaveFocusFor moves
+// the focus to the control first (the control's own form only), as a click
+// or a Tab does, and says whether the focus left: a box that refuses what it
+// holds keeps the focus (its message shown) and the control is not pressed.
+bool leaveFocusFor(QWidget *control);
+// Installs that step for every access key of the program (one filter on the
+// application, once); prepareProgram installs it.
+void accessKeysLeaveTheFocusedControl();
+
 // Enter as Tab: an event filter that turns a plain Enter/Return key press into
 // a move of the focus to the next control in the tab order (a Tab key, so the
 // control's LostFocus sees the Tab reason). The key itself is swallowed.

@@ -1,5 +1,6 @@
 #include "ui/ProgramStart.h"
 
+#include "ui/ControlEvents.h"
 #include "ui/ProgramIcon.h"
 #include "ui/qt_message_sink.h"
 
@@ -18,6 +19,7 @@ void prepareProgram(const ProgramStartup &program)
     QCoreApplication::setApplicationVersion(QStringLiteral(TAV_VERSION));
     installProgramIcon();
     dropFocusChangesWhileEnding();
+    accessKeysLeaveTheFocusedControl();
     if (program.installSteps) program.installSteps();
 }
 

@@ -2057,29 +2057,15 @@ void Invoice::gatherServiceLines()
 // =============================================================================
 // Accept
 
-// An access key (Alt+A) clicks its button without taking the focus: the box
-// the clerk is still in is left first, so that what was typed there (the
-// carriage or the discount %, read when their box is left) is what the
-// document posts, as when the clerk tabs out of it. False when the box
-// refuses what it holds and keeps the focus (its message shown).
-bool Invoice::leaveFocusedBox(QWidget *button)
-{
-    QWidget *focused = QApplication::focusWidget();
-    if (!focused || focused == button || !isAncestorOf(focused)) return true;
-    if (button->isVisible())
-        button->setFocus(Qt::ShortcutFocusReason);
-    else
-        focused->clearFocus();
-    return QApplication::focusWidget() != focused;
-}
-
 void Invoice::Accept_Click()
 {
     // The checks, the totals and the price rules come before the question, so
     // a refused document is shown without asking first; the account's
     // suspension is read afresh after it (acceptStock).
     if (!acceptPendingReason().isEmpty()) return;
-    if (!leaveFocusedBox(AcceptButton)) return;
+    // What is still typed in a box (the carriage, the discount %: read when
+    // their box is left) is taken first, as when the clerk tabs out of it.
+    if (!leaveFocusFor(AcceptButton)) return;
     if (auto missing = checkMasterFiles(*m_db, m_model)) {
         Msg::show(*missing);
         return;
@@ -2229,7 +2215,7 @@ bool Invoice::handOverCreditNote()
 void Invoice::ProInvoiceAccept_Click()
 {
     if (!acceptPendingReason().isEmpty()) return;
-    if (!leaveFocusedBox(ProInvoiceAccept)) return;
+    if (!leaveFocusFor(ProInvoiceAccept)) return;
     // A company without customers is told so; an account not chosen or not
     // found is named by the account check, as on the stock layout.
     if (!companyHasCustomers(*m_db, companyCode())) {

@@ -254,8 +254,6 @@ private:
     // Accept.
     // The header's account exists (else says so and puts the focus on its code).
     bool acceptAccountKnown();
-    // The box the focus is in is left before an Accept (false: it kept the focus).
-    bool leaveFocusedBox(QWidget *button);
     bool acceptStock();
     bool handOverCreditNote();
     bool postDocument(DocumentPoster &poster);

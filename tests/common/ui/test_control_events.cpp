@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -236,4 +238,61 @@ TEST_F(ControlEventsTest, AClickIntoANumberBoxSelectsItsTextSoTypingReplacesIt)
     ASSERT_TRUE(name->hasFocus());
     EXPECT_FALSE(name->hasSelectedText());
     EXPECT_EQ(quantity->findChildren<NumberBoxClick *>().size(), 1);
+}
+
+// An access key presses its button as a click does: the box the clerk is
+// typing in is left first, so what its LostFocus takes is what the button
+// acts on; a box that refuses what it holds keeps the focus and the button is
+// not pressed; a button that takes no focus leaves the box where it is.
+TEST_F(ControlEventsTest, AnAccessKeyLeavesTheBoxBeforeItsButtonActs)
+{
+    accessKeysLeaveTheFocusedControl();
+
+    struct Case {
+        const char *what;
+        bool refuses;
+        Qt::FocusPolicy buttonFocus;
+        bool pressed;
+        QString seenByButton; // the carriage the button acted on
+        bool boxKeepsFocus;
+    };
+    const Case cases[] = {
+            {"the box is left first", false, Qt::StrongFocus, true, QStringLiteral("20"), false},
+            {"a box that refuses keeps the focus", true, Qt::StrongFocus, false, QString(), true},
+            {"a button that takes no focus", false, Qt::NoFocus, true, QString(), true},
+    };
+    for (const Case &c : cases) {
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *carriage = new QLineEdit(&form);
+        auto *accept = new QPushButton(QStringLiteral("&Accept"), &form);
+        accept->setFocusPolicy(c.buttonFocus);
+        layout->addWidget(carriage);
+        layout->addWidget(accept);
+        QString taken;
+        onLostFocus(carriage, [&] {
+            if (c.refuses)
+                carriage->setFocus(Qt::OtherFocusReason);
+            else
+                taken = carriage->text();
+        });
+        bool pressed = false;
+        QString seen;
+        QObject::connect(accept, &QPushButton::clicked, [&] {
+            pressed = true;
+            seen = taken;
+        });
+        form.show();
+        QApplication::setActiveWindow(&form);
+        carriage->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(carriage->hasFocus()) << c.what;
+
+        QTest::keyClicks(carriage, QStringLiteral("20"));
+        QTest::keyClick(carriage, Qt::Key_A, Qt::AltModifier);
+        // The button's press is animated: it clicks a moment later.
+        QTest::qWait(300);
+        EXPECT_EQ(pressed, c.pressed) << c.what;
+        EXPECT_EQ(seen, c.seenByButton) << c.what;
+        EXPECT_EQ(carriage->hasFocus(), c.boxKeepsFocus) << c.what;
+    }
 }
