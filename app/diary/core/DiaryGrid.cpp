@@ -108,7 +108,6 @@ DiaryGrid::DiaryGrid(DiaryKind kind, const vb::Date &date, const std::vector<Dia
 
     // Each appointment's day and slot, in start order.
     std::map<std::pair<int, int>, std::vector<const DiaryAppointment *>> placed; // (slot, day) -> in start order
-    std::vector<int> rowsOfSlot(kSlots + 1, 1);
     for (const DiaryAppointment &a : appointments) {
         int day = int((a.from.datePart().seconds() - m_period.first.seconds()) / kDay);
         int slot = slotOf(a.from);
@@ -117,33 +116,35 @@ DiaryGrid::DiaryGrid(DiaryKind kind, const vb::Date &date, const std::vector<Dia
             slot = 1;
         }
         if (day < 0 || day >= days) continue;
-        auto &list = placed[{slot, day}];
-        list.push_back(&a);
-        rowsOfSlot[slot] = std::max(rowsOfSlot[slot], int(list.size()));
+        placed[{slot, day}].push_back(&a);
     }
 
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        const int first = int(m_rows.size());
-        for (int i = 0; i < rowsOfSlot[slot]; ++i) {
-            Row r;
-            r.minutes = slot * 30;
-            r.ids.assign(days, 0);
-            r.texts.assign(days, QString());
-            m_rows.push_back(std::move(r));
-        }
-        const int bottom = first + rowsOfSlot[slot] - 1;
-        for (int day = 0; day < days; ++day) {
-            const auto it = placed.find({slot, day});
-            if (it == placed.end()) continue;
-            // The earliest in the slot's own (lowest) row, each later one above it.
-            for (std::size_t i = 0; i < it->second.size(); ++i) {
-                const DiaryAppointment &a = *it->second[i];
-                Row &r = m_rows[bottom - int(i)];
-                r.ids[day] = a.id;
-                r.texts[day] = kind == DiaryKind::Day ? dayText(a) : kind == DiaryKind::Week ? weekText(a) : monthText(a);
-            }
+    // The rows of each slot, top to bottom: one to begin with. The days are
+    // filled in order; a day's first appointment of the slot takes the slot's
+    // top row as the earlier days left it, and each further one gets a row of
+    // its own inserted on top, across the whole grid.
+    const auto emptyRow = [days](int slot) {
+        Row r;
+        r.minutes = slot * 30;
+        r.ids.assign(days, 0);
+        r.texts.assign(days, QString());
+        return r;
+    };
+    std::vector<std::vector<Row>> slotRows(kSlots + 1);
+    for (int slot = 1; slot <= kSlots; ++slot) slotRows[slot].push_back(emptyRow(slot));
+    for (const auto &[key, list] : placed) { // by slot, then by day
+        const auto [slot, day] = key;
+        std::vector<Row> &rows = slotRows[slot];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i > 0) rows.insert(rows.begin(), emptyRow(slot));
+            const DiaryAppointment &a = *list[i];
+            rows.front().ids[day] = a.id;
+            rows.front().texts[day] =
+                    kind == DiaryKind::Day ? dayText(a) : kind == DiaryKind::Week ? weekText(a) : monthText(a);
         }
     }
+    for (int slot = 1; slot <= kSlots; ++slot)
+        for (Row &r : slotRows[slot]) m_rows.push_back(std::move(r));
 
     switch (kind) {
     case DiaryKind::Day:
