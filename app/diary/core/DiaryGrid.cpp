@@ -24,6 +24,12 @@ QString clock12(const vb::Date &d) { return vb::Format(Variant(d), QStringLitera
 // A field's text; Null gives nothing.
 QString textOf(const Variant &v) { return v.isNull() ? QString() : v.toText(); }
 
+// The end's date and time, a blank between them; a Null end gives the blank alone.
+QString endText(const DiaryAppointment &a)
+{
+    return a.hasEnd ? shortDate(a.to) + QLatin1Char(' ') + clock12(a.to) : QStringLiteral(" ");
+}
+
 // The slot (1..47) of a time of day: the first not earlier than it.
 int slotOf(const vb::Date &start)
 {
@@ -63,6 +69,19 @@ DiaryPeriod diaryPeriod(DiaryKind kind, const vb::Date &date)
     return {day, day};
 }
 
+DiaryAppointment diaryAppointmentOf(Statement &s)
+{
+    DiaryAppointment a;
+    a.id = s.readInt64(0);
+    a.from = s.value(1).toDate();
+    a.hasEnd = !s.isNull(2);
+    a.to = a.hasEnd ? s.value(2).toDate() : a.from;
+    a.customer = s.value(3);
+    a.details = s.value(4);
+    a.jobCardNo = s.value(5);
+    return a;
+}
+
 std::vector<DiaryAppointment> readDiaryAppointments(Database &db, DiaryKind kind, const vb::Date &date)
 {
     const DiaryPeriod p = diaryPeriod(kind, date);
@@ -74,16 +93,7 @@ std::vector<DiaryAppointment> readDiaryAppointments(Database &db, DiaryKind kind
                                    "FromDateTime < ?) ORDER BY FromDateTime, AppointmentID"));
     s.bindAll({days.from, days.through, Variant(p.last), Variant(p.first)});
     std::vector<DiaryAppointment> out;
-    while (s.step()) {
-        DiaryAppointment a;
-        a.id = s.readInt64(0);
-        a.from = s.value(1).toDate();
-        a.to = s.isNull(2) ? a.from : s.value(2).toDate();
-        a.customer = s.value(3);
-        a.details = s.value(4);
-        a.jobCardNo = s.value(5);
-        out.push_back(std::move(a));
-    }
+    while (s.step()) out.push_back(diaryAppointmentOf(s));
     return out;
 }
 
@@ -213,22 +223,20 @@ bool DiaryGrid::find(std::int64_t id, int &row, int &column) const
 
 QString DiaryGrid::dayText(const DiaryAppointment &a)
 {
-    return shortDate(a.from) + QLatin1Char(' ') + clock12(a.from) + QStringLiteral(" - ") + shortDate(a.to) +
-           QLatin1Char(' ') + clock12(a.to) + QLatin1Char(' ') + textOf(a.customer) + QLatin1Char(' ') +
-           textOf(a.details);
+    return shortDate(a.from) + QLatin1Char(' ') + clock12(a.from) + QStringLiteral(" - ") + endText(a) +
+           QLatin1Char(' ') + textOf(a.customer) + QLatin1Char(' ') + textOf(a.details);
 }
 
 QString DiaryGrid::weekText(const DiaryAppointment &a)
 {
     return textOf(a.customer) + QLatin1Char(' ') + textOf(a.details) + QLatin1Char(' ') + shortDate(a.from) +
-           QLatin1Char(' ') + clock12(a.from) + QStringLiteral(" - ") + shortDate(a.to) + QLatin1Char(' ') +
-           clock12(a.to);
+           QLatin1Char(' ') + clock12(a.from) + QStringLiteral(" - ") + endText(a);
 }
 
 QString DiaryGrid::monthText(const DiaryAppointment &a)
 {
     const QString rest = textOf(a.details) + QLatin1Char(' ') + shortDate(a.from) + QLatin1Char(' ') + clock12(a.from) +
-                         QStringLiteral(" - ") + shortDate(a.to) + QLatin1Char(' ') + clock12(a.to);
+                         QStringLiteral(" - ") + endText(a);
     // A code of blanks shows the details first; a Null code stands as NonBlankText's single blank.
     if (!a.customer.isNull() && a.customer.toText().trimmed().isEmpty()) return rest;
     return NonBlankText(a.customer) + QLatin1Char(' ') + rest;

@@ -27,6 +27,7 @@
 #include <vector>
 
 class Database;
+class Statement;
 
 enum class DiaryKind { Day, Week, Month };
 
@@ -46,11 +47,16 @@ DiaryPeriod diaryPeriod(DiaryKind kind, const vb::Date &date);
 struct DiaryAppointment {
     std::int64_t id = 0;
     vb::Date from;
-    vb::Date to;
+    vb::Date to;         // the start again when ToDateTime is Null
+    bool hasEnd = true;  // false when ToDateTime is Null: the views' texts show no end
     Variant customer; // CustomerCode, Null kept
     Variant details;
     Variant jobCardNo;
 };
+
+// The appointment on the current row of a statement that selects
+// AppointmentID, FromDateTime, ToDateTime, CustomerCode, Details, JobCardNo.
+DiaryAppointment diaryAppointmentOf(Statement &s);
 
 // The appointments a view shows, ordered by start and ID: those starting on
 // one of its days, and those that began before its first day and end after

@@ -220,6 +220,18 @@ TEST_F(DiaryTest, MonthTextStartsWithTheTrimmedCodeOrTheDetails)
     EXPECT_EQ(DiaryGrid::weekText(a), QStringLiteral("C1    Service 03/03/2001 10:00 AM - 03/03/2001 11:00 AM"));
 }
 
+TEST_F(DiaryTest, AnAppointmentWithoutAnEndShowsNoEndTime)
+{
+    exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details) VALUES "
+                         "(?, NULL, 'C1', 'Open end')"),
+         {Variant(at(7, 3, 9))});
+    const auto id = db->scalar(QStringLiteral("SELECT max(AppointmentID) FROM Appointments")).toLongLong();
+    const DiaryGrid g = view(*db, DiaryKind::Week, vb::Date(2001, 3, 7));
+    int row = 0, column = 0;
+    ASSERT_TRUE(g.find(id, row, column));
+    EXPECT_EQ(g.cell(row, column), QStringLiteral("C1 Open end 07/03/2001 09:00 AM -  "));
+}
+
 TEST_F(DiaryTest, ViewKindIsExactText)
 {
     EXPECT_EQ(diaryKindOf(QStringLiteral("Week")), DiaryKind::Week);
