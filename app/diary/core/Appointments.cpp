@@ -59,14 +59,7 @@ std::optional<DiaryAppointment> readAppointment(Database &db, std::int64_t id)
                                    "FROM Appointments WHERE AppointmentID = ?"));
     s.bind(1, Variant(static_cast<long long>(id)));
     if (!s.step()) return std::nullopt;
-    DiaryAppointment a;
-    a.id = s.readInt64(0);
-    a.from = s.value(1).toDate();
-    a.to = s.isNull(2) ? a.from : s.value(2).toDate();
-    a.customer = s.value(3);
-    a.details = s.value(4);
-    a.jobCardNo = s.value(5);
-    return a;
+    return diaryAppointmentOf(s);
 }
 
 std::int64_t saveAppointment(Database &db, const QString &company, const AppointmentInput &in)

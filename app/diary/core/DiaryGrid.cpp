@@ -24,6 +24,12 @@ QString clock12(const vb::Date &d) { return vb::Format(Variant(d), QStringLitera
 // A field's text; Null gives nothing.
 QString textOf(const Variant &v) { return v.isNull() ? QString() : v.toText(); }
 
+// The end's date and time, a blank between them; a Null end gives the blank alone.
+QString endText(const DiaryAppointment &a)
+{
+    return a.hasEnd ? shortDate(a.to) + QLatin1Char(' ') + clock12(a.to) : QStringLiteral(" ");
+}
+
 // The slot (1..47) of a time of day: the first not earlier than it.
 int slotOf(const vb::Date &start)
 {
@@ -63,6 +69,19 @@ DiaryPeriod diaryPeriod(DiaryKind kind, const vb::Date &date)
     return {day, day};
 }
 
+DiaryAppointment diaryAppointmentOf(Statement &s)
+{
+    DiaryAppointment a;
+    a.id = s.readInt64(0);
+    a.from = s.value(1).toDate();
+    a.hasEnd = !s.isNull(2);
+    a.to = a.hasEnd ? s.value(2).toDate() : a.from;
+    a.customer = s.value(3);
+    a.details = s.value(4);
+    a.jobCardNo = s.value(5);
+    return a;
+}
+
 std::vector<DiaryAppointment> readDiaryAppointments(Database &db, DiaryKind kind, const vb::Date &date)
 {
     const DiaryPeriod p = diaryPeriod(kind, date);
@@ -74,16 +93,7 @@ std::vector<DiaryAppointment> readDiaryAppointments(Database &db, DiaryKind kind
                                    "FromDateTime < ?) ORDER BY FromDateTime, AppointmentID"));
     s.bindAll({days.from, days.through, Variant(p.last), Variant(p.first)});
     std::vector<DiaryAppointment> out;
-    while (s.step()) {
-        DiaryAppointment a;
-        a.id = s.readInt64(0);
-        a.from = s.value(1).toDate();
-        a.to = s.isNull(2) ? a.from : s.value(2).toDate();
-        a.customer = s.value(3);
-        a.details = s.value(4);
-        a.jobCardNo = s.value(5);
-        out.push_back(std::move(a));
-    }
+    while (s.step()) out.push_back(diaryAppointmentOf(s));
     return out;
 }
 
@@ -108,7 +118,6 @@ DiaryGrid::DiaryGrid(DiaryKind kind, const vb::Date &date, const std::vector<Dia
 
     // Each appointment's day and slot, in start order.
     std::map<std::pair<int, int>, std::vector<const DiaryAppointment *>> placed; // (slot, day) -> in start order
-    std::vector<int> rowsOfSlot(kSlots + 1, 1);
     for (const DiaryAppointment &a : appointments) {
         int day = int((a.from.datePart().seconds() - m_period.first.seconds()) / kDay);
         int slot = slotOf(a.from);
@@ -117,33 +126,35 @@ DiaryGrid::DiaryGrid(DiaryKind kind, const vb::Date &date, const std::vector<Dia
             slot = 1;
         }
         if (day < 0 || day >= days) continue;
-        auto &list = placed[{slot, day}];
-        list.push_back(&a);
-        rowsOfSlot[slot] = std::max(rowsOfSlot[slot], int(list.size()));
+        placed[{slot, day}].push_back(&a);
     }
 
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        const int first = int(m_rows.size());
-        for (int i = 0; i < rowsOfSlot[slot]; ++i) {
-            Row r;
-            r.minutes = slot * 30;
-            r.ids.assign(days, 0);
-            r.texts.assign(days, QString());
-            m_rows.push_back(std::move(r));
-        }
-        const int bottom = first + rowsOfSlot[slot] - 1;
-        for (int day = 0; day < days; ++day) {
-            const auto it = placed.find({slot, day});
-            if (it == placed.end()) continue;
-            // The earliest in the slot's own (lowest) row, each later one above it.
-            for (std::size_t i = 0; i < it->second.size(); ++i) {
-                const DiaryAppointment &a = *it->second[i];
-                Row &r = m_rows[bottom - int(i)];
-                r.ids[day] = a.id;
-                r.texts[day] = kind == DiaryKind::Day ? dayText(a) : kind == DiaryKind::Week ? weekText(a) : monthText(a);
-            }
+    // The rows of each slot, top to bottom: one to begin with. The days are
+    // filled in order; a day's first appointment of the slot takes the slot's
+    // top row as the earlier days left it, and each further one gets a row of
+    // its own inserted on top, across the whole grid.
+    const auto emptyRow = [days](int slot) {
+        Row r;
+        r.minutes = slot * 30;
+        r.ids.assign(days, 0);
+        r.texts.assign(days, QString());
+        return r;
+    };
+    std::vector<std::vector<Row>> slotRows(kSlots + 1);
+    for (int slot = 1; slot <= kSlots; ++slot) slotRows[slot].push_back(emptyRow(slot));
+    for (const auto &[key, list] : placed) { // by slot, then by day
+        const auto [slot, day] = key;
+        std::vector<Row> &rows = slotRows[slot];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i > 0) rows.insert(rows.begin(), emptyRow(slot));
+            const DiaryAppointment &a = *list[i];
+            rows.front().ids[day] = a.id;
+            rows.front().texts[day] =
+                    kind == DiaryKind::Day ? dayText(a) : kind == DiaryKind::Week ? weekText(a) : monthText(a);
         }
     }
+    for (int slot = 1; slot <= kSlots; ++slot)
+        for (Row &r : slotRows[slot]) m_rows.push_back(std::move(r));
 
     switch (kind) {
     case DiaryKind::Day:
@@ -212,22 +223,20 @@ bool DiaryGrid::find(std::int64_t id, int &row, int &column) const
 
 QString DiaryGrid::dayText(const DiaryAppointment &a)
 {
-    return shortDate(a.from) + QLatin1Char(' ') + clock12(a.from) + QStringLiteral(" - ") + shortDate(a.to) +
-           QLatin1Char(' ') + clock12(a.to) + QLatin1Char(' ') + textOf(a.customer) + QLatin1Char(' ') +
-           textOf(a.details);
+    return shortDate(a.from) + QLatin1Char(' ') + clock12(a.from) + QStringLiteral(" - ") + endText(a) +
+           QLatin1Char(' ') + textOf(a.customer) + QLatin1Char(' ') + textOf(a.details);
 }
 
 QString DiaryGrid::weekText(const DiaryAppointment &a)
 {
     return textOf(a.customer) + QLatin1Char(' ') + textOf(a.details) + QLatin1Char(' ') + shortDate(a.from) +
-           QLatin1Char(' ') + clock12(a.from) + QStringLiteral(" - ") + shortDate(a.to) + QLatin1Char(' ') +
-           clock12(a.to);
+           QLatin1Char(' ') + clock12(a.from) + QStringLiteral(" - ") + endText(a);
 }
 
 QString DiaryGrid::monthText(const DiaryAppointment &a)
 {
     const QString rest = textOf(a.details) + QLatin1Char(' ') + shortDate(a.from) + QLatin1Char(' ') + clock12(a.from) +
-                         QStringLiteral(" - ") + shortDate(a.to) + QLatin1Char(' ') + clock12(a.to);
+                         QStringLiteral(" - ") + endText(a);
     // A code of blanks shows the details first; a Null code stands as NonBlankText's single blank.
     if (!a.customer.isNull() && a.customer.toText().trimmed().isEmpty()) return rest;
     return NonBlankText(a.customer) + QLatin1Char(' ') + rest;

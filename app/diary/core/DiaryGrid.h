@@ -13,9 +13,10 @@
 // holds back another. Its day is its start day, or the first day shown when
 // it began earlier (it then stands in the 00:30 row); its row is the first
 // slot not earlier than its start time of day, a start after 23:30 standing in
-// the 23:30 row. Further appointments of one day and slot get rows of their
-// own, inserted across the whole grid, the latest start on top and the
-// earliest in the slot's own (lowest) row.
+// the 23:30 row. The days are filled in order: a day's first appointment of a
+// slot takes the slot's top row as the earlier days left it, and each further
+// one gets a row inserted on top of the slot's rows, across the whole grid (the
+// other days' cells in it empty), so the latest start of a day stands on top.
 
 #include "value/variant.h"
 #include "value/vbdate.h"
@@ -26,6 +27,7 @@
 #include <vector>
 
 class Database;
+class Statement;
 
 enum class DiaryKind { Day, Week, Month };
 
@@ -45,11 +47,16 @@ DiaryPeriod diaryPeriod(DiaryKind kind, const vb::Date &date);
 struct DiaryAppointment {
     std::int64_t id = 0;
     vb::Date from;
-    vb::Date to;
+    vb::Date to;         // the start again when ToDateTime is Null
+    bool hasEnd = true;  // false when ToDateTime is Null: the views' texts show no end
     Variant customer; // CustomerCode, Null kept
     Variant details;
     Variant jobCardNo;
 };
+
+// The appointment on the current row of a statement that selects
+// AppointmentID, FromDateTime, ToDateTime, CustomerCode, Details, JobCardNo.
+DiaryAppointment diaryAppointmentOf(Statement &s);
 
 // The appointments a view shows, ordered by start and ID: those starting on
 // one of its days, and those that began before its first day and end after

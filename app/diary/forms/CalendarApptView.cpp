@@ -221,7 +221,11 @@ void CalendarApptView::fillGrid()
             auto *item = new QTableWidgetItem(v.cell(r, c));
             if (r == 0 || c == 0) {
                 item->setBackground(fixed);
-                item->setTextAlignment(Qt::AlignCenter);
+                // The week view centres the headings of its first pair of
+                // columns alone; the other days' and "Time" keep the grid's
+                // default alignment.
+                if (r > 0 || v.kind() != DiaryKind::Week || c == 1 || c == 2)
+                    item->setTextAlignment(Qt::AlignCenter);
                 if (r == 0) item->setFont(heading);
                 item->setFlags(Qt::ItemIsEnabled);
             }

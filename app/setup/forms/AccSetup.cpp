@@ -240,8 +240,9 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     connect(m_binder, &RecordBinder::repositioned, this, &AccSetup::rowChanged);
     onLostFocus(m_yearEnd, [this] { checkYearEnd(); }, this);
     EnterAsTab::installOnForm(this);
-    // Ledger rows are dropped on the default account boxes only.
-    takeDropsOn(this, accountBoxes);
+    // Ledger rows are dropped on the default account boxes; the window's
+    // background takes a drag only to come forward.
+    takeDropsOn(this, accountBoxes << this);
     resizeTwips(this, 9588, 7600);
     setFixedSize(twipsToPixels(9588), twipsToPixels(7600));
     // Each box takes no more than its column holds.
@@ -463,6 +464,13 @@ bool AccSetup::eventFilter(QObject *watched, QEvent *event)
                     }))
             return true;
     }
+    // A ledger row dragged over the window's background brings the window
+    // forward; dropped there it does nothing.
+    if (watched == this &&
+        acceptPickDrop(event, {}, [this](const PickDrag &drag) {
+            if (drag.key.startsWith(keys::picklists::GeneralLedgerCaption.left(9))) bringWindowForward(this);
+        }))
+        return true;
     if (watched == m_yearEnd && event->type() == QEvent::MouseButtonDblClick) {
         CalendarTargetControl = m_yearEnd;
         Calendar::CalendarSelfLoad();

@@ -37,6 +37,8 @@ TEST_F(DiaryTest, WeekRunsMondayToSundayAndASundayShowsTheNextWeek)
             {vb::Date(2001, 3, 7), "Monday 05/03/2001", "Sunday 11/03/2001", "Week 10 05/03/2001 - 11/03/2001"},
             {vb::Date(2001, 3, 4), "Monday 05/03/2001", "Sunday 11/03/2001", "Week 10 05/03/2001 - 11/03/2001"},
             {vb::Date(2001, 3, 11), "Monday 12/03/2001", "Sunday 18/03/2001", "Week 11 12/03/2001 - 18/03/2001"},
+            // The week number is the Sunday's own, the last of its year.
+            {vb::Date(2000, 12, 31), "Monday 01/01/2001", "Sunday 07/01/2001", "Week 54 01/01/2001 - 07/01/2001"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.heading);
@@ -173,6 +175,29 @@ TEST_F(DiaryTest, InsertedRowsRunAcrossTheWholeWeek)
         }
 }
 
+TEST_F(DiaryTest, ADaysFirstAppointmentOfASlotTakesTheTopRowTheEarlierDaysLeft)
+{
+    // Monday and Tuesday two at 10:00 each, Wednesday one: Tuesday's first
+    // goes into the row inserted for Monday's second, its second gets a row of
+    // its own on top, and Wednesday's takes that top row.
+    const auto mon1 = add(at(5, 3, 10), at(5, 3, 11));
+    const auto mon2 = add(at(5, 3, 10), at(5, 3, 11));
+    const auto tue1 = add(at(6, 3, 10), at(6, 3, 11));
+    const auto tue2 = add(at(6, 3, 10), at(6, 3, 11));
+    const auto wed1 = add(at(7, 3, 10), at(7, 3, 11));
+    const DiaryGrid g = view(*db, DiaryKind::Week, vb::Date(2001, 3, 7));
+    ASSERT_EQ(g.rowCount(), 50);
+    const int top = rowOf(g, tue2);
+    EXPECT_EQ(rowOf(g, wed1), top);
+    EXPECT_EQ(rowOf(g, mon2), top + 1);
+    EXPECT_EQ(rowOf(g, tue1), top + 1);
+    EXPECT_EQ(rowOf(g, mon1), top + 2);
+    for (int r = top; r <= top + 2; ++r) EXPECT_EQ(g.cell(r, 0), QStringLiteral("10:00")) << r;
+    EXPECT_TRUE(g.cell(top, 1).isEmpty() && g.cell(top, 2).isEmpty()); // Monday's cells in Tuesday's row
+    EXPECT_TRUE(g.cell(top + 2, 3).isEmpty() && g.cell(top + 2, 6).isEmpty());
+    EXPECT_EQ(g.cell(top + 1, 3), QString::number(tue1));
+}
+
 TEST_F(DiaryTest, MonthTextStartsWithTheTrimmedCodeOrTheDetails)
 {
     DiaryAppointment a;
@@ -193,6 +218,18 @@ TEST_F(DiaryTest, MonthTextStartsWithTheTrimmedCodeOrTheDetails)
     }
     a.customer = QStringLiteral("C1   ");
     EXPECT_EQ(DiaryGrid::weekText(a), QStringLiteral("C1    Service 03/03/2001 10:00 AM - 03/03/2001 11:00 AM"));
+}
+
+TEST_F(DiaryTest, AnAppointmentWithoutAnEndShowsNoEndTime)
+{
+    exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details) VALUES "
+                         "(?, NULL, 'C1', 'Open end')"),
+         {Variant(at(7, 3, 9))});
+    const auto id = db->scalar(QStringLiteral("SELECT max(AppointmentID) FROM Appointments")).toLongLong();
+    const DiaryGrid g = view(*db, DiaryKind::Week, vb::Date(2001, 3, 7));
+    int row = 0, column = 0;
+    ASSERT_TRUE(g.find(id, row, column));
+    EXPECT_EQ(g.cell(row, column), QStringLiteral("C1 Open end 07/03/2001 09:00 AM -  "));
 }
 
 TEST_F(DiaryTest, ViewKindIsExactText)

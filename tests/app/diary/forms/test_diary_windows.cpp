@@ -23,6 +23,7 @@
 #include "report/report_job.h"
 #include "errors/error_log.h"
 #include "ui/FormRegistry.h"
+#include "ui/Twips.h"
 #include "ui/RecordsetModel.h"
 #include "ui/testing/close_forms.h"
 #include "ui/testing/grid_typing.h"
@@ -119,6 +120,24 @@ TEST_F(DiaryWindowTest, TheGridShowsTheViewWithItsIdColumnsHidden)
     f->setViewText(QStringLiteral("Year")); // no kind: the grid stays as it was
     EXPECT_EQ(g->columnCount(), 63);
     EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("ViewDescription"))->text(), QStringLiteral("March 2001"));
+}
+
+TEST_F(DiaryWindowTest, TheWeekViewCentresTheMondayHeadingAloneAndSizesItsDayColumns)
+{
+    CalendarApptView *f = diary(QStringLiteral("Week"), vb::Date(2001, 3, 7));
+    QTableWidget *g = f->grid();
+    ASSERT_EQ(g->columnCount(), 15);
+    const auto centred = [g](int column) {
+        return (Qt::Alignment(g->item(0, column)->textAlignment()) & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter;
+    };
+    EXPECT_TRUE(centred(2));
+    for (int c : {0, 4, 6, 14}) EXPECT_FALSE(centred(c)) << c;
+    EXPECT_EQ(g->rowHeight(0), twipsToPixels(400));
+    const int day = twipsToPixels(int((pixelsToTwips(g->width()) - 1407) / 7));
+    for (int c = 2; c < 15; c += 2) EXPECT_EQ(g->columnWidth(c), day) << c;
+    // The day view centres its headings and time labels.
+    f->setViewText(QStringLiteral("Day"));
+    EXPECT_TRUE(centred(0) && centred(2));
 }
 
 TEST_F(DiaryWindowTest, JobModeHandsTheSlotBackThenTheNextDoubleClickOpensTheEditor)
