@@ -593,8 +593,10 @@ void CashBook::Credit_LostFocus()
         m_credit->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // The typed amount decides whether there is a credit at all (half a cent
+    // is none); the line takes it rounded to the cent.
     const Currency amount = amountOf(m_credit);
-    if (amount < Currency::fromRaw(90)) {
+    if (TextToNumber(Variant(m_credit->text())) < 0.009) {
         // No credit: back to the account of a new line, else to its debit.
         (m_ledger->text().trimmed().isEmpty() ? m_ledger : m_debit)->setFocus(Qt::OtherFocusReason);
         return;
