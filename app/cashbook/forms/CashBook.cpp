@@ -479,7 +479,11 @@ void CashBook::SubAccCode_LostFocus()
 
 void CashBook::EntryDate_GotFocus()
 {
-    if (!m_entryDateInvalid) m_previousEntryDate = m_date->text();
+    // The date a declined period change puts back: the last one that was a
+    // date (the focus comes back here after a text refused as none).
+    vb::Date date;
+    if (!m_entryDateInvalid && Locale::parseShortDate(m_date->text().trimmed(), date))
+        m_previousEntryDate = m_date->text();
     m_date->selectAll();
 }
 
