@@ -307,6 +307,7 @@ void CashBook::newEntry()
     m_debit->setText(QStringLiteral("0"));
     m_credit->setText(QStringLiteral("0"));
     m_date->setText(shortDate(vb::Date::today()));
+    m_previousEntryDate = m_date->text();
     refreshGrid();
 }
 
@@ -477,15 +478,7 @@ void CashBook::SubAccCode_LostFocus()
     lookUpSubAccount(customer);
 }
 
-void CashBook::EntryDate_GotFocus()
-{
-    // The date a declined period change puts back: the last one that was a
-    // date (the focus comes back here after a text refused as none).
-    vb::Date date;
-    if (!m_entryDateInvalid && Locale::parseShortDate(m_date->text().trimmed(), date))
-        m_previousEntryDate = m_date->text();
-    m_date->selectAll();
-}
+void CashBook::EntryDate_GotFocus() { m_date->selectAll(); }
 
 void CashBook::EntryDate_LostFocus()
 {
@@ -507,12 +500,14 @@ void CashBook::EntryDate_LostFocus()
             m_entry.setPeriod(period);
             m_entry.redate(date);
             refreshGrid();
+            m_previousEntryDate = m_date->text();
         } else {
             m_date->setText(m_previousEntryDate);
         }
         return;
     }
     m_entry.setPeriod(period);
+    m_previousEntryDate = m_date->text();
 }
 
 Currency CashBook::amountOf(QLineEdit *box) const
@@ -1134,6 +1129,7 @@ CashBook *CashBook::openPurchaseJournal(const std::shared_ptr<Database> &db, con
             form->m_branchName->setText(LookupBranchName(*form->m_db, form->m_company, branch));
         }
         form->m_date->setText(shortDate(receivedDate));
+        form->m_previousEntryDate = form->m_date->text();
         form->m_entry.setPeriod(GetPostingPeriod(receivedDate, QStringLiteral("GeneralLedger"), true));
         form->refreshGrid();
     }
