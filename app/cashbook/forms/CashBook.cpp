@@ -59,6 +59,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -557,7 +558,9 @@ void CashBook::Debit_LostFocus()
         if (m_entry.isCashBook() && m_receipts && Msg::show(CashBookMessages::abnormalEntry()) == vbCancel) {
             m_allocationOpen = true;
             m_debit->setFocus(Qt::OtherFocusReason);
-            m_debit->selectAll();
+            // Selected once the field's own leaving is over (it clears a
+            // selection), so that the amount typed next replaces it.
+            QTimer::singleShot(0, m_debit, [box = m_debit] { box->selectAll(); });
             return;
         }
         setAmountText(m_credit, Currency(), QStringLiteral("Currency"));
