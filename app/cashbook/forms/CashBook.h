@@ -112,6 +112,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Gives a refused field the focus back with its text selected.
+    void focusBack(QLineEdit *box);
     void buildControls();
     void setCaptureLayout(bool on);
     void chooseType(bool receipts);
