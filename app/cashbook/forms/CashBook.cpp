@@ -59,6 +59,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -307,6 +308,7 @@ void CashBook::newEntry()
     m_debit->setText(QStringLiteral("0"));
     m_credit->setText(QStringLiteral("0"));
     m_date->setText(shortDate(vb::Date::today()));
+    m_previousEntryDate = m_date->text();
     refreshGrid();
 }
 
@@ -410,7 +412,7 @@ void CashBook::LedgerCode_LostFocus()
     s.bindAll({m_company, NormaliseBranchCode(m_branch->text()), m_ledger->text().trimmed()});
     if (!s.step()) {
         Msg::show(CashBookMessages::invalidLedgerCodeRefresh());
-        m_ledger->setFocus(Qt::OtherFocusReason);
+        focusBack(m_ledger);
         return;
     }
     // The next field follows from the tab order: SubAccCode when it is
@@ -459,7 +461,7 @@ bool CashBook::lookUpSubAccount(bool customer)
     s.bindAll({m_company, NormaliseBranchCode(m_branch->text()), m_sub->text().trimmed()});
     if (!s.step()) {
         Msg::show(customer ? CashBookMessages::invalidCustomersCode() : CashBookMessages::invalidSuppliersCode());
-        m_sub->setFocus(Qt::OtherFocusReason);
+        focusBack(m_sub);
         return false;
     }
     m_sub->setText(s.readText(0));
@@ -477,24 +479,28 @@ void CashBook::SubAccCode_LostFocus()
     lookUpSubAccount(customer);
 }
 
-void CashBook::EntryDate_GotFocus()
+void CashBook::focusBack(QLineEdit *box)
 {
-    if (!m_entryDateInvalid) m_previousEntryDate = m_date->text();
-    m_date->selectAll();
+    box->setFocus(Qt::OtherFocusReason);
+    // Selected once the leaving that refused the field is over (it clears a
+    // selection), so that what the clerk types next replaces the text.
+    QTimer::singleShot(0, box, [box] { box->selectAll(); });
 }
+
+void CashBook::EntryDate_GotFocus() { m_date->selectAll(); }
 
 void CashBook::EntryDate_LostFocus()
 {
     vb::Date date;
     if (!Locale::parseShortDate(m_date->text().trimmed(), date)) {
         Msg::show(CashBookMessages::invalidDate(m_date->text()));
-        m_date->setFocus(Qt::OtherFocusReason);
+        focusBack(m_date);
         return;
     }
     const int period = GetPostingPeriod(date, QStringLiteral("GeneralLedger"), false);
     if (period >= Periods::Refused) {
         m_entryDateInvalid = true;
-        m_date->setFocus(Qt::OtherFocusReason);
+        focusBack(m_date);
         return;
     }
     m_entryDateInvalid = false;
@@ -503,12 +509,14 @@ void CashBook::EntryDate_LostFocus()
             m_entry.setPeriod(period);
             m_entry.redate(date);
             refreshGrid();
+            m_previousEntryDate = m_date->text();
         } else {
             m_date->setText(m_previousEntryDate);
         }
         return;
     }
     m_entry.setPeriod(period);
+    m_previousEntryDate = m_date->text();
 }
 
 Currency CashBook::amountOf(QLineEdit *box) const
@@ -544,7 +552,7 @@ void CashBook::Debit_LostFocus()
     if (m_debit->text().trimmed().isEmpty()) m_debit->setText(QStringLiteral("0"));
     if (TextToNumber(Variant(m_debit->text())) < 0) {
         Msg::show(CashBookMessages::amountNegative());
-        m_debit->setFocus(Qt::OtherFocusReason);
+        focusBack(m_debit);
     }
     const Currency amount = amountOf(m_debit);
     setAmountText(m_debit, amount, QStringLiteral("#,###,##0.00"));
@@ -552,13 +560,12 @@ void CashBook::Debit_LostFocus()
     if (isDebtorsControl() && significant && !m_lineAllocated) {
         if (m_sub->text().trimmed().isEmpty()) {
             Msg::show(CashBookMessages::customerCodeRequired());
-            m_sub->setFocus(Qt::OtherFocusReason);
+            focusBack(m_sub);
             return;
         }
         if (m_entry.isCashBook() && m_receipts && Msg::show(CashBookMessages::abnormalEntry()) == vbCancel) {
             m_allocationOpen = true;
-            m_debit->setFocus(Qt::OtherFocusReason);
-            m_debit->selectAll();
+            focusBack(m_debit);
             return;
         }
         setAmountText(m_credit, Currency(), QStringLiteral("Currency"));
@@ -569,7 +576,7 @@ void CashBook::Debit_LostFocus()
     if (isCreditorsControl() && significant && !m_lineAllocated) {
         if (m_sub->text().trimmed().isEmpty()) {
             Msg::show(CashBookMessages::supplierCodeRequired());
-            m_sub->setFocus(Qt::OtherFocusReason);
+            focusBack(m_sub);
             return;
         }
         setAmountText(m_credit, Currency(), QStringLiteral("Currency"));
@@ -590,11 +597,13 @@ void CashBook::Credit_LostFocus()
     if (m_credit->text().trimmed().isEmpty()) m_credit->setText(QStringLiteral("0"));
     if (TextToNumber(Variant(m_credit->text())) < 0) {
         Msg::show(CashBookMessages::amountNegative());
-        m_credit->setFocus(Qt::OtherFocusReason);
+        focusBack(m_credit);
         return;
     }
+    // The typed amount decides whether there is a credit at all (half a cent
+    // is none); the line takes it rounded to the cent.
     const Currency amount = amountOf(m_credit);
-    if (amount < Currency::fromRaw(90)) {
+    if (TextToNumber(Variant(m_credit->text())) < 0.009) {
         // No credit: back to the account of a new line, else to its debit.
         (m_ledger->text().trimmed().isEmpty() ? m_ledger : m_debit)->setFocus(Qt::OtherFocusReason);
         return;
@@ -604,7 +613,7 @@ void CashBook::Credit_LostFocus()
     if (isDebtorsControl() && !m_allocationOpen && !m_lineAllocated) {
         if (m_sub->text().trimmed().isEmpty()) {
             Msg::show(CashBookMessages::customerCodeRequired());
-            m_sub->setFocus(Qt::OtherFocusReason);
+            focusBack(m_sub);
             return;
         }
         setAmountText(m_debit, Currency(), QStringLiteral("Currency"));
@@ -615,7 +624,7 @@ void CashBook::Credit_LostFocus()
     if (isCreditorsControl() && !m_allocationOpen && !m_lineAllocated && !purchaseOrder) {
         if (m_sub->text().trimmed().isEmpty()) {
             Msg::show(CashBookMessages::supplierCodeRequired());
-            m_sub->setFocus(Qt::OtherFocusReason);
+            focusBack(m_sub);
             return;
         }
         setAmountText(m_debit, Currency(), QStringLiteral("Currency"));
@@ -785,16 +794,16 @@ void CashBook::commitLine(CashBookLine line)
     QPointer<CashBook> self(this);
     // Exit from the allocation of a cash book or journal line hands the
     // focus back to this window's Description.
-    const bool focusBack = m_entry.mode() == CashBookMode::CashBook || m_entry.mode() == CashBookMode::Journal;
+    const bool toDescription = m_entry.mode() == CashBookMode::CashBook || m_entry.mode() == CashBookMode::Journal;
     request.target = std::make_shared<CallbackAllocationTarget>(
             [self, line](const Currency &) {
                 if (self) self->storeLine(line);
             },
-            [self, focusBack] {
+            [self, toDescription] {
                 if (!self) return;
                 self->m_debit->setText(QStringLiteral("0"));
                 self->m_credit->setText(QStringLiteral("0"));
-                if (!focusBack) return;
+                if (!toDescription) return;
                 self->bringForward();
                 self->m_description->setFocus(Qt::OtherFocusReason);
             });
@@ -1128,6 +1137,7 @@ CashBook *CashBook::openPurchaseJournal(const std::shared_ptr<Database> &db, con
             form->m_branchName->setText(LookupBranchName(*form->m_db, form->m_company, branch));
         }
         form->m_date->setText(shortDate(receivedDate));
+        form->m_previousEntryDate = form->m_date->text();
         form->m_entry.setPeriod(GetPostingPeriod(receivedDate, QStringLiteral("GeneralLedger"), true));
         form->refreshGrid();
     }

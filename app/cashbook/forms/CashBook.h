@@ -112,6 +112,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Gives a refused field the focus back with its text selected.
+    void focusBack(QLineEdit *box);
     void buildControls();
     void setCaptureLayout(bool on);
     void chooseType(bool receipts);
@@ -156,7 +158,7 @@ private:
     bool m_lineAllocated = false;
     bool m_preparedBatch = false;
     int m_editingLine = 0; // the line picked back (0: a new line)
-    QString m_previousEntryDate;
+    QString m_previousEntryDate; // the last date the entry took: a declined period change puts it back
 
     QGroupBox *m_frame1 = nullptr;
     QGroupBox *m_frame2 = nullptr;

@@ -240,10 +240,10 @@ bool buildCreditorsAgeAnalysis(const std::shared_ptr<Database> &db, const Report
 void installTrustAccountAgeAnalyses()
 {
     trustAccountAgeAnalyses().buildDebtorsAgeAnalysis = [](const GLReportCriteria &gl) {
-        buildDebtorsAgeAnalysis(PrimaryDBPtr(), trustCriteria(gl, ReportMode::Customers));
+        return buildDebtorsAgeAnalysis(PrimaryDBPtr(), trustCriteria(gl, ReportMode::Customers));
     };
     trustAccountAgeAnalyses().buildCreditorsAgeAnalysis = [](const GLReportCriteria &gl) {
-        buildCreditorsAgeAnalysis(PrimaryDBPtr(), trustCriteria(gl, ReportMode::Suppliers));
+        return buildCreditorsAgeAnalysis(PrimaryDBPtr(), trustCriteria(gl, ReportMode::Suppliers));
     };
 }
 

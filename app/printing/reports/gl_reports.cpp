@@ -222,8 +222,11 @@ void PrintMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarService
         QString layout = c.groupByBranchDepartment ? QStringLiteral("1MNTHTBByDepartment.rpt")
                                                    : QStringLiteral("1MNTHTB.rpt");
         if (trust) {
-            trustAccountAgeAnalyses().buildDebtorsAgeAnalysis(c);
-            trustAccountAgeAnalyses().buildCreditorsAgeAnalysis(c);
+            // The trust accounts print over the age analyses just rebuilt: one
+            // that failed would leave an earlier run's tables to be printed.
+            if (!trustAccountAgeAnalyses().buildDebtorsAgeAnalysis(c) ||
+                !trustAccountAgeAnalyses().buildCreditorsAgeAnalysis(c))
+                return;
             layout = QStringLiteral("1MNTHTrustAccounts.rpt");
         }
         ReportJob job;

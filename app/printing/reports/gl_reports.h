@@ -52,10 +52,11 @@ void PrintTrialBalance(const std::shared_ptr<Database> &db, CalendarService &cal
 // first, build-only (their work tables DrsAgeAnalysis and CrsAgeAnalysis for
 // the criteria's branch, To period and department). Supplied by the customer
 // and supplier ledger reports; while either is unset the trust accounts cannot
-// be printed and the window keeps the option disabled.
+// be printed and the window keeps the option disabled. Each returns false when
+// its tables were not rebuilt (its failure already reported).
 struct TrustAccountAgeAnalyses {
-    std::function<void(const GLReportCriteria &)> buildDebtorsAgeAnalysis;
-    std::function<void(const GLReportCriteria &)> buildCreditorsAgeAnalysis;
+    std::function<bool(const GLReportCriteria &)> buildDebtorsAgeAnalysis;
+    std::function<bool(const GLReportCriteria &)> buildCreditorsAgeAnalysis;
     bool ready() const { return buildDebtorsAgeAnalysis && buildCreditorsAgeAnalysis; }
 };
 TrustAccountAgeAnalyses &trustAccountAgeAnalyses();

@@ -14,6 +14,7 @@
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/pick_drop_test.h"
+#include "shell/forms/Calendar.h"
 
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
@@ -310,6 +311,40 @@ TEST_F(CashBookWindowTest, AmountAndDateRefusals)
     type(f, "Debit", QStringLiteral("12"));
     EXPECT_TRUE(msg.done());
     EXPECT_TRUE(requests.empty());
+}
+
+// A date of another period picked from the calendar (which writes it into the
+// box and gives the box the focus), then declined: the entry's date comes back
+// and the next line is dated in the entry's period.
+TEST_F(CashBookWindowTest, ADeclinedDateFromTheCalendarGivesWayToTheEntrysDate)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openJournal(db);
+    type(f, "EntryDate", date(2024, 3, 15));
+    typeLine(f, QStringLiteral("5000"), QString(), "10", "");
+    QLineEdit *entryDate = edit(f, "EntryDate");
+    CalendarTargetControl = entryDate;
+    Calendar::CalendarSelfLoad();
+    Calendar *picker = Calendar::openPicker();
+    ASSERT_NE(picker, nullptr);
+    // The picker opens at today's month: back to May 2024, day 9.
+    const QDate today = QDate::currentDate();
+    for (int months = (today.year() - 2024) * 12 + today.month() - 5; months > 0; --months) picker->MonthDecr_Click();
+    auto *days = picker->findChild<QTableWidget *>(QStringLiteral("Grid1"));
+    ASSERT_NE(days, nullptr);
+    QList<QTableWidgetItem *> nine = days->findItems(QStringLiteral(" 9"), Qt::MatchExactly);
+    ASSERT_FALSE(nine.isEmpty());
+    picker->Grid1_DblClick(nine.first()->row(), nine.first()->column());
+    ASSERT_EQ(entryDate->text(), date(2024, 5, 9));
+    f->EntryDate_GotFocus();
+    msg.expect({QStringLiteral("Multiple Periods In Entry"), vbNo});
+    leave(entryDate);
+    EXPECT_EQ(entryDate->text(), date(2024, 3, 15));
+    typeLine(f, QStringLiteral("8400"), QString(), "", "10");
+    ASSERT_EQ(f->entry().lineCount(), 2);
+    EXPECT_EQ(f->entry().line(2).date, vb::Date(2024, 3, 15));
+    EXPECT_EQ(f->entry().period(), 3);
+    EXPECT_TRUE(msg.done());
 }
 
 // While lines are captured only Accept and Exit close the window; the

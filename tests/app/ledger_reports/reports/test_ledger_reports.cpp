@@ -213,6 +213,43 @@ TEST_F(LedgerReportsTest, TrustAccountsBuildTheAgeAnalysesOnly)
     EXPECT_TRUE(area.subWindowList().isEmpty());
 }
 
+// The trust accounts print over the age analyses they have just rebuilt: when
+// one of them fails (its error reported by the error handler), the trial
+// balance ends without printing the tables an earlier run left.
+TEST_F(LedgerReportsTest, TrustAccountsPrintNothingWhenAnAgeAnalysisFails)
+{
+    installTrustAccountAgeAnalyses();
+    printerTimer.start();
+    GLReportCriteria gl;
+    gl.report = GLReport::TrustAccounts;
+    gl.companyCode = QStringLiteral("00");
+    gl.branchCode = QStringLiteral("000");
+    gl.fromPeriod = QStringLiteral("3");
+    gl.toPeriod = QStringLiteral("3");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        PrintTrialBalance(db, calendarService(), gl);
+        EXPECT_TRUE(msg.done());
+    }
+    ASSERT_EQ(area.subWindowList().size(), 1);
+
+    // A field the ageing writes refused (the handler's "Compulsory Data Not
+    // Entered", after which the failed step is left).
+    sql("CREATE TABLE fail_probe (Value TEXT NOT NULL)");
+    for (const char *table : {"Debtors", "Creditors"}) {
+        SCOPED_TRACE(table);
+        db->execute(QStringLiteral("CREATE TRIGGER fail_ageing BEFORE UPDATE ON %1 BEGIN INSERT INTO fail_probe "
+                                   "VALUES (NULL); END")
+                            .arg(QString::fromLatin1(table)));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Compulsory Data Not Entered"), vbOK);
+        PrintTrialBalance(db, calendarService(), gl);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(area.subWindowList().size(), 1);
+        sql("DROP TRIGGER fail_ageing");
+    }
+}
+
 // The headings read whole on paper: the age analysis names its period next to
 // "For period", and the statement's and remittance's "Account Details As At"
 // line shows its long date to the last letter, for one of the longest

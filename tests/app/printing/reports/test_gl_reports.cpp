@@ -647,8 +647,8 @@ TEST_F(GLReportsTest, TrustAccountsFromOneToTwelvePrintTheTrustAccounts)
     account("00", "000", "1000", "Bank", "ASSET", {{"Actual1", cur("10")}});
     const TrustAccountAgeAnalyses saved = trustAccountAgeAnalyses();
     int debtors = 0, creditors = 0;
-    trustAccountAgeAnalyses().buildDebtorsAgeAnalysis = [&](const GLReportCriteria &) { ++debtors; };
-    trustAccountAgeAnalyses().buildCreditorsAgeAnalysis = [&](const GLReportCriteria &) { ++creditors; };
+    trustAccountAgeAnalyses().buildDebtorsAgeAnalysis = [&](const GLReportCriteria &) { return ++debtors > 0; };
+    trustAccountAgeAnalyses().buildCreditorsAgeAnalysis = [&](const GLReportCriteria &) { return ++creditors > 0; };
     PrintTrialBalance(db, calendarService(), criteria(GLReport::TrustAccounts, "1", "12"));
     trustAccountAgeAnalyses() = saved;
     EXPECT_EQ(debtors, 1);
