@@ -6,11 +6,13 @@
 #include "platform/platform.h"
 #include "ui/msg.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -122,6 +124,8 @@ PrinterSetup::PrinterSetup(QWidget *parent)
     m_cmbPrinter->setObjectName(QStringLiteral("cmbPrinter"));
     m_cmbPrinter->setEditable(false);
     m_cmbPrinter->setMinimumWidth(260);
+    m_cmbPrinter->installEventFilter(this);
+    m_cmbPrinter->view()->installEventFilter(this);
     m_lblType = new QLabel(printerFrame);
     m_lblType->setObjectName(QStringLiteral("lblType"));
     m_lblWhere = new QLabel(printerFrame);
@@ -200,6 +204,20 @@ bool PrinterSetup::load()
         }
     }
     return false;
+}
+
+bool PrinterSetup::eventFilter(QObject *watched, QEvent *event)
+{
+    // A typed character is swallowed, in the closed list and in its open drop-down
+    // alike; the keys that move in the list, the blank that opens it and shortcuts act.
+    if (event->type() == QEvent::KeyPress && (watched == m_cmbPrinter || watched == m_cmbPrinter->view())) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && text.at(0) != QLatin1Char(' ') &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PrinterSetup::cmbPrinter_Click(int index)

@@ -60,6 +60,11 @@ public slots:
     void btnOK_Click();
     void btnCancel_Click();
 
+protected:
+    // Typing into the printer list does nothing: a typed letter would otherwise
+    // pick the printer whose name starts with it and make it current.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void fill();
     QComboBox *m_cmbPrinter;

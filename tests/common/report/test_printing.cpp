@@ -13,9 +13,11 @@
 
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QKeyEvent>
 
 #include <cups/cups.h>
 
@@ -84,6 +86,47 @@ protected:
 };
 
 } // namespace
+
+// The printer list of the printer form takes no typing: a letter neither moves
+// the selection nor makes another printer current (the list would otherwise
+// jump to the printer whose name starts with it). Moving in the list with the
+// arrow keys picks the next printer, which becomes current at once and stays
+// so after Cancel.
+TEST_F(PrintingTest, TypingIntoThePrinterListChangesNothing)
+{
+    REQUIRE_TEST_CUPS_SERVER(cupsServer);
+    ASSERT_TRUE(cupsServer.addQueue(QStringLiteral("Accounts")));
+    const QStringList names = reportPrinterNames();
+    const int at = int(names.indexOf(cupsServer.queue));
+    ASSERT_GE(at, 0);
+    ASSERT_LT(at + 1, names.size());
+    setCurrentReportPrinter(cupsServer.queue);
+    QString shown, afterTyping, afterDown;
+    answerPrinterForm("btnCancel", false, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String("PrinterSetup") || !w->isVisible()) continue;
+            auto *list = w->findChild<QComboBox *>(QStringLiteral("cmbPrinter"));
+            shown = list->currentText();
+            const auto press = [list](int key, const QString &text) {
+                QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+                QApplication::sendEvent(list, &down);
+                QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+                QApplication::sendEvent(list, &up);
+            };
+            for (const char *typed : {"p", "P", "a", "A", "z", "1"})
+                press(QChar::fromLatin1(typed[0]).toUpper().unicode(), QString::fromLatin1(typed));
+            afterTyping = list->currentText();
+            press(Qt::Key_Down, QString());
+            afterDown = list->currentText();
+        }
+    });
+    EXPECT_FALSE(ChooseReportPrinter());
+    EXPECT_EQ(shown, cupsServer.queue);
+    EXPECT_EQ(afterTyping, cupsServer.queue);
+    EXPECT_EQ(afterDown, names.at(at + 1));
+    EXPECT_EQ(currentReportPrinter(), names.at(at + 1));
+    cupsServer.removeQueue(QStringLiteral("Accounts"));
+}
 
 // GLOpenBalances to the cups-pdf queue: the job id comes back, the queue's PDF
 // appears with as many pages as the report, and no spool file is left.
