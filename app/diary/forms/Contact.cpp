@@ -113,6 +113,8 @@ Contact *Contact::openForm() { return FormRegistry::global().find<Contact>(kForm
 void Contact::load(const AccountKey &customer, const QString &name)
 {
     if (m_model->rowBinder()) m_model->submitRow();
+    const bool sameCustomer = m_rs && m_customer.company == customer.company && m_customer.branch == customer.branch &&
+                              m_customer.code == customer.code;
     m_customer = customer;
     m_name = name;
     const PagedQuery q = contactLogQuery(customer);
@@ -129,8 +131,10 @@ void Contact::load(const AccountKey &customer, const QString &name)
                          GridColumn::of(QStringLiteral("User"), QStringLiteral("User"), 1000)});
     m_model->apply(m_grid);
     const ContactStatus status = readContactStatus(*m_db, customer);
-    // A customer without a status row leaves the boxes as they are.
-    if (!status.status.isEmpty() || !status.comments.isEmpty()) {
+    // A customer without a status row leaves the boxes as they are when the log
+    // is opened again for the same customer; for another customer they start
+    // empty, so no status of the customer shown before is saved for this one.
+    if (!status.status.isEmpty() || !status.comments.isEmpty() || !sameCustomer) {
         m_status->setText(status.status);
         m_comments->setPlainText(status.comments);
     }

@@ -402,6 +402,38 @@ TEST_F(DiaryWindowTest, ContactLogRowsAndStatusBelongToTheLogsCustomer)
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Appointments List For North Customer"));
 }
 
+// Opened again for another customer, the log's status boxes show that
+// customer's status, or nothing when it has none: the status of the customer
+// shown before does not stay there to be saved for the next one. Opened again
+// for the same customer without a status row, the boxes keep what was typed.
+TEST_F(DiaryWindowTest, TheContactLogsStatusBoxesBelongToTheCustomerItIsOpenedFor)
+{
+    exec(QStringLiteral("INSERT INTO ContactsStatus (CompanyCode, BranchCode, Code, Status, Comments) VALUES "
+                        "('00', '001', 'C7', 'Hot', 'Wants a quote')"));
+    const AccountKey c7{QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("C7"), 7};
+    const AccountKey c8{QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("C8"), 8};
+    Contact *c = Contact::open(db, c7, QStringLiteral("North Customer"));
+    EXPECT_EQ(c->status()->text(), QStringLiteral("Hot"));
+    EXPECT_EQ(c->comments()->toPlainText(), QStringLiteral("Wants a quote"));
+
+    c = Contact::open(db, c8, QStringLiteral("South Customer"));
+    EXPECT_EQ(c->status()->text(), QString());
+    EXPECT_EQ(c->comments()->toPlainText(), QString());
+    c->SaveB_Click();
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Code || ':' || Status || ':' || Comments, ',') FROM (SELECT * "
+                                  "FROM ContactsStatus ORDER BY Code)")),
+              QStringLiteral("C7:Hot:Wants a quote,C8: : "));
+
+    // The same customer again: a row, so its texts; then one without a row keeps the typed texts.
+    const AccountKey c9{QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("C9"), 9};
+    c = Contact::open(db, c9, QStringLiteral("West Customer"));
+    c->status()->setText(QStringLiteral("Warm"));
+    c = Contact::open(db, c9, QStringLiteral("West Customer"));
+    EXPECT_EQ(c->status()->text(), QStringLiteral("Warm"));
+    c = Contact::open(db, c7, QStringLiteral("North Customer"));
+    EXPECT_EQ(c->status()->text(), QStringLiteral("Hot"));
+}
+
 // The first note typed into an empty contact log is written for the log's
 // customer when the clerk leaves the grid, presses Save or Exit, the note's
 // editor still open.
