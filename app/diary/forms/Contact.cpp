@@ -14,6 +14,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
+#include "ui/WindowPlace.h"
 #include "ui/msg.h"
 
 #include <QCloseEvent>
@@ -163,8 +164,9 @@ void Contact::SaveB_Click()
 void Contact::CalendarB_Click()
 {
     CalendarApptView *diary = CalendarApptView::form(m_db);
-    diary->resize(twipsToPixels(CalendarApptView::kShownWidthTwips), diary->height());
     diary->present();
+    // In the normal state and 9120 twips wide, also when the clerk had left it wider or narrower.
+    resizeForm(diary, QSize(twipsToPixels(CalendarApptView::kShownWidthTwips), diary->height()));
 }
 
 void Contact::CustomerAppointments_Click()

@@ -859,3 +859,32 @@ TEST_F(DiaryWindowTest, ExitDestroysTheDiaryAndEndsJobMode)
     EXPECT_EQ(again->viewText(), QStringLiteral("Day"));
     EXPECT_EQ(again->date(), vb::Date(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day()));
 }
+
+// The contact log's Calendar button shows the diary in the normal state and
+// 9120 twips wide: newly made, and again after the clerk widened and
+// minimised it.
+TEST_F(DiaryWindowTest, TheContactLogsCalendarButtonShowsTheDiaryAtItsWidth)
+{
+    QMdiArea area;
+    area.resize(1270, 900);
+    FormRegistry::global().setMdiArea(&area);
+    area.show();
+    Contact *c = Contact::open(db, {QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), 0},
+                               QStringLiteral("First Customer"));
+    c->CalendarB_Click();
+    CalendarApptView *d = CalendarApptView::openForm();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->width(), twipsToPixels(9120));
+    QMdiSubWindow *frame = formSubWindow(d);
+    ASSERT_NE(frame, nullptr);
+    frame->resize(frame->width() + 300, frame->height());
+    QApplication::processEvents();
+    ASSERT_EQ(d->width(), twipsToPixels(9120) + 300);
+    frame->showMinimized();
+    c->CalendarB_Click();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_EQ(d->width(), twipsToPixels(9120));
+    tavtest::deleteLoadedForms();
+    FormRegistry::global().setMdiArea(nullptr);
+}
