@@ -100,11 +100,13 @@ Contact::~Contact()
 Contact *Contact::open(const std::shared_ptr<Database> &db, const AccountKey &customer, const QString &name)
 {
     Contact *f = FormRegistry::global().instance<Contact>(kFormName, db);
-    f->load(customer, name);
     const bool first = !f->subWindow();
     f->showForm();
     // A log newly opened starts at its own place near the main window's top left.
     if (first) moveFormTwips(f, 48, 348);
+    // The window takes its size (and its grid follows it) before the log is
+    // set: the note column opens 2500 twips wide, as on every opening.
+    f->load(customer, name);
     f->raise();
     return f;
 }

@@ -888,3 +888,24 @@ TEST_F(DiaryWindowTest, TheContactLogsCalendarButtonShowsTheDiaryAtItsWidth)
     tavtest::deleteLoadedForms();
     FormRegistry::global().setMdiArea(nullptr);
 }
+
+// The contact log opens with its note column 2500 twips wide and the date
+// column 2000, the first time and when opened again for another customer;
+// afterwards the note column follows the window.
+TEST_F(DiaryWindowTest, TheContactLogOpensWithTheNoteColumnAtItsWidth)
+{
+    QMdiArea area;
+    area.resize(1270, 900);
+    FormRegistry::global().setMdiArea(&area);
+    area.show();
+    for (const char *code : {"C1", "C2"}) {
+        SCOPED_TRACE(code);
+        Contact *c = Contact::open(db, {QStringLiteral("00"), QStringLiteral("000"), QString::fromLatin1(code), 0},
+                                   QStringLiteral("Customer"));
+        QApplication::processEvents();
+        EXPECT_EQ(c->grid()->columnWidth(4), twipsToPixels(2000));
+        EXPECT_EQ(c->grid()->columnWidth(5), twipsToPixels(2500));
+    }
+    tavtest::deleteLoadedForms();
+    FormRegistry::global().setMdiArea(nullptr);
+}
