@@ -59,6 +59,19 @@ protected:
         closeUtilityDatabase();
         TavTest::TearDown();
     }
+    // A template file "template.MDB" holding the tables Parts (Code 50 wide) and
+    // Bins, made in this order or the other; its path.
+    QString makeTemplate(bool binsFirst = false)
+    {
+        const QString path = tempPath(QStringLiteral("template.MDB"));
+        const QString parts = QStringLiteral(
+                "CREATE TABLE [Parts] ([ID] COUNTER PRIMARY KEY, [Code] TEXT(50) NONEMPTY NOT NULL, [Bin] TEXT(20));");
+        const QString bins = QStringLiteral("CREATE TABLE [Bins] ([Bin] TEXT(20));");
+        OpenOptions o;
+        o.create = true;
+        Database::open(path, o)->executeScript(generateSql(binsFirst ? bins + parts : parts + bins));
+        return path;
+    }
     TavDBTableStructure *open()
     {
         TavDBTableStructure *w = openTableStructure(nullptr, QStringLiteral("Parts"));
@@ -187,14 +200,7 @@ TEST_F(StructureWindowTest, ANewFieldIsAddedAndAFieldDeletedAfterTheQuestion)
 
 TEST_F(StructureWindowTest, TheEqualisationWindowAsksRunsAndLogs)
 {
-    const QString templatePath = tempPath(QStringLiteral("template.MDB"));
-    {
-        OpenOptions o;
-        o.create = true;
-        Database::open(templatePath, o)->executeScript(generateSql(QStringLiteral(
-                "CREATE TABLE [Parts] ([ID] COUNTER PRIMARY KEY, [Code] TEXT(50) NONEMPTY NOT NULL, [Bin] TEXT(20));"
-                "CREATE TABLE [Bins] ([Bin] TEXT(20))")));
-    }
+    const QString templatePath = makeTemplate();
     const QString target = UtilityDB().db->path();
     closeUtilityDatabase();
     const QString logPath = tempPath(QStringLiteral("TavUtils.Txt"));
@@ -246,15 +252,8 @@ TEST_F(StructureWindowTest, TheEqualisationWindowAsksRunsAndLogs)
 // table, the gauge shows the tables done in this run, not the last run's end.
 TEST_F(StructureWindowTest, ASecondEqualisationRunStartsTheTablesGaugeAgain)
 {
-    const QString templatePath = tempPath(QStringLiteral("template.MDB"));
-    {
-        OpenOptions o;
-        o.create = true;
-        Database::open(templatePath, o)->executeScript(generateSql(QStringLiteral(
-                "CREATE TABLE [Bins] ([Bin] TEXT(20));"
-                "CREATE TABLE [Parts] ([ID] COUNTER PRIMARY KEY, [Code] TEXT(50) NONEMPTY NOT NULL, [Bin] TEXT(20))")));
-    }
     // The run's first table is the one that fails.
+    const QString templatePath = makeTemplate(true);
     const int bins = int(tableNames(*Database::open(templatePath)).indexOf(QStringLiteral("Bins")));
     ASSERT_EQ(bins, 0);
     const QString target = UtilityDB().db->path();
