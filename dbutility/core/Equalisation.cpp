@@ -324,6 +324,7 @@ EqualisationEnd equaliseTables(Database &templateDb, Database &target, Equalisat
 {
     const QStringList tables = tableNames(templateDb);
     const int count = int(tables.size());
+    host.runStarted(count);
     for (int position = 0; position < count; ++position) {
         const QString &name = tables[position];
         host.log(name);

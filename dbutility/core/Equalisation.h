@@ -40,9 +40,11 @@ public:
     virtual void log(const QString &text, long number) = 0;
     // The error handler: the action to take (1 retry, 2 go on, 3 end, other stop).
     virtual int handleError(const TavError &error, const QString &location) = 0;
-    // Progress: the table being worked on (position from 0 of count), the
+    // Progress: the run starting over the template's tables (both files
+    // open), the table being worked on (position from 0 of count), the
     // template field being compared (from 1 of count), the caption under the
     // fields' gauge, and the row being copied.
+    virtual void runStarted(int tables) {}
     virtual void tableStarted(const QString &table, int position, int count) {}
     virtual void tableFinished(int position, int count) {}
     virtual void fieldProgress(int position, int count) {}

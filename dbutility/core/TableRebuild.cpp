@@ -148,7 +148,10 @@ Variant convertForField(const Variant &value, const Field &field)
     case FieldType::Single: {
         const double d = value.toDouble();
         if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max())) fail(6, field.name);
-        return Variant(double(float(d)));
+        // The value as it stands: a Single is stored as the double written to it,
+        // so rounding it to single precision here would change the figures of
+        // every Single field of a rebuilt table (0.1 read back as 0.100000001490116).
+        return Variant(d);
     }
     case FieldType::Double:
         return Variant(value.toDouble());

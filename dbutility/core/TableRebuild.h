@@ -88,5 +88,6 @@ void createTableFromDef(Database &db, const QString &table, const std::vector<Ta
 // A value converted for a field by the conversions (CBool, CByte, CInt, CLng,
 // CCur, CSng, CDbl, CDate, text): error 13 when it is no value of that type, 6
 // when it lies outside the type's range, 3163 for a text longer than the
-// field, 3315 for Null in a required field. Null stays Null.
+// field, 3315 for Null in a required field. Null stays Null; a Single keeps
+// the double it holds, as the database layer stores it.
 Variant convertForField(const Variant &value, const TableDef::Field &field);

@@ -28,6 +28,13 @@ public:
     void log(const QString &text) override { utilityLog({text}); }
     void log(const QString &text, long number) override { utilityLog({text, qlonglong(number)}); }
     int handleError(const TavError &error, const QString &location) override { return HandleError(error, location); }
+    // The tables' gauge starts again from nothing, also on a second run.
+    void runStarted(int tables) override
+    {
+        m_w.m_tables->setMaximum(std::max(tables, 1));
+        m_w.m_tables->setValue(0);
+        m_w.m_tables->repaint();
+    }
     void tableStarted(const QString &table, int position, int count) override
     {
         m_w.m_tables->setMaximum(std::max(count, 1));

@@ -14,6 +14,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
+#include "ui/WindowPlace.h"
 #include "ui/msg.h"
 
 #include <QCloseEvent>
@@ -99,11 +100,13 @@ Contact::~Contact()
 Contact *Contact::open(const std::shared_ptr<Database> &db, const AccountKey &customer, const QString &name)
 {
     Contact *f = FormRegistry::global().instance<Contact>(kFormName, db);
-    f->load(customer, name);
     const bool first = !f->subWindow();
     f->showForm();
     // A log newly opened starts at its own place near the main window's top left.
     if (first) moveFormTwips(f, 48, 348);
+    // The window takes its size (and its grid follows it) before the log is
+    // set: the note column opens 2500 twips wide, as on every opening.
+    f->load(customer, name);
     f->raise();
     return f;
 }
@@ -113,6 +116,8 @@ Contact *Contact::openForm() { return FormRegistry::global().find<Contact>(kForm
 void Contact::load(const AccountKey &customer, const QString &name)
 {
     if (m_model->rowBinder()) m_model->submitRow();
+    const bool sameCustomer = m_rs && m_customer.company == customer.company && m_customer.branch == customer.branch &&
+                              m_customer.code == customer.code;
     m_customer = customer;
     m_name = name;
     const PagedQuery q = contactLogQuery(customer);
@@ -129,8 +134,10 @@ void Contact::load(const AccountKey &customer, const QString &name)
                          GridColumn::of(QStringLiteral("User"), QStringLiteral("User"), 1000)});
     m_model->apply(m_grid);
     const ContactStatus status = readContactStatus(*m_db, customer);
-    // A customer without a status row leaves the boxes as they are.
-    if (!status.status.isEmpty() || !status.comments.isEmpty()) {
+    // A customer without a status row leaves the boxes as they are when the log
+    // is opened again for the same customer; for another customer they start
+    // empty, so no status of the customer shown before is saved for this one.
+    if (!status.status.isEmpty() || !status.comments.isEmpty() || !sameCustomer) {
         m_status->setText(status.status);
         m_comments->setPlainText(status.comments);
     }
@@ -159,8 +166,9 @@ void Contact::SaveB_Click()
 void Contact::CalendarB_Click()
 {
     CalendarApptView *diary = CalendarApptView::form(m_db);
-    diary->resize(twipsToPixels(CalendarApptView::kShownWidthTwips), diary->height());
     diary->present();
+    // In the normal state and 9120 twips wide, also when the clerk had left it wider or narrower.
+    resizeForm(diary, QSize(twipsToPixels(CalendarApptView::kShownWidthTwips), diary->height()));
 }
 
 void Contact::CustomerAppointments_Click()

@@ -185,6 +185,10 @@ TEST(ConvertForField, ValuesTakeTheNewTypeOrAreRefused)
             {FieldType::Boolean, 1, Variant(5LL), Variant(true), 0},
             {FieldType::Currency, 8, Variant(12.5), Variant(Currency::fromDouble(12.5)), 0},
             {FieldType::Double, 8, Variant(QStringLiteral("x")), Variant(), 13},
+            // A Single keeps the figure it holds; beyond its range it is refused.
+            {FieldType::Single, 4, Variant(0.1), Variant(0.1), 0},
+            {FieldType::Single, 4, Variant(QStringLiteral("12.34")), Variant(12.34), 0},
+            {FieldType::Single, 4, Variant(1e39), Variant(), 6},
             {FieldType::Text, 3, Variant(1234LL), Variant(), 3163},
             {FieldType::Text, 4, Variant(1234LL), Variant(QStringLiteral("1234")), 0},
             {FieldType::Memo, 0, Variant(true), Variant(QStringLiteral("True")), 0},

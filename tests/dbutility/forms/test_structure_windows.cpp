@@ -13,6 +13,7 @@
 #include "db/database.h"
 #include "db/table_def.h"
 #include "errors/error_log.h"
+#include "errors/message_sink.h"
 #include "schema/schema_builder.h"
 #include "tav_test.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -56,6 +58,19 @@ protected:
         QApplication::processEvents();
         closeUtilityDatabase();
         TavTest::TearDown();
+    }
+    // A template file "template.MDB" holding the tables Parts (Code 50 wide) and
+    // Bins, made in this order or the other; its path.
+    QString makeTemplate(bool binsFirst = false)
+    {
+        const QString path = tempPath(QStringLiteral("template.MDB"));
+        const QString parts = QStringLiteral(
+                "CREATE TABLE [Parts] ([ID] COUNTER PRIMARY KEY, [Code] TEXT(50) NONEMPTY NOT NULL, [Bin] TEXT(20));");
+        const QString bins = QStringLiteral("CREATE TABLE [Bins] ([Bin] TEXT(20));");
+        OpenOptions o;
+        o.create = true;
+        Database::open(path, o)->executeScript(generateSql(binsFirst ? bins + parts : parts + bins));
+        return path;
     }
     TavDBTableStructure *open()
     {
@@ -185,14 +200,7 @@ TEST_F(StructureWindowTest, ANewFieldIsAddedAndAFieldDeletedAfterTheQuestion)
 
 TEST_F(StructureWindowTest, TheEqualisationWindowAsksRunsAndLogs)
 {
-    const QString templatePath = tempPath(QStringLiteral("template.MDB"));
-    {
-        OpenOptions o;
-        o.create = true;
-        Database::open(templatePath, o)->executeScript(generateSql(QStringLiteral(
-                "CREATE TABLE [Parts] ([ID] COUNTER PRIMARY KEY, [Code] TEXT(50) NONEMPTY NOT NULL, [Bin] TEXT(20));"
-                "CREATE TABLE [Bins] ([Bin] TEXT(20))")));
-    }
+    const QString templatePath = makeTemplate();
     const QString target = UtilityDB().db->path();
     closeUtilityDatabase();
     const QString logPath = tempPath(QStringLiteral("TavUtils.Txt"));
@@ -238,6 +246,46 @@ TEST_F(StructureWindowTest, TheEqualisationWindowAsksRunsAndLogs)
     EXPECT_TRUE(closed);
     auto db = Database::open(target);
     EXPECT_EQ(readTableDef(*db, QStringLiteral("Parts")).field(QStringLiteral("Code"))->size, 50);
+}
+
+// A second run starts the tables' gauge from nothing: while it works on a
+// table, the gauge shows the tables done in this run, not the last run's end.
+TEST_F(StructureWindowTest, ASecondEqualisationRunStartsTheTablesGaugeAgain)
+{
+    // The run's first table is the one that fails.
+    const QString templatePath = makeTemplate(true);
+    const int bins = int(tableNames(*Database::open(templatePath)).indexOf(QStringLiteral("Bins")));
+    ASSERT_EQ(bins, 0);
+    const QString target = UtilityDB().db->path();
+    closeUtilityDatabase();
+    TableModification *w = openTableModification(nullptr, templatePath, target);
+    auto *gauge = w->findChild<QProgressBar *>(QStringLiteral("TablesGauge"));
+    ASSERT_NE(gauge, nullptr);
+
+    // Every box shown, with the gauge's value and maximum at that moment.
+    struct GaugeSink : MessageSink {
+        QProgressBar *gauge = nullptr;
+        QStringList seen;
+        int show(const MsgRequest &box) override
+        {
+            seen << QStringLiteral("%1 %2/%3").arg(box.title).arg(gauge->value()).arg(gauge->maximum());
+            return box.buttons == MsgButtons::YesNo ? vbYes : allowedAnswers(box.buttons).value(0, vbOK);
+        }
+        std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    } sink;
+    sink.gauge = gauge;
+    MessageSink *before = setMessageSink(&sink);
+    w->findChild<QPushButton *>(QStringLiteral("ProceedToModify"))->click();
+    const int tables = gauge->maximum();
+    ASSERT_EQ(sink.seen.value(1), QStringLiteral("Update Complete %1/%1").arg(tables));
+
+    // The table Bins cannot be made again: a view holds its name.
+    Database::open(target)->executeScript(QStringLiteral("DROP TABLE [Bins]; CREATE VIEW [Bins] AS SELECT 1 AS [Bin]"));
+    sink.seen.clear();
+    w->findChild<QPushButton *>(QStringLiteral("ProceedToModify"))->click();
+    setMessageSink(before);
+    ASSERT_GE(sink.seen.size(), 2);
+    EXPECT_EQ(sink.seen[1].section(u' ', -1), QStringLiteral("%1/%2").arg(bins).arg(tables));
 }
 
 // Equalising to the program's own template: the window shows the kind, not

@@ -421,6 +421,38 @@ TEST_F(DiaryWindowTest, ContactLogRowsAndStatusBelongToTheLogsCustomer)
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Appointments List For North Customer"));
 }
 
+// Opened again for another customer, the log's status boxes show that
+// customer's status, or nothing when it has none: the status of the customer
+// shown before does not stay there to be saved for the next one. Opened again
+// for the same customer without a status row, the boxes keep what was typed.
+TEST_F(DiaryWindowTest, TheContactLogsStatusBoxesBelongToTheCustomerItIsOpenedFor)
+{
+    exec(QStringLiteral("INSERT INTO ContactsStatus (CompanyCode, BranchCode, Code, Status, Comments) VALUES "
+                        "('00', '001', 'C7', 'Hot', 'Wants a quote')"));
+    const AccountKey c7{QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("C7"), 7};
+    const AccountKey c8{QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("C8"), 8};
+    Contact *c = Contact::open(db, c7, QStringLiteral("North Customer"));
+    EXPECT_EQ(c->status()->text(), QStringLiteral("Hot"));
+    EXPECT_EQ(c->comments()->toPlainText(), QStringLiteral("Wants a quote"));
+
+    c = Contact::open(db, c8, QStringLiteral("South Customer"));
+    EXPECT_EQ(c->status()->text(), QString());
+    EXPECT_EQ(c->comments()->toPlainText(), QString());
+    c->SaveB_Click();
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Code || ':' || Status || ':' || Comments, ',') FROM (SELECT * "
+                                  "FROM ContactsStatus ORDER BY Code)")),
+              QStringLiteral("C7:Hot:Wants a quote,C8: : "));
+
+    // The same customer again: a row, so its texts; then one without a row keeps the typed texts.
+    const AccountKey c9{QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("C9"), 9};
+    c = Contact::open(db, c9, QStringLiteral("West Customer"));
+    c->status()->setText(QStringLiteral("Warm"));
+    c = Contact::open(db, c9, QStringLiteral("West Customer"));
+    EXPECT_EQ(c->status()->text(), QStringLiteral("Warm"));
+    c = Contact::open(db, c7, QStringLiteral("North Customer"));
+    EXPECT_EQ(c->status()->text(), QStringLiteral("Hot"));
+}
+
 // The first note typed into an empty contact log is written for the log's
 // customer when the clerk leaves the grid, presses Save or Exit, the note's
 // editor still open.
@@ -845,4 +877,54 @@ TEST_F(DiaryWindowTest, ExitDestroysTheDiaryAndEndsJobMode)
     EXPECT_EQ(again->tag(), QString());
     EXPECT_EQ(again->viewText(), QStringLiteral("Day"));
     EXPECT_EQ(again->date(), vb::Date(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day()));
+}
+
+// The contact log's Calendar button shows the diary in the normal state and
+// 9120 twips wide: newly made, and again after the clerk widened and
+// minimised it.
+TEST_F(DiaryWindowTest, TheContactLogsCalendarButtonShowsTheDiaryAtItsWidth)
+{
+    QMdiArea area;
+    area.resize(1270, 900);
+    FormRegistry::global().setMdiArea(&area);
+    area.show();
+    Contact *c = Contact::open(db, {QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), 0},
+                               QStringLiteral("First Customer"));
+    c->CalendarB_Click();
+    CalendarApptView *d = CalendarApptView::openForm();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->width(), twipsToPixels(9120));
+    QMdiSubWindow *frame = formSubWindow(d);
+    ASSERT_NE(frame, nullptr);
+    frame->resize(frame->width() + 300, frame->height());
+    QApplication::processEvents();
+    ASSERT_EQ(d->width(), twipsToPixels(9120) + 300);
+    frame->showMinimized();
+    c->CalendarB_Click();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_EQ(d->width(), twipsToPixels(9120));
+    tavtest::deleteLoadedForms();
+    FormRegistry::global().setMdiArea(nullptr);
+}
+
+// The contact log opens with its note column 2500 twips wide and the date
+// column 2000, the first time and when opened again for another customer;
+// afterwards the note column follows the window.
+TEST_F(DiaryWindowTest, TheContactLogOpensWithTheNoteColumnAtItsWidth)
+{
+    QMdiArea area;
+    area.resize(1270, 900);
+    FormRegistry::global().setMdiArea(&area);
+    area.show();
+    for (const char *code : {"C1", "C2"}) {
+        SCOPED_TRACE(code);
+        Contact *c = Contact::open(db, {QStringLiteral("00"), QStringLiteral("000"), QString::fromLatin1(code), 0},
+                                   QStringLiteral("Customer"));
+        QApplication::processEvents();
+        EXPECT_EQ(c->grid()->columnWidth(4), twipsToPixels(2000));
+        EXPECT_EQ(c->grid()->columnWidth(5), twipsToPixels(2500));
+    }
+    tavtest::deleteLoadedForms();
+    FormRegistry::global().setMdiArea(nullptr);
 }
