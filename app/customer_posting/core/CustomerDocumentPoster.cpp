@@ -348,7 +348,12 @@ std::optional<OrderRow> Planner::findOrderRow(const Plan &plan, const PlannedLin
 
 void Planner::readSerials(Plan &plan, PlannedLine &pl)
 {
-    pl.capture = {plan.company, m_model.docKey, lineWorkReference(pl.line->lineId), pl.item->branch, pl.item->code};
+    // The document window captures a line's units under the line's own code and
+    // stock branch; they are recorded against the posting's item, which is
+    // another record for a summarised line (its first six characters) and for
+    // a credit note line picked at another branch (the customer's branch).
+    pl.capture = {plan.company, m_model.docKey, lineWorkReference(pl.line->lineId),
+                  NormaliseBranchCode(pl.line->stockBranch), pl.line->code.trimmed()};
     pl.units = capturedUnits(m_db, pl.capture);
     if (m_mode == Mode::Check)
         if (std::optional<PostQuestion> q = blankSerialWarning(pl.line->lineId, pl.units))
