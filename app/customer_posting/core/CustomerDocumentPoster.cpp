@@ -408,7 +408,14 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
         if (!account) return refuse(Msgs::defaultSalesAccountMissing());
     }
     pl.account = {*account, accountBranch};
-    pl.ledgerText = pl.stockLine ? item->salesCode : *account;
+    // The history line's account: a stock line's sales code; an invoice's
+    // non-stock line the account it names itself (empty when it names none and
+    // its sales go to the default); a credit note's non-stock line the account
+    // its sales are posted to.
+    if (pl.stockLine)
+        pl.ledgerText = item->salesCode;
+    else
+        pl.ledgerText = m_kind.creditNote ? *account : line.account.trimmed();
 
     if (!m_kind.creditNote) {
         if (line.salesOrder) {
