@@ -519,7 +519,10 @@ void installAgingWindow()
             return postCreditNote(h, handedOver, a);
         };
         s.abort = h.aborted;
-        Aging::open(std::move(s));
+        const QString docKey = model.docKey;
+        Aging *w = Aging::open(std::move(s));
+        // A credit note abandoned on its form takes its allocation with it.
+        QObject::connect(h.form, &QObject::destroyed, w, [docKey] { Aging::unloadFor(docKey); });
     });
 
     accountEnquiryHooks().showMatchWindow = [](const AccountEnquiryHooks::MatchWindow &w) {

@@ -206,3 +206,25 @@ TEST_F(CreditNoteAcceptTest, ACreditNoteChangedWhileItsAllocationIsOpenIsNotPost
         tavtest::deleteLoadedForms();
     }
 }
+
+TEST_F(CreditNoteAcceptTest, AbandoningTheCreditNoteTakesItsAllocationWindowWithIt)
+{
+    const std::int64_t inv = invoice();
+    ScriptedMsg msg(gtestMsgFailure());
+    Aging *w = acceptCreditNote(msg);
+    ASSERT_NE(w, nullptr);
+    doubleClick(w, rowOf(w, inv));
+    const QString before = dumpAll(*db);
+
+    // The clerk goes back to the credit note and abandons it.
+    Invoice *form = documentForm(DocumentKind::CustomerCreditNote);
+    ASSERT_NE(form, nullptr);
+    msg.expect(ExpectedBox{QStringLiteral("Credit Note Abort"), vbYes});
+    form->ButtonAbort_Click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(documentForm(DocumentKind::CustomerCreditNote), nullptr);
+    // No allocation is left open for a credit note that is no longer there.
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+    EXPECT_EQ(dumpAll(*db), before);
+}
