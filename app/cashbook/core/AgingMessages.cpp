@@ -30,6 +30,14 @@ MsgRequest customerCreditNoteUpdated()
             QStringLiteral("Customers Credit Note updated successfully!"), MsgIcon::Information, MsgButtons::OK, 0};
 }
 
+MsgRequest creditNoteChanged()
+{
+    return {QStringLiteral("Credit Note Changed"),
+            QStringLiteral("The credit note has been changed since it was handed to the allocation window.\n\n"
+                           "Accept the credit note again to allocate it as it now stands."),
+            MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+
 MsgRequest preparationFailed(const QString &description)
 {
     return {QString(), description, MsgIcon::None, MsgButtons::OK, 0};

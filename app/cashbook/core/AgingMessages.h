@@ -16,6 +16,9 @@ MsgRequest balanceToBeAged(const QString &balanceText);
 MsgRequest incorrectExit();
 // A customer stock credit note posted from the window.
 MsgRequest customerCreditNoteUpdated();
+// Accept on a credit note's allocation after the credit note was changed on its
+// form (customer, amount or date): the allocation no longer fits it.
+MsgRequest creditNoteChanged();
 // Preparing the rows failed: the error's description.
 MsgRequest preparationFailed(const QString &description);
 

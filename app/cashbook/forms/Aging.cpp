@@ -6,6 +6,7 @@
 #include "invoicing/core/DocumentPosters.h"
 #include "invoicing/forms/Invoice.h"
 #include "period_end/core/AgeAccounts.h"
+#include "shell/core/CompanySettings.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/TavDIMain.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -435,12 +437,44 @@ Aging::Session sessionFor(AgingKind kind, const AccountKey &account, const QStri
     return s;
 }
 
-// A credit note posted with the window's allocation; true when posted.
-bool postCreditNote(const CreditNoteHandOver &h, const AllocationResult &allocation)
+// What a credit note's allocation was made for: the account whose open items
+// and ageing the window shows, the amount it spreads and the date whose period
+// ages them.
+struct HandedOverCreditNote {
+    QString company;
+    QString branch;
+    QString code;
+    Currency total;
+    vb::Date date;
+
+    explicit HandedOverCreditNote(const DocumentModel &model)
+            : company(NormaliseCompanyCode(model.companyCode)), branch(NormaliseBranchCode(model.header.accountBranch)),
+              code(model.header.accountCode.trimmed()), total(model.totals.total), date(model.header.date)
+    {}
+    bool fits(const DocumentModel &model) const
+    {
+        const HandedOverCreditNote now(model);
+        return now.company == company && now.branch == branch && now.code.compare(code, Qt::CaseInsensitive) == 0 &&
+               now.total == total && now.date == date;
+    }
+};
+
+// A credit note posted with the window's allocation; true when the window is
+// done (posted, or the allocation given up).
+bool postCreditNote(const CreditNoteHandOver &h, const HandedOverCreditNote &handedOver,
+                    const AllocationResult &allocation)
 {
     Invoice *form = h.form;
     if (!form) return true; // the credit note's window has gone: nothing to post
     const DocumentModel &model = form->model();
+    // The window is modeless: the credit note may have been changed on its form
+    // since. Its allocation (another customer's items and ageing, another
+    // amount or period) is not posted with it; the clerk accepts it afresh.
+    if (!handedOver.fits(model)) {
+        Msg::show(AgingMessages::creditNoteChanged());
+        if (h.aborted) QTimer::singleShot(0, form, h.aborted);
+        return true;
+    }
     std::unique_ptr<DocumentPoster> poster = DocumentPosters::make(model.kind, model.layout, PrimaryDBPtr());
     if (!poster) return false;
     const std::optional<PostOutcome> outcome = postWithQuestions(*poster, model, allocation);
@@ -481,9 +515,14 @@ void installAgingWindow()
         s.name = model.header.accountName;
         s.period = h.period;
         s.amount = h.amount;
-        s.accept = [h](const AllocationResult &a) { return postCreditNote(h, a); };
+        s.accept = [h, handedOver = HandedOverCreditNote(model)](const AllocationResult &a) {
+            return postCreditNote(h, handedOver, a);
+        };
         s.abort = h.aborted;
-        Aging::open(std::move(s));
+        const QString docKey = model.docKey;
+        Aging *w = Aging::open(std::move(s));
+        // A credit note abandoned on its form takes its allocation with it.
+        QObject::connect(h.form, &QObject::destroyed, w, [docKey] { Aging::unloadFor(docKey); });
     });
 
     accountEnquiryHooks().showMatchWindow = [](const AccountEnquiryHooks::MatchWindow &w) {

@@ -348,7 +348,12 @@ std::optional<OrderRow> Planner::findOrderRow(const Plan &plan, const PlannedLin
 
 void Planner::readSerials(Plan &plan, PlannedLine &pl)
 {
-    pl.capture = {plan.company, m_model.docKey, lineWorkReference(pl.line->lineId), pl.item->branch, pl.item->code};
+    // The document window captures a line's units under the line's own code and
+    // stock branch; they are recorded against the posting's item, which is
+    // another record for a summarised line (its first six characters) and for
+    // a credit note line picked at another branch (the customer's branch).
+    pl.capture = {plan.company, m_model.docKey, lineWorkReference(pl.line->lineId),
+                  NormaliseBranchCode(pl.line->stockBranch), pl.line->code.trimmed()};
     pl.units = capturedUnits(m_db, pl.capture);
     if (m_mode == Mode::Check)
         if (std::optional<PostQuestion> q = blankSerialWarning(pl.line->lineId, pl.units))
@@ -403,7 +408,14 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
         if (!account) return refuse(Msgs::defaultSalesAccountMissing());
     }
     pl.account = {*account, accountBranch};
-    pl.ledgerText = pl.stockLine ? item->salesCode : *account;
+    // The history line's account: a stock line's sales code; an invoice's
+    // non-stock line the account it names itself (empty when it names none and
+    // its sales go to the default); a credit note's non-stock line the account
+    // its sales are posted to.
+    if (pl.stockLine)
+        pl.ledgerText = item->salesCode;
+    else
+        pl.ledgerText = m_kind.creditNote ? *account : line.account.trimmed();
 
     if (!m_kind.creditNote) {
         if (line.salesOrder) {

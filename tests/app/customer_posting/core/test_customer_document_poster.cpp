@@ -497,8 +497,10 @@ TEST_F(PostingTest, NonStockLinesPostToTheirAccountWithoutCostOrIssue)
     // Both are history lines; neither issues stock; the job line's account is its own.
     EXPECT_EQ(row("SELECT Ledger, CostPrice, TotalCost FROM InvoiceHistItems ORDER BY rowid"),
               QStringLiteral("4100|0|0"));
+    // The service line names no account: its history line names none either,
+    // while its sales go to the default account.
     EXPECT_EQ(row("SELECT Ledger, CostPrice, TotalCost FROM InvoiceHistItems ORDER BY rowid DESC"),
-              QStringLiteral("4000|0|0"));
+              QStringLiteral("|0|0"));
     EXPECT_EQ(number("SELECT COUNT(*) FROM Issues"), 0);
     EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'A1' AND BranchCode = '000'"), 100);
     EXPECT_EQ(ledgerRows(doc), QStringList({"1100 000 91.20", "4500 000 0.00", "2200 000 -11.20", "4100 000 -50.00",

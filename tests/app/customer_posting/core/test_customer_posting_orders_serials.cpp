@@ -624,3 +624,49 @@ TEST_F(SerialsTest, AFailedSerialStepIs31004AndRollsBackTheWholeDocument)
         EXPECT_EQ(dumpAll(*db), before);
     }
 }
+
+TEST_F(SerialsTest, UnitsCapturedUnderTheLinesOwnCodeAndBranchAreRecordedAgainstThePostedItem)
+{
+    // The document window captures a line's units under the line's code and
+    // stock branch. The posting's item can be another record: a summarised
+    // line's item is the first six characters of its code, and a credit note
+    // takes the goods back into the customer's branch whatever stock branch
+    // the line was picked from.
+    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SalesCode, QtyInStock, "
+         "SerialNumber) VALUES ('00', '000', 'LENS01', 'Lens', 10, '4000', 20, 1)");
+    struct Case {
+        const char *name;
+        DocumentKind kind;
+        const char *code;
+        const char *stockBranch;
+        bool summarise;
+        const char *recorded; // the register's row: stock code, branch, in stock
+    } cases[] = {
+            {"summarised line", DocumentKind::CustomerInvoice, "LENS01UVAR", "000", true, "LENS01|000|False"},
+            {"credit note picked at another branch", DocumentKind::CustomerCreditNote, "S1", "001", false,
+             "S1|000|True"},
+    };
+    CustomerDocumentPoster::Options semi;
+    semi.semiColSizeMode = true;
+    CustomerDocumentPoster poster(db, semi);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM SerialNumbers");
+        exec("DELETE FROM SerialNumberTransactions");
+        DocumentLine l = line(QString::fromLatin1(c.code), 1, 50, 0, 14, QString::fromLatin1(c.stockBranch));
+        l.summarise = c.summarise;
+        const DocumentModel m = document(c.kind, {l});
+        exec("INSERT INTO SerialNumberCapture (CompanyCode, BranchCode, StockCode, Reference, SerialNumber, DocKey) "
+             "VALUES ('00', ?, ?, ?, 'SN-7', ?)",
+             {QString::fromLatin1(c.stockBranch), QString::fromLatin1(c.code), lineWorkReference(m.lines[0].lineId),
+              m.docKey});
+        ASSERT_FALSE(poster.check(m).refused());
+        const PostResult r = poster.post(m, {}, std::nullopt, std::nullopt);
+        ASSERT_TRUE(r.posted());
+        EXPECT_EQ(row("SELECT StockCode, BranchCode, InStock FROM SerialNumbers WHERE SerialNo = 'SN-7'"),
+                  QString::fromLatin1(c.recorded));
+        EXPECT_EQ(row("SELECT COUNT(*), MIN(Reference) FROM SerialNumberTransactions"),
+                  QStringLiteral("1|") + r.outcome->number);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialNumberCapture").toLongLong(), 0);
+    }
+}

@@ -13,6 +13,8 @@
 
 #include <QTableView>
 
+#include <functional>
+
 using namespace posting;
 
 class CreditNoteAcceptTest : public DocumentAcceptTest {
@@ -156,4 +158,73 @@ TEST_F(CreditNoteAcceptTest, AllocationsOfAtMostNineTenthsOfACentAreNotWritten)
     EXPECT_EQ(row("SELECT Amount, Paid, PeriodCleared, AgeCurr FROM DrsTrans WHERE Type = 'CN'"),
               QStringLiteral("-114|114|100|-114"));
     expectBooks();
+}
+
+TEST_F(CreditNoteAcceptTest, ACreditNoteChangedWhileItsAllocationIsOpenIsNotPostedWithThatAllocation)
+{
+    // The allocation window is modeless: the clerk can go back to the credit
+    // note and change it after handing it over. The window's allocation was
+    // made for the credit note as it was: its customer's open items and
+    // ageing, its amount and its period.
+    exec("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName, VatRate) VALUES ('00', '000', 'C3', "
+         "'Third Customer', 14)");
+    // C1 owes an invoice of the previous year: its 120-day bucket.
+    exec("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Type, Amount, AgeCurr, Period) "
+         "VALUES ('00', '000', 'C1', '2023-05-10', 'INV9', 'IN', 114, 114, -8)");
+    const struct Case {
+        const char *name;
+        std::function<void(Invoice *)> change;
+    } cases[] = {
+            {"customer", [](Invoice *f) { type(f, "CodeSelect", QStringLiteral("C3")); }},
+            {"amount", [](Invoice *f) { typeLine(f, QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("10")); }},
+            {"date", [](Invoice *f) { type(f, "InvDate", QStringLiteral("5/15/2024")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        Aging *w = acceptCreditNote(msg);
+        ASSERT_NE(w, nullptr);
+        Invoice *form = documentForm(DocumentKind::CustomerCreditNote);
+        ASSERT_NE(form, nullptr);
+        c.change(form);
+        const QString before = dumpAll(*db);
+
+        // Nothing allocated row by row: the rest is spread over C1's buckets.
+        msg.expect(ExpectedBox{QStringLiteral("Balnce To Be Aged"), vbYes});
+        msg.expect(ExpectedBox{QStringLiteral("Credit Note Changed"), vbOK,
+                               QStringLiteral("The credit note has been changed since it was handed to the "
+                                              "allocation window.\n\nAccept the credit note again to allocate it "
+                                              "as it now stands."),
+                               MsgIcon::Exclamation, MsgButtons::OK});
+        w->ButtonAccept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(dumpAll(*db), before);
+        // The stale allocation has gone; the credit note waits on its form.
+        EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+        ASSERT_EQ(documentForm(DocumentKind::CustomerCreditNote), form);
+        EXPECT_FALSE(form->model().posted);
+        tavtest::deleteLoadedForms();
+    }
+}
+
+TEST_F(CreditNoteAcceptTest, AbandoningTheCreditNoteTakesItsAllocationWindowWithIt)
+{
+    const std::int64_t inv = invoice();
+    ScriptedMsg msg(gtestMsgFailure());
+    Aging *w = acceptCreditNote(msg);
+    ASSERT_NE(w, nullptr);
+    doubleClick(w, rowOf(w, inv));
+    const QString before = dumpAll(*db);
+
+    // The clerk goes back to the credit note and abandons it.
+    Invoice *form = documentForm(DocumentKind::CustomerCreditNote);
+    ASSERT_NE(form, nullptr);
+    msg.expect(ExpectedBox{QStringLiteral("Credit Note Abort"), vbYes});
+    form->ButtonAbort_Click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(documentForm(DocumentKind::CustomerCreditNote), nullptr);
+    // No allocation is left open for a credit note that is no longer there.
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+    EXPECT_EQ(dumpAll(*db), before);
 }
