@@ -273,6 +273,75 @@ TEST_F(CashBookWindowTest, PickedBackLineReplacesItsAllocation)
     expectBooks();
 }
 
+// A line picked from the grid while another line's allocation or cost-ledger
+// analysis is still open stays as it was: the line being finished is stored
+// where it was going when it left the fields (here a new line), not over the
+// line picked meanwhile.
+TEST_F(CashBookWindowTest, ALinePickedWhileAnotherLineIsFinishedIsNotOverwritten)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AllocationRequest pending;
+    setAllocationWindowOpener([&](const AllocationRequest &r) { pending = r; });
+    CashBook *f = CashBook::openJournal(db);
+    f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"))->setChecked(false);
+    type(f, "EntryDate", date(2024, 3, 15));
+    typeLine(f, QStringLiteral("8400"), QString(), "100", "");
+    ASSERT_EQ(f->entry().lineCount(), 1);
+
+    // The customer's allocation open, line 1 picked, then the allocation accepted.
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    ASSERT_TRUE(pending.accepted);
+    f->Grid1_DblClick(0);
+    pending.accepted(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    ASSERT_EQ(f->entry().lineCount(), 2);
+    EXPECT_EQ(f->entry().line(1).ledgerCode, QStringLiteral("8400"));
+    EXPECT_EQ(f->entry().line(1).amount, cur("100"));
+    EXPECT_EQ(f->entry().line(2).ledgerCode, QStringLiteral("1100"));
+    EXPECT_EQ(f->entry().line(2).allocations.size(), 1u);
+
+    // The cost-ledger analysis of a third line open, line 2 picked, then the analysis accepted.
+    typeLine(f, QStringLiteral("5100"), QString(), "50", "");
+    auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+    ASSERT_NE(capture, nullptr);
+    f->Grid1_DblClick(1);
+    capture->grid()->setItem(0, 4, new QTableWidgetItem(QStringLiteral("JOB1")));
+    capture->grid()->setItem(0, 5, new QTableWidgetItem(QStringLiteral("LAB")));
+    capture->grid()->setItem(0, 6, new QTableWidgetItem(QStringLiteral("50")));
+    capture->btnAccept_Click();
+    ASSERT_EQ(f->entry().lineCount(), 3);
+    EXPECT_EQ(f->entry().line(2).ledgerCode, QStringLiteral("1100"));
+    EXPECT_EQ(f->entry().line(2).allocations.size(), 1u);
+    EXPECT_EQ(f->entry().line(3).ledgerCode, QStringLiteral("5100"));
+    typeLine(f, QStringLiteral("5000"), QString(), "", "50");
+    ASSERT_EQ(f->entry().lineCount(), 4);
+
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(row(QStringLiteral("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?"), {invoiceId()}),
+              QStringLiteral("-100|3"));
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(CostCentre || '/' || Amount) FROM CostLedgerTrans")),
+              QStringLiteral("JOB1/50"));
+    expectBooks();
+}
+
+// An allocation still open when the clerk changes the capture type (the entry
+// erased) brings nothing into the new entry when it is accepted afterwards.
+TEST_F(CashBookWindowTest, AnAllocationOfAnErasedEntryAddsNothingToTheNextOne)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AllocationRequest pending;
+    setAllocationWindowOpener([&](const AllocationRequest &r) { pending = r; });
+    CashBook *f = openReceipts();
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    ASSERT_TRUE(pending.accepted);
+    msg.expect({QStringLiteral("Change CashBook Capture Type"), vbYes});
+    f->Payments_Click();
+    pending.accepted(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("CashBookVat")), nullptr);
+    EXPECT_TRUE(f->entry().isEmpty());
+}
+
 // The amount and date fields' refusals.
 TEST_F(CashBookWindowTest, AmountAndDateRefusals)
 {
