@@ -293,6 +293,9 @@ void CashBook::setCaptureLayout(bool on)
 void CashBook::newEntry()
 {
     ++m_entryGeneration;
+    // A line's allocation or VAT analysis still open belongs to the entry given up.
+    Aging::unloadFor(m_entry.docKey());
+    if (m_entry.isCashBook()) FormRegistry::global().close(QStringLiteral("CashBookVat"));
     m_entry.clear();
     m_editingLine = 0;
     m_lineAllocated = false;
@@ -325,9 +328,6 @@ void CashBook::chooseType(bool receipts)
     m_preparedBatch = false;
     // The fields emptied, then the layout dates the entry today.
     newEntry();
-    // A line's allocation or VAT analysis still open belongs to the entry erased.
-    Aging::unloadFor(m_entry.docKey());
-    FormRegistry::global().close(QStringLiteral("CashBookVat"));
 }
 
 void CashBook::Payments_Click()
