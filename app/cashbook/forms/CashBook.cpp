@@ -683,10 +683,12 @@ void CashBook::openAllocation(bool customer, const Currency &amount)
     r.opener = this;
     const CashBookLine line = lineFromFields(amount);
     const int slot = m_editingLine;
+    const int period = m_entry.period();
     const int generation = m_entryGeneration;
     QPointer<CashBook> self(this);
-    r.accepted = [self, line, slot, generation, customer](const AllocationResult &result) {
-        if (self && self->m_entryGeneration == generation) self->allocationAccepted(line, slot, customer, result);
+    r.accepted = [self, line, slot, period, generation, customer](const AllocationResult &result) {
+        if (self && self->m_entryGeneration == generation)
+            self->allocationAccepted(line, slot, period, customer, result);
     };
     r.aborted = [self, generation] {
         if (self && self->m_entryGeneration == generation) self->allocationAbandoned();
@@ -697,11 +699,17 @@ void CashBook::openAllocation(bool customer, const Currency &amount)
     }
 }
 
-void CashBook::allocationAccepted(const CashBookLine &pending, int slot, bool customer,
+void CashBook::followEntryPeriod(CashBookLine &line, int periodWhenLeft) const
+{
+    if (m_entry.period() != periodWhenLeft && !m_entry.isEmpty()) line.date = m_entry.line(1).date;
+}
+
+void CashBook::allocationAccepted(const CashBookLine &pending, int slot, int periodWhenLeft, bool customer,
                                   const AllocationResult &result)
 {
     CashBookLine line = pending;
     line.takeAllocation(result);
+    followEntryPeriod(line, periodWhenLeft);
     m_allocationOpen = false;
     if (!m_entry.isCashBook()) {
         storeLine(line, slot);
@@ -724,9 +732,12 @@ void CashBook::allocationAccepted(const CashBookLine &pending, int slot, bool cu
     vat.lineAmount = line.amount;
     vat.bucketTotal = line.bucketTotal();
     vat.vatRate = rate;
-    vat.accepted = [self, line, slot, generation](const VatAnalysis &analysis, const VatAnalysisAccounts &accounts) {
+    vat.accepted = [self, line, slot, periodWhenLeft, generation](const VatAnalysis &analysis,
+                                                                  const VatAnalysisAccounts &accounts) {
         if (!self || self->m_entryGeneration != generation) return;
-        const int n = storeAnalysedLine(self->m_entry, line, slot, analysis, accounts);
+        CashBookLine analysed = line;
+        self->followEntryPeriod(analysed, periodWhenLeft);
+        const int n = storeAnalysedLine(self->m_entry, analysed, slot, analysis, accounts);
         self->dropStaleCostRows(n, self->m_entry.lineCount());
         self->m_editingLine = 0;
         self->refreshGrid();
@@ -793,12 +804,16 @@ void CashBook::commitLine(CashBookLine line)
     // The line keeps the amount typed; the posting's check compares the rows with it.
     QPointer<CashBook> self(this);
     const int generation = m_entryGeneration;
+    const int period = m_entry.period();
     // Exit from the allocation of a cash book or journal line hands the
     // focus back to this window's Description.
     const bool focusBack = m_entry.mode() == CashBookMode::CashBook || m_entry.mode() == CashBookMode::Journal;
     request.target = std::make_shared<CallbackAllocationTarget>(
-            [self, line, slot, generation](const Currency &) {
-                if (self && self->m_entryGeneration == generation) self->storeLine(line, slot);
+            [self, line, slot, period, generation](const Currency &) {
+                if (!self || self->m_entryGeneration != generation) return;
+                CashBookLine analysed = line;
+                self->followEntryPeriod(analysed, period);
+                self->storeLine(analysed, slot);
             },
             [self, focusBack, generation] {
                 if (!self || self->m_entryGeneration != generation) return;

@@ -142,7 +142,11 @@ private:
     void allocationAbandoned();
     // The window made the active one (a drag over its fields, a line given back).
     void bringForward();
-    void allocationAccepted(const CashBookLine &line, int slot, bool customer, const AllocationResult &result);
+    void allocationAccepted(const CashBookLine &line, int slot, int periodWhenLeft, bool customer,
+                            const AllocationResult &result);
+    // A line finished after the entry was moved to another period (its other
+    // lines redated) takes their date, so that the entry stays in one period.
+    void followEntryPeriod(CashBookLine &line, int periodWhenLeft) const;
     Currency amountOf(QLineEdit *box) const;
     void setAmountText(QLineEdit *box, const Currency &amount, const QString &pattern);
     QString userName() const;

@@ -324,6 +324,35 @@ TEST_F(CashBookWindowTest, ALinePickedWhileAnotherLineIsFinishedIsNotOverwritten
     expectBooks();
 }
 
+// The entry moved to another period while a line's allocation is open: the
+// line, accepted afterwards, takes the entry's new date as its other lines
+// did, so the entry posts in one period.
+TEST_F(CashBookWindowTest, ALineAllocatedWhileTheEntryMovedPeriodTakesTheNewDate)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AllocationRequest pending;
+    setAllocationWindowOpener([&](const AllocationRequest &r) { pending = r; });
+    CashBook *f = CashBook::openJournal(db);
+    f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"))->setChecked(false);
+    type(f, "EntryDate", date(2024, 3, 15));
+    typeLine(f, QStringLiteral("8400"), QString(), "100", "");
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    ASSERT_TRUE(pending.accepted);
+    f->EntryDate_GotFocus();
+    msg.expect({QStringLiteral("Multiple Periods In Entry"), vbYes});
+    type(f, "EntryDate", date(2024, 5, 2));
+    pending.accepted(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    ASSERT_EQ(f->entry().lineCount(), 2);
+    EXPECT_EQ(f->entry().line(1).date, vb::Date(2024, 5, 2));
+    EXPECT_EQ(f->entry().line(2).date, vb::Date(2024, 5, 2));
+
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT [Date] || '/' || Period) FROM LedTrans")),
+              text(QStringLiteral("SELECT ? || '/5'"), {Variant(vb::Date(2024, 5, 2))}));
+    expectBooks();
+}
+
 // An allocation still open when the clerk changes the capture type (the entry
 // erased) brings nothing into the new entry when it is accepted afterwards.
 TEST_F(CashBookWindowTest, AnAllocationOfAnErasedEntryAddsNothingToTheNextOne)
