@@ -113,6 +113,18 @@ protected:
         if (*credit) type(f, "Credit", QString::fromLatin1(credit));
     }
 
+    // A journal dated 15/3/2024 holding a bank line of 100.00 Dr, whose
+    // allocation window keeps each request unanswered in `pending`.
+    CashBook *openJournalHoldingAllocations(AllocationRequest &pending)
+    {
+        setAllocationWindowOpener([&pending](const AllocationRequest &r) { pending = r; });
+        CashBook *f = CashBook::openJournal(db);
+        f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"))->setChecked(false);
+        type(f, "EntryDate", date(2024, 3, 15));
+        typeLine(f, QStringLiteral("8400"), QString(), "100", "");
+        return f;
+    }
+
     std::vector<AllocationRequest> requests;
     std::vector<AllocationResult> answers;
 };
@@ -281,11 +293,7 @@ TEST_F(CashBookWindowTest, ALinePickedWhileAnotherLineIsFinishedIsNotOverwritten
 {
     ScriptedMsg msg(gtestMsgFailure());
     AllocationRequest pending;
-    setAllocationWindowOpener([&](const AllocationRequest &r) { pending = r; });
-    CashBook *f = CashBook::openJournal(db);
-    f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"))->setChecked(false);
-    type(f, "EntryDate", date(2024, 3, 15));
-    typeLine(f, QStringLiteral("8400"), QString(), "100", "");
+    CashBook *f = openJournalHoldingAllocations(pending);
     ASSERT_EQ(f->entry().lineCount(), 1);
 
     // The customer's allocation open, line 1 picked, then the allocation accepted.
@@ -331,11 +339,7 @@ TEST_F(CashBookWindowTest, ALineAllocatedWhileTheEntryMovedPeriodTakesTheNewDate
 {
     ScriptedMsg msg(gtestMsgFailure());
     AllocationRequest pending;
-    setAllocationWindowOpener([&](const AllocationRequest &r) { pending = r; });
-    CashBook *f = CashBook::openJournal(db);
-    f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"))->setChecked(false);
-    type(f, "EntryDate", date(2024, 3, 15));
-    typeLine(f, QStringLiteral("8400"), QString(), "100", "");
+    CashBook *f = openJournalHoldingAllocations(pending);
     typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
     ASSERT_TRUE(pending.accepted);
     f->EntryDate_GotFocus();
