@@ -701,7 +701,9 @@ void CashBook::openAllocation(bool customer, const Currency &amount)
 
 void CashBook::followEntryPeriod(CashBookLine &line, int periodWhenLeft) const
 {
-    if (m_entry.period() != periodWhenLeft && !m_entry.isEmpty()) line.date = m_entry.line(1).date;
+    // Only a period once set is moved by redating every line (Multiple Periods In Entry).
+    if (periodWhenLeft > 0 && m_entry.period() != periodWhenLeft && !m_entry.isEmpty())
+        line.date = m_entry.line(1).date;
 }
 
 void CashBook::allocationAccepted(const CashBookLine &pending, int slot, int periodWhenLeft, bool customer,
