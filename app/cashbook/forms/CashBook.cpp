@@ -293,9 +293,13 @@ void CashBook::setCaptureLayout(bool on)
 void CashBook::newEntry()
 {
     ++m_entryGeneration;
-    // A line's allocation or VAT analysis still open belongs to the entry given up.
+    // A line's allocation, VAT analysis or cost-ledger analysis still open
+    // belongs to the entry given up.
     Aging::unloadFor(m_entry.docKey());
     if (m_entry.isCashBook()) FormRegistry::global().close(QStringLiteral("CashBookVat"));
+    if (auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+        capture && capture->request().line.docKey == m_entry.docKey())
+        FormRegistry::global().close(QStringLiteral("JobCostLedgerCapture"));
     m_entry.clear();
     m_editingLine = 0;
     m_lineAllocated = false;

@@ -358,7 +358,8 @@ TEST_F(CashBookWindowTest, ALineAllocatedWhileTheEntryMovedPeriodTakesTheNewDate
 }
 
 // An allocation still open when the clerk changes the capture type (the entry
-// erased) brings nothing into the new entry when it is accepted afterwards.
+// erased) brings nothing into the new entry when it is accepted afterwards,
+// and a cost-ledger analysis still open closes with the entry.
 TEST_F(CashBookWindowTest, AnAllocationOfAnErasedEntryAddsNothingToTheNextOne)
 {
     ScriptedMsg msg(gtestMsgFailure());
@@ -370,8 +371,16 @@ TEST_F(CashBookWindowTest, AnAllocationOfAnErasedEntryAddsNothingToTheNextOne)
     msg.expect({QStringLiteral("Change CashBook Capture Type"), vbYes});
     f->Payments_Click();
     pending.accepted(cashbook::wholeAllocation(invoiceId(), cur("-100")));
-    EXPECT_TRUE(msg.done());
     EXPECT_EQ(FormRegistry::global().find(QStringLiteral("CashBookVat")), nullptr);
+    EXPECT_TRUE(f->entry().isEmpty());
+
+    // A line's cost-ledger analysis open when the type changes goes with its entry.
+    typeLine(f, QStringLiteral("5100"), QString(), "50", "");
+    ASSERT_NE(FormRegistry::global().find(QStringLiteral("JobCostLedgerCapture")), nullptr);
+    msg.expect({QStringLiteral("Change CashBook Capture Type"), vbYes});
+    f->Receipts_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("JobCostLedgerCapture")), nullptr);
     EXPECT_TRUE(f->entry().isEmpty());
 }
 
