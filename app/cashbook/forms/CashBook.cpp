@@ -293,6 +293,14 @@ void CashBook::setCaptureLayout(bool on)
 
 void CashBook::newEntry()
 {
+    ++m_entryGeneration;
+    // A line's allocation, VAT analysis or cost-ledger analysis still open
+    // belongs to the entry given up.
+    Aging::unloadFor(m_entry.docKey());
+    if (m_entry.isCashBook()) FormRegistry::global().close(QStringLiteral("CashBookVat"));
+    if (auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+        capture && capture->request().line.docKey == m_entry.docKey())
+        FormRegistry::global().close(QStringLiteral("JobCostLedgerCapture"));
     m_entry.clear();
     m_editingLine = 0;
     m_lineAllocated = false;
@@ -641,7 +649,7 @@ void CashBook::Credit_LostFocus()
             l.buckets[0] = l.amount;
             l.cleared = false;
         }
-        storeLine(l);
+        storeLine(l, m_editingLine);
         return;
     }
     if (!m_ledger->text().trimmed().isEmpty()) {
@@ -687,12 +695,16 @@ void CashBook::openAllocation(bool customer, const Currency &amount)
     r.docKey = m_entry.docKey();
     r.opener = this;
     const CashBookLine line = lineFromFields(amount);
+    const int slot = m_editingLine;
+    const int period = m_entry.period();
+    const int generation = m_entryGeneration;
     QPointer<CashBook> self(this);
-    r.accepted = [self, line, customer](const AllocationResult &result) {
-        if (self) self->allocationAccepted(line, customer, result);
+    r.accepted = [self, line, slot, period, generation, customer](const AllocationResult &result) {
+        if (self && self->m_entryGeneration == generation)
+            self->allocationAccepted(line, slot, period, customer, result);
     };
-    r.aborted = [self] {
-        if (self) self->allocationAbandoned();
+    r.aborted = [self, generation] {
+        if (self && self->m_entryGeneration == generation) self->allocationAbandoned();
     };
     if (!openAllocationWindow(r)) {
         m_allocationOpen = false;
@@ -700,13 +712,22 @@ void CashBook::openAllocation(bool customer, const Currency &amount)
     }
 }
 
-void CashBook::allocationAccepted(const CashBookLine &pending, bool customer, const AllocationResult &result)
+void CashBook::followEntryPeriod(CashBookLine &line, int periodWhenLeft) const
+{
+    // Only a period once set is moved by redating every line (Multiple Periods In Entry).
+    if (periodWhenLeft > 0 && m_entry.period() != periodWhenLeft && !m_entry.isEmpty())
+        line.date = m_entry.line(1).date;
+}
+
+void CashBook::allocationAccepted(const CashBookLine &pending, int slot, int periodWhenLeft, bool customer,
+                                  const AllocationResult &result)
 {
     CashBookLine line = pending;
     line.takeAllocation(result);
+    followEntryPeriod(line, periodWhenLeft);
     m_allocationOpen = false;
     if (!m_entry.isCashBook()) {
-        storeLine(line);
+        storeLine(line, slot);
         return;
     }
     const Binds account{m_company, line.branch, line.subAccount};
@@ -718,6 +739,7 @@ void CashBook::allocationAccepted(const CashBookLine &pending, bool customer, co
                                                    "BranchCode = ? AND Code = ?"),
                                     account));
     QPointer<CashBook> self(this);
+    const int generation = m_entryGeneration;
     CashBookVatRequest vat;
     vat.company = m_company;
     vat.branch = line.branch;
@@ -725,16 +747,19 @@ void CashBook::allocationAccepted(const CashBookLine &pending, bool customer, co
     vat.lineAmount = line.amount;
     vat.bucketTotal = line.bucketTotal();
     vat.vatRate = rate;
-    vat.accepted = [self, line](const VatAnalysis &analysis, const VatAnalysisAccounts &accounts) {
-        if (!self) return;
-        const int n = storeAnalysedLine(self->m_entry, line, self->m_editingLine, analysis, accounts);
+    vat.accepted = [self, line, slot, periodWhenLeft, generation](const VatAnalysis &analysis,
+                                                                  const VatAnalysisAccounts &accounts) {
+        if (!self || self->m_entryGeneration != generation) return;
+        CashBookLine analysed = line;
+        self->followEntryPeriod(analysed, periodWhenLeft);
+        const int n = storeAnalysedLine(self->m_entry, analysed, slot, analysis, accounts);
         self->dropStaleCostRows(n, self->m_entry.lineCount());
         self->m_editingLine = 0;
         self->refreshGrid();
         self->clearLineFields();
     };
-    vat.exited = [self] {
-        if (self) self->allocationAbandoned();
+    vat.exited = [self, generation] {
+        if (self && self->m_entryGeneration == generation) self->allocationAbandoned();
     };
     CashBookVat::open(m_db, std::move(vat));
 }
@@ -756,9 +781,9 @@ void CashBook::bringForward()
     activateWindow();
 }
 
-void CashBook::storeLine(CashBookLine line)
+void CashBook::storeLine(CashBookLine line, int slot)
 {
-    const int n = m_entry.store(std::move(line), m_editingLine);
+    const int n = m_entry.store(std::move(line), slot);
     dropStaleCostRows(n, n);
     m_editingLine = 0;
     refreshGrid();
@@ -778,8 +803,9 @@ void CashBook::commitLine(CashBookLine line)
 {
     const LedgerCodeCheck account = ValidateLedgerCode(*m_db, m_company, line.branch, line.ledgerCode);
     const QString costLedgerCode = account.found ? account.costLedgerCode.trimmed() : QString();
+    const int slot = m_editingLine;
     if (costLedgerCode.isEmpty()) {
-        storeLine(std::move(line));
+        storeLine(std::move(line), slot);
         return;
     }
     CostLedgerAllocationRequest request;
@@ -788,19 +814,24 @@ void CashBook::commitLine(CashBookLine line)
     case CashBookMode::Journal: request.mode = keys::jobs::ModeJournal.toString(); break;
     default: request.mode = keys::jobs::ModePurchaseOrder.toString(); break;
     }
-    request.line = {line.branch, line.ledgerCode, costLedgerCode,
-                    m_editingLine ? m_editingLine : m_entry.lineCount() + 1, userName(), m_entry.docKey()};
+    request.line = {line.branch, line.ledgerCode, costLedgerCode, slot ? slot : m_entry.lineCount() + 1, userName(),
+                    m_entry.docKey()};
     // The line keeps the amount typed; the posting's check compares the rows with it.
     QPointer<CashBook> self(this);
+    const int generation = m_entryGeneration;
+    const int period = m_entry.period();
     // Exit from the allocation of a cash book or journal line hands the
     // focus back to this window's Description.
     const bool toDescription = m_entry.mode() == CashBookMode::CashBook || m_entry.mode() == CashBookMode::Journal;
     request.target = std::make_shared<CallbackAllocationTarget>(
-            [self, line](const Currency &) {
-                if (self) self->storeLine(line);
+            [self, line, slot, period, generation](const Currency &) {
+                if (!self || self->m_entryGeneration != generation) return;
+                CashBookLine analysed = line;
+                self->followEntryPeriod(analysed, period);
+                self->storeLine(analysed, slot);
             },
-            [self, toDescription] {
-                if (!self) return;
+            [self, toDescription, generation] {
+                if (!self || self->m_entryGeneration != generation) return;
                 self->m_debit->setText(QStringLiteral("0"));
                 self->m_credit->setText(QStringLiteral("0"));
                 if (!toDescription) return;

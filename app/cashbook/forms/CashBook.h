@@ -128,7 +128,10 @@ private:
     bool lookUpSubAccount(bool customer);
     // The line in the fields with its signed amount (debit positive).
     CashBookLine lineFromFields(const Currency &amount) const;
-    void storeLine(CashBookLine line);
+    // Stores a finished line as line `slot` (0: a new line): the slot is the
+    // one the line was going to when it left the fields, whatever line has
+    // been picked back since.
+    void storeLine(CashBookLine line, int slot);
     // The analysis rows that lines from..to no longer carry are dropped; a
     // refusal by the database is reported (the clerk starts the entry again).
     void dropStaleCostRows(int from, int to);
@@ -141,7 +144,11 @@ private:
     void allocationAbandoned();
     // The window made the active one (a drag over its fields, a line given back).
     void bringForward();
-    void allocationAccepted(const CashBookLine &line, bool customer, const AllocationResult &result);
+    void allocationAccepted(const CashBookLine &line, int slot, int periodWhenLeft, bool customer,
+                            const AllocationResult &result);
+    // A line finished after the entry was moved to another period (its other
+    // lines redated) takes their date, so that the entry stays in one period.
+    void followEntryPeriod(CashBookLine &line, int periodWhenLeft) const;
     Currency amountOf(QLineEdit *box) const;
     void setAmountText(QLineEdit *box, const Currency &amount, const QString &pattern);
     QString userName() const;
@@ -158,6 +165,9 @@ private:
     bool m_lineAllocated = false;
     bool m_preparedBatch = false;
     int m_editingLine = 0; // the line picked back (0: a new line)
+    // Counts the entries begun in this window: a line's allocation or analysis
+    // finished after its entry was given up (another capture type) is dropped.
+    int m_entryGeneration = 0;
     QString m_previousEntryDate; // the last date the entry took: a declined period change puts it back
 
     QGroupBox *m_frame1 = nullptr;

@@ -114,6 +114,18 @@ protected:
         if (*credit) type(f, "Credit", QString::fromLatin1(credit));
     }
 
+    // A journal dated 15/3/2024 holding a bank line of 100.00 Dr, whose
+    // allocation window keeps each request unanswered in `pending`.
+    CashBook *openJournalHoldingAllocations(AllocationRequest &pending)
+    {
+        setAllocationWindowOpener([&pending](const AllocationRequest &r) { pending = r; });
+        CashBook *f = CashBook::openJournal(db);
+        f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"))->setChecked(false);
+        type(f, "EntryDate", date(2024, 3, 15));
+        typeLine(f, QStringLiteral("8400"), QString(), "100", "");
+        return f;
+    }
+
     std::vector<AllocationRequest> requests;
     std::vector<AllocationResult> answers;
 };
@@ -272,6 +284,105 @@ TEST_F(CashBookWindowTest, PickedBackLineReplacesItsAllocation)
     EXPECT_EQ(row(QStringLiteral("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?"), {invoiceId()}),
               QStringLiteral("-100|3"));
     expectBooks();
+}
+
+// A line picked from the grid while another line's allocation or cost-ledger
+// analysis is still open stays as it was: the line being finished is stored
+// where it was going when it left the fields (here a new line), not over the
+// line picked meanwhile.
+TEST_F(CashBookWindowTest, ALinePickedWhileAnotherLineIsFinishedIsNotOverwritten)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AllocationRequest pending;
+    CashBook *f = openJournalHoldingAllocations(pending);
+    ASSERT_EQ(f->entry().lineCount(), 1);
+
+    // The customer's allocation open, line 1 picked, then the allocation accepted.
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    ASSERT_TRUE(pending.accepted);
+    f->Grid1_DblClick(0);
+    pending.accepted(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    ASSERT_EQ(f->entry().lineCount(), 2);
+    EXPECT_EQ(f->entry().line(1).ledgerCode, QStringLiteral("8400"));
+    EXPECT_EQ(f->entry().line(1).amount, cur("100"));
+    EXPECT_EQ(f->entry().line(2).ledgerCode, QStringLiteral("1100"));
+    EXPECT_EQ(f->entry().line(2).allocations.size(), 1u);
+
+    // The cost-ledger analysis of a third line open, line 2 picked, then the analysis accepted.
+    typeLine(f, QStringLiteral("5100"), QString(), "50", "");
+    auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+    ASSERT_NE(capture, nullptr);
+    f->Grid1_DblClick(1);
+    capture->grid()->setItem(0, 4, new QTableWidgetItem(QStringLiteral("JOB1")));
+    capture->grid()->setItem(0, 5, new QTableWidgetItem(QStringLiteral("LAB")));
+    capture->grid()->setItem(0, 6, new QTableWidgetItem(QStringLiteral("50")));
+    capture->btnAccept_Click();
+    ASSERT_EQ(f->entry().lineCount(), 3);
+    EXPECT_EQ(f->entry().line(2).ledgerCode, QStringLiteral("1100"));
+    EXPECT_EQ(f->entry().line(2).allocations.size(), 1u);
+    EXPECT_EQ(f->entry().line(3).ledgerCode, QStringLiteral("5100"));
+    typeLine(f, QStringLiteral("5000"), QString(), "", "50");
+    ASSERT_EQ(f->entry().lineCount(), 4);
+
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(row(QStringLiteral("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?"), {invoiceId()}),
+              QStringLiteral("-100|3"));
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(CostCentre || '/' || Amount) FROM CostLedgerTrans")),
+              QStringLiteral("JOB1/50"));
+    expectBooks();
+}
+
+// The entry moved to another period while a line's allocation is open: the
+// line, accepted afterwards, takes the entry's new date as its other lines
+// did, so the entry posts in one period.
+TEST_F(CashBookWindowTest, ALineAllocatedWhileTheEntryMovedPeriodTakesTheNewDate)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AllocationRequest pending;
+    CashBook *f = openJournalHoldingAllocations(pending);
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    ASSERT_TRUE(pending.accepted);
+    f->EntryDate_GotFocus();
+    msg.expect({QStringLiteral("Multiple Periods In Entry"), vbYes});
+    type(f, "EntryDate", date(2024, 5, 2));
+    pending.accepted(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    ASSERT_EQ(f->entry().lineCount(), 2);
+    EXPECT_EQ(f->entry().line(1).date, vb::Date(2024, 5, 2));
+    EXPECT_EQ(f->entry().line(2).date, vb::Date(2024, 5, 2));
+
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT [Date] || '/' || Period) FROM LedTrans")),
+              text(QStringLiteral("SELECT ? || '/5'"), {Variant(vb::Date(2024, 5, 2))}));
+    expectBooks();
+}
+
+// An allocation still open when the clerk changes the capture type (the entry
+// erased) brings nothing into the new entry when it is accepted afterwards,
+// and a cost-ledger analysis still open closes with the entry.
+TEST_F(CashBookWindowTest, AnAllocationOfAnErasedEntryAddsNothingToTheNextOne)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AllocationRequest pending;
+    setAllocationWindowOpener([&](const AllocationRequest &r) { pending = r; });
+    CashBook *f = openReceipts();
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    ASSERT_TRUE(pending.accepted);
+    msg.expect({QStringLiteral("Change CashBook Capture Type"), vbYes});
+    f->Payments_Click();
+    pending.accepted(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("CashBookVat")), nullptr);
+    EXPECT_TRUE(f->entry().isEmpty());
+
+    // A line's cost-ledger analysis open when the type changes goes with its entry.
+    typeLine(f, QStringLiteral("5100"), QString(), "50", "");
+    ASSERT_NE(FormRegistry::global().find(QStringLiteral("JobCostLedgerCapture")), nullptr);
+    msg.expect({QStringLiteral("Change CashBook Capture Type"), vbYes});
+    f->Receipts_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("JobCostLedgerCapture")), nullptr);
+    EXPECT_TRUE(f->entry().isEmpty());
 }
 
 // The amount and date fields' refusals.
