@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QShortcutEvent>
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +42,16 @@ QWidget *formRoot(QWidget *w)
     for (QWidget *p = w; p; p = p->parentWidget())
         if (p->isWindow() || qobject_cast<QMdiSubWindow *>(p)) return p;
     return w;
+}
+
+// Installs one filter on the application under its name, once.
+void installOnce(const QString &name, QObject *(*make)(QObject *app))
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || app->findChild<QObject *>(name, Qt::FindDirectChildrenOnly)) return;
+    QObject *filter = make(app);
+    filter->setObjectName(name);
+    app->installEventFilter(filter);
 }
 
 } // namespace
@@ -133,12 +144,8 @@ public:
 
 void dropFocusChangesWhileEnding()
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    static const QString name = QStringLiteral("_tav_ending_focus_filter");
-    if (!app || app->findChild<QObject *>(name, Qt::FindDirectChildrenOnly)) return;
-    auto *filter = new EndingFocusFilter(app);
-    filter->setObjectName(name);
-    app->installEventFilter(filter);
+    installOnce(QStringLiteral("_tav_ending_focus_filter"),
+                [](QObject *app) -> QObject * { return new EndingFocusFilter(app); });
 }
 
 QMetaObject::Connection onLostFocus(QWidget *control, std::function<void()> fn, QObject *context)
@@ -190,14 +197,38 @@ public:
 
 } // namespace
 
+namespace {
+
+class EnterOnButtonFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto *ke = static_cast<QKeyEvent *>(event);
+        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+        if (!enter || (ke->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        auto *button = qobject_cast<QPushButton *>(watched);
+        // A dialog's buttons (autoDefault) press themselves on Enter.
+        if (!button || button->autoDefault() || !button->hasFocus() || !button->isEnabled()) return false;
+        if (ke->isAutoRepeat()) return true;
+        button->animateClick();
+        return true;
+    }
+};
+
+} // namespace
+
+void enterPressesTheFocusedButton()
+{
+    installOnce(QStringLiteral("_tav_enter_on_button_filter"),
+                [](QObject *app) -> QObject * { return new EnterOnButtonFilter(app); });
+}
+
 void accessKeysLeaveTheFocusedControl()
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    static const QString name = QStringLiteral("_tav_access_key_filter");
-    if (!app || app->findChild<QObject *>(name, Qt::FindDirectChildrenOnly)) return;
-    auto *filter = new AccessKeyFilter(app);
-    filter->setObjectName(name);
-    app->installEventFilter(filter);
+    installOnce(QStringLiteral("_tav_access_key_filter"),
+                [](QObject *app) -> QObject * { return new AccessKeyFilter(app); });
 }
 
 // ----------------------------------------------------------------- EnterAsTab

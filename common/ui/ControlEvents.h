@@ -71,6 +71,13 @@ bool leaveFocusFor(QWidget *control);
 // application, once); prepareProgram installs it.
 void accessKeysLeaveTheFocusedControl();
 
+// Enter on a push button that has the focus presses it, as Space does, in
+// every window: outside a dialog a button takes only Space by itself, so a
+// clerk who tabbed to "Print" and pressed Enter got nothing (or the form's
+// own Enter, meant for its boxes). One filter on the application, once;
+// prepareProgram installs it.
+void enterPressesTheFocusedButton();
+
 // Enter as Tab: an event filter that turns a plain Enter/Return key press into
 // a move of the focus to the next control in the tab order (a Tab key, so the
 // control's LostFocus sees the Tab reason). The key itself is swallowed.

@@ -20,6 +20,7 @@ void prepareProgram(const ProgramStartup &program)
     installProgramIcon();
     dropFocusChangesWhileEnding();
     accessKeysLeaveTheFocusedControl();
+    enterPressesTheFocusedButton();
     if (program.installSteps) program.installSteps();
 }
 

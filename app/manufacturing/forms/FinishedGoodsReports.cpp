@@ -14,7 +14,6 @@
 #include "shell/forms/TavDIMain.h"
 
 #include "ui/ControlEvents.h"
-#include "ui/EnterPressesButtons.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
 
@@ -56,8 +55,6 @@ FinishedGoodsReports::FinishedGoodsReports(std::shared_ptr<Database> db, QWidget
     setProperty("HelpContextID", kHelpContext);
     buildControls();
     EnterAsTab::installOnForm(this);
-    // The clerk who tabs to "Print Selected Report" prints with Enter.
-    enterPressesButtons(this);
     m_workInProgress->setChecked(true);
     ResetReportSelection();
 }

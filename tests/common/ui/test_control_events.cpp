@@ -296,3 +296,44 @@ TEST_F(ControlEventsTest, AnAccessKeyLeavesTheBoxBeforeItsButtonActs)
         EXPECT_EQ(carriage->hasFocus(), c.boxKeepsFocus) << c.what;
     }
 }
+
+// Enter on the push button that has the focus presses it, outside a dialog
+// too, and goes no further (the form's own Enter, meant for its boxes, does
+// not also move the focus on); a box keeps its own Enter, and a button that
+// has not the focus is not pressed by an Enter meant for a box.
+TEST_F(ControlEventsTest, EnterPressesThePushButtonThatHasTheFocus)
+{
+    enterPressesTheFocusedButton();
+
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *box = new QLineEdit(&form);
+    auto *print = new QPushButton(QStringLiteral("&Print"), &form);
+    auto *exit = new QPushButton(QStringLiteral("E&xit"), &form);
+    layout->addWidget(box);
+    layout->addWidget(print);
+    layout->addWidget(exit);
+    EnterAsTab::installOnForm(&form);
+    int printed = 0, exited = 0;
+    QObject::connect(print, &QPushButton::clicked, [&] { ++printed; });
+    QObject::connect(exit, &QPushButton::clicked, [&] { ++exited; });
+    form.show();
+    QApplication::setActiveWindow(&form);
+
+    print->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(print, Qt::Key_Return);
+    QTest::qWait(300);
+    EXPECT_EQ(printed, 1);
+    EXPECT_TRUE(print->hasFocus());
+    QTest::keyClick(print, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(printed, 2);
+
+    // Enter in the box moves on to the button and presses nothing.
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::qWait(300);
+    EXPECT_TRUE(print->hasFocus());
+    EXPECT_EQ(printed, 2);
+    EXPECT_EQ(exited, 0);
+}
