@@ -54,4 +54,10 @@ MsgRequest noAccountCode(bool suppliers)
                                   MsgButtons::OK};
 }
 
+MsgRequest noJournalChosen()
+{
+    return {QStringLiteral("No Journal Specified"), QStringLiteral("You must tick the journal to print!"),
+            MsgIcon::Exclamation, MsgButtons::OK};
+}
+
 } // namespace LedgerReportMessages

@@ -1,6 +1,7 @@
 #pragma once
 // The customer and supplier report window's own message texts: the run
-// confirmations and the refusal of a single account or group without a code.
+// confirmations, the refusal of a single account or group without a code and
+// of a journal run with no journal ticked.
 
 #include "errors/message_sink.h"
 
@@ -14,5 +15,7 @@ MsgRequest confirmStatements();
 MsgRequest confirmRemittance();
 // A single account (or a group of companies) asked for with no code typed.
 MsgRequest noAccountCode(bool suppliers);
+// Print pressed on the journal panel with none of its four journals ticked.
+MsgRequest noJournalChosen();
 
 } // namespace LedgerReportMessages

@@ -180,7 +180,14 @@ JobCardSelect *JobCardSelect::open(const std::shared_ptr<Database> &db, JobCardS
 {
     const bool wasOpen = FormRegistry::global().isOpen(instanceName(mode));
     auto *form = FormRegistry::global().instance<JobCardSelect>(instanceName(mode), db, mode);
-    if (!code.isEmpty()) form->m_code->setText(code);
+    // The supplier master file's Quotations sets the supplier shown there and
+    // ticks "Suppliers Code" each time, an open window included.
+    if (mode == JobCardSelectMode::SupplierQuote) {
+        form->m_code->setText(code);
+        form->m_optCode->setChecked(true);
+    } else if (!code.isEmpty()) {
+        form->m_code->setText(code);
+    }
     form->showForm();
     // A window opening afresh: a fixed frame without minimise or maximise
     // buttons, in the middle of the main window.

@@ -25,8 +25,9 @@ public:
     JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mode, QWidget *parent = nullptr);
     ~JobCardSelect() override;
 
-    // Opens (or brings back) the mode's instance; a supplier code for the
-    // supplier quote requests goes into the code box.
+    // Opens (or brings back) the mode's instance; for the supplier quote
+    // requests the supplier's code goes into the code box and its tick is set,
+    // every time.
     static JobCardSelect *open(const std::shared_ptr<Database> &db, JobCardSelectMode mode,
                                const QString &code = QString());
     static QString instanceName(JobCardSelectMode mode);

@@ -4,6 +4,7 @@
 #include "ledger_reports/core/AccountListStaging.h"
 #include "ledger_reports/core/JournalStaging.h"
 #include "ledger_reports/core/LedgerReportStaging.h"
+#include "ledger_reports/messages.h"
 #include "ledger_reports/reports/AnalysisReportRun.h"
 #include "picklists/forms/ListPrinting.h"
 #include "printing/reports/gl_opening_balances.h"
@@ -108,7 +109,12 @@ void printJournal(const std::shared_ptr<Database> &db, const ReportCriteria &c, 
                   const QString &title)
 {
     const std::optional<JournalPlan> plan = journalPlan(c);
-    if (!plan) return; // the window always has one journal ticked
+    // "Include Nil Balances" clears the receipts (payments) and journal entries
+    // boxes, so a panel can be left with no journal ticked.
+    if (!plan) {
+        Msg::show(LedgerReportMessages::noJournalChosen());
+        return;
+    }
     DateRange range;
     if (const std::optional<MsgRequest> refusal = readDateRange(c, range)) {
         Msg::show(*refusal);

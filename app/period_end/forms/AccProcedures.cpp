@@ -6,6 +6,7 @@
 #include "period_end/forms/RecalculateModules.h"
 #include "ledger_reports/forms/CustomersReports.h"
 #include "masters/forms/RtClick.h"
+#include "picklists/core/list_kinds.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/SalesAgents.h"
 #include "shell/core/CalendarService.h"
@@ -246,14 +247,17 @@ void AccProcedures::setValue(int value)
 
 void AccProcedures::Exit_Click()
 {
-    // Exit closes the financial calendar list and the configuration menu too
-    // (the window's close box closes this window alone).
-    if (m_calendarList) m_calendarList->close();
+    // Exit closes the financial calendar list and the configuration menu too,
+    // whichever window opened the list (the window's close box closes this
+    // window alone).
+    if (auto *list = FormRegistry::global().find<SalesAgents>(
+                listKindInfo(ListKind::FinancialCalendar).instance.toString()))
+        list->close();
     FormRegistry::global().close(keys::mainmenu::SetUpMenuInstance.toString());
     close();
 }
 
-void AccProcedures::BFinancialCalendar_Click() { m_calendarList = ShowFinancialCalendar(true); }
+void AccProcedures::BFinancialCalendar_Click() { ShowFinancialCalendar(true); }
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "period_end/core/ProgressSink.h"
 #include "ui/MdiChild.h"
 
-#include <QPointer>
 #include <memory>
 
 class Database;
@@ -68,7 +67,6 @@ private:
     QTableWidget *m_grid = nullptr;
     QProgressBar *m_gauge = nullptr;
     QLabel *m_progress = nullptr;
-    QPointer<QWidget> m_calendarList;
     // The grid's current module cell (row 1.., column 1..4): the first one
     // until the clerk moves.
     int m_currentRow = 1;

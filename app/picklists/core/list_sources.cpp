@@ -89,7 +89,7 @@ ListSource jobCardsSource(const QString &companyCode, const JobCardFilter &f)
                     "WHERE j.CompanyCode = ? AND (? = 0 OR j.CustCode = ?) "
                     "AND (? = 0 OR EXISTS (SELECT 1 FROM JobCardItems AS i WHERE i.CompanyCode = j.CompanyCode AND "
                     "i.JobCardNo = j.JobCardNo AND i.Description = ?)) "
-                    "AND (? = 0 OR j.CustomerOrderNo = ?) "
+                    "AND (? = 0 OR TRIM(IFNULL(j.CustomerOrderNo, '')) = TRIM(?)) "
                     "ORDER BY CAST(j.JobCardNo AS INTEGER) DESC, j.JobCardNo DESC"),
             {Variant(NormaliseCompanyCode(companyCode)), flag(f.customerCode), value(f.customerCode), flag(f.stockCode),
              value(f.stockCode), flag(f.customerOrderNo), value(f.customerOrderNo)}};

@@ -53,7 +53,9 @@ ListSource stockTakeIdsSource(const QString &companyCode);
 struct JobCardFilter {
     std::optional<QString> customerCode;
     std::optional<QString> stockCode;
-    std::optional<QString> customerOrderNo; // NonBlankText of the box
+    // The box as typed: outer blanks do not count, and an empty box takes
+    // the cards without an order number (saved blank, or never given one).
+    std::optional<QString> customerOrderNo;
 };
 ListSource jobCardsSource(const QString &companyCode, const JobCardFilter &filter);
 // The name of a job card's customer, from the card's branch and customer code

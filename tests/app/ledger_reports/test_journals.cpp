@@ -51,11 +51,17 @@ TEST_F(JournalsTest, TheBoxesChooseTheJournal)
         EXPECT_EQ(plan->layout, QString::fromLatin1(c.layout));
         EXPECT_EQ(plan->reportCaption, QString::fromLatin1(c.caption));
     }
-    // No box ticked (the window never leaves it so): nothing runs, nothing is shown.
+    // No box ticked ("Include Nil Balances" clears the receipts box): the
+    // clerk is told, nothing runs.
     ReportCriteria none = journal(false, -1, shortDate(2024, 7, 1), shortDate(2024, 7, 31));
+    ScriptedMsg msg(gtestMsgFailure());
+    for (int i = 0; i < 2; ++i)
+        msg.expect({QStringLiteral("No Journal Specified"), vbOK, QStringLiteral("You must tick the journal to print!"),
+                    MsgIcon::Exclamation});
     PrintDebtorsJournals(db, none);
     none.mode = ReportMode::Suppliers;
     PrintCreditorsJournals(db, none);
+    EXPECT_TRUE(msg.done());
     EXPECT_EQ(printerForms, 0);
     EXPECT_TRUE(previews().isEmpty());
 }

@@ -10,6 +10,8 @@
 #include "ui/scripted_msg.h"
 
 #include "masters/forms/RtClick.h"
+#include "picklists/core/list_kinds.h"
+#include "picklists/forms/ListOpeners.h"
 
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
@@ -21,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <memory>
 
 namespace {
 
@@ -40,14 +43,37 @@ protected:
                         {Variant(p), Variant(end)});
         }
     }
+
+    // The main window's area the window opens in, for the test's length.
+    void openArea()
+    {
+        area = std::make_unique<QMdiArea>();
+        area->resize(1200, 900);
+        area->show();
+        FormRegistry::global().setMdiArea(area.get());
+    }
+    void closeArea()
+    {
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FormRegistry::global().setMdiArea(nullptr);
+        area.reset();
+    }
+    // A module flag of a calendar period (0 closed).
+    long long flag(const char *column, int period)
+    {
+        return db->scalar(QStringLiteral("SELECT %1 FROM FinancialCalendar WHERE Period = ?")
+                                  .arg(QString::fromLatin1(column)),
+                          {Variant(period)})
+                .toLongLong();
+    }
+
+    std::unique_ptr<QMdiArea> area;
 };
 
 TEST_F(AccProceduresTest, FixedFrameWithOnlyTheCloseBoxAndNoMenuOnTheBackground)
 {
-    QMdiArea area;
-    area.resize(1200, 900);
-    area.show();
-    FormRegistry::global().setMdiArea(&area);
+    openArea();
     AccProcedures *w = AccProcedures::open();
     QMdiSubWindow *sub = formSubWindow(w);
     ASSERT_NE(sub, nullptr);
@@ -66,9 +92,7 @@ TEST_F(AccProceduresTest, FixedFrameWithOnlyTheCloseBoxAndNoMenuOnTheBackground)
     EXPECT_TRUE(sub->isVisible());
     EXPECT_EQ(w->findChild<QTableWidget *>(QStringLiteral("Grid1"))->rowCount(), rows);
 
-    FormRegistry::global().closeAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FormRegistry::global().setMdiArea(nullptr);
+    closeArea();
 }
 
 // A double click on a heading (the heading row, the month column) toggles the
@@ -76,18 +100,9 @@ TEST_F(AccProceduresTest, FixedFrameWithOnlyTheCloseBoxAndNoMenuOnTheBackground)
 // double click toggles that cell.
 TEST_F(AccProceduresTest, DoubleClickOnAHeadingTogglesTheCellCurrentBefore)
 {
-    QMdiArea area;
-    area.resize(1200, 900);
-    area.show();
-    FormRegistry::global().setMdiArea(&area);
+    openArea();
     AccProcedures *w = AccProcedures::open();
     auto *grid = w->findChild<QTableWidget *>(QStringLiteral("Grid1"));
-    auto flag = [this](const char *column, int period) {
-        return db->scalar(QStringLiteral("SELECT %1 FROM FinancialCalendar WHERE Period = ?")
-                                  .arg(QString::fromLatin1(column)),
-                          {Variant(period)})
-                .toLongLong();
-    };
 
     // Nothing chosen yet: the first module cell (period 1, customers).
     emit grid->horizontalHeader()->sectionDoubleClicked(2);
@@ -107,9 +122,54 @@ TEST_F(AccProceduresTest, DoubleClickOnAHeadingTogglesTheCellCurrentBefore)
     emit grid->cellDoubleClicked(5, 4);
     EXPECT_EQ(flag("Stock", 6), 0);
 
-    FormRegistry::global().closeAll();
+    closeArea();
+}
+
+// The same with the clerk's own mouse: a press, release and double click on
+// the "Stock" heading toggles the cell made current before (period 3's
+// suppliers), not a cell of the heading's column; a double click on a module
+// cell toggles that cell.
+TEST_F(AccProceduresTest, MouseDoubleClickOnAHeadingKeepsTheCurrentCell)
+{
+    openArea();
+    AccProcedures *w = AccProcedures::open();
+    auto *grid = w->findChild<QTableWidget *>(QStringLiteral("Grid1"));
+    auto doubleClick = [](QWidget *target, QPoint at) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent e(type, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &e);
+        }
+    };
+    auto cellCentre = [grid](int row, int column) { return grid->visualRect(grid->model()->index(row, column)).center(); };
+
+    doubleClick(grid->viewport(), cellCentre(2, 2));
+    EXPECT_EQ(flag("Creditors", 3), 0);
+
+    QHeaderView *heading = grid->horizontalHeader();
+    const QPoint stock(heading->sectionViewportPosition(4) + heading->sectionSize(4) / 2, heading->height() / 2);
+    doubleClick(heading->viewport(), stock);
+    EXPECT_NE(flag("Creditors", 3), 0); // open again
+    for (int p = 1; p <= 12; ++p) EXPECT_NE(flag("Stock", p), 0) << p;
+
+    closeArea();
+}
+
+// Exit closes the financial calendar list, also when another window opened it
+// (the bank reconciliation's).
+TEST_F(AccProceduresTest, ExitClosesTheCalendarListWhoeverOpenedIt)
+{
+    openArea();
+    const QString list = listKindInfo(ListKind::FinancialCalendar).instance.toString();
+    ASSERT_NE(ShowFinancialCalendar(false, QStringLiteral("Bank Reconciliation")), nullptr);
+    ASSERT_TRUE(FormRegistry::global().isOpen(list));
+    AccProcedures *w = AccProcedures::open();
+    w->Exit_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FormRegistry::global().setMdiArea(nullptr);
+    EXPECT_FALSE(FormRegistry::global().isOpen(list));
+
+    closeArea();
 }
 
 // The customers' full ageing run keeps to the filters left on the customer
