@@ -779,16 +779,20 @@ void CashBook::commitLine(CashBookLine line)
     case CashBookMode::Journal: request.mode = keys::jobs::ModeJournal.toString(); break;
     default: request.mode = keys::jobs::ModePurchaseOrder.toString(); break;
     }
-    request.line = {line.branch, line.ledgerCode, costLedgerCode,
-                    m_editingLine ? m_editingLine : m_entry.lineCount() + 1, userName(), m_entry.docKey()};
+    const int editing = m_editingLine;
+    request.line = {line.branch, line.ledgerCode, costLedgerCode, editing ? editing : m_entry.lineCount() + 1,
+                    userName(), m_entry.docKey()};
     // The line keeps the amount typed; the posting's check compares the rows with it.
     QPointer<CashBook> self(this);
+    // The window is not modal: lines stored while it is open move a new line
+    // on, so its number is read again when the analysis is accepted.
+    request.lineItemAtAccept = [self, editing] { return editing || !self ? editing : self->m_entry.lineCount() + 1; };
     // Exit from the allocation of a cash book or journal line hands the
     // focus back to this window's Description.
     const bool focusBack = m_entry.mode() == CashBookMode::CashBook || m_entry.mode() == CashBookMode::Journal;
     request.target = std::make_shared<CallbackAllocationTarget>(
-            [self, line](const Currency &) {
-                if (self) self->storeLine(line);
+            [self, line, editing](const Currency &) {
+                if (self) self->storeCostAnalysedLine(line, editing);
             },
             [self, focusBack] {
                 if (!self) return;
@@ -799,6 +803,17 @@ void CashBook::commitLine(CashBookLine line)
                 self->m_description->setFocus(Qt::OtherFocusReason);
             });
     JobCostLedgerCapture::open(m_db, std::move(request));
+}
+
+void CashBook::storeCostAnalysedLine(CashBookLine line, int editing)
+{
+    if (m_editingLine == editing) {
+        storeLine(std::move(line));
+        return;
+    }
+    const int n = m_entry.store(std::move(line), editing);
+    dropStaleCostRows(n, n);
+    refreshGrid();
 }
 
 void CashBook::clearLineFields()

@@ -133,6 +133,11 @@ private:
     // A line on an account with a cost-ledger code goes through its analysis
     // first (the cost-ledger capture); any other line is stored at once.
     void commitLine(CashBookLine line);
+    // The line whose cost-ledger analysis was accepted, stored where it was
+    // meant to go when the analysis opened (the line then picked, `editing`,
+    // or a new line after those there are now), whatever line the clerk has
+    // picked meanwhile; a line picked since stays in the fields.
+    void storeCostAnalysedLine(CashBookLine line, int editing);
     void openAllocation(bool customer, const Currency &amount);
     // The allocation (or its VAT analysis) left by Exit: the line's flags
     // cleared; in the cash book its amounts back to zero and the window active.

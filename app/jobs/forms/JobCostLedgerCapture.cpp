@@ -243,7 +243,7 @@ void JobCostLedgerCapture::btnAccept_Click()
     request.company = m_company;
     request.user = m_request.line.userName;
     request.docKey = m_request.line.docKey;
-    request.lineItem = m_request.line.lineItem;
+    request.lineItem = m_request.lineItemAtAccept ? m_request.lineItemAtAccept() : m_request.line.lineItem;
     for (int r = 1; r <= m_grid->rowCount(); ++r)
         request.lines.push_back({m_grid->cellText(r, 1), m_grid->cellText(r, 2), m_grid->cellText(r, 3),
                                  m_grid->cellText(r, 4), m_grid->cellText(r, 5), m_grid->cellText(r, 6)});
