@@ -558,6 +558,36 @@ TEST_F(InvoiceFormTests, ASupplierLineOfACostLedgerAccountIsAllocatedAndTakesThe
     EXPECT_TRUE(msg.done());
 }
 
+// The allocation window is not modal: an allocation accepted once its line has
+// left the entry row (stored, the next line begun) writes nothing into the
+// line the entry row holds then.
+TEST_F(InvoiceFormTests, AnAllocationAcceptedAfterItsLineWasStoredLeavesTheNextLineAlone)
+{
+    addSupplier(QStringLiteral("V1"));
+    db->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, CostLedgerCode) "
+                               "VALUES ('00', '000', '5000', 'CL1')"));
+    db->execute(QStringLiteral("UPDATE StockMast SET PurchaseCode = '5000'"));
+    std::vector<CostLedgerHandOver> seen;
+    setCostLedgerAllocator([&seen](const CostLedgerHandOver &h) { seen.push_back(h); });
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *f = openInvoice(DocumentKind::SupplierInvoice);
+    type(f, "CodeSelect", QStringLiteral("V1"));
+    type(f, "InvDate", QStringLiteral("3/5/2024"));
+    type(f, "StkCodeSelect", QStringLiteral("S1"));
+    type(f, "Supplied", QStringLiteral("2"));
+    type(f, "SellPrice", QStringLiteral("10"));
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_TRUE(f->storeEntryLine());
+    type(f, "StkCodeSelect", QStringLiteral("S1"));
+    type(f, "Supplied", QStringLiteral("4"));
+    const Currency before = f->entryLine().price;
+    seen[0].accepted(money("300"));
+    EXPECT_EQ(f->entryLine().supplied, 4.0);
+    EXPECT_EQ(f->entryLine().price.toDouble(), before.toDouble());
+    setCostLedgerAllocator({});
+    EXPECT_TRUE(msg.done());
+}
+
 TEST_F(InvoiceFormTests, ClosingAsksItsOwnQuestionAndNoKeepsTheDocument)
 {
     ScriptedMsg msg(gtestMsgFailure());
