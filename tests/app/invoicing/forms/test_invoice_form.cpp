@@ -516,14 +516,21 @@ TEST_F(InvoiceFormTests, WorkRowsFollowTheirLineAndTheirDocument)
     EXPECT_TRUE(msg.done());
 }
 
+// The stock's purchase account 5000 carries the cost-ledger code CL1; the
+// allocation window's openings are recorded in `seen`.
+void allocateStockOnCostLedgerAccount(Database &db, std::vector<CostLedgerHandOver> &seen)
+{
+    db.execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, CostLedgerCode) "
+                              "VALUES ('00', '000', '5000', 'CL1')"));
+    db.execute(QStringLiteral("UPDATE StockMast SET PurchaseCode = '5000'"));
+    setCostLedgerAllocator([&seen](const CostLedgerHandOver &h) { seen.push_back(h); });
+}
+
 TEST_F(InvoiceFormTests, ASupplierLineOfACostLedgerAccountIsAllocatedAndTakesTheAllocatedTotal)
 {
     addSupplier(QStringLiteral("V1"));
-    db->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, CostLedgerCode) "
-                               "VALUES ('00', '000', '5000', 'CL1')"));
-    db->execute(QStringLiteral("UPDATE StockMast SET PurchaseCode = '5000'"));
     std::vector<CostLedgerHandOver> seen;
-    setCostLedgerAllocator([&seen](const CostLedgerHandOver &h) { seen.push_back(h); });
+    allocateStockOnCostLedgerAccount(*db, seen);
     ScriptedMsg msg(gtestMsgFailure());
     const std::pair<DocumentKind, const char *> kinds[] = {{DocumentKind::SupplierInvoice, "CreditorsPurchaseStock"},
                                                            {DocumentKind::SupplierCreditNote, "CreditorsReturnStock"}};
@@ -564,11 +571,8 @@ TEST_F(InvoiceFormTests, ASupplierLineOfACostLedgerAccountIsAllocatedAndTakesThe
 TEST_F(InvoiceFormTests, AnAllocationAcceptedAfterItsLineWasStoredLeavesTheNextLineAlone)
 {
     addSupplier(QStringLiteral("V1"));
-    db->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, CostLedgerCode) "
-                               "VALUES ('00', '000', '5000', 'CL1')"));
-    db->execute(QStringLiteral("UPDATE StockMast SET PurchaseCode = '5000'"));
     std::vector<CostLedgerHandOver> seen;
-    setCostLedgerAllocator([&seen](const CostLedgerHandOver &h) { seen.push_back(h); });
+    allocateStockOnCostLedgerAccount(*db, seen);
     ScriptedMsg msg(gtestMsgFailure());
     Invoice *f = openInvoice(DocumentKind::SupplierInvoice);
     type(f, "CodeSelect", QStringLiteral("V1"));
