@@ -6,6 +6,8 @@
 #include "invoicing/forms/Invoice.h"
 
 #include "shell/core/program_state.h"
+
+#include "base/product.h"
 #include "shell/forms/Calendar.h"
 #include "shell/forms/GetPostingPeriod.h"
 #include "shell/forms/Sessions.h"
@@ -265,7 +267,8 @@ void JobCostLedgerCapture::btnAccept_Click()
     if (!result.accepted()) {
         raise();
         MsgRequest m = *result.refusal;
-        if (m.title.isEmpty()) m.title = windowTitle();
+        // A failed write shows the engine's description under the program's title.
+        if (m.title.isEmpty()) m.title = product::Title.toString();
         Msg::show(m);
         return;
     }
