@@ -678,9 +678,10 @@ void CashBook::openAllocation(bool customer, const Currency &amount)
     r.docKey = m_entry.docKey();
     r.opener = this;
     const CashBookLine line = lineFromFields(amount);
+    const int editing = m_editingLine;
     QPointer<CashBook> self(this);
-    r.accepted = [self, line, customer](const AllocationResult &result) {
-        if (self) self->allocationAccepted(line, customer, result);
+    r.accepted = [self, line, editing, customer](const AllocationResult &result) {
+        if (self) self->allocationAccepted(line, editing, customer, result);
     };
     r.aborted = [self] {
         if (self) self->allocationAbandoned();
@@ -691,13 +692,14 @@ void CashBook::openAllocation(bool customer, const Currency &amount)
     }
 }
 
-void CashBook::allocationAccepted(const CashBookLine &pending, bool customer, const AllocationResult &result)
+void CashBook::allocationAccepted(const CashBookLine &pending, int editing, bool customer,
+                                  const AllocationResult &result)
 {
     CashBookLine line = pending;
     line.takeAllocation(result);
     m_allocationOpen = false;
     if (!m_entry.isCashBook()) {
-        storeLine(line);
+        storeLineOpenedAs(line, editing);
         return;
     }
     const Binds account{m_company, line.branch, line.subAccount};
@@ -716,12 +718,14 @@ void CashBook::allocationAccepted(const CashBookLine &pending, bool customer, co
     vat.lineAmount = line.amount;
     vat.bucketTotal = line.bucketTotal();
     vat.vatRate = rate;
-    vat.accepted = [self, line](const VatAnalysis &analysis, const VatAnalysisAccounts &accounts) {
+    vat.accepted = [self, line, editing](const VatAnalysis &analysis, const VatAnalysisAccounts &accounts) {
         if (!self) return;
-        const int n = storeAnalysedLine(self->m_entry, line, self->m_editingLine, analysis, accounts);
+        // Into the line the allocation was opened for, not one picked since.
+        const int n = storeAnalysedLine(self->m_entry, line, editing, analysis, accounts);
         self->dropStaleCostRows(n, self->m_entry.lineCount());
-        self->m_editingLine = 0;
         self->refreshGrid();
+        if (self->m_editingLine != editing) return;
+        self->m_editingLine = 0;
         self->clearLineFields();
     };
     vat.exited = [self] {
@@ -792,7 +796,7 @@ void CashBook::commitLine(CashBookLine line)
     const bool focusBack = m_entry.mode() == CashBookMode::CashBook || m_entry.mode() == CashBookMode::Journal;
     request.target = std::make_shared<CallbackAllocationTarget>(
             [self, line, editing](const Currency &) {
-                if (self) self->storeCostAnalysedLine(line, editing);
+                if (self) self->storeLineOpenedAs(line, editing);
             },
             [self, focusBack] {
                 if (!self) return;
@@ -805,7 +809,7 @@ void CashBook::commitLine(CashBookLine line)
     JobCostLedgerCapture::open(m_db, std::move(request));
 }
 
-void CashBook::storeCostAnalysedLine(CashBookLine line, int editing)
+void CashBook::storeLineOpenedAs(CashBookLine line, int editing)
 {
     if (m_editingLine == editing) {
         storeLine(std::move(line));

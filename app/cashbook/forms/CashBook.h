@@ -133,18 +133,19 @@ private:
     // A line on an account with a cost-ledger code goes through its analysis
     // first (the cost-ledger capture); any other line is stored at once.
     void commitLine(CashBookLine line);
-    // The line whose cost-ledger analysis was accepted, stored where it was
-    // meant to go when the analysis opened (the line then picked, `editing`,
-    // or a new line after those there are now), whatever line the clerk has
-    // picked meanwhile; a line picked since stays in the fields.
-    void storeCostAnalysedLine(CashBookLine line, int editing);
+    // The line a window opened for it gave back (its cost-ledger analysis or
+    // open-item allocation accepted; those windows are not modal), stored
+    // where it was meant to go when that window opened (the line then picked,
+    // `editing`, or a new line after those there are now), whatever line the
+    // clerk has picked meanwhile; a line picked since stays in the fields.
+    void storeLineOpenedAs(CashBookLine line, int editing);
     void openAllocation(bool customer, const Currency &amount);
     // The allocation (or its VAT analysis) left by Exit: the line's flags
     // cleared; in the cash book its amounts back to zero and the window active.
     void allocationAbandoned();
     // The window made the active one (a drag over its fields, a line given back).
     void bringForward();
-    void allocationAccepted(const CashBookLine &line, bool customer, const AllocationResult &result);
+    void allocationAccepted(const CashBookLine &line, int editing, bool customer, const AllocationResult &result);
     Currency amountOf(QLineEdit *box) const;
     void setAmountText(QLineEdit *box, const Currency &amount, const QString &pattern);
     QString userName() const;
