@@ -754,8 +754,9 @@ void CashBook::allocationAccepted(const CashBookLine &pending, int slot, int per
         self->followEntryPeriod(analysed, periodWhenLeft);
         const int n = storeAnalysedLine(self->m_entry, analysed, slot, analysis, accounts);
         self->dropStaleCostRows(n, self->m_entry.lineCount());
-        self->m_editingLine = 0;
         self->refreshGrid();
+        if (self->m_editingLine != slot) return;
+        self->m_editingLine = 0;
         self->clearLineFields();
     };
     vat.exited = [self, generation] {
@@ -785,8 +786,10 @@ void CashBook::storeLine(CashBookLine line, int slot)
 {
     const int n = m_entry.store(std::move(line), slot);
     dropStaleCostRows(n, n);
-    m_editingLine = 0;
     refreshGrid();
+    // A line picked back while this one was in another window stays in the fields.
+    if (m_editingLine != slot) return;
+    m_editingLine = 0;
     clearLineFields();
 }
 
@@ -820,6 +823,9 @@ void CashBook::commitLine(CashBookLine line)
     QPointer<CashBook> self(this);
     const int generation = m_entryGeneration;
     const int period = m_entry.period();
+    // The window is not modal: lines stored while it is open move a new line
+    // on, so its number is read again when the analysis is accepted.
+    request.lineItemAtAccept = [self, slot] { return slot || !self ? slot : self->m_entry.lineCount() + 1; };
     // Exit from the allocation of a cash book or journal line hands the
     // focus back to this window's Description.
     const bool toDescription = m_entry.mode() == CashBookMode::CashBook || m_entry.mode() == CashBookMode::Journal;

@@ -130,7 +130,8 @@ private:
     CashBookLine lineFromFields(const Currency &amount) const;
     // Stores a finished line as line `slot` (0: a new line): the slot is the
     // one the line was going to when it left the fields, whatever line has
-    // been picked back since.
+    // been picked back since (the windows a line goes through are not
+    // modal); a line picked back since stays in the fields.
     void storeLine(CashBookLine line, int slot);
     // The analysis rows that lines from..to no longer carry are dropped; a
     // refusal by the database is reported (the clerk starts the entry again).

@@ -1534,16 +1534,20 @@ void Invoice::SellPrice_LostFocus()
             h.docKey = m_model.docKey;
             h.period = GetPostingPeriod(m_model.header.date, QStringLiteral("Creditors"), false);
             QPointer<Invoice> self(this);
-            h.accepted = [self](const Currency &total) {
-                if (self) self->costLedgerAllocated(total);
+            h.accepted = [self, lineId](const Currency &total) {
+                if (self) self->costLedgerAllocated(lineId, total);
             };
             costLedgerAllocator()(h);
         }
     }
 }
 
-void Invoice::costLedgerAllocated(const Currency &total)
+void Invoice::costLedgerAllocated(std::int64_t lineId, const Currency &total)
 {
+    // The allocation window is not modal: a line that has left the entry row
+    // meanwhile (stored, or another line taken up) is not the one to take the
+    // total; its parked rows stay under it for the posting's check.
+    if ((newLineMode() ? m_entry.lineId : m_editLineId) != lineId) return;
     if (m_entry.supplied == 0) m_entry.supplied = 1;
     m_entry.price = total / m_entry.supplied;
     recalcEntry();

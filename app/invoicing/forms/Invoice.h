@@ -220,9 +220,10 @@ private:
     void StkCodeSelect_LostFocus();
     void numberBox_LostFocus(QLineEdit *box);
     void SellPrice_LostFocus();
-    // The line's cost-ledger allocation accepted: its net is the total, its
-    // unit price the total over the quantity (1 when none).
-    void costLedgerAllocated(const Currency &total);
+    // The cost-ledger allocation of line `lineId` accepted, that line still in
+    // the entry row: its net is the total, its unit price the total over the
+    // quantity (1 when none).
+    void costLedgerAllocated(std::int64_t lineId, const Currency &total);
     void NonStock_Click();
     void Total_LostFocus();
     void Total_DblClick();

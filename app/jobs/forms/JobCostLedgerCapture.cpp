@@ -6,6 +6,8 @@
 #include "invoicing/forms/Invoice.h"
 
 #include "shell/core/program_state.h"
+
+#include "base/product.h"
 #include "shell/forms/Calendar.h"
 #include "shell/forms/GetPostingPeriod.h"
 #include "shell/forms/Sessions.h"
@@ -243,7 +245,7 @@ void JobCostLedgerCapture::btnAccept_Click()
     request.company = m_company;
     request.user = m_request.line.userName;
     request.docKey = m_request.line.docKey;
-    request.lineItem = m_request.line.lineItem;
+    request.lineItem = m_request.lineItemAtAccept ? m_request.lineItemAtAccept() : m_request.line.lineItem;
     for (int r = 1; r <= m_grid->rowCount(); ++r)
         request.lines.push_back({m_grid->cellText(r, 1), m_grid->cellText(r, 2), m_grid->cellText(r, 3),
                                  m_grid->cellText(r, 4), m_grid->cellText(r, 5), m_grid->cellText(r, 6)});
@@ -265,7 +267,8 @@ void JobCostLedgerCapture::btnAccept_Click()
     if (!result.accepted()) {
         raise();
         MsgRequest m = *result.refusal;
-        if (m.title.isEmpty()) m.title = windowTitle();
+        // A failed write shows the engine's description under the program's title.
+        if (m.title.isEmpty()) m.title = product::Title.toString();
         Msg::show(m);
         return;
     }

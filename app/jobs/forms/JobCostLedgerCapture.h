@@ -57,6 +57,9 @@ struct CostLedgerAllocationRequest {
     CostLedgerLine line; // branch, ledger and cost-ledger codes, line, user, DocKey
     int period = 0;      // the document's posting period
     std::shared_ptr<CostLedgerAllocationTarget> target;
+    // Set: the line's number read again at Accept (the opener's lines may have
+    // moved on while the window was open); the rows are parked under it.
+    std::function<int()> lineItemAtAccept;
 };
 
 class JobCostLedgerCapture : public MdiChild {

@@ -46,8 +46,11 @@ namespace {
 // that asks for it (yesNoKeys) takes Y or N only.
 class ListCellDelegate : public QStyledItemDelegate {
 public:
-    ListCellDelegate(RecordsetModel *model, QObject *parent, std::function<bool(int column)> yesNoKeys = {})
-            : QStyledItemDelegate(parent), m_model(model), m_yesNoKeys(std::move(yesNoKeys))
+    // cutFullCell: a refused key also cuts the cell to one character short of
+    // full, as the list windows do; other grids keep the cell's text.
+    ListCellDelegate(RecordsetModel *model, QObject *parent, std::function<bool(int column)> yesNoKeys = {},
+                     bool cutFullCell = true)
+            : QStyledItemDelegate(parent), m_model(model), m_yesNoKeys(std::move(yesNoKeys)), m_cutFullCell(cutFullCell)
     {
     }
 
@@ -71,7 +74,7 @@ protected:
             auto *ke = static_cast<QKeyEvent *>(event);
             const int capacity = line->property("capacity").toInt();
             if (refuseKeyInFullCell(line, ke, capacity)) {
-                line->setText(line->text().left(capacity - 1));
+                if (m_cutFullCell) line->setText(line->text().left(capacity - 1));
                 return true;
             }
             if (line->property("yesNo").toBool() && typeYesNoKey(line, ke)) return true;
@@ -82,6 +85,7 @@ protected:
 private:
     RecordsetModel *m_model;
     std::function<bool(int column)> m_yesNoKeys;
+    bool m_cutFullCell = true;
 };
 
 // The grid of a list window. A key that leaves a row whose save is refused
@@ -533,7 +537,7 @@ bool typeYesNoKey(QLineEdit *cell, const QKeyEvent *key)
 
 QStyledItemDelegate *newListCellDelegate(RecordsetModel *model, QObject *parent)
 {
-    return new ListCellDelegate(model, parent);
+    return new ListCellDelegate(model, parent, {}, false);
 }
 
 std::map<QString, std::function<void(SalesAgents &)>> &unitMenuHandlers()

@@ -90,7 +90,8 @@ std::map<QString, std::function<void(SalesAgents &list)>> &unitMenuHandlers();
 
 // The cell editor of the list grids (a full text cell refuses the next key
 // with "Cannot enter any more data into this column."), for other grids bound
-// to a RecordsetModel the same way.
+// to a RecordsetModel the same way; here the refused key is only dropped, the
+// cell keeps its text.
 class QStyledItemDelegate;
 QStyledItemDelegate *newListCellDelegate(RecordsetModel *model, QObject *parent);
 

@@ -31,11 +31,24 @@ void addEntry(QListWidget *list, const QString &text, const QString &serial)
     item->setData(Qt::UserRole, serial);
 }
 
+// An entry moved leaves no entry highlighted in the list it left (the list
+// would otherwise highlight the entry that took its place, and a second
+// "Select >" would move that one too).
 void moveEntry(QListWidget *from, QListWidget *to, int row)
 {
     if (row < 0 || row >= from->count()) return;
     QListWidgetItem *item = from->takeItem(row);
     to->addItem(item);
+    from->setCurrentItem(nullptr);
+    from->clearSelection();
+}
+
+// The entry highlighted in a list, -1 when none is: the list's current entry
+// without its highlight is none.
+int highlightedRow(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->row(items.first());
 }
 
 void moveAll(QListWidget *from, QListWidget *to)
@@ -130,9 +143,9 @@ QStringList SelectionLists::chosenSerials() const
     return out;
 }
 
-void SelectionLists::Select_Click() { moveEntry(m_unselected, m_selected, m_unselected->currentRow()); }
+void SelectionLists::Select_Click() { moveEntry(m_unselected, m_selected, highlightedRow(m_unselected)); }
 void SelectionLists::SelectAll_Click() { moveAll(m_unselected, m_selected); }
-void SelectionLists::Unselect_Click() { moveEntry(m_selected, m_unselected, m_selected->currentRow()); }
+void SelectionLists::Unselect_Click() { moveEntry(m_selected, m_unselected, highlightedRow(m_selected)); }
 void SelectionLists::UnselectAll_Click() { moveAll(m_selected, m_unselected); }
 
 void SelectionLists::Done_Click()

@@ -516,14 +516,21 @@ TEST_F(InvoiceFormTests, WorkRowsFollowTheirLineAndTheirDocument)
     EXPECT_TRUE(msg.done());
 }
 
+// The stock's purchase account 5000 carries the cost-ledger code CL1; the
+// allocation window's openings are recorded in `seen`.
+void allocateStockOnCostLedgerAccount(Database &db, std::vector<CostLedgerHandOver> &seen)
+{
+    db.execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, CostLedgerCode) "
+                              "VALUES ('00', '000', '5000', 'CL1')"));
+    db.execute(QStringLiteral("UPDATE StockMast SET PurchaseCode = '5000'"));
+    setCostLedgerAllocator([&seen](const CostLedgerHandOver &h) { seen.push_back(h); });
+}
+
 TEST_F(InvoiceFormTests, ASupplierLineOfACostLedgerAccountIsAllocatedAndTakesTheAllocatedTotal)
 {
     addSupplier(QStringLiteral("V1"));
-    db->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, CostLedgerCode) "
-                               "VALUES ('00', '000', '5000', 'CL1')"));
-    db->execute(QStringLiteral("UPDATE StockMast SET PurchaseCode = '5000'"));
     std::vector<CostLedgerHandOver> seen;
-    setCostLedgerAllocator([&seen](const CostLedgerHandOver &h) { seen.push_back(h); });
+    allocateStockOnCostLedgerAccount(*db, seen);
     ScriptedMsg msg(gtestMsgFailure());
     const std::pair<DocumentKind, const char *> kinds[] = {{DocumentKind::SupplierInvoice, "CreditorsPurchaseStock"},
                                                            {DocumentKind::SupplierCreditNote, "CreditorsReturnStock"}};
@@ -554,6 +561,33 @@ TEST_F(InvoiceFormTests, ASupplierLineOfACostLedgerAccountIsAllocatedAndTakesThe
         EXPECT_EQ(f->entryLine().net, money("300"));
         EXPECT_EQ(edit(f, "Net")->text(), QStringLiteral("300.00"));
     }
+    setCostLedgerAllocator({});
+    EXPECT_TRUE(msg.done());
+}
+
+// The allocation window is not modal: an allocation accepted once its line has
+// left the entry row (stored, the next line begun) writes nothing into the
+// line the entry row holds then.
+TEST_F(InvoiceFormTests, AnAllocationAcceptedAfterItsLineWasStoredLeavesTheNextLineAlone)
+{
+    addSupplier(QStringLiteral("V1"));
+    std::vector<CostLedgerHandOver> seen;
+    allocateStockOnCostLedgerAccount(*db, seen);
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *f = openInvoice(DocumentKind::SupplierInvoice);
+    type(f, "CodeSelect", QStringLiteral("V1"));
+    type(f, "InvDate", QStringLiteral("3/5/2024"));
+    type(f, "StkCodeSelect", QStringLiteral("S1"));
+    type(f, "Supplied", QStringLiteral("2"));
+    type(f, "SellPrice", QStringLiteral("10"));
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_TRUE(f->storeEntryLine());
+    type(f, "StkCodeSelect", QStringLiteral("S1"));
+    type(f, "Supplied", QStringLiteral("4"));
+    const Currency before = f->entryLine().price;
+    seen[0].accepted(money("300"));
+    EXPECT_EQ(f->entryLine().supplied, 4.0);
+    EXPECT_EQ(f->entryLine().price.toDouble(), before.toDouble());
     setCostLedgerAllocator({});
     EXPECT_TRUE(msg.done());
 }

@@ -110,6 +110,27 @@ TEST_F(CaptureTest, ADocumentLineIsParkedAndItsTotalHandedBack)
     EXPECT_TRUE(msg.done());
 }
 
+// A write the database refuses: its description in a box under the program's
+// title, no icon; nothing parked, the window stays open, the opener told nothing.
+TEST_F(CaptureTest, AFailedWriteShowsTheDescriptionUnderTheProgramsTitle)
+{
+    exec(QStringLiteral("CREATE TRIGGER fail_park BEFORE INSERT ON CostLedgerTransTmp BEGIN SELECT RAISE(ABORT, "
+                        "'disk full'); END"));
+    ScriptedMsg msg(gtestMsgFailure());
+    auto fake = std::make_shared<Fake>();
+    JobCostLedgerCapture *f = openLine(fake);
+    cell(f, 1, 4, "C1");
+    cell(f, 1, 5, "S1");
+    cell(f, 1, 6, "100");
+    msg.expect({QStringLiteral("Tavora"), vbOK, QStringLiteral("Application-defined or object-defined error"),
+                MsgIcon::None, MsgButtons::OK});
+    f->btnAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(find(), f);
+    EXPECT_TRUE(fake->accepted.empty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CostLedgerTransTmp")), 0);
+}
+
 TEST_F(CaptureTest, FreeEntriesStartEmptyAndPostWithTheirPeriod)
 {
     ScriptedMsg msg(gtestMsgFailure());

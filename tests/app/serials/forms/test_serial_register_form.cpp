@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
@@ -368,6 +369,35 @@ TEST_F(SerialRegisterFormTest, ARowAddedInTheTrailBelongsToTheUnitShown)
     EXPECT_EQ(rows("SELECT CompanyCode, BranchCode, SerialNo, StockCode, Destination FROM SerialNumberTransactions "
                    "ORDER BY ID"),
               Rows({"00|000|B7|S1|C001", "00|002|B7|S1|C002"}));
+}
+
+// A full text cell of the trail refuses the next key with its message; the key
+// is dropped and the cell keeps what it held, its last character included.
+TEST_F(SerialRegisterFormTest, AFullTrailCellRefusesTheNextKeyAndKeepsItsText)
+{
+    moveTo("00", "S1", "B7", "C001", "2024-02-01");
+    SerialNumbers *f = open();
+    f->setSerialNumber("B7");
+    f->cbo_SerialNumber_Click();
+    RecordsetModel *m = f->trailModel();
+    int destination = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->columns()[size_t(c)].field == "Destination") destination = c;
+    ASSERT_GE(destination, 0);
+    QTableView *grid = f->trailGrid();
+    grid->setCurrentIndex(m->index(0, destination));
+    grid->edit(grid->currentIndex());
+    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    const QString full = QStringLiteral("ABCDEFGHIJKLMNOPQRST"); // the column holds 20
+    editor->setText(full);
+    editor->deselect();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Tavora", vbOK, "Cannot enter any more data into this column.", MsgIcon::Exclamation, MsgButtons::OK});
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(editor, &press);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(editor->text(), full);
 }
 
 // The first row typed into a unit's empty trail is written for the unit shown

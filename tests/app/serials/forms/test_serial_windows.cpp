@@ -242,6 +242,39 @@ TEST_F(SerialWindowsTest, TheSelectionNeedsCaptureRowsAndCancelWritesNothing)
     EXPECT_EQ(selection(), s);
 }
 
+// "Select >" and "< Unselect" move the highlighted entry alone: once it has
+// moved no entry of its list is highlighted, so a second press moves nothing;
+// nor does a current entry whose highlight was taken off.
+TEST_F(SerialWindowsTest, SelectAndUnselectMoveOnlyAHighlightedEntry)
+{
+    const CaptureKey key{"00", "Issues#9", "L1", "000", "S1"};
+    topUpCaptureRows(*db, key, 1);
+    SelectionLists *s = SelectIssueSerialNumbers(db, key);
+    ASSERT_NE(s, nullptr);
+    QListWidget *left = s->unselectedList();
+    QListWidget *right = s->selectedList();
+    left->setCurrentRow(0);
+    s->Select_Click();
+    EXPECT_TRUE(left->selectedItems().isEmpty());
+    s->Select_Click();
+    EXPECT_EQ(texts(left), QStringList({"Shelf [U2]", "Shelf [U3]"}));
+    EXPECT_EQ(texts(right), QStringList({"Shelf [U1]"}));
+
+    left->setCurrentRow(1, QItemSelectionModel::Clear);
+    s->Select_Click();
+    EXPECT_EQ(texts(left), QStringList({"Shelf [U2]", "Shelf [U3]"}));
+
+    left->setCurrentRow(1);
+    s->Select_Click();
+    right->setCurrentRow(0);
+    s->Unselect_Click();
+    s->Unselect_Click();
+    EXPECT_EQ(texts(left), QStringList({"Shelf [U2]", "Shelf [U1]"}));
+    EXPECT_EQ(texts(right), QStringList({"Shelf [U3]"}));
+    s->Cancel_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The selection opens in a fixed frame with only its close box; its buttons
 // stand in one column between the lists, in their order; each list is wider
 // than its frame and slides sideways with the scroll bar under it.
