@@ -307,6 +307,10 @@ TEST_F(CashBookWindowTest, ALinePickedWhileAnotherLineIsFinishedIsNotOverwritten
     EXPECT_EQ(f->entry().line(1).amount, cur("100"));
     EXPECT_EQ(f->entry().line(2).ledgerCode, QStringLiteral("1100"));
     EXPECT_EQ(f->entry().line(2).allocations.size(), 1u);
+    // Line 1, picked meanwhile, is still in the fields; the clerk stores it back as it was.
+    EXPECT_EQ(edit(f, "LedgerCode")->text(), QStringLiteral("8400"));
+    typeLine(f, QStringLiteral("8400"), QString(), "100", "");
+    ASSERT_EQ(f->entry().lineCount(), 2);
 
     // The cost-ledger analysis of a third line open, line 2 picked, then the analysis accepted.
     typeLine(f, QStringLiteral("5100"), QString(), "50", "");
@@ -321,6 +325,12 @@ TEST_F(CashBookWindowTest, ALinePickedWhileAnotherLineIsFinishedIsNotOverwritten
     EXPECT_EQ(f->entry().line(2).ledgerCode, QStringLiteral("1100"));
     EXPECT_EQ(f->entry().line(2).allocations.size(), 1u);
     EXPECT_EQ(f->entry().line(3).ledgerCode, QStringLiteral("5100"));
+    // Line 2 is still in the fields: stored back, it is allocated again as it was.
+    EXPECT_EQ(edit(f, "LedgerCode")->text(), QStringLiteral("1100"));
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    pending.accepted(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    ASSERT_EQ(f->entry().lineCount(), 3);
+    EXPECT_EQ(f->entry().line(2).allocations.size(), 1u);
     typeLine(f, QStringLiteral("5000"), QString(), "", "50");
     ASSERT_EQ(f->entry().lineCount(), 4);
 
