@@ -62,6 +62,14 @@ MsgRequest missingSupplier(bool journal, const QString &branch, const QString &c
     return missingAccount(journal, "Creditors Ledger", branch, code);
 }
 
+MsgRequest supplierUpdatedMeanwhile(const QString &supplier, const QString &orderNo)
+{
+    return {QStringLiteral("Accounts Already Updated"),
+            QStringLiteral("This supplier has already been updated for this order.\n\n") + supplier.trimmed() +
+                    QStringLiteral("   Order # ") + orderNo.trimmed(),
+            MsgIcon::Exclamation, MsgButtons::OK};
+}
+
 MsgRequest agingError(const QString &accountCode)
 {
     return {QStringLiteral("Aging Error"),

@@ -18,6 +18,8 @@ MsgRequest noLedgerAccounts(bool journal);
 MsgRequest missingLedgerAccount(bool journal, const QString &branch, const QString &code);
 MsgRequest missingCustomer(bool journal, const QString &branch, const QString &code);
 MsgRequest missingSupplier(bool journal, const QString &branch, const QString &code);
+// A purchase journal whose order lines were updated by another journal after it was built.
+MsgRequest supplierUpdatedMeanwhile(const QString &supplier, const QString &orderNo);
 MsgRequest agingError(const QString &accountCode);
 MsgRequest abortingUpdate(bool journal, const QString &description);
 MsgRequest journalReference(long long number);

@@ -32,6 +32,10 @@ struct PurchaseOrderRef {
     QString branch;
     QString orderNo;
     std::vector<std::int64_t> lines;
+    // The clerk agreed, when the journal was built, to update the supplier
+    // again for lines already updated; otherwise a line updated meanwhile (by
+    // another clerk's journal) refuses the posting.
+    bool updateAgain = false;
 };
 
 struct CashBookLine {

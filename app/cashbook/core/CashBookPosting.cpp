@@ -69,6 +69,7 @@ public:
     std::optional<long long> run();
 
 private:
+    void refuseLinesUpdatedMeanwhile(const PurchaseOrderRef &order);
     const Controls &controlsOf(const QString &branch);
     long long reserveJournalNumber();
     void postLine(int lineItem, const CashBookLine &line, const QString &reference);
@@ -256,6 +257,23 @@ void Poster::applyAllocations()
     }
 }
 
+void Poster::refuseLinesUpdatedMeanwhile(const PurchaseOrderRef &order)
+{
+    const auto refuseIfUpdated = [&](const QString &where, const Binds &binds) {
+        Statement updated(m_db, QStringLiteral("SELECT Supplier, OrderNo FROM PurchaseOrders WHERE CompanyCode = ? "
+                                               "AND SupplierUpdated <> 0 AND ") +
+                                        where);
+        updated.bindAll(binds);
+        if (updated.step())
+            throw Refusal{CashBookMessages::supplierUpdatedMeanwhile(updated.readText(0), updated.readText(1))};
+    };
+    if (order.lines.empty())
+        refuseIfUpdated(QStringLiteral("BranchCode = ? AND OrderNo = ?"),
+                        {m_req.company, NormaliseBranchCode(order.branch), order.orderNo});
+    for (const std::int64_t line : order.lines)
+        refuseIfUpdated(QStringLiteral("ID = ?"), {m_req.company, Variant(static_cast<long long>(line))});
+}
+
 std::optional<long long> Poster::run()
 {
     Transaction transaction(m_db);
@@ -267,6 +285,12 @@ std::optional<long long> Poster::run()
     if (m_entry.lineCount() == 0) throw Refusal{CashBookMessages::noEntries()};
     // Each line on an account with a cost-ledger code carries its allocation in full.
     if (auto imbalance = checkCostLedgerBalance(m_db, m_entry, m_req.company, m_req.user)) throw Refusal{*imbalance};
+
+    // Two clerks may build the journal of one order at once: the second to
+    // post finds its lines updated and is refused, unless its clerk agreed to
+    // update the supplier again when the journal was built.
+    for (const PurchaseOrderRef &order : m_entry.orders())
+        if (!order.updateAgain) refuseLinesUpdatedMeanwhile(order);
 
     std::optional<long long> number;
     if (m_entry.mode() == CashBookMode::Journal && m_req.systemReference) number = reserveJournalNumber();

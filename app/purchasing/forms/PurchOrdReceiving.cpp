@@ -108,7 +108,9 @@ void PurchOrdCapture::BuildAccountsScreen()
         return;
     }
     const PurchaseJournal &j = build.journal;
-    CashBook::openPurchaseJournal(m_db, j.lines, j.entryDate, {{j.branch, QString(), j.orderLines}});
+    // Lines already updated were posted again only with the clerk's Yes above.
+    CashBook::openPurchaseJournal(m_db, j.lines, j.entryDate,
+                                  {{j.branch, QString(), j.orderLines, !build.alreadyUpdated.empty()}});
 }
 
 void PurchOrdCapture::ButtonPrint_Click()

@@ -381,6 +381,41 @@ TEST_F(CashBookTest, PurchaseJournalMarksTheNamedLinesOnly)
               QStringLiteral("PO1=0,PO1=1,PO2=1"));
 }
 
+// Two clerks built the journal of one indent: the second to post finds its
+// lines updated by the first and is refused, writing nothing, unless its clerk
+// agreed to update the supplier again when the journal was built.
+TEST_F(CashBookTest, APurchaseJournalOfLinesUpdatedMeanwhileIsRefused)
+{
+    exec(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier) VALUES ('00', '000', "
+                        "'PO1', 'S1'), ('00', '000', 'PO1', 'S1')"));
+    const auto journal = [&](bool updateAgain) {
+        CashBookEntry entry(CashBookMode::PurchaseOrder);
+        entry.addOrder({QString(), QString(), {1, 2}, updateAgain});
+        entry.store(line(QStringLiteral("5000"), "114"));
+        entry.store(line(QStringLiteral("2100"), "-114", QStringLiteral("S1")));
+        return entry;
+    };
+    const CashBookEntry first = journal(false);
+    const CashBookEntry second = journal(false);
+    ASSERT_TRUE(post(first).posted);
+    const Variant ledgerRows = scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans"));
+    const Variant supplierRows = scalar(QStringLiteral("SELECT COUNT(*) FROM CrsTrans"));
+
+    const CashBookPostResult refused = post(second);
+    EXPECT_FALSE(refused.posted);
+    ASSERT_TRUE(refused.refusal.has_value());
+    EXPECT_EQ(refused.refusal->title, QStringLiteral("Accounts Already Updated"));
+    EXPECT_EQ(refused.refusal->text,
+              QStringLiteral("This supplier has already been updated for this order.\n\nS1   Order # PO1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans")), ledgerRows);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CrsTrans")), supplierRows);
+    expectBooks();
+
+    // Built with the clerk's Yes to "Accounts Already Updated", it posts.
+    EXPECT_TRUE(post(journal(true)).posted);
+    expectBooks();
+}
+
 // A partly allocated payment leaves its own transaction open whatever the
 // cleared flag says; the settled invoice takes the period only when cleared.
 TEST_F(CashBookTest, OwnTransactionClearedOnlyWhenSettled)
