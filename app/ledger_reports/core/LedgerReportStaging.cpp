@@ -142,7 +142,11 @@ AgeingFilter ageingFilter(const ReportCriteria &c, AgeingScope scope)
     if (scope == AgeingScope::AgeAnalysis) f.department = c.department;
     f.includeNil = c.includeNil;
     f.foreignCurrency = !c.suppliers() && c.foreignCurrency;
-    if (c.suppliers() && c.singleCustomer && !accountCode(c).isEmpty()) f.accountCode = accountCode(c);
+    // One account's run re-ages that account alone. A customer's statement in
+    // its own currency converts the buckets it rebuilds: the stored ageing of
+    // every other customer of that currency must not come out converted.
+    if (c.singleCustomer && !accountCode(c).isEmpty() && (c.suppliers() || scope == AgeingScope::Printed))
+        f.accountCode = accountCode(c);
     return f;
 }
 

@@ -66,7 +66,8 @@ enum class AgeingScope { AgeAnalysis, Printed, Group };
 
 // The accounts a run re-ages: the company, branch, area, category and agent
 // ("*" any), the department as the scope says, nil balances as asked, the
-// period; suppliers narrowed to the single supplier when one is typed.
+// period; narrowed to the single account when one is typed (suppliers in
+// every run, customers in a statement run).
 AgeingFilter ageingFilter(const ReportCriteria &c, AgeingScope scope);
 
 // The headings: "Branch = <code> <name>  Area=<a>  Category=<c>  Agent=<r>",

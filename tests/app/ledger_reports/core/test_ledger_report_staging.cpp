@@ -193,6 +193,29 @@ TEST_F(LedgerReportStagingTest, AForeignStatementConvertsARowWithoutItsOwnForeig
               QStringList{QStringLiteral("HREC3|0")});
 }
 
+// One customer's statement in its own currency re-ages that customer alone:
+// another customer of the same currency keeps its stored buckets in the local
+// currency (the customer details list prints them as they stand).
+TEST_F(LedgerReportStagingTest, AForeignStatementForOneCustomerLeavesTheOthersAgeing)
+{
+    customer(QStringLiteral("F1"), QStringLiteral("Foreign One"));
+    customer(QStringLiteral("F2"), QStringLiteral("Foreign Two"));
+    sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 2)");
+    sql("UPDATE Debtors SET ExchangeRate = 'USD'");
+    drs({.code = QStringLiteral("F1"), .period = 3, .amount = 100, .ref = QStringLiteral("INV1")});
+    drs({.code = QStringLiteral("F2"), .period = 3, .amount = 300, .ref = QStringLiteral("INV2")});
+    sql("UPDATE Debtors SET AgeCurr = 300 WHERE Code = 'F2'");
+    ReportCriteria c = statements(ReportMode::Customers, 3);
+    c.foreignCurrency = true;
+    c.singleCustomer = true;
+    c.activeOrBalance = false;
+    c.accountCode = QStringLiteral("F1");
+    ASSERT_TRUE(stageStatements(*db, c, false).staged());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, AgeCurr, [Transaction] FROM rpt.Statements")),
+              QStringList{QStringLiteral("F1|200|INV1")});
+    EXPECT_EQ(buckets("Debtors", QStringLiteral("F2")), QStringLiteral("300|0|0|0|0"));
+}
+
 // A group H with members A and B: one statement under H, its buckets the sums
 // of A's and B's, the lines of both, the brought-forward the members' sum.
 TEST_F(LedgerReportStagingTest, GroupOfCompaniesPrintsUnderTheGroupAccount)
