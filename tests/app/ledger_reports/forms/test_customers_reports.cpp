@@ -362,15 +362,17 @@ TEST_F(CustomersReportsTest, TheAccountCodeIsCompletedAsItIsTyped)
 // The remittance panel's "Single supplier only" opens the supplier box, and
 // the box is there to type in also after a panel that put it away (the
 // journals, the buyers report): the choice never enables a box the clerk
-// cannot see.
+// cannot see. Its unsettled box keeps its own caption after the purchase
+// orders option (no "Weekly Report" over the remittance choice).
 TEST_F(CustomersReportsTest, TheRemittancePanelShowsTheSupplierBoxItsChoiceOpens)
 {
     CustomersReports *crs = CustomersReports::open(db, ReportMode::Suppliers);
-    for (int before : {4, 2, 1}) {
+    for (int before : {4, 2, 7, 1}) {
         SCOPED_TRACE(before);
         option(crs, before)->click();
         option(crs, 1)->click();
         ASSERT_EQ(crs->panel(), ReportPanel::RemittanceSettings);
+        EXPECT_EQ(ctl<QCheckBox>(crs, "UnsettledOnly")->text(), QStringLiteral("Only Unsettled Transactions    "));
         QLineEdit *account = ctl<QLineEdit>(crs, "AccountCode");
         EXPECT_FALSE(account->isEnabled());
         ctl<QCheckBox>(crs, "SingleCustomer")->click();
@@ -412,4 +414,22 @@ TEST_F(CustomersReportsTest, SupplierReportsWithoutPanelFieldsShowNoPanel)
         CustomersReports::open(db, k.mode);
         EXPECT_EQ(w->width(), twipsToPixels(k.panel ? CustomersReports::kWideTwips : CustomersReports::kNarrowTwips));
     }
+}
+
+// The product sales panel shows its "Weekly Report" box up in the row of the
+// hidden rate of commission, under the dates; the statement panel has it back
+// in its own row below "Balance Forward".
+TEST_F(CustomersReportsTest, WeeklyReportTakesTheRowOfTheHiddenRate)
+{
+    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    QCheckBox *unsettled = ctl<QCheckBox>(drs, "UnsettledOnly");
+    option(drs, 7)->click();
+    EXPECT_EQ(unsettled->text(), QStringLiteral("Weekly Report"));
+    EXPECT_TRUE(unsettled->isVisibleTo(drs));
+    EXPECT_FALSE(ctl<QLabel>(drs, "CommRateLabel")->isVisibleTo(drs));
+    EXPECT_EQ(unsettled->y(), ctl<QLabel>(drs, "CommRateLabel")->y());
+    option(drs, 1)->click();
+    EXPECT_EQ(unsettled->text(), QStringLiteral("Only Unsettled Transactions    "));
+    EXPECT_GT(unsettled->y(), ctl<QCheckBox>(drs, "BalanceForward")->y());
+    EXPECT_LT(unsettled->y(), ctl<QCheckBox>(drs, "SettledCurrentPeriod")->y());
 }
