@@ -56,6 +56,7 @@ namespace ledger_reports {
 namespace {
 
 const QString kStatementSettings = QStringLiteral("Statement Settings");
+constexpr double kUnsettledTop = 1830;
 
 QString panelCaption(ReportPanel panel)
 {
@@ -81,6 +82,11 @@ QString panelCaption(ReportPanel panel)
     }
     return {};
 }
+
+// Whether the window shows the options panel of a panel state: the buyers
+// report reads only the Buyer box beside the report options (none of the
+// panel's dates or choices), so its state keeps the window narrow.
+bool panelShown(ReportPanel panel) { return panel != ReportPanel::None && panel != ReportPanel::BuyersReports; }
 
 QComboBox *combo(QWidget *parent, const char *name, double left, double top, double width)
 {
@@ -218,7 +224,7 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
     m_balanceForward =
             makeCheckBox(m_panelFrame, "BalanceForward", QStringLiteral("Balance Forward"), 120, 1500, 3600, 285);
     m_unsettledOnly = makeCheckBox(m_panelFrame, "UnsettledOnly", QStringLiteral("Only Unsettled Transactions    "),
-                                   120, 1830, 3600, 285);
+                                   120, kUnsettledTop, 3600, 285);
     m_unsettledOnly->setChecked(true);
     m_settledCurrentPeriod = makeCheckBox(m_panelFrame, "SettledCurrentPeriod",
                                           QStringLiteral("Include Settled Current Period "), 120, 2160, 3600, 285);
@@ -327,7 +333,7 @@ CustomersReports *CustomersReports::open(const std::shared_ptr<Database> &db, Re
         setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
         centreInMainWindow(form);
     }
-    form->setWide(form->m_panel != ReportPanel::None);
+    form->setWide(panelShown(form->m_panel));
     return form;
 }
 
@@ -353,9 +359,13 @@ void CustomersReports::showPanel(ReportPanel panel)
 {
     m_panel = panel;
     m_panelFrame->setTitle(panelCaption(panel));
-    setWide(panel != ReportPanel::None);
+    setWide(panelShown(panel));
     refreshPrintButton();
 }
+
+// The unsettled box in its own row, between "Balance Forward" and the
+// settled box (the product sales panel moves it up as its "Weekly Report").
+void CustomersReports::placeUnsettledOnly() { placeTwips(m_unsettledOnly, 120, kUnsettledTop, 3600, 285); }
 
 void CustomersReports::setAccountEnabled(bool enabled)
 {
@@ -414,10 +424,19 @@ void CustomersReports::chooseReport(int index)
         break;
     case 7:
         resets();
+        if (suppliers) {
+            // The purchase orders of the period read only Period and this
+            // box: no panel, no dates or supplier box they would not keep to.
+            m_includeNil->setText(QStringLiteral("Summary Receipts Only"));
+            showPanel(ReportPanel::None);
+            break;
+        }
         ShowCommissionReportOptions();
         m_commRateLabel->hide();
         m_commRate->hide();
         m_unsettledOnly->setText(QStringLiteral("Weekly Report"));
+        // Up into the row of the hidden rate, under the dates.
+        m_unsettledOnly->move(m_unsettledOnly->x(), m_commRateLabel->y());
         m_unsettledOnly->show();
         m_unsettledOnly->setEnabled(true);
         m_accountCode->show();
@@ -426,7 +445,6 @@ void CustomersReports::chooseReport(int index)
         m_accountLabel->show();
         setAccountEnabled(true);
         showPanel(ReportPanel::CustomerProductSales);
-        if (suppliers) m_includeNil->setText(QStringLiteral("Summary Receipts Only"));
         break;
     default: // 3, 5
         m_detailed->setEnabled(false);
@@ -453,6 +471,7 @@ void CustomersReports::ShowStatementOptions()
     setDates(false, false, false);
     m_reportingDate->setText(today());
     if (!suppliers) m_unsettledOnly->setText(QStringLiteral("Only Unsettled Transactions    "));
+    placeUnsettledOnly();
     m_unsettledOnly->show();
     m_unsettledOnly->setEnabled(true);
     m_settledCurrentPeriod->show();
@@ -482,11 +501,13 @@ void CustomersReports::ShowStatementOptions()
         m_balancesOnly->setText(QStringLiteral("Print For Group Of Companies"));
         m_balancesOnly->show();
         m_balancesOnly->setChecked(false);
-        m_accountCode->show();
-        m_accountName->show();
-        m_btnDrsControl->show();
-        m_accountLabel->show();
     }
+    // The account box, shown in both modes: "Single supplier only" enables it
+    // after a journal or buyers panel put it away.
+    m_accountCode->show();
+    m_accountName->show();
+    m_btnDrsControl->show();
+    m_accountLabel->show();
     setAccountEnabled(false);
     m_balanceForward->show();
     m_printFor->show();
@@ -511,9 +532,9 @@ void CustomersReports::ShowCommissionReportOptions()
 
 void CustomersReports::ShowBuyersReportOptions()
 {
-    // The buyer sales report reads the dates and the Buyer combo.
+    // The buyer sales report reads only the Buyer box (it lists every
+    // matching transaction, whatever the dates): the window shows no panel.
     m_detailed->setEnabled(false);
-    setDates(true, true, true);
     for (QWidget *w : {static_cast<QWidget *>(m_balanceForward), static_cast<QWidget *>(m_unsettledOnly),
                        static_cast<QWidget *>(m_settledCurrentPeriod), static_cast<QWidget *>(m_accountCode),
                        static_cast<QWidget *>(m_accountName), static_cast<QWidget *>(m_btnDrsControl),
@@ -561,6 +582,7 @@ void CustomersReports::ShowUnitHistoryOptions()
                        static_cast<QWidget *>(m_settledCurrentPeriod)})
         w->hide();
     m_unsettledOnly->setText(QStringLiteral("Print For Customer"));
+    placeUnsettledOnly();
     m_unsettledOnly->show();
     m_unsettledOnly->setEnabled(true);
     m_accountCode->show();
@@ -777,8 +799,7 @@ void CustomersReports::btnReportingDate_Click()
 void CustomersReports::btnFinYearEnd_Click()
 {
     if (m_panel != ReportPanel::SalesAgentsCommission && m_panel != ReportPanel::CustomerProductSales &&
-        m_panel != ReportPanel::UnitServiceHistory && m_panel != ReportPanel::JournalSettings &&
-        m_panel != ReportPanel::BuyersReports)
+        m_panel != ReportPanel::UnitServiceHistory && m_panel != ReportPanel::JournalSettings)
         return;
     CalendarTargetControl = m_finYearEnd;
     Calendar::CalendarSelfLoad();

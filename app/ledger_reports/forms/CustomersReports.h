@@ -13,8 +13,10 @@
 //    ask for their confirmation first ("Confirm Age Analysis Run", ...); any
 //    answer but No runs them. "&Age Analysis" with "Detailed" runs the
 //    statement (remittance) run at once.
-//  - The supplier option "Buyers Reports" has its own panel "Buyers Reports"
-//    (the Buyer combo narrows it) and prints the buyer sales report only.
+//  - The supplier option "Buyers Reports" has its own panel state "Buyers
+//    Reports" and prints the buyer sales report only; like "Purchase Orders
+//    For Period" it reads nothing of the options panel (the Buyer combo
+//    narrows it), so the window stays narrow for both.
 //  - "Name &Telephone Fax" and the supplier "&Name And Address List" print
 //    nothing.
 //  - The branch box opens the "Select Branch" list (double click, its button,
@@ -112,6 +114,7 @@ private:
     void accountLeft();
     void dropOn(QLineEdit *box, const PickDrag &drag);
     void setAccountEnabled(bool enabled);
+    void placeUnsettledOnly();
     void setDates(bool commissionLabels, bool setToday, bool unlockTo);
     void refreshPrintButton();
     void setWidgetTabOrder();

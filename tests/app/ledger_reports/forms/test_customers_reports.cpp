@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolButton>
 
 using namespace ledger_reports;
 
@@ -356,4 +357,79 @@ TEST_F(CustomersReportsTest, TheAccountCodeIsCompletedAsItIsTyped)
         QCoreApplication::sendEvent(account, &release);
     }
     EXPECT_EQ(account->text(), QStringLiteral("ALPHA1"));
+}
+
+// The remittance panel's "Single supplier only" opens the supplier box, and
+// the box is there to type in also after a panel that put it away (the
+// journals, the buyers report): the choice never enables a box the clerk
+// cannot see. Its unsettled box keeps its own caption after the purchase
+// orders option (no "Weekly Report" over the remittance choice).
+TEST_F(CustomersReportsTest, TheRemittancePanelShowsTheSupplierBoxItsChoiceOpens)
+{
+    CustomersReports *crs = CustomersReports::open(db, ReportMode::Suppliers);
+    for (int before : {4, 2, 7, 1}) {
+        SCOPED_TRACE(before);
+        option(crs, before)->click();
+        option(crs, 1)->click();
+        ASSERT_EQ(crs->panel(), ReportPanel::RemittanceSettings);
+        EXPECT_EQ(ctl<QCheckBox>(crs, "UnsettledOnly")->text(), QStringLiteral("Only Unsettled Transactions    "));
+        QLineEdit *account = ctl<QLineEdit>(crs, "AccountCode");
+        EXPECT_FALSE(account->isEnabled());
+        ctl<QCheckBox>(crs, "SingleCustomer")->click();
+        EXPECT_TRUE(account->isEnabled());
+        EXPECT_TRUE(account->isVisibleTo(crs));
+        EXPECT_TRUE(ctl<QLineEdit>(crs, "AccountName")->isVisibleTo(crs));
+        EXPECT_TRUE(ctl<QToolButton>(crs, "btnDrsControl")->isVisibleTo(crs));
+    }
+}
+
+// A supplier report that reads nothing of the options panel shows none: the
+// buyers report (every transaction, whatever the dates) and the purchase
+// orders of the period keep the window narrow, so no From and To dates are
+// offered that the report would not keep to. The customers' agent and product
+// sales reports keep their panels with the dates they read.
+TEST_F(CustomersReportsTest, SupplierReportsWithoutPanelFieldsShowNoPanel)
+{
+    const struct {
+        ReportMode mode;
+        int option;
+        bool panel;
+    } cases[] = {
+            {ReportMode::Suppliers, 2, false},
+            {ReportMode::Suppliers, 7, false},
+            {ReportMode::Customers, 2, true},
+            {ReportMode::Customers, 7, true},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(std::string(k.mode == ReportMode::Customers ? "customers " : "suppliers ") +
+                     std::to_string(k.option));
+        CustomersReports *w = CustomersReports::open(db, k.mode);
+        option(w, 1)->click(); // a wide panel first
+        option(w, k.option)->click();
+        EXPECT_EQ(w->width(), twipsToPixels(k.panel ? CustomersReports::kWideTwips : CustomersReports::kNarrowTwips));
+        EXPECT_EQ(ctl<QGroupBox>(w, "SSFrame1")->isVisibleTo(w), k.panel);
+        EXPECT_EQ(ctl<QLineEdit>(w, "ReportingDate")->isVisibleTo(w), k.panel);
+        EXPECT_TRUE(w->printTarget(w->criteria()).run);
+        // Reopened from the menu, the window keeps to the same width.
+        CustomersReports::open(db, k.mode);
+        EXPECT_EQ(w->width(), twipsToPixels(k.panel ? CustomersReports::kWideTwips : CustomersReports::kNarrowTwips));
+    }
+}
+
+// The product sales panel shows its "Weekly Report" box up in the row of the
+// hidden rate of commission, under the dates; the statement panel has it back
+// in its own row below "Balance Forward".
+TEST_F(CustomersReportsTest, WeeklyReportTakesTheRowOfTheHiddenRate)
+{
+    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    QCheckBox *unsettled = ctl<QCheckBox>(drs, "UnsettledOnly");
+    option(drs, 7)->click();
+    EXPECT_EQ(unsettled->text(), QStringLiteral("Weekly Report"));
+    EXPECT_TRUE(unsettled->isVisibleTo(drs));
+    EXPECT_FALSE(ctl<QLabel>(drs, "CommRateLabel")->isVisibleTo(drs));
+    EXPECT_EQ(unsettled->y(), ctl<QLabel>(drs, "CommRateLabel")->y());
+    option(drs, 1)->click();
+    EXPECT_EQ(unsettled->text(), QStringLiteral("Only Unsettled Transactions    "));
+    EXPECT_GT(unsettled->y(), ctl<QCheckBox>(drs, "BalanceForward")->y());
+    EXPECT_LT(unsettled->y(), ctl<QCheckBox>(drs, "SettledCurrentPeriod")->y());
 }
