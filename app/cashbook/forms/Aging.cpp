@@ -466,6 +466,10 @@ bool postCreditNote(const CreditNoteHandOver &h, const HandedOverCreditNote &han
 {
     Invoice *form = h.form;
     if (!form) return true; // the credit note's window has gone: nothing to post
+    // The header is read from the form as it stands now: a reason, waybill or
+    // address corrected on the form while this window was open is the one
+    // the credit note keeps (and a customer typed over is caught below).
+    form->gatherHeader();
     const DocumentModel &model = form->model();
     // The window is modeless: the credit note may have been changed on its form
     // since. Its allocation (another customer's items and ageing, another

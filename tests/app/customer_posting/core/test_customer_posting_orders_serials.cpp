@@ -496,6 +496,41 @@ TEST_F(OrdersTest, CreditNotesAndNonStockLinesLeaveOrdersAlone)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SalesOrders").toLongLong(), 0);
 }
 
+// A write to the orders that fails names the order step it was in, as a plain
+// text without the line breaks of the other steps, and the invoice leaves the
+// file as it was (the lines before it included).
+TEST_F(OrdersTest, AFailedOrderWriteNamesItsStepAndLeavesTheFileAsItWas)
+{
+    addOrder(QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("PO-5"), 5);
+    const struct {
+        const char *name;
+        const char *trigger;
+        const char *step;
+        bool oldOrder;
+    } cases[] = {
+            {"old order", "BEFORE UPDATE ON SalesOrders", "Updating Customers Orders - old order", true},
+            {"new order", "BEFORE INSERT ON SalesOrders", "Updating Customers Orders - new order", false},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        exec(QStringLiteral("CREATE TRIGGER fail_order %1 BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                     .arg(QString::fromLatin1(k.trigger)));
+        const std::vector<DocumentLine> lines = {line(QStringLiteral("B1"), 1, 20),
+                                                 k.oldOrder ? fromOrder(QStringLiteral("A1"), 3, QStringLiteral("PO-5"))
+                                                            : ordered(QStringLiteral("A1"), 10, 4, 25)};
+        const QString before = dumpAll(*db);
+        const PostResult r = post(document(DocumentKind::CustomerInvoice, lines));
+        EXPECT_FALSE(r.posted());
+        ASSERT_TRUE(r.error);
+        ASSERT_EQ(r.refusal.size(), 1u);
+        EXPECT_EQ(r.refusal.front().text,
+                  QString::fromLatin1(k.step) + QStringLiteral("  ") + errorDescription(r.error->number));
+        EXPECT_EQ(dumpAll(*db), before);
+        exec("DROP TRIGGER fail_order");
+    }
+    expectBooks();
+}
+
 class SerialsTest : public PostingTest {
 protected:
     void SetUp() override
