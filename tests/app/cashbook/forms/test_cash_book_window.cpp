@@ -750,6 +750,27 @@ TEST_F(CashBookWindowTest, DroppedRowsFillTheFieldsTheyBelongTo)
     EXPECT_TRUE(msg.done());
 }
 
+// Another ledger account dropped on a line picked back takes the line's
+// customer with the old account away; the same account dropped again keeps it.
+TEST_F(CashBookWindowTest, AnotherAccountDroppedOnAPickedLineEmptiesItsSubAccount)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openJournal(db);
+    f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"))->setChecked(false);
+    type(f, "EntryDate", date(2024, 3, 15));
+    answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    ASSERT_EQ(f->entry().lineCount(), 1);
+
+    f->Grid1_DblClick(0);
+    f->dropItem({QStringLiteral("General LedgerCode"), QStringLiteral("1100"), QStringLiteral("Debtors Control"), {}});
+    EXPECT_EQ(edit(f, "SubAccCode")->text(), QStringLiteral("C1"));
+    f->dropItem({QStringLiteral("General LedgerCode"), QStringLiteral("2100"), QStringLiteral("Creditors Control"), {}});
+    EXPECT_EQ(edit(f, "LedgerCode")->text(), QStringLiteral("2100"));
+    EXPECT_EQ(edit(f, "SubAccCode")->text(), QString());
+    EXPECT_TRUE(msg.done());
+}
+
 } // namespace
 
 // The VAT analysis opens as a fixed window without minimise or maximise, at
