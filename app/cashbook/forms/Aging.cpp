@@ -14,6 +14,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "errors/handle_error.h"
+#include "errors/trap.h"
 #include "ui/FieldText.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
@@ -332,21 +333,27 @@ void Aging::showFields()
 
 bool Aging::keepRow(int row)
 {
-    try {
-        saveAllocation(*m_db, m_session.source, m_state.row(size_t(row)).rowId, m_state.row(size_t(row)).allocate);
-    } catch (const TavError &e) {
-        HandleError(e, kLocationDblClick);
-        return false;
-    }
-    return true;
+    // The error handler's answer is acted on: a retry writes the row again, the
+    // end of the program ends it, anything else gives the change up.
+    TrapPolicy policy;
+    policy.action = reportTrapAction;
+    return trap(kLocationDblClick,
+                [&] {
+                    saveAllocation(*m_db, m_session.source, m_state.row(size_t(row)).rowId,
+                                   m_state.row(size_t(row)).allocate);
+                },
+                policy) == TrapResult::Done;
 }
 
 void Aging::TDBGridS1_DblClick()
 {
     const int row = TDBGridS1->currentIndex().row();
     if (row < 0 || row >= m_model->rowCount()) return;
+    const AgingAllocation before = m_state;
     m_state.toggle(size_t(row));
-    keepRow(row);
+    // A row that could not be written is not allocated: the window shows, and
+    // Accept hands over, only what the work rows hold.
+    if (!keepRow(row)) m_state = before;
     m_model->rowChanged(row);
     showFields();
 }
@@ -367,11 +374,17 @@ bool Aging::typeAllocation(int row, const QString &text)
         }
         typed = v->toCurrency();
     }
+    const AgingAllocation before = m_state;
     if (const std::optional<MsgRequest> refusal = m_state.typeAllocation(size_t(row), typed)) {
         Msg::show(*refusal);
         return false;
     }
-    keepRow(row);
+    if (!keepRow(row)) {
+        m_state = before;
+        m_model->rowChanged(row);
+        showFields();
+        return false;
+    }
     m_model->rowChanged(row);
     showFields();
     return true;

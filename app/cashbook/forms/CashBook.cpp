@@ -435,6 +435,10 @@ void CashBook::LedgerCode_LostFocus()
 
 void CashBook::pickLedger(const QString &code, const QString &name)
 {
+    // Another account (chosen in the list or dropped) is a change of the
+    // field: the customer or supplier of the old one goes with it, on a line
+    // picked back as on a new one.
+    const bool changed = m_ledger->text().trimmed() != code.trimmed();
     m_ledger->setText(code);
     m_accName->setText(name);
     const bool customer = isDebtorsControl();
@@ -443,7 +447,7 @@ void CashBook::pickLedger(const QString &code, const QString &name)
     if (control)
         installMasterCodeTypeAhead(m_sub, customer ? QStringLiteral("Debtors") : QStringLiteral("Creditors"),
                                    [this] { return NormaliseBranchCode(m_branch->text()); });
-    if (!m_editingLine) m_sub->clear();
+    if (changed || !m_editingLine) m_sub->clear();
     m_lineAllocated = false;
 }
 

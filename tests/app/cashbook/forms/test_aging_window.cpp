@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -168,6 +169,49 @@ TEST_F(AgingWindowTest, AJournalLineIsAllocatedRowByRowAndItsRemainderSpreadOnAc
     EXPECT_EQ(accepted->period, 4);
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(aborted, 0);
+}
+
+TEST_F(AgingWindowTest, ARowTheWorkTableDoesNotTakeIsWrittenAgainOnRetryOrElseGivenUp)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    ASSERT_TRUE(openAllocationWindow(journalLine(-300)));
+    ASSERT_NE(window(), nullptr);
+
+    // Another clerk holds the database while INV2 is double-clicked; the clerk
+    // retries once it is free and the row is written.
+    auto other = Database::open(dbPath);
+    other->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    db->setBusyTimeout(20);
+    QTimer::singleShot(0, [&other] { other->execute(QStringLiteral("ROLLBACK")); });
+    msg.expect(QStringLiteral("Data Contention"), vbYes);
+    doubleClick(0);
+    db->setBusyTimeout(5000);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(text("BalPaid"), currencyText(-90));
+    EXPECT_EQ(workRows("Journal"), QStringLiteral("INV1 0 S9:Journal:1, INV2 -210 S9:Journal:1"));
+
+    // A write the handler gives up (double click or typed) leaves the row, its
+    // bucket and the amount to allocate as they were, and Accept hands it not over.
+    sql("CREATE TABLE Refusals (Reason TEXT NOT NULL)");
+    sql("CREATE TRIGGER refuse_allocate BEFORE UPDATE OF Allocate ON [DrsTrans Tmp] "
+        "BEGIN INSERT INTO Refusals VALUES (NULL); END");
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "double click");
+        msg.expect(QStringLiteral("Compulsory Data Not Entered"), vbOK);
+        if (typed)
+            EXPECT_FALSE(typeInto(1, QStringLiteral("-50")));
+        else
+            doubleClick(1);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(window()->grid()->model()->index(1, 6).data().toString(), QStringLiteral("0.00"));
+        EXPECT_EQ(text("BalPaid"), currencyText(-90));
+        EXPECT_EQ(pay(), QStringLiteral("0.00 -210.00 0.00 0.00 0.00"));
+        EXPECT_EQ(text("MarkAllCleared"), QStringLiteral("True"));
+        EXPECT_EQ(workRows("Journal"), QStringLiteral("INV1 0 S9:Journal:1, INV2 -210 S9:Journal:1"));
+    }
+    const AllocationResult handedOver = window()->allocation().result();
+    ASSERT_EQ(handedOver.rows.size(), 1u);
+    EXPECT_EQ(handedOver.rows[0].transactionId, inv2);
 }
 
 TEST_F(AgingWindowTest, ADoubleClickAllocatesAtMostWhatIsLeftAndAcceptAsksNothing)

@@ -114,14 +114,28 @@ protected:
         if (*credit) type(f, "Credit", QString::fromLatin1(credit));
     }
 
-    // A journal dated 15/3/2024 holding a bank line of 100.00 Dr, whose
-    // allocation window keeps each request unanswered in `pending`.
-    CashBook *openJournalHoldingAllocations(AllocationRequest &pending)
+    // A journal dated 15/3/2024, its own references typed.
+    CashBook *openJournalDated()
     {
-        setAllocationWindowOpener([&pending](const AllocationRequest &r) { pending = r; });
         CashBook *f = CashBook::openJournal(db);
         f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"))->setChecked(false);
         type(f, "EntryDate", date(2024, 3, 15));
+        return f;
+    }
+    // The same holding a credit of 100.00 to customer C1, allocated to the invoice in full.
+    CashBook *openJournalWithACustomerCredit()
+    {
+        CashBook *f = openJournalDated();
+        answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+        typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+        return f;
+    }
+    // The same holding a bank line of 100.00 Dr, whose allocation window keeps
+    // each request unanswered in `pending`.
+    CashBook *openJournalHoldingAllocations(AllocationRequest &pending)
+    {
+        setAllocationWindowOpener([&pending](const AllocationRequest &r) { pending = r; });
+        CashBook *f = openJournalDated();
         typeLine(f, QStringLiteral("8400"), QString(), "100", "");
         return f;
     }
@@ -260,11 +274,7 @@ TEST_F(CashBookWindowTest, AcceptRefusesAnEmptyOrUnbalancedEntry)
 TEST_F(CashBookWindowTest, PickedBackLineReplacesItsAllocation)
 {
     ScriptedMsg msg(gtestMsgFailure());
-    CashBook *f = CashBook::openJournal(db);
-    f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"))->setChecked(false);
-    type(f, "EntryDate", date(2024, 3, 15));
-    answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-100")));
-    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    CashBook *f = openJournalWithACustomerCredit();
     EXPECT_EQ(requests.back().kind, AgingKind::JournalDebtor);
     typeLine(f, QStringLiteral("8400"), QString(), "100", "");
     ASSERT_EQ(f->entry().lineCount(), 2);
@@ -747,6 +757,23 @@ TEST_F(CashBookWindowTest, DroppedRowsFillTheFieldsTheyBelongTo)
     msg.expect({QStringLiteral("Drag And Drop Incompatible"), vbOK, std::nullopt, MsgIcon::None});
     f->dropItem({QStringLiteral("SuppliersCode"), QStringLiteral("S1"), QStringLiteral("First Supplier"), {}});
     EXPECT_EQ(edit(f, "SubAccCode")->text(), QStringLiteral("C1"));
+    EXPECT_TRUE(msg.done());
+}
+
+// Another ledger account dropped on a line picked back takes the line's
+// customer with the old account away; the same account dropped again keeps it.
+TEST_F(CashBookWindowTest, AnotherAccountDroppedOnAPickedLineEmptiesItsSubAccount)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openJournalWithACustomerCredit();
+    ASSERT_EQ(f->entry().lineCount(), 1);
+
+    f->Grid1_DblClick(0);
+    f->dropItem({QStringLiteral("General LedgerCode"), QStringLiteral("1100"), QStringLiteral("Debtors Control"), {}});
+    EXPECT_EQ(edit(f, "SubAccCode")->text(), QStringLiteral("C1"));
+    f->dropItem({QStringLiteral("General LedgerCode"), QStringLiteral("2100"), QStringLiteral("Creditors Control"), {}});
+    EXPECT_EQ(edit(f, "LedgerCode")->text(), QStringLiteral("2100"));
+    EXPECT_EQ(edit(f, "SubAccCode")->text(), QString());
     EXPECT_TRUE(msg.done());
 }
 
