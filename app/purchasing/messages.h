@@ -43,6 +43,8 @@ MsgRequest blankSerialNumber();
 MsgRequest placeBalanceOnBackOrder();
 MsgRequest receiveError(const QString &errorDescription);
 MsgRequest receiptSuccessful();
+// A line already received into stock, which the grid's delete keeps.
+MsgRequest receivedLineNotDeleted(const QString &stockCode);
 
 // The purchase journal of an indent.
 MsgRequest noIndentNumber();

@@ -114,6 +114,13 @@ MsgRequest receiptSuccessful()
     return info(QStringLiteral("Receipt Successfull"), QStringLiteral("Indent Received into stock successfully."));
 }
 
+MsgRequest receivedLineNotDeleted(const QString &stockCode)
+{
+    return warning(QStringLiteral("Line Already Received"),
+                   QStringLiteral("Item ") + stockCode +
+                           QStringLiteral(" has already been received into stock.\n\nA received line cannot be deleted."));
+}
+
 MsgRequest noIndentNumber()
 {
     return warning(QStringLiteral("No Indent Number Specified"), QStringLiteral("You must enter an Indent number"));

@@ -25,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,6 +154,13 @@ void BillOfMaterialsForm::buildControls()
     m_model = new RecordsetModel(this);
     m_model->setObjectName(QStringLiteral("Data1"));
     m_grid->setModel(m_model);
+    // Leaving a row writes it; a refused write keeps the clerk on that row.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                if (current.row() == previous.row() || !m_model->isLive() || m_model->submitRow()) return;
+                QMetaObject::invokeMethod(
+                        this, [this, previous] { m_grid->setCurrentIndex(previous); }, Qt::QueuedConnection);
+            });
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     m_grid->installEventFilter(this);
@@ -352,6 +360,22 @@ bool BillOfMaterialsForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_grid && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown && m_grid->currentIndex().column() == codeColumn)
         showMaterialList(); // the grid pages down as well
+    if (watched == m_grid && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        // Delete removes the material line the cursor stands on, without a
+        // question; on the new line it drops what was typed there.
+        const int row = m_grid->currentIndex().row();
+        if (row >= 0 && row == m_model->newRowLine())
+            m_model->revertRow();
+        else if (row >= 0) {
+            try {
+                m_model->deleteRow(row);
+            } catch (const TavError &e) {
+                HandleError(e, QStringLiteral("BillOfMaterials"));
+            }
+        }
+        return true;
+    }
     return MdiChild::eventFilter(watched, event);
 }
 

@@ -740,12 +740,26 @@ void PurchOrdCapture::deleteCurrentLine()
     // The question first, as every delete of the context menu asks it.
     if (Msg::show(StockMessages::confirmDeletion()) != vbYes) return;
     const int row = m_grid->currentIndex().row();
-    if (row < 0 || row == m_model->newRowLine() || !m_model->bookmarkAt(row)) {
+    const Bookmark line = row < 0 || row == m_model->newRowLine() ? 0 : m_model->bookmarkAt(row);
+    if (!line) {
         Msg::show(StockMessages::noRecordToDelete());
         return;
     }
+    // A line taken into stock stays: its receipt is posted, and the indent's
+    // journal and costing are built from its line.
+    if (TextToNumber(m_model->value(row, QStringLiteral("Received"))) != 0) {
+        Msg::show(PurchasingMessages::receivedLineNotDeleted(m_model->value(row, QStringLiteral("StockCode")).toText()));
+        return;
+    }
+    // The menu deletes the line in every view, also where the grid itself
+    // takes no deletes (costing, checking in).
     m_model->revertRow();
-    m_model->deleteRow(row);
+    try {
+        m_lines->setBookmark(line);
+        m_lines->deleteRecord();
+    } catch (const TavError &e) {
+        HandleError(e, QStringLiteral("PurchOrdCapture"));
+    }
     m_lines->requery();
     m_model->refresh();
 }

@@ -205,6 +205,48 @@ TEST_F(PurchaseOrderWindowTest, DeletingALineAsksFirstThenSaysWhenThereIsNone)
     EXPECT_EQ(lines(), "0");
 }
 
+// The menu's delete works in the costing and checking-in views too, where the
+// grid itself takes no deletes; a line already received into stock stays.
+TEST_F(PurchaseOrderWindowTest, TheMenusDeleteRemovesALineInEveryViewButNotAReceivedOne)
+{
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, IndentNo, Supplier, "
+                "QtyToOrder, QtyReceived, OrderPlaced, Received, Imported) VALUES "
+                "('00', '000', 'S100', '0070', 'IND7', 'S1', 2, 0, 1, 0, 0), "
+                "('00', '000', 'S101', '0070', 'IND7', 'S1', 1, 1, 1, 1, 0)");
+    const auto stockCodes = [this] {
+        return one("SELECT group_concat(StockCode) FROM (SELECT StockCode FROM PurchaseOrders WHERE IndentNo = "
+                   "'IND7' ORDER BY StockCode)");
+    };
+    for (OrderView view : {OrderView::Costing, OrderView::CheckIn}) {
+        SCOPED_TRACE(int(view));
+        db->execute("DELETE FROM PurchaseOrders WHERE IndentNo = 'IND7' AND StockCode = 'S100'");
+        db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, IndentNo, Supplier, "
+                    "QtyToOrder, OrderPlaced, Imported) VALUES ('00', '000', 'S100', '0070', 'IND7', 'S1', 2, 1, 0)");
+        PurchOrdCapture *f = retrieveAs(view, "Local", "IndentNo", "IND7");
+        ASSERT_TRUE(f);
+        const auto rowOf = [&](const char *code) {
+            for (int row = 0; row < f->model()->rowCount(); ++row)
+                if (row != f->model()->newRowLine() && text(f, row, "StockCode") == QLatin1String(code)) return row;
+            return -1;
+        };
+        ASSERT_GE(rowOf("S101"), 0);
+        ScriptedMsg msg(gtestMsgFailure());
+        f->grid()->setCurrentIndex(f->model()->index(rowOf("S101"), 1));
+        msg.expect("Confirm Deletion", vbYes).expect("Line Already Received", vbOK);
+        f->deleteCurrentLine();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(stockCodes(), "S100,S101");
+        ASSERT_GE(rowOf("S100"), 0);
+        f->grid()->setCurrentIndex(f->model()->index(rowOf("S100"), 1));
+        msg.expect("Confirm Deletion", vbYes);
+        f->deleteCurrentLine();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(stockCodes(), "S101");
+        EXPECT_EQ(rowOf("S100"), -1); // the grid shows the lines left
+        f->close();
+    }
+}
+
 // With serial numbers tracked, a received quantity typed into a line (here one
 // on no indent yet, whose indent number is Null) opens the
 // line's serial-number capture with a row for each unit; untracked, it opens none.
