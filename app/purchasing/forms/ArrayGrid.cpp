@@ -2,6 +2,7 @@
 
 #include "shell/forms/TavDIMain.h"
 
+#include "ui/ControlEvents.h"
 #include "ui/RecordsetModel.h"
 #include "ui/FieldText.h"
 #include "ui/FormRegistry.h"
@@ -95,6 +96,13 @@ ArrayGrid::ArrayGrid(QWidget *parent) : MdiChild(kFormName, parent)
     m_grid->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
+    // Coming back to the window puts the grid on its first cell again.
+    if (QMdiArea *area = FormRegistry::global().mdiArea()) onFormActivate(area, this, [this] { goToFirstCell(); });
+}
+
+void ArrayGrid::goToFirstCell()
+{
+    if (m_model->rowCount() > 0) m_grid->setCurrentIndex(m_model->index(0, 0));
 }
 
 ArrayGrid *ArrayGrid::current()
@@ -134,5 +142,5 @@ void ArrayGrid::resizeEvent(QResizeEvent *event)
 void ArrayGrid::showEvent(QShowEvent *event)
 {
     MdiChild::showEvent(event);
-    if (m_model->rowCount() > 0) m_grid->setCurrentIndex(m_model->index(0, 0));
+    goToFirstCell();
 }

@@ -56,6 +56,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The current cell on the first row's first column, when there is a row.
+    void goToFirstCell();
+
     QTableView *m_grid = nullptr;
     DutyRateGroupsModel *m_model = nullptr;
 };

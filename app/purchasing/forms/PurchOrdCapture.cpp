@@ -34,6 +34,7 @@
 
 #include "db/sessions.h"
 #include "errors/handle_error.h"
+#include "errors/trap.h"
 #include "ui/FieldText.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
@@ -150,7 +151,7 @@ PurchOrdCapture::PurchOrdCapture(std::shared_ptr<Database> db, const PurchaseSel
     resizeTwips(this, kWidthTwips, 5628);
     resize(twipsToPixels(kWidthTwips), twipsToPixels(5628));
     buildControls();
-    load();
+    m_loaded = load();
     // Coming back to the window ends a column drag left unfinished.
     if (QMdiArea *area = FormRegistry::global().mdiArea()) onFormActivate(area, this, [this] { endColumnDrag(); });
 }
@@ -348,26 +349,32 @@ QLineEdit *PurchOrdCapture::box(const QString &name) const { return findChild<QL
 
 LayoutKey PurchOrdCapture::layoutKey() const { return {tag(), caption()}; }
 
-void PurchOrdCapture::load()
+bool PurchOrdCapture::load()
 {
-    try {
+    // Each stage of the loading is trapped: the error handler's answer runs
+    // the failed stage again, goes on with the next one, ends the program or
+    // leaves the loading (the window is then not shown).
+    TrapScope trap(QStringLiteral("Retrieve Suppliers Order"));
+    trap.step([&] {
         const ListSource src = orderLinesSource(programState().CurrentCompanyCode, m_selection);
         m_lines = std::make_unique<Recordset>(*m_db, src.sql, RecordsetType::Dynaset, src.binds);
         m_model->setRecordset(m_lines.get());
         const bool creating = m_view == OrderView::CreateNew || m_view == OrderView::ContinueCreate;
         m_model->setEditing(creating, true, creating);
         RecordsetModel::EditHooks hooks;
-        const QString company = programState().CurrentCompanyCode;
         hooks.onAddNew = [this](RecordBinder &row) { fillNewLineKeys(row); };
         hooks.beforeColUpdate = [this](int row, int column, const Variant &v) { onBeforeColUpdate(row, column, v); };
         hooks.afterColUpdate = [this](int row, int column) { onAfterColUpdate(row, column); };
         m_model->setEditHooks(hooks);
+    });
+    trap.step([&] {
         ensureOrderLayout(*m_db, layoutKey(), orderLineFields());
         PurchOrdLayout();
-
+    });
+    trap.step([&] {
         applyViewSettings();
         // The branch of the order is its first line's: a blank one stays blank.
-        if (!m_lines->bof() && !m_lines->eof()) {
+        if (m_lines && !m_lines->bof() && !m_lines->eof()) {
             m_lines->moveFirst();
             QString code = NonBlankText(m_lines->value("SupplierBranchCode")).trimmed();
             box(QStringLiteral("BranchCode"))->setText(code);
@@ -378,9 +385,13 @@ void PurchOrdCapture::load()
         }
         // Only the job card paths give the order a job card.
         box(QStringLiteral("OrderNo"))->setProperty("Tag", m_selection.jobCard);
+    });
+    trap.step([&] {
         RetrieveTotals();
         if (m_view == OrderView::CheckIn) box(QStringLiteral("ReceivedDate"))->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
-        RetrieveDutyRates();
+    });
+    trap.step([&] { RetrieveDutyRates(); });
+    trap.step([&] {
         // A new local order is in the company's own currency, and is its own
         // indent: its lines carry its number as their indent number, by which
         // it is checked in.
@@ -390,12 +401,11 @@ void PurchOrdCapture::load()
                 box(QStringLiteral("IndentNo"))->setText(box(QStringLiteral("OrderNo"))->text().trimmed());
         }
         if (m_notes->isEnabled()) {
-            m_notesLoaded = readOrderNotes(*m_db, company, box(QStringLiteral("OrderNo"))->text());
+            m_notesLoaded = readOrderNotes(*m_db, programState().CurrentCompanyCode, box(QStringLiteral("OrderNo"))->text());
             m_notes->setPlainText(m_notesLoaded);
         }
-    } catch (const TavError &e) {
-        HandleError(e, QStringLiteral("RetrieveOrder"));
-    }
+    });
+    return !trap.left();
 }
 
 // A line begun on the grid's new-row line belongs to the order shown before

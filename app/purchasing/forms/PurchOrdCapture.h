@@ -68,6 +68,8 @@ public:
     // Saves the row being edited and closes the window; false (window kept)
     // when the row's save is refused.
     static bool closeCurrent();
+    // False when the loading was left unfinished on an error.
+    bool loaded() const { return m_loaded; }
 
     // A new order's number just reserved: when the reservation raised the
     // branch's counter, the order window opened on it holds the number and
@@ -150,7 +152,9 @@ protected:
 
 private:
     void buildControls();
-    void load();
+    // Loads the selection's lines and the view; false when the error
+    // handler's answer left the loading unfinished.
+    bool load();
     // What the view shows and allows: the header's numbers, dates and branch,
     // the notes, and where the grid stands.
     void applyViewSettings();
@@ -188,6 +192,7 @@ private:
     bool m_filling = false;
     int m_gridTopTwips = 2280;
     QString m_notesLoaded;
+    bool m_loaded = false;
     QString m_heldCompany, m_heldBranch, m_heldNumber;
     bool m_returningToRow = false;
     bool m_columnDragActive = false;

@@ -195,6 +195,11 @@ bool PurchOrderSelection::RetrieveOrder(OrderView view, const QString &jobCard)
     PurchaseSelection s = selection();
     s.jobCard = jobCard; // only the job card paths give one
     auto *form = FormRegistry::global().instance<PurchOrdCapture>(kp::InstanceCapture.toString(), m_db, s, view);
+    // A loading left unfinished on an error shows no half-filled window.
+    if (!form->loaded()) {
+        form->close();
+        return false;
+    }
     form->showPlaced();
     // A new local order: the clerk picks its supplier first, from the
     // suppliers list in front of the window.

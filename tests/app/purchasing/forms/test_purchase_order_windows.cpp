@@ -19,6 +19,8 @@
 #include "masters/forms/RtClick.h"
 
 #include "db/statement.h"
+#include "errors/error_log.h"
+#include "errors/program_end.h"
 #include "picklists/core/PickSelection.h"
 #include "picklists/forms/pick_dispatch.h"
 #include "picklists/keys.h"
@@ -39,6 +41,7 @@
 #include <QToolButton>
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -472,6 +475,31 @@ TEST_F(PurchaseOrderWindowTest, TheOrderWindowKeepsItsSelectionAndNoStaleJobCard
     EXPECT_EQ(g->tag(), "PurchaseOrders");
 }
 
+// A retrieval that fails on the way goes to the error handler as "Retrieve
+// Suppliers Order" and acts on its answer: a table that is gone ends the
+// program, and no half-filled order window is left open.
+TEST_F(PurchaseOrderWindowTest, ARetrievalThatFailsGoesToTheErrorHandlerAsRetrievingTheSuppliersOrder)
+{
+    ErrorLog::open(tempPath(QStringLiteral("Tav.err")));
+    db->execute("DROP TABLE SavedFormLayout");
+    int exitCode = -1;
+    ScopedExitFunction exit([&](int code) { exitCode = code; });
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Tavora"), vbOK);
+        EXPECT_EQ(retrieveAs(OrderView::ContinueCreate, "Local", "OrderNo", "0040"), nullptr);
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(exitCode, kExitAfterError);
+    EXPECT_FALSE(PurchOrdCapture::current());
+    ErrorLog::close();
+    QFile log(tempPath(QStringLiteral("Tav.err")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(text.count(QStringLiteral("Called From")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" - Called From - Retrieve Suppliers Order - "))) << text.toStdString();
+}
+
 TEST_F(PurchaseOrderWindowTest, AnEmptyForFieldIsRefused)
 {
     ScriptedMsg msg(gtestMsgFailure());
@@ -726,6 +754,30 @@ TEST_F(PurchaseOrderWindowTest, ComingBackToTheOrderWindowEndsAnUnfinishedColumn
     EXPECT_TRUE(f->columnDragActive()) << "only coming back ends it";
     area.setActiveSubWindow(formSubWindow(f));
     EXPECT_FALSE(f->columnDragActive());
+    FormRegistry::global().closeAll();
+    FormRegistry::global().setMdiArea(nullptr);
+}
+
+// The duty breakdown window, each time it becomes the active window again,
+// stands on its first cell.
+TEST_F(PurchaseOrderWindowTest, ComingBackToTheDutyBreakdownPutsItOnItsFirstCell)
+{
+    QMdiArea area;
+    area.resize(1400, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    PurchOrdCapture *f = retrieveIndentForCosting();
+    ASSERT_TRUE(f);
+    f->DutyCosts_DblClick();
+    ArrayGrid *grid = ArrayGrid::current();
+    ASSERT_TRUE(grid);
+    area.setActiveSubWindow(formSubWindow(grid));
+    EXPECT_EQ(grid->grid()->currentIndex(), grid->model()->index(0, 0));
+    grid->grid()->setCurrentIndex(grid->model()->index(1, 2));
+    area.setActiveSubWindow(formSubWindow(f));
+    EXPECT_EQ(grid->grid()->currentIndex(), grid->model()->index(1, 2)) << "leaving it moves nothing";
+    area.setActiveSubWindow(formSubWindow(grid));
+    EXPECT_EQ(grid->grid()->currentIndex(), grid->model()->index(0, 0));
     FormRegistry::global().closeAll();
     FormRegistry::global().setMdiArea(nullptr);
 }
