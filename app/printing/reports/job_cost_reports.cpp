@@ -49,7 +49,7 @@ namespace {
 
 struct BandRow {
     std::int64_t id;
-    QString branch, agent, productType;
+    QString agent, productType;
     CommissionBand band;
 };
 
@@ -101,8 +101,11 @@ std::optional<MsgRequest> ComputeSalesAgentCommission(Database &db, const QStrin
                               " WHERE CompanyCode = ?"),
                {Variant(companyCode)});
 
-    // The bands to compute, grouped by branch, agent and product type, each group in threshold order.
-    QString sql = QStringLiteral("SELECT ID, BranchCode, SalesAgent, ProductType, MinimumSales, CommissionPercentage"
+    // The bands to compute, grouped by agent and product type, each group in threshold order.
+    // An agent's bands of one product type form one structure whatever branch they were
+    // entered under: the profit counts the agent's cards of every branch, so it is sliced
+    // once over all of them, never paid again per branch.
+    QString sql = QStringLiteral("SELECT ID, SalesAgent, ProductType, MinimumSales, CommissionPercentage"
                                  " FROM SalesAgentsCommission WHERE CompanyCode = ?");
     std::vector<Variant> values{Variant(companyCode)};
     if (criteria.productType != QLatin1String("*")) {
@@ -113,7 +116,7 @@ std::optional<MsgRequest> ComputeSalesAgentCommission(Database &db, const QStrin
         sql += QStringLiteral(" AND SalesAgent = ?");
         values.emplace_back(criteria.technician);
     }
-    sql += QStringLiteral(" ORDER BY BranchCode, SalesAgent, ProductType, MinimumSales, ID");
+    sql += QStringLiteral(" ORDER BY SalesAgent, ProductType, MinimumSales, ID");
     std::vector<BandRow> rows;
     {
         Statement st(db, sql);
@@ -122,15 +125,13 @@ std::optional<MsgRequest> ComputeSalesAgentCommission(Database &db, const QStrin
             rows.push_back({st.value(0).toLongLong(),
                             st.value(1).toText(),
                             st.value(2).toText(),
-                            st.value(3).toText(),
-                            {st.value(4).toCurrency(), st.value(5).toDouble()}});
+                            {st.value(3).toCurrency(), st.value(4).toDouble()}});
     }
 
     std::map<std::pair<QString, QString>, ::Currency> profits; // by agent and product type, case folded
     for (size_t first = 0; first < rows.size();) {
         size_t last = first + 1;
-        while (last < rows.size() && sameText(rows[last].branch, rows[first].branch) &&
-               sameText(rows[last].agent, rows[first].agent) &&
+        while (last < rows.size() && sameText(rows[last].agent, rows[first].agent) &&
                sameText(rows[last].productType, rows[first].productType))
             ++last;
         const auto key = std::make_pair(rows[first].agent.toCaseFolded(), rows[first].productType.toCaseFolded());

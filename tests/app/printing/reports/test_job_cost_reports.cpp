@@ -132,7 +132,7 @@ TEST_F(CommissionTest, BandsOfTheAgentShareTheCompanysJobProfit)
     expectBand(b100, "100", "0");
     expectBand(b500, "400", "40");
     expectBand(b900, "250", "37.5");
-    expectBand(branch1, "500", "25"); // the branch's own bands over the company's profit
+    expectBand(branch1, "0", "0"); // a second 500 band of the agent's structure: an empty slice
     expectBand(otherType, "50", "5");
     expectBand(otherAgent, "0", "0"); // not chosen: the fresh copy
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.SalesAgentsSales WHERE ID = ?"),
@@ -142,6 +142,25 @@ TEST_F(CommissionTest, BandsOfTheAgentShareTheCompanysJobProfit)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.SalesAgentsSales")).toLongLong(), 6);
     // The structure itself is never written.
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM SalesAgentsCommission")).toLongLong(), 7);
+}
+
+// An agent's bands of one product type entered under two branches form one
+// structure: the profit (of every branch's cards) is sliced once over all of
+// them in threshold order, not paid again by each branch's bands.
+TEST_F(CommissionTest, BandsUnderTwoBranchesSliceTheProfitOnce)
+{
+    const std::int64_t b100 = band("00", "000", "Bob", "Tyres", "100", 0);
+    const std::int64_t b500 = band("00", "000", "Bob", "Tyres", "500", 10);
+    const std::int64_t b900 = band("00", "001", "Bob", "Tyres", "900", 15);
+    job("00", "000", "J1", "2026-11-03", "Bob", "Tyres", "500", 0);
+    job("00", "001", "J2", "2026-11-04", "Bob", "Tyres", "250", 0); // 750 in all
+
+    ASSERT_FALSE(ComputeSalesAgentCommission(*db, QStringLiteral("00"), criteria("Bob")));
+    expectBand(b100, "100", "0");
+    expectBand(b500, "400", "40");
+    expectBand(b900, "250", "37.5");
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT money_sum(CommissionPayable) FROM rpt.SalesAgentsSales")).toCurrency(),
+              cur("77.5"));
 }
 
 // Which job cards count: completion and invoicing filters, one product type,
