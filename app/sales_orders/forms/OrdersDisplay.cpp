@@ -643,17 +643,10 @@ void OrdersDisplay::lookUpStock(const QString &code, const QString &branch)
     m_sellPrice->clear();
     for (int c = 5; c <= 11; ++c) m_sellPrice->addItem(plain(s.readDouble(c)));
     // The customer's price list picks the proposed price.
-    const QString list = m_db->scalar(QStringLiteral("SELECT PriceList FROM Debtors WHERE CompanyCode = ? AND "
+    const Variant list = m_db->scalar(QStringLiteral("SELECT PriceList FROM Debtors WHERE CompanyCode = ? AND "
                                                      "BranchCode = ? AND Code = ?"),
-                                      {companyCode(), NormaliseBranchCode(m_branch->text()), m_custCode->text().trimmed()})
-                                 .toText()
-                                 .trimmed();
-    int index = 0;
-    if (list.size() == 6 && list.startsWith(QLatin1String("List "), Qt::CaseInsensitive)) {
-        const int n = list.at(5).toUpper().unicode() - 'A' + 1;
-        if (n >= 1 && n <= 6) index = n;
-    }
-    m_sellPrice->setCurrentIndex(index);
+                                      {companyCode(), NormaliseBranchCode(m_branch->text()), m_custCode->text().trimmed()});
+    m_sellPrice->setCurrentIndex(CustomerPriceListEntry(list));
     if (newItem) m_quotedPrice->setText(m_sellPrice->currentText());
 }
 
@@ -889,8 +882,18 @@ bool OrdersDisplay::saveIfNew()
     d.branchCode = m_branch->text();
     d.customerCode = m_custCode->text().trimmed();
     d.customerOrderNo = m_custOrdNo->text().trimmed();
-    Locale::parseShortDate(m_orderDate->text().trimmed(), d.orderDate);
-    Locale::parseShortDate(m_dueDate->text().trimmed(), d.dueDate);
+    // A date that is no date (the button reached without leaving its box)
+    // saves nothing, as leaving the box would refuse it.
+    if (!Locale::parseShortDate(m_orderDate->text().trimmed(), d.orderDate)) {
+        Msg::show(SalesOrderMessages::invalidOrderDate());
+        refocus(m_orderDate);
+        return false;
+    }
+    if (!Locale::parseShortDate(m_dueDate->text().trimmed(), d.dueDate)) {
+        Msg::show(SalesOrderMessages::invalidDueDate());
+        refocus(m_dueDate);
+        return false;
+    }
     d.salesAgent = m_salesAgent->text();
     d.semiColSizeMode = programState().SemiColSizeMode;
     d.lines = capturedLines();

@@ -291,7 +291,9 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
         if (it->column() == lDescription) descriptionChanged(it->row());
     });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
-        if (previousRow >= 0 && previousRow != row) writeRow(previousRow);
+        // Only a line changed here is written: one passed through would put
+        // back what it showed over another clerk's change.
+        if (previousRow >= 0 && previousRow != row && m_changedRows.count(previousRow)) writeRow(previousRow);
     });
     // The line being typed is also written when the clerk leaves the grid,
     // presses a button or closes the window: the first line of an empty

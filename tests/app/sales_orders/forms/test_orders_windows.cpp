@@ -181,6 +181,51 @@ TEST_F(OrdersWindowTest, AcceptWithoutALineIsRefusedAndTakesNoNumber)
     EXPECT_EQ(dumpOrders(), before);
 }
 
+// A header date that is no date (typed and the button reached without
+// leaving the box, as Alt+A does) stops the save with that date's own box:
+// no order number is taken and nothing is written, not an order due on a
+// date nobody typed.
+TEST_F(OrdersWindowTest, SaveWithAHeaderDateThatIsNoDateIsRefused)
+{
+    struct Case {
+        const char *box;
+        const char *typed;
+        const char *text;
+    };
+    const Case cases[] = {
+            {"DueDate", "99/99/2024", "You must specify a valid date according to your Windows date format settings."},
+            {"DueDate", "soon", "You must specify a valid date according to your Windows date format settings."},
+            {"OrderDate", "99/99/2024", "You must specify a valid date in dd/mm/yyyy format"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        SCOPED_TRACE(c.typed);
+        OrdersDisplay *f = OrdersDisplay::open(db);
+        f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+        const QString valid = vb::Format(Variant(vb::Date(2024, 4, 15)), QStringLiteral("Short Date"));
+        child(f, "OrderDate")->setText(valid);
+        child(f, "DueDate")->setText(valid);
+        enterLine(f, "A1", "1", "1");
+        child(f, c.box)->setText(QString::fromLatin1(c.typed));
+        const QString before = dumpOrders();
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect({QStringLiteral("Invalid Order Date"), vbOK, QString::fromLatin1(c.text)});
+            f->AcceptB_Click();
+            EXPECT_TRUE(msg.done());
+        }
+        EXPECT_EQ(f->mode(), OrdersDisplay::Mode::NewOrder);
+        EXPECT_EQ(child<QTableWidget>(f, "Grid1")->rowCount(), 1);
+        EXPECT_EQ(dumpOrders(), before);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT LastSalesOrdNo FROM [Company Setup] WHERE CompanyCode = '00' AND "
+                                        "BranchCode = '000'"))
+                          .toText(),
+                  QStringLiteral("41"));
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(OrdersWindowTest, SelectionRetrievesWithItsDescription)
 {
     addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("A1"),
@@ -321,6 +366,9 @@ TEST_F(OrdersWindowTest, AnItemBringsItsDescriptionAndPriceAndALineWithoutAnItem
             {"", "A1", "Item A1", "10", "20.00"},
             {"List C", "B1", "Item B1", "7.5", "15.00"},
             {"List C", "A1", "Item A1", "0", "0.00"}, // no ListC price: 0 is what it has
+            // A price list is named exactly: any other text is the selling price.
+            {"list c", "B1", "Item B1", "10", "20.00"},
+            {"List C ", "B1", "Item B1", "10", "20.00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.priceList);
