@@ -882,8 +882,9 @@ bool OrdersDisplay::saveIfNew()
     d.branchCode = m_branch->text();
     d.customerCode = m_custCode->text().trimmed();
     d.customerOrderNo = m_custOrdNo->text().trimmed();
-    // A date that is no date (the button reached without leaving its box)
-    // saves nothing, as leaving the box would refuse it.
+    // A date that is no date (its box left for another window, which checks
+    // nothing, and the button clicked from there) saves nothing, as leaving
+    // the box within the window would refuse it.
     if (!Locale::parseShortDate(m_orderDate->text().trimmed(), d.orderDate)) {
         Msg::show(SalesOrderMessages::invalidOrderDate());
         refocus(m_orderDate);

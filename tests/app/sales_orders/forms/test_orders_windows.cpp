@@ -181,8 +181,9 @@ TEST_F(OrdersWindowTest, AcceptWithoutALineIsRefusedAndTakesNoNumber)
     EXPECT_EQ(dumpOrders(), before);
 }
 
-// A header date that is no date (typed and the button reached without
-// leaving the box, as Alt+A does) stops the save with that date's own box:
+// A header date that is no date (typed, the box left for another window,
+// which checks nothing, then the button clicked) stops the save with that
+// date's own box:
 // no order number is taken and nothing is written, not an order due on a
 // date nobody typed.
 TEST_F(OrdersWindowTest, SaveWithAHeaderDateThatIsNoDateIsRefused)
