@@ -882,9 +882,9 @@ bool OrdersDisplay::saveIfNew()
     d.branchCode = m_branch->text();
     d.customerCode = m_custCode->text().trimmed();
     d.customerOrderNo = m_custOrdNo->text().trimmed();
-    // A date that is no date (its box left for another window, which checks
-    // nothing, and the button clicked from there) saves nothing, as leaving
-    // the box within the window would refuse it.
+    // A date that is no date saves nothing: a click on the button goes on
+    // after leaving the box has refused the date, and a box left for another
+    // window checks nothing.
     if (!Locale::parseShortDate(m_orderDate->text().trimmed(), d.orderDate)) {
         Msg::show(SalesOrderMessages::invalidOrderDate());
         refocus(m_orderDate);

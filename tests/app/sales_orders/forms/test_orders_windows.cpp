@@ -181,9 +181,9 @@ TEST_F(OrdersWindowTest, AcceptWithoutALineIsRefusedAndTakesNoNumber)
     EXPECT_EQ(dumpOrders(), before);
 }
 
-// A header date that is no date (typed, the box left for another window,
-// which checks nothing, then the button clicked) stops the save with that
-// date's own box:
+// A header date that is no date (typed, then Accept clicked: leaving the box
+// shows its box, but the click goes on) stops the save with that date's own
+// box:
 // no order number is taken and nothing is written, not an order due on a
 // date nobody typed.
 TEST_F(OrdersWindowTest, SaveWithAHeaderDateThatIsNoDateIsRefused)
