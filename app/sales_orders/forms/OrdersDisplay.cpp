@@ -129,6 +129,8 @@ void layGrid(QTableWidget *grid, const QStringList &captions, const int *widths)
 {
     grid->clear();
     grid->setColumnCount(static_cast<int>(captions.size()));
+    // A layout shows all its columns: what the one before hid is shown again.
+    for (int c = 0; c < grid->columnCount(); ++c) grid->setColumnHidden(c, false);
     grid->setHorizontalHeaderLabels(captions);
     // The designed widths, widened where a heading needs more, the dates to a
     // whole short date and the amounts to a line's largest.
@@ -440,7 +442,6 @@ void OrdersDisplay::layCaptureGrid()
     layGrid(m_grid, kCaptureCaptions, kCaptureWidths);
     // The header gives branch, customer, order numbers and delivery for every line.
     for (int c : {cBranch, cCustomer, cIntOrd, cCustOrd, cDelivered}) m_grid->setColumnHidden(c, true);
-    m_grid->setColumnHidden(cSummarise, true);
     m_grid->setRowCount(0);
     m_editedRow = -1;
 }

@@ -227,6 +227,35 @@ TEST_F(OrdersWindowTest, SaveWithAHeaderDateThatIsNoDateIsRefused)
     }
 }
 
+// A new order shows its lines without the columns the header gives (branch,
+// customer, order numbers, delivered), the summarise column (no caption)
+// beside them; once printed, the saved order shows in the selection layout
+// with every column, its number and date among them.
+TEST_F(OrdersWindowTest, EachLayoutShowsItsOwnColumns)
+{
+    OrdersDisplay *f = OrdersDisplay::open(db);
+    auto *grid = child<QTableWidget>(f, "Grid1");
+    const auto shown = [grid] {
+        QStringList out;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (!grid->isColumnHidden(c)) out << grid->horizontalHeaderItem(c)->text();
+        return out;
+    };
+    f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+    child(f, "OrderDate")->setText(vb::Format(Variant(vb::Date(2024, 4, 15)), QStringLiteral("Short Date")));
+    enterLine(f, "A1", "1", "1");
+    EXPECT_EQ(shown(), (QStringList{"Stock Code", "Description", "Date", "Due Date", "Cost", "Quoted", "Order Qty",
+                                    "Sales Agent", ""}));
+    EXPECT_EQ(grid->item(0, 13)->text(), QStringLiteral("False"));
+    f->PrintB_Click();
+    ASSERT_EQ(f->mode(), OrdersDisplay::Mode::OrdersRetrieved);
+    EXPECT_EQ(shown().size(), grid->columnCount());
+    EXPECT_EQ(shown().mid(4, 3), (QStringList{"Int Ord #", "Date", "Cust Ord #"}));
+    // A new order after it hides the header's columns again.
+    f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+    EXPECT_EQ(shown().size(), 9);
+}
+
 TEST_F(OrdersWindowTest, SelectionRetrievesWithItsDescription)
 {
     addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("A1"),
