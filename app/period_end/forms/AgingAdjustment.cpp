@@ -7,6 +7,11 @@
 #include "ui/WindowPlace.h"
 #include "ui/msg.h"
 
+#include "base/tav_error.h"
+#include "value/conversions.h"
+#include "value/format.h"
+#include "value/variant.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,15 +23,20 @@ const QString kInstance = QStringLiteral("AgingAdjustment");
 const char *const kBucketNames[5] = {"Current", "30Days", "60Days", "90Days", "120Days"};
 const char *const kBucketHeadings[5] = {"Current", "30 Days", "60 Days", "90 Days", "120 Days"};
 
-// The "Fixed" format: two decimals, no thousands separator.
-QString fixed(const Currency &c) { return QString::number(c.toDouble(), 'f', 2); }
+// The "Fixed" format: two decimals, no thousands separator, the regional
+// decimal separator (the one the amounts are read back by).
+QString fixed(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Fixed")); }
 
-// A typed amount read back as a number (a text that is none counts 0).
+// A typed amount read back as a number by the regional rules ("(100.00)",
+// "100-", "1,000.00"); a text that is none, or an amount beyond any money,
+// counts 0.
 Currency amountOf(const QString &text)
 {
-    Currency c;
-    if (!Currency::tryParse(text.trimmed(), c)) return Currency();
-    return c;
+    try {
+        return Currency::fromDouble(TextToNumber(Variant(text)));
+    } catch (const TavError &) {
+        return Currency();
+    }
 }
 
 } // namespace
@@ -166,8 +176,8 @@ void AgingAdjustment::newAgeEdited(int i)
 
 void AgingAdjustment::ButtonAccept_Click()
 {
-    // The totals as shown, with two decimals.
-    if (m_adjustedTotal->text() != m_entryTotal->text()) {
+    // The totals as shown, with two decimals, read back as numbers.
+    if (amountOf(m_adjustedTotal->text()) != amountOf(m_entryTotal->text())) {
         Msg::show(ageingAmountsIncorrect());
         return;
     }

@@ -129,6 +129,8 @@ void layGrid(QTableWidget *grid, const QStringList &captions, const int *widths)
 {
     grid->clear();
     grid->setColumnCount(static_cast<int>(captions.size()));
+    // A layout shows all its columns: what the one before hid is shown again.
+    for (int c = 0; c < grid->columnCount(); ++c) grid->setColumnHidden(c, false);
     grid->setHorizontalHeaderLabels(captions);
     // The designed widths, widened where a heading needs more, the dates to a
     // whole short date and the amounts to a line's largest.
@@ -440,7 +442,6 @@ void OrdersDisplay::layCaptureGrid()
     layGrid(m_grid, kCaptureCaptions, kCaptureWidths);
     // The header gives branch, customer, order numbers and delivery for every line.
     for (int c : {cBranch, cCustomer, cIntOrd, cCustOrd, cDelivered}) m_grid->setColumnHidden(c, true);
-    m_grid->setColumnHidden(cSummarise, true);
     m_grid->setRowCount(0);
     m_editedRow = -1;
 }
@@ -643,17 +644,10 @@ void OrdersDisplay::lookUpStock(const QString &code, const QString &branch)
     m_sellPrice->clear();
     for (int c = 5; c <= 11; ++c) m_sellPrice->addItem(plain(s.readDouble(c)));
     // The customer's price list picks the proposed price.
-    const QString list = m_db->scalar(QStringLiteral("SELECT PriceList FROM Debtors WHERE CompanyCode = ? AND "
+    const Variant list = m_db->scalar(QStringLiteral("SELECT PriceList FROM Debtors WHERE CompanyCode = ? AND "
                                                      "BranchCode = ? AND Code = ?"),
-                                      {companyCode(), NormaliseBranchCode(m_branch->text()), m_custCode->text().trimmed()})
-                                 .toText()
-                                 .trimmed();
-    int index = 0;
-    if (list.size() == 6 && list.startsWith(QLatin1String("List "), Qt::CaseInsensitive)) {
-        const int n = list.at(5).toUpper().unicode() - 'A' + 1;
-        if (n >= 1 && n <= 6) index = n;
-    }
-    m_sellPrice->setCurrentIndex(index);
+                                      {companyCode(), NormaliseBranchCode(m_branch->text()), m_custCode->text().trimmed()});
+    m_sellPrice->setCurrentIndex(CustomerPriceListEntry(list));
     if (newItem) m_quotedPrice->setText(m_sellPrice->currentText());
 }
 
@@ -889,8 +883,19 @@ bool OrdersDisplay::saveIfNew()
     d.branchCode = m_branch->text();
     d.customerCode = m_custCode->text().trimmed();
     d.customerOrderNo = m_custOrdNo->text().trimmed();
-    Locale::parseShortDate(m_orderDate->text().trimmed(), d.orderDate);
-    Locale::parseShortDate(m_dueDate->text().trimmed(), d.dueDate);
+    // A date that is no date saves nothing: a click on the button goes on
+    // after leaving the box has refused the date, and a box left for another
+    // window checks nothing.
+    if (!Locale::parseShortDate(m_orderDate->text().trimmed(), d.orderDate)) {
+        Msg::show(SalesOrderMessages::invalidOrderDate());
+        refocus(m_orderDate);
+        return false;
+    }
+    if (!Locale::parseShortDate(m_dueDate->text().trimmed(), d.dueDate)) {
+        Msg::show(SalesOrderMessages::invalidDueDate());
+        refocus(m_dueDate);
+        return false;
+    }
     d.salesAgent = m_salesAgent->text();
     d.semiColSizeMode = programState().SemiColSizeMode;
     d.lines = capturedLines();

@@ -291,7 +291,9 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
         if (it->column() == lDescription) descriptionChanged(it->row());
     });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
-        if (previousRow >= 0 && previousRow != row) writeRow(previousRow);
+        // Only a line changed here is written: one passed through would put
+        // back what it showed over another clerk's change.
+        if (previousRow >= 0 && previousRow != row && m_changedRows.count(previousRow)) writeRow(previousRow);
     });
     // The line being typed is also written when the clerk leaves the grid,
     // presses a button or closes the window: the first line of an empty
@@ -303,13 +305,6 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
     // Coming back to the window reads the lines and their total again (rows
     // written meanwhile by the Stock Items list or another clerk show).
     if (QMdiArea *area = FormRegistry::global().mdiArea()) onFormActivate(area, this, [this] { Form_Activate(); });
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
-        if (col != lHide && col != lExStock) return;
-        QTableWidgetItem *it = m_grid->item(row, col);
-        if (!it) return;
-        it->setText(it->text() == QLatin1String("Yes") ? QStringLiteral("No") : QStringLiteral("Yes"));
-        writeRow(row);
-    });
 
     auto *costLabel = new QLabel(QStringLiteral("Total Cost"), this);
     placeTwips(costLabel, 5500, 6360, 1200, 315);
@@ -564,6 +559,17 @@ bool Quotes::eventFilter(QObject *watched, QEvent *event)
     // that line (the item picked there comes into it).
     if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const QModelIndex cell = m_grid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        // A double click on a "Hide" or "Ex Stock" cell flips it, and that is
+        // all: no cell editor opens over it, so a second double click flips
+        // it back.
+        if (cell.isValid() && (cell.column() == lHide || cell.column() == lExStock)) {
+            m_grid->setCurrentCell(cell.row(), cell.column());
+            if (QTableWidgetItem *it = m_grid->item(cell.row(), cell.column())) {
+                it->setText(it->text() == QLatin1String("Yes") ? QStringLiteral("No") : QStringLiteral("Yes"));
+                writeRow(cell.row());
+            }
+            return true;
+        }
         if (cell.isValid() && cell.column() == lDescription) {
             m_grid->setCurrentCell(cell.row(), cell.column());
             if (CustPickList *list = pickListInstance(PickListKind::StockItems))

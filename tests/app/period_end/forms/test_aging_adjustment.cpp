@@ -6,6 +6,9 @@
 
 #include "period_end/forms/AgingAdjustment.h"
 
+#include "value/locale.h"
+
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -86,6 +89,52 @@ TEST_F(AgingAdjustmentTest, MovingAPaymentToOlderBucketsKeepsTheTotals)
     }
     EXPECT_EQ(row(id), QStringLiteral("0 -100 0"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT AgeCurr FROM Debtors")).toCurrency(), Currency()); // account untouched
+}
+
+// An amount typed as the clerk writes it elsewhere (in brackets, with its
+// sign behind, with the regional decimal comma) reads as that number, in the
+// totals, the counterpart and the split written; the amounts show with the
+// regional decimal separator.
+TEST_F(AgingAdjustmentTest, AmountsTypedAsTheRegionalRulesReadThemAreTheirNumbers)
+{
+    struct LocaleBack {
+        ~LocaleBack()
+        {
+            qputenv("TAV_LOCALE", "en_US");
+            Locale::reset();
+        }
+    } back;
+    const struct {
+        const char *locale;
+        const char *typed;
+        const char *total;       // the entry's and the adjusted total as shown
+        const char *counterpart; // NewAge30Days as shown
+    } cases[] = {
+            {"en_US", "(100.00)", "-100.00", "100.00"},
+            {"en_US", "100-", "-100.00", "100.00"},
+            {"en_US", " -100.00 ", "-100.00", "100.00"},
+            {"de_DE", "-100,00", "-100,00", "100,00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        qputenv("TAV_LOCALE", c.locale);
+        Locale::reset();
+        const std::int64_t id = payment();
+        AgingAdjustment *w = openFor(id);
+        EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("EntryTotal"))->text(), QString::fromLatin1(c.total));
+        type(w, "AdjustedCurrent", "0");
+        type(w, "Adjusted30Days", c.typed);
+        EXPECT_EQ(box(w, "AdjustedTotal")->text(), QString::fromLatin1(c.total));
+        EXPECT_EQ(box(w, "NewAge30Days")->text(), QString::fromLatin1(c.counterpart));
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            w->ButtonAccept_Click();
+            EXPECT_TRUE(msg.shown().isEmpty());
+        }
+        EXPECT_EQ(row(id), QStringLiteral("0 -100 0"));
+        sql("DELETE FROM DrsTrans");
+        sql("DELETE FROM Debtors");
+    }
 }
 
 TEST_F(AgingAdjustmentTest, ExitWritesNothing)

@@ -181,6 +181,81 @@ TEST_F(OrdersWindowTest, AcceptWithoutALineIsRefusedAndTakesNoNumber)
     EXPECT_EQ(dumpOrders(), before);
 }
 
+// A header date that is no date (typed, then Accept clicked: leaving the box
+// shows its box, but the click goes on) stops the save with that date's own
+// box:
+// no order number is taken and nothing is written, not an order due on a
+// date nobody typed.
+TEST_F(OrdersWindowTest, SaveWithAHeaderDateThatIsNoDateIsRefused)
+{
+    struct Case {
+        const char *box;
+        const char *typed;
+        const char *text;
+    };
+    const Case cases[] = {
+            {"DueDate", "99/99/2024", "You must specify a valid date according to your Windows date format settings."},
+            {"DueDate", "soon", "You must specify a valid date according to your Windows date format settings."},
+            {"OrderDate", "99/99/2024", "You must specify a valid date in dd/mm/yyyy format"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        SCOPED_TRACE(c.typed);
+        OrdersDisplay *f = OrdersDisplay::open(db);
+        f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+        const QString valid = vb::Format(Variant(vb::Date(2024, 4, 15)), QStringLiteral("Short Date"));
+        child(f, "OrderDate")->setText(valid);
+        child(f, "DueDate")->setText(valid);
+        enterLine(f, "A1", "1", "1");
+        child(f, c.box)->setText(QString::fromLatin1(c.typed));
+        const QString before = dumpOrders();
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect({QStringLiteral("Invalid Order Date"), vbOK, QString::fromLatin1(c.text)});
+            f->AcceptB_Click();
+            EXPECT_TRUE(msg.done());
+        }
+        EXPECT_EQ(f->mode(), OrdersDisplay::Mode::NewOrder);
+        EXPECT_EQ(child<QTableWidget>(f, "Grid1")->rowCount(), 1);
+        EXPECT_EQ(dumpOrders(), before);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT LastSalesOrdNo FROM [Company Setup] WHERE CompanyCode = '00' AND "
+                                        "BranchCode = '000'"))
+                          .toText(),
+                  QStringLiteral("41"));
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A new order shows its lines without the columns the header gives (branch,
+// customer, order numbers, delivered), the summarise column (no caption)
+// beside them; once printed, the saved order shows in the selection layout
+// with every column, its number and date among them.
+TEST_F(OrdersWindowTest, EachLayoutShowsItsOwnColumns)
+{
+    OrdersDisplay *f = OrdersDisplay::open(db);
+    auto *grid = child<QTableWidget>(f, "Grid1");
+    const auto shown = [grid] {
+        QStringList out;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (!grid->isColumnHidden(c)) out << grid->horizontalHeaderItem(c)->text();
+        return out;
+    };
+    f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+    child(f, "OrderDate")->setText(vb::Format(Variant(vb::Date(2024, 4, 15)), QStringLiteral("Short Date")));
+    enterLine(f, "A1", "1", "1");
+    EXPECT_EQ(shown(), (QStringList{"Stock Code", "Description", "Date", "Due Date", "Cost", "Quoted", "Order Qty",
+                                    "Sales Agent", ""}));
+    EXPECT_EQ(grid->item(0, 13)->text(), QStringLiteral("False"));
+    f->PrintB_Click();
+    ASSERT_EQ(f->mode(), OrdersDisplay::Mode::OrdersRetrieved);
+    EXPECT_EQ(shown().size(), grid->columnCount());
+    EXPECT_EQ(shown().mid(4, 3), (QStringList{"Int Ord #", "Date", "Cust Ord #"}));
+    // A new order after it hides the header's columns again.
+    f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+    EXPECT_EQ(shown().size(), 9);
+}
+
 TEST_F(OrdersWindowTest, SelectionRetrievesWithItsDescription)
 {
     addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("A1"),
@@ -321,6 +396,9 @@ TEST_F(OrdersWindowTest, AnItemBringsItsDescriptionAndPriceAndALineWithoutAnItem
             {"", "A1", "Item A1", "10", "20.00"},
             {"List C", "B1", "Item B1", "7.5", "15.00"},
             {"List C", "A1", "Item A1", "0", "0.00"}, // no ListC price: 0 is what it has
+            // A price list is named exactly: any other text is the selling price.
+            {"list c", "B1", "Item B1", "10", "20.00"},
+            {"List C ", "B1", "Item B1", "10", "20.00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.priceList);

@@ -143,6 +143,28 @@ void typeKey(QWidget *w, Qt::Key key, const QString &text)
 // The first line typed on a quotation without lines has no other row to move
 // to: it is written when the clerk leaves the grid, presses Update or closes
 // the window, with the stock item it names.
+// A line only passed through (nothing typed in it) is not written back: the
+// change another clerk made to it meanwhile stays, and the window shows it
+// when it is next read.
+TEST_F(QuoteFormTest, ALinePassedThroughKeepsAnotherClerksChange)
+{
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    Quotes *f = form(QuoteKind::Customer);
+    QTableWidget *g = f->grid();
+    g->setCurrentCell(0, 2);
+    exec(QStringLiteral("UPDATE QuoteItems SET Quantity = 7, Comments = 'Overtime' WHERE Description = 'Labour'"));
+    g->setCurrentCell(1, 2); // the line is left untouched
+    g->setCurrentCell(0, 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT printf('%g|%s', Quantity, Comments) FROM QuoteItems WHERE Description = "
+                                    "'Labour'"))
+                      .toText(),
+              QStringLiteral("7|Overtime"));
+    // A line typed in is written as before.
+    g->item(0, 2)->setText(QStringLiteral("8"));
+    g->setCurrentCell(1, 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Quantity FROM QuoteItems WHERE Description = 'Labour'")).toDouble(), 8);
+}
+
 TEST_F(QuoteFormTest, TheFirstLineOfAnEmptyQuotationIsWritten)
 {
     const struct {
