@@ -259,19 +259,20 @@ void Poster::applyAllocations()
 
 void Poster::refuseLinesUpdatedMeanwhile(const PurchaseOrderRef &order)
 {
-    const auto refuseIfUpdated = [&](const QString &where, const Binds &binds) {
-        Statement updated(m_db, QStringLiteral("SELECT Supplier, OrderNo FROM PurchaseOrders WHERE CompanyCode = ? "
-                                               "AND SupplierUpdated <> 0 AND ") +
-                                        where);
+    const auto refuseIfUpdated = [&](const QString &sql, const Binds &binds) {
+        Statement updated(m_db, sql);
         updated.bindAll(binds);
         if (updated.step())
             throw Refusal{CashBookMessages::supplierUpdatedMeanwhile(updated.readText(0), updated.readText(1))};
     };
     if (order.lines.empty())
-        refuseIfUpdated(QStringLiteral("BranchCode = ? AND OrderNo = ?"),
+        refuseIfUpdated(QStringLiteral("SELECT Supplier, OrderNo FROM PurchaseOrders WHERE CompanyCode = ? AND "
+                                       "SupplierUpdated <> 0 AND BranchCode = ? AND OrderNo = ?"),
                         {m_req.company, NormaliseBranchCode(order.branch), order.orderNo});
     for (const std::int64_t line : order.lines)
-        refuseIfUpdated(QStringLiteral("ID = ?"), {m_req.company, Variant(static_cast<long long>(line))});
+        refuseIfUpdated(QStringLiteral("SELECT Supplier, OrderNo FROM PurchaseOrders WHERE CompanyCode = ? AND "
+                                       "SupplierUpdated <> 0 AND ID = ?"),
+                        {m_req.company, Variant(static_cast<long long>(line))});
 }
 
 std::optional<long long> Poster::run()
