@@ -382,6 +382,13 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
                        {m_stockCode, QStringLiteral("SummaryInfo")},
                        {m_stockName, QStringLiteral("Description")}});
 
+    // Coming back to the customer view reads the customer's lines again: an
+    // invoice posted meanwhile has delivered some, another clerk has added some.
+    if (QMdiArea *area = FormRegistry::global().mdiArea())
+        onFormActivate(area, this, [this] {
+            if (m_mode == Mode::DrsViewOrders) fillCustomerGrid();
+        });
+
     layCaptureGrid();
     recalcTotals();
     showEmptyTotals();

@@ -17,6 +17,7 @@
 #include "shell/core/program_state.h"
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
+#include "ui/WindowPlace.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 #include "value/locale.h"
@@ -28,11 +29,13 @@
 #include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -701,6 +704,47 @@ TEST_F(OrdersWindowTest, TheCustomerViewShowsTheLinesOfTheStatusChosen)
     EXPECT_TRUE(grid->isHidden());
     EXPECT_EQ(child<QLabel>(f, "NoRecords")->text(), QStringLiteral("No Data To Display"));
     EXPECT_FALSE(child<QLabel>(f, "NoRecords")->isHidden());
+}
+
+// Coming back to the customer view from another window reads the customer's
+// lines again: a line delivered meanwhile leaves the outstanding ones, a new
+// line joins them. The lines called up by the selection are not read again.
+TEST_F(OrdersWindowTest, ComingBackToTheCustomerViewReadsItsLinesAgain)
+{
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    const std::unique_ptr<QMdiArea, void (*)(QMdiArea *)> forget(&area, [](QMdiArea *) {
+        FormRegistry::global().closeAll();
+        FormRegistry::global().setMdiArea(nullptr);
+    });
+    OrdersDisplay *f = showCustomerC001Orders(QStringLiteral(
+            "INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, "
+            "QuantityDelivered, Completed, Cancelled) VALUES "
+            "('00', '000', 'A1', 'C001', 5, 0, 0, 0), ('00', '000', 'B1', 'C001', 2, 0, 0, 0)"));
+    const auto *grid = child<QTableWidget>(f, "Grid1");
+    ASSERT_EQ(grid->rowCount(), 2);
+    auto *other = FormRegistry::global().instance<MdiChild>(QStringLiteral("OtherWindow"), QStringLiteral("OtherWindow"));
+    other->showForm();
+    area.setActiveSubWindow(formSubWindow(other));
+    exec(QStringLiteral("UPDATE SalesOrders SET QuantityDelivered = 5 WHERE StockCode = 'A1'"));
+    exec(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, "
+                        "QuantityDelivered, Completed, Cancelled) VALUES ('00', '000', 'C1', 'C001', 1, 0, 0, 0)"));
+    area.setActiveSubWindow(formSubWindow(f));
+    ASSERT_EQ(grid->rowCount(), 2);
+    QStringList codes{grid->item(0, 2)->text(), grid->item(1, 2)->text()};
+    codes.sort();
+    EXPECT_EQ(codes.join(QLatin1Char(',')), QStringLiteral("B1,C1"));
+
+    // Called-up lines stay as they were called up.
+    f->showRetrieved(SalesOrderFilter{});
+    const int shown = grid->rowCount();
+    area.setActiveSubWindow(formSubWindow(other));
+    exec(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, "
+                        "QuantityDelivered, Completed, Cancelled) VALUES ('00', '000', 'A1', 'C001', 9, 0, 0, 0)"));
+    area.setActiveSubWindow(formSubWindow(f));
+    EXPECT_EQ(grid->rowCount(), shown);
 }
 
 // The customer's view of its orders: quantities and the cost in Str form with
