@@ -222,16 +222,19 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     auto [saLabel, salesAgent] = field("SalesAgent", "Sales Agent", 8600, 660, 2640);
     m_salesAgent = salesAgent;
     auto *btnSalesAgent = pickButton("btnSalesAgent", 11280, 660);
-    auto [coLabel, custOrdNo] = field("CustOrdNo", "Cust Order No.", 120, 1260, 1600);
-    m_custOrdNo = custOrdNo;
-    auto [ioLabel, intOrdNo] = field("IntOrdNo", "Int Order No", 1780, 1260, 1400);
-    m_intOrdNo = intOrdNo;
-    auto [odLabel, orderDate] = field("OrderDate", "Order Date", 3240, 1260, 1200);
+    // The dates come before the order numbers: Enter and Tab go through the
+    // header in this order, and leaving the internal order number, the last
+    // of it, goes on to the line entry.
+    auto [odLabel, orderDate] = field("OrderDate", "Order Date", 120, 1260, 1200);
     m_orderDate = orderDate;
-    auto *btnOrderDate = pickButton("btnOrderDate", 4460, 1260);
-    auto [ddLabel, dueDate] = field("DueDate", "Due Date", 4820, 1260, 1200);
+    auto *btnOrderDate = pickButton("btnOrderDate", 1340, 1260);
+    auto [ddLabel, dueDate] = field("DueDate", "Due Date", 1700, 1260, 1200);
     m_dueDate = dueDate;
-    auto *btnDueDate = pickButton("btnDueDate", 6040, 1260);
+    auto *btnDueDate = pickButton("btnDueDate", 2920, 1260);
+    auto [coLabel, custOrdNo] = field("CustOrdNo", "Cust Order No.", 3280, 1260, 1600);
+    m_custOrdNo = custOrdNo;
+    auto [ioLabel, intOrdNo] = field("IntOrdNo", "Int Order No", 4940, 1260, 1400);
+    m_intOrdNo = intOrdNo;
     m_header = {branchLabel, m_branch,      btnBranchCode, m_branchName, coLabel,      m_custOrdNo,
                 ioLabel,     m_intOrdNo,    odLabel,       m_orderDate,  btnOrderDate, ddLabel,
                 m_dueDate,   btnDueDate,    saLabel,       m_salesAgent, btnSalesAgent};
