@@ -319,7 +319,6 @@ FullAgeingResult RunFullAgeing(Database &db, CalendarService &calendar, const Co
     filter.category = filters.category;
     filter.rep = filters.rep;
     filter.department = filters.department;
-    filter.foreignCurrency = filters.foreignCurrency;
     if (ledger == AgeingLedger::Creditors) filter.accountCode = filters.supplierCode.trimmed();
     filter.period = lookup.period;
 

@@ -123,15 +123,16 @@ struct FullAgeingResult {
 };
 
 // The other filters of a full run: area, category, rep and department as the
-// open reports window of that ledger holds them, "*" otherwise; the customers'
-// "Print In Foreign Currency"; the suppliers' one account when the window
-// narrows to a single supplier (customers are never narrowed to one).
+// open reports window of that ledger holds them, "*" otherwise; the suppliers'
+// one account when the window narrows to a single supplier (customers are
+// never narrowed to one). The window's "Print In Foreign Currency" is not
+// among them: a full run copies the ageing to the balance buckets, which hold
+// the account's balance in the home currency that every posting adds to.
 struct AgeingReportFilters {
     QString area = QStringLiteral("*");
     QString category = QStringLiteral("*");
     QString rep = QStringLiteral("*");
     QString department = QStringLiteral("*");
-    bool foreignCurrency = false;
     QString supplierCode; // empty: every supplier
 };
 

@@ -277,7 +277,6 @@ AgeingReportFilters procedureAgeingFilters(bool customers)
     f.category = c.category;
     f.rep = c.agent;
     f.department = c.department;
-    f.foreignCurrency = customers && c.foreignCurrency;
     if (!customers && c.singleCustomer) f.supplierCode = c.accountCode.trimmed();
     return f;
 }

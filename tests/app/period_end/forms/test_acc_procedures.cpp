@@ -16,9 +16,11 @@
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -218,6 +220,45 @@ TEST_F(AccProceduresTest, TheFullAgeingRunKeepsToTheReportWindowsCategoryAndDepa
                           .toDouble(),
                   c.aged ? 30.0 : 7.0)
                 << c.code;
+    FormRegistry::global().closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The balance buckets are the account's balance in the home currency, which
+// every posting adds to: the full run copies a home-currency ageing to them
+// even while the report window is left open with "Print In Foreign Currency"
+// ticked for one customer's statement (its conversion is for that printout).
+TEST_F(AccProceduresTest, TheFullAgeingRunCopiesHomeCurrencyBalancesWhateverTheReportWindowPrintsIn)
+{
+    calendarAroundToday();
+    sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 20)");
+    for (const char *code : {"F1", "F2"}) addDebtor("00", "000", QString::fromLatin1(code));
+    sql("UPDATE Debtors SET ExchangeRate = 'USD', AgeCurr = 7, BalCurr = 7");
+    // 10 dollars invoiced as 200.00 each, in today's period.
+    sql("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount, ForexAmount, Period, AgeCurr) VALUES "
+        "('00', '000', 'F1', 200, 10, 6, 200), ('00', '000', 'F2', 200, 10, 6, 200)");
+    auto *reports = ledger_reports::CustomersReports::open(db, ledger_reports::ReportMode::Customers);
+    ASSERT_NE(reports, nullptr);
+    auto *single = reports->findChild<QCheckBox *>(QStringLiteral("SingleCustomer"));
+    auto *foreign = reports->findChild<QCheckBox *>(QStringLiteral("ForeignCurrency"));
+    auto *account = reports->findChild<QLineEdit *>(QStringLiteral("AccountCode"));
+    ASSERT_TRUE(single && foreign && account);
+    single->click();
+    account->setText(QStringLiteral("F1"));
+    foreign->click();
+    ASSERT_TRUE(reports->criteria().foreignCurrency);
+
+    AccProcedures *w = AccProcedures::open();
+    ScriptedMsg msg;
+    w->DebtorsAging_Click();
+    EXPECT_TRUE(msg.shown().empty());
+    for (const char *code : {"F1", "F2"}) {
+        const QString c = QString::fromLatin1(code);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT BalCurr FROM Debtors WHERE Code = ?"), {Variant(c)}).toDouble(), 200.0)
+                << code;
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT AgeCurr FROM Debtors WHERE Code = ?"), {Variant(c)}).toDouble(), 200.0)
+                << code;
+    }
     FormRegistry::global().closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
