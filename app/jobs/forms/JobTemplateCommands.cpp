@@ -5,6 +5,7 @@
 #include "jobs/forms/JobCard.h"
 #include "jobs/messages.h"
 #include "picklists/forms/SalesAgents.h"
+#include "shell/core/CompanySettings.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
 #include "shell/core/PostingPeriods.h"
@@ -152,6 +153,11 @@ SalesAgents *EditTemplateItems(JobCard &)
         }
         if (!item) return;
         value = Variant(item->code);
+        // The item becomes a template item of the main branch, also when it
+        // was one of another branch.
+        row->setValue(QStringLiteral("BranchCode"), Variant(MainBranchCode));
+        row->setValue(QStringLiteral("CompanyCode"), Variant(programState().CurrentCompanyCode));
+        row->setValue(QStringLiteral("JobCardNo"), Variant(kTemplateJobCardNo.toString()));
         row->setValue(QStringLiteral("Comments"), Variant(item->name));
         row->setValue(QStringLiteral("Cost"), Variant(item->avgCost));
         row->setValue(QStringLiteral("SellPrice"), item->sellPrice);

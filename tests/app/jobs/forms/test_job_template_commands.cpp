@@ -174,6 +174,7 @@ TEST_F(TemplateCommandsTest, AStockCodeTypedFillsTheTemplateItemAndUsedTakesYOrN
 {
     exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SellPrice) VALUES "
          "('00', '000', 'SPARK', 'Spark plug', 2.5, 6), ('00', '001', 'GASKET', 'Gasket', 1, 2)");
+    exec("UPDATE JobCardItems SET BranchCode = '002' WHERE Description = 'OIL'");
     action("JobMenuTemplateEdit")->trigger();
     SalesAgents *list = nullptr;
     for (QWidget *w : FormRegistry::global().loadedForms())
@@ -190,6 +191,14 @@ TEST_F(TemplateCommandsTest, AStockCodeTypedFillsTheTemplateItemAndUsedTakesYOrN
     EXPECT_EQ(rows("SELECT Description, IFNULL(Comments, '-'), Cost, SellPrice, JobCardNo, CompanyCode FROM JobCardItems "
                    "WHERE Description IN ('SPARK', 'GASKET') ORDER BY Description"),
               "GASKET|-|0|0|Template|00 SPARK|Spark plug|2.5|6|Template|00");
+    // OIL, an item of branch 002, retyped as a stock code becomes the main branch's.
+    const int oil = 2; // FILTER, LABOUR, OIL by description; the new rows come after them
+    ASSERT_EQ(model->value(oil, QStringLiteral("Description")).toText(), "OIL");
+    ASSERT_TRUE(model->setData(model->index(oil, 4), QStringLiteral("spark"), Qt::EditRole));
+    ASSERT_TRUE(model->submitRow());
+    EXPECT_EQ(rows("SELECT Description, BranchCode, Comments FROM JobCardItems WHERE ID = " +
+                   model->value(oil, QStringLiteral("ID")).toText()),
+              "SPARK|000|Spark plug");
 
     ScriptedMsg msg(gtestMsgFailure());
     QTableView *grid = list->grid();
