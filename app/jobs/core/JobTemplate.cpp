@@ -3,20 +3,22 @@
 #include "db/database.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "shell/core/CompanySettings.h"
 
 namespace {
 
-// One template item (or, with no ID, every one of the company) as a line of the card.
+// One template item (or, with no ID, every one of the company) as a line of
+// the card, in the branch bound first (Null: the template item's own branch).
 const QString kCopy = QStringLiteral(
         "INSERT INTO JobCardItems (BranchCode, CompanyCode, JobCardNo, Description, UsedYesNo, Comments, Quantity, "
         "Cost, SellPrice, JobCategory, IssueDate, FinPeriod) "
-        "SELECT ?, ?, ?, Description, 0, Comments, Quantity, Cost, SellPrice, JobCategory, ?, ? "
+        "SELECT coalesce(?, BranchCode), ?, ?, Description, 0, Comments, Quantity, Cost, SellPrice, JobCategory, ?, ? "
         "FROM JobCardItems WHERE JobCardNo = ? AND CompanyCode = ?");
 
-Binds copyBinds(const JobCardContext &card, const vb::Date &issueDate, int period)
+Binds copyBinds(const Variant &branch, const JobCardContext &card, const vb::Date &issueDate, int period)
 {
-    return {card.branch, card.company, card.number, Variant(issueDate.datePart()), period,
-            kTemplateJobCardNo.toString(), card.company};
+    return {branch, card.company, card.number, Variant(issueDate.datePart()), period, kTemplateJobCardNo.toString(),
+            card.company};
 }
 
 } // namespace
@@ -34,8 +36,9 @@ std::vector<long long> templateItemIds(Database &db, const QString &company)
 int copyAllTemplateItems(Database &db, const JobCardContext &card, const vb::Date &issueDate, int period)
 {
     Transaction transaction(db);
+    // Each line keeps the branch of its template item.
     const int written = db.execute(kCopy + QStringLiteral(" ORDER BY Description, ID"),
-                                   copyBinds(card, issueDate, period));
+                                   copyBinds(Variant::null(), card, issueDate, period));
     transaction.commit();
     return written;
 }
@@ -45,8 +48,9 @@ int copyTemplateItems(Database &db, const JobCardContext &card, const std::vecto
 {
     Transaction transaction(db);
     int written = 0;
+    // The chosen lines are written in the company's main branch.
     for (long long id : ids) {
-        Binds binds = copyBinds(card, issueDate, period);
+        Binds binds = copyBinds(Variant(MainBranchCode), card, issueDate, period);
         binds.push_back(id);
         written += db.execute(kCopy + QStringLiteral(" AND ID = ?"), binds);
     }

@@ -1,9 +1,11 @@
 #pragma once
 // The company's template items: JobCardItems rows whose JobCardNo is
 // "Template", copied onto a job card in place of typing the same lines again.
-// A copy is a new line of the card, in the card's company and branch, not
-// used, with the template item's description, comments, quantity, cost, sell
-// price and category, the issue date and its stock period. It is never
+// A copy is a new line of the card, in the card's company, not used, with the
+// template item's description, comments, quantity, cost, sell price and
+// category, the issue date and its stock period; "Add All Items From
+// Template" keeps each template item's branch, "Add Items" writes the main
+// branch "000". It is never
 // stock-linked. The template items themselves are never changed by a copy.
 // Either copy writes all its lines or none (one transaction).
 

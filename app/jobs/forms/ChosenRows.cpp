@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <set>
 
-ChosenRows trackChosenRows(QTableView *grid, RecordsetModel *model, const QString &keyField)
+ChosenRows trackChosenRows(QTableView *grid, RecordsetModel *model, const QString &keyField, QObject *owner)
 {
     auto chosen = std::make_shared<std::vector<long long>>();
-    QObject::connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, grid,
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, owner ? owner : grid,
                      [grid, model, keyField, chosen](const QItemSelection &, const QItemSelection &) {
                          // The rows with any cell selected now; those new to the list go last.
                          std::set<long long> now;

@@ -8,8 +8,11 @@
 #include <memory>
 #include <vector>
 
+class QObject;
 class QTableView;
 class RecordsetModel;
 
 using ChosenRows = std::shared_ptr<std::vector<long long>>;
-ChosenRows trackChosenRows(QTableView *grid, RecordsetModel *model, const QString &keyField);
+// The tracking lasts as long as `owner` (the grid when none is given).
+ChosenRows trackChosenRows(QTableView *grid, RecordsetModel *model, const QString &keyField,
+                           QObject *owner = nullptr);

@@ -348,7 +348,7 @@ JobCard *JobCard::openForm() { return FormRegistry::global().find<JobCard>(keys:
 
 vb::Date JobCard::now() const { return m_now.value_or(vb::Date::now()); }
 
-void JobCard::bindLines(const QString &number)
+void JobCard::bindLines(const QString &number, LinesLayout layout)
 {
     m_model->revertRow();
     m_model->setRecordset(nullptr);
@@ -364,18 +364,19 @@ void JobCard::bindLines(const QString &number)
     };
     hooks.beforeColUpdate = [this](int row, int column, Variant &v) { onBeforeColUpdate(row, column, v); };
     m_model->setEditHooks(hooks);
-    layOutGrid();
+    layOutGrid(layout);
 }
 
-void JobCard::refreshLines()
+void JobCard::refreshLines(LinesLayout layout)
 {
     m_model->submitRow();
-    bindLines(m_number->text().trimmed());
+    bindLines(m_number->text().trimmed(), layout);
     recalcTotals();
 }
 
-void JobCard::layOutGrid()
+void JobCard::layOutGrid(LinesLayout layout)
 {
+    const int descriptionTwips = layout == LinesLayout::AfterTemplateCopy ? 2500 : 1500;
     const auto col = [](const char *field, const QString &heading, int width, bool visible, const char *format = "") {
         GridColumn c = GridColumn::of(QString::fromLatin1(field), heading, width, visible, !visible);
         c.displayFormat = QString::fromLatin1(format);
@@ -385,7 +386,7 @@ void JobCard::layOutGrid()
             col("CompanyCode", QString(), 0, false),
             col("BranchCode", QString(), 0, false),
             col("JobCardNo", QString(), 0, false),
-            col("Description", QStringLiteral("Description"), 1500, true),
+            col("Description", QStringLiteral("Description"), descriptionTwips, true),
             col("UsedYesNo", QStringLiteral("Used"), 500, true, "Yes/No"),
             col("Comments", QStringLiteral("Comments"), 2500, true),
             col("Quantity", QStringLiteral("Quantity"), 700, true, "Fixed"),

@@ -96,8 +96,11 @@ public:
     JobCardOrder orderToIssue(const QString &orderNo);
 
     // The card's lines read again with its totals (after lines were added
-    // from elsewhere); a line being typed is written first.
-    void refreshLines();
+    // from elsewhere); a line being typed is written first. After a copy of
+    // template items the Description column is laid out 2500 twips wide
+    // (1500 as the card loads).
+    enum class LinesLayout { AsLoaded, AfterTemplateCopy };
+    void refreshLines(LinesLayout layout = LinesLayout::AsLoaded);
 
     // The lines the clerk chose in the grid (their IDs), in the order chosen.
     std::vector<long long> chosenLineIds() const;
@@ -147,8 +150,8 @@ protected:
 private:
     void build();
     void buildMenus();
-    void bindLines(const QString &number);
-    void layOutGrid();
+    void bindLines(const QString &number, LinesLayout layout = LinesLayout::AsLoaded);
+    void layOutGrid(LinesLayout layout);
     void recalcTotals();
     void onBeforeColUpdate(int row, int column, Variant &value);
     bool gridKeyPress(QKeyEvent *event);

@@ -5,6 +5,7 @@
 #include "jobs/forms/JobCard.h"
 #include "jobs/messages.h"
 #include "picklists/forms/SalesAgents.h"
+#include "shell/core/CompanySettings.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
 #include "shell/core/PostingPeriods.h"
@@ -13,6 +14,7 @@
 #include "base/tav_error.h"
 #include "db/recordset.h"
 #include "errors/handle_error.h"
+#include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
@@ -41,9 +43,32 @@ GridColumn templateColumn(const char *field, const char *heading, int width, boo
 // The Description column of the template list (after the four hidden keys).
 constexpr int kDescriptionColumn = 4;
 
+// The job card's one template list window, created on first use: a new
+// opening in either mode takes it over, with its rows and layout read again.
+constexpr auto kTemplateListInstance = "JobItemsTemplateList";
+
 SalesAgents *openTemplateList(ListKind kind)
 {
-    SalesAgents *list = newListWindow();
+    FormRegistry &registry = FormRegistry::global();
+    const QString instance = QString::fromLatin1(kTemplateListInstance);
+    SalesAgents *list = registry.find<SalesAgents>(instance);
+    if (!list) {
+        list = new SalesAgents(PrimaryDBPtr());
+        registry.adopt(instance, list);
+        list->setObjectName(QStringLiteral("SalesAgents"));
+        list->setProperty("designedSelectionBehavior", int(list->grid()->selectionBehavior()));
+        list->setProperty("designedSelectionMode", int(list->grid()->selectionMode()));
+    } else {
+        // A row being typed in the open list is written before it is read again.
+        list->model()->submitRow();
+    }
+    // What the choosing mode set is undone; it sets it again.
+    list->setExitHandler({});
+    list->exitButton()->setText(QStringLiteral("E&xit"));
+    list->grid()->setSelectionBehavior(
+            QAbstractItemView::SelectionBehavior(list->property("designedSelectionBehavior").toInt()));
+    list->grid()->setSelectionMode(QAbstractItemView::SelectionMode(list->property("designedSelectionMode").toInt()));
+    delete list->findChild<QObject *>(QStringLiteral("ChosenTemplateRows"), Qt::FindDirectChildrenOnly);
     list->setCaption(listKindInfo(kind).caption.toString());
     list->resize(twipsToPixels(9800), list->height());
     list->grid()->resize(twipsToPixels(9500), list->grid()->height());
@@ -57,17 +82,20 @@ SalesAgents *openTemplateList(ListKind kind)
             PrimaryDB(),
             QStringLiteral("SELECT * FROM JobCardItems WHERE JobCardNo = ? AND CompanyCode = ? ORDER BY Description"),
             RecordsetType::Dynaset, Binds{kTemplateJobCardNo.toString(), programState().CurrentCompanyCode}));
+    // Nothing chosen in an earlier opening stays chosen.
+    list->grid()->clearSelection();
     list->setEditing(true, true, true);
     list->NoReSizeColumns();
     moveFormTwips(list, 500, 500);
     return list;
 }
 
-// Shows the card's new lines and totals when the window still shows that card.
+// Shows the card's new lines and totals when the window still shows that
+// card, its Description column widened for the copied lines.
 void refreshCard(const JobCardContext &card)
 {
     if (JobCard *form = JobCard::openForm(); form && form->context().number == card.number)
-        form->refreshLines();
+        form->refreshLines(JobCard::LinesLayout::AfterTemplateCopy);
 }
 
 } // namespace
@@ -125,6 +153,11 @@ SalesAgents *EditTemplateItems(JobCard &)
         }
         if (!item) return;
         value = Variant(item->code);
+        // The item becomes a template item of the main branch, also when it
+        // was one of another branch.
+        row->setValue(QStringLiteral("BranchCode"), Variant(MainBranchCode));
+        row->setValue(QStringLiteral("CompanyCode"), Variant(programState().CurrentCompanyCode));
+        row->setValue(QStringLiteral("JobCardNo"), Variant(kTemplateJobCardNo.toString()));
         row->setValue(QStringLiteral("Comments"), Variant(item->name));
         row->setValue(QStringLiteral("Cost"), Variant(item->avgCost));
         row->setValue(QStringLiteral("SellPrice"), item->sellPrice);
@@ -142,8 +175,10 @@ SalesAgents *AddSelectedItemsFromTemplate(JobCard &form)
     QTableView *grid = list->grid();
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // The rows in the order the clerk chose them.
-    const ChosenRows chosen = trackChosenRows(grid, list->model(), QStringLiteral("ID"));
+    // The rows in the order the clerk chose them, in this opening.
+    auto *tracking = new QObject(list);
+    tracking->setObjectName(QStringLiteral("ChosenTemplateRows"));
+    const ChosenRows chosen = trackChosenRows(grid, list->model(), QStringLiteral("ID"), tracking);
     list->setExitHandler([card, chosen](SalesAgents &l) { return addChosenTemplateItems(l, card, *chosen); });
     list->showList();
     return list;

@@ -10,6 +10,10 @@
 // shows the period's message and asks again. The copy acts on the card the
 // command was given for (its JobCardContext), and the card on screen shows the
 // new lines and totals when it still shows that card.
+//
+// The list window is one window ("JobItemsTemplateList"): each opening, for
+// editing or for choosing, takes it over with its rows read again and nothing
+// chosen.
 
 #ifndef Q_MOC_RUN
 #include "jobs/core/JobCardContext.h"

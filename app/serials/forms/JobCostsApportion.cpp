@@ -107,6 +107,9 @@ void JobCostsApportion::setJobCard(const JobCardContext &card)
     m_card = card;
     setTag(card.number);
     m_ofJob->setText(fixed(card.sell.toDouble()));
+    // A card without units shows no amount apportioned: not the figure of
+    // the card the window showed before.
+    m_apportioned->clear();
     reload();
     RecalcTotals();
 }

@@ -1,7 +1,7 @@
-// Copying template items onto a job card: every item or the chosen ones in
-// the order chosen, in the card's company and branch, not used, with the
-// issue date and its period; the template unchanged; other companies' template
-// items left out.
+// Copying template items onto a job card: every item, each in its template
+// item's branch, or the chosen ones in the order chosen, in the main branch;
+// in the card's company, not used, with the issue date and its period; the
+// template unchanged; other companies' template items left out.
 
 #include "jobs/jobs_fixture.h"
 
@@ -46,24 +46,24 @@ protected:
     JobCardContext card;
 };
 
-TEST_F(JobTemplateTest, AddAllCopiesEveryTemplateItemOfTheCompanyIntoTheCardsBranch)
+TEST_F(JobTemplateTest, AddAllCopiesEveryTemplateItemOfTheCompanyInItsOwnBranch)
 {
     const QString before = templateRows();
     EXPECT_EQ(copyAllTemplateItems(*db, card, vb::Date(2024, 6, 10), 4), 3);
-    EXPECT_EQ(lines(), "00|001|FILTER|False|Oil filter|1|4.25|9.99|Parts|2024-06-10|4|False\n"
+    EXPECT_EQ(lines(), "00|000|FILTER|False|Oil filter|1|4.25|9.99|Parts|2024-06-10|4|False\n"
                        "00|001|LABOUR|False|Service labour|1.5|20|45|Labour|2024-06-10|4|False\n"
-                       "00|001|OIL|False|Engine oil \"5W\"|4|6.5|9|Parts|2024-06-10|4|False\n");
+                       "00|000|OIL|False|Engine oil \"5W\"|4|6.5|9|Parts|2024-06-10|4|False\n");
     EXPECT_EQ(templateRows(), before);
 }
 
-TEST_F(JobTemplateTest, AddItemsWritesTheChosenItemsInTheOrderChosen)
+TEST_F(JobTemplateTest, AddItemsWritesTheChosenItemsInTheOrderChosenInTheMainBranch)
 {
     const std::vector<long long> ids = templateItemIds(*db, "00"); // FILTER, LABOUR, OIL
     ASSERT_EQ(ids.size(), 3u);
     const long long other = db->scalar("SELECT ID FROM JobCardItems WHERE Description = 'OTHER'").toLongLong();
-    EXPECT_EQ(copyTemplateItems(*db, card, {ids[2], ids[0], other}, vb::Date(2024, 3, 7), 3), 2);
-    EXPECT_EQ(lines(), "00|001|OIL|False|Engine oil \"5W\"|4|6.5|9|Parts|2024-03-07|3|False\n"
-                       "00|001|FILTER|False|Oil filter|1|4.25|9.99|Parts|2024-03-07|3|False\n");
+    EXPECT_EQ(copyTemplateItems(*db, card, {ids[2], ids[1], other}, vb::Date(2024, 3, 7), 3), 2);
+    EXPECT_EQ(lines(), "00|000|OIL|False|Engine oil \"5W\"|4|6.5|9|Parts|2024-03-07|3|False\n"
+                       "00|000|LABOUR|False|Service labour|1.5|20|45|Labour|2024-03-07|3|False\n");
 }
 
 TEST_F(JobTemplateTest, NoTemplateItemsWritesNothing)

@@ -15,16 +15,21 @@
 #include "db/statement.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
+#include "ui/Twips.h"
 #include "ui/testing/close_forms.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,12 +73,19 @@ TEST_F(TemplateCommandsTest, TheIssueDateIsAskedUntilItIsADateOfAnOpenPeriod)
             .expectInput(QStringLiteral("Date Of Issue Of Goods"), QStringLiteral("2031-06-10"))
             .expect({QStringLiteral("Invalid Date"), vbOK})
             .expectInput(QStringLiteral("Date Of Issue Of Goods"), QStringLiteral("2024-06-10"));
+    // The card as loaded: Description 1500 twips wide.
+    EXPECT_EQ(card->grid()->columnWidth(3), twipsToPixels(1500));
+    std::vector<int> widths;
+    for (int c = 0; c < card->lines()->columnCount(); ++c) widths.push_back(card->grid()->columnWidth(c));
     action("JobMenuTemplateAll")->trigger();
     EXPECT_TRUE(msg.done());
-    EXPECT_EQ(cardLines(), "FILTER|001|False|2024-06-10|6 LABOUR|001|False|2024-06-10|6 OIL|001|False|2024-06-10|6");
-    // The window shows the new lines and their totals.
+    EXPECT_EQ(cardLines(), "FILTER|000|False|2024-06-10|6 LABOUR|000|False|2024-06-10|6 OIL|000|False|2024-06-10|6");
+    // The window shows the new lines and their totals, Description 2500 wide,
+    // the other columns as they were.
     EXPECT_EQ(card->lines()->value(0, QStringLiteral("Description")).toText(), "FILTER");
     EXPECT_EQ(card->findChild<QLineEdit *>(QStringLiteral("Cost"))->text(), "50.25");
+    widths[3] = twipsToPixels(2500);
+    for (int c = 0; c < card->lines()->columnCount(); ++c) EXPECT_EQ(card->grid()->columnWidth(c), widths[c]) << c;
 }
 
 TEST_F(TemplateCommandsTest, AbandoningTheDateAddsNothing)
@@ -113,7 +125,7 @@ TEST_F(TemplateCommandsTest, AddItemsWritesTheRowsChosenInTheirOrderAndClosesThe
     msg.expectInput(QStringLiteral("Date Of Issue Of Goods"), QStringLiteral("2024-03-07"));
     list->exitButton()->click();
     EXPECT_TRUE(msg.done());
-    EXPECT_EQ(cardLines(), "OIL|001|False|2024-03-07|3 FILTER|001|False|2024-03-07|3");
+    EXPECT_EQ(cardLines(), "OIL|000|False|2024-03-07|3 FILTER|000|False|2024-03-07|3");
     EXPECT_EQ(card->findChild<QLineEdit *>(QStringLiteral("Cost"))->text(), "30.25");
 }
 
@@ -162,6 +174,7 @@ TEST_F(TemplateCommandsTest, AStockCodeTypedFillsTheTemplateItemAndUsedTakesYOrN
 {
     exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SellPrice) VALUES "
          "('00', '000', 'SPARK', 'Spark plug', 2.5, 6), ('00', '001', 'GASKET', 'Gasket', 1, 2)");
+    exec("UPDATE JobCardItems SET BranchCode = '002' WHERE Description = 'OIL'");
     action("JobMenuTemplateEdit")->trigger();
     SalesAgents *list = nullptr;
     for (QWidget *w : FormRegistry::global().loadedForms())
@@ -178,6 +191,14 @@ TEST_F(TemplateCommandsTest, AStockCodeTypedFillsTheTemplateItemAndUsedTakesYOrN
     EXPECT_EQ(rows("SELECT Description, IFNULL(Comments, '-'), Cost, SellPrice, JobCardNo, CompanyCode FROM JobCardItems "
                    "WHERE Description IN ('SPARK', 'GASKET') ORDER BY Description"),
               "GASKET|-|0|0|Template|00 SPARK|Spark plug|2.5|6|Template|00");
+    // OIL, an item of branch 002, retyped as a stock code becomes the main branch's.
+    const int oil = 2; // FILTER, LABOUR, OIL by description; the new rows come after them
+    ASSERT_EQ(model->value(oil, QStringLiteral("Description")).toText(), "OIL");
+    ASSERT_TRUE(model->setData(model->index(oil, 4), QStringLiteral("spark"), Qt::EditRole));
+    ASSERT_TRUE(model->submitRow());
+    EXPECT_EQ(rows("SELECT Description, BranchCode, Comments FROM JobCardItems WHERE ID = " +
+                   model->value(oil, QStringLiteral("ID")).toText()),
+              "SPARK|000|Spark plug");
 
     ScriptedMsg msg(gtestMsgFailure());
     QTableView *grid = list->grid();
@@ -197,6 +218,51 @@ TEST_F(TemplateCommandsTest, AStockCodeTypedFillsTheTemplateItemAndUsedTakesYOrN
     type(QStringLiteral("N"));
     EXPECT_EQ(editor->text(), "No");
     EXPECT_TRUE(msg.done());
+}
+
+// The job card's template list is one window: each opening, in either mode,
+// takes it over with its rows read again, and rows chosen in an earlier
+// opening are not copied by a later one.
+TEST_F(TemplateCommandsTest, TheTemplateListIsOneWindowThatEachOpeningTakesOver)
+{
+    const auto templateLists = [] {
+        int n = 0;
+        for (QWidget *w : FormRegistry::global().loadedForms())
+            if (qobject_cast<SalesAgents *>(w)) ++n;
+        return n;
+    };
+    SalesAgents *list = EditTemplateItems(*card);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(AddSelectedItemsFromTemplate(*card), list);
+    EXPECT_EQ(templateLists(), 1);
+    EXPECT_EQ(list->caption(), "Add Selcted Items To Job");
+    EXPECT_EQ(list->exitButton()->text(), "Add Items");
+    // FILTER chosen, then the list opened again for choosing: OIL alone is copied.
+    QItemSelectionModel *sel = list->grid()->selectionModel();
+    sel->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    exec("UPDATE JobCardItems SET Comments = 'Oil, 5 litres' WHERE Description = 'OIL'");
+    EXPECT_EQ(AddSelectedItemsFromTemplate(*card), list);
+    EXPECT_EQ(list->model()->value(2, QStringLiteral("Comments")).toText(), "Oil, 5 litres");
+    sel = list->grid()->selectionModel();
+    sel->select(list->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expectInput(QStringLiteral("Date Of Issue Of Goods"), QStringLiteral("2024-03-07"));
+        list->exitButton()->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(cardLines(), "OIL|000|False|2024-03-07|3");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Opened for choosing, then for editing: the edit mode's Exit only closes it.
+    list = AddSelectedItemsFromTemplate(*card);
+    EXPECT_EQ(EditTemplateItems(*card), list);
+    EXPECT_EQ(templateLists(), 1);
+    EXPECT_EQ(list->caption(), "Job Items Template");
+    EXPECT_EQ(list->exitButton()->text(), "E&xit");
+    ScriptedMsg msg(gtestMsgFailure());
+    list->exitButton()->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(cardLines(), "OIL|000|False|2024-03-07|3");
 }
 
 } // namespace

@@ -769,10 +769,17 @@ TEST_F(UnitJobCardsTest, ReApportionSplitsTheCardsCostAsItIsNow)
 
 TEST_F(UnitJobCardsTest, ACardWithoutUnitsHasNothingToApportion)
 {
+    addCards();
+    db->execute("UPDATE SerialNumberJobs SET SellPrice = 40 WHERE JobCardNo = '12'");
+    JobCostsApportion *w = OpenJobCostsApportion(PrimaryDBPtr(), card12());
+    EXPECT_EQ(w->amountApportioned(), "40.00");
+    // The window, still open, is given card 99, which has no units: card
+    // 12's amount is not shown as card 99's.
     JobCardContext c = card12();
     c.number = "99";
-    JobCostsApportion *w = OpenJobCostsApportion(PrimaryDBPtr(), c);
+    w = OpenJobCostsApportion(PrimaryDBPtr(), c);
     EXPECT_EQ(w->grid()->rowCount(), 0);
+    EXPECT_EQ(w->amountApportioned(), "");
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect({QStringLiteral("No Units To Apportion Costs To"), vbOK,
                 QStringLiteral("You must add units to the Job Card first before you can apportion costs!"),
