@@ -65,6 +65,19 @@ const QString kLocation = QStringLiteral("LedgerMasterFile");
 
 QString twoDecimals(const Variant &v) { return vb::Format(Variant(TextToNumber(v)), QStringLiteral("0.00")); }
 
+// The form's rows: the ledger accounts of the current company, in the General
+// Ledger list's order. The arrows and the searches move within them, so an
+// account of another company of the database is never shown or written here.
+std::unique_ptr<Recordset> ledgerMasterRows(Database &db, bool requeryList)
+{
+    if (requeryList)
+        if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->requeryRecords();
+    return std::make_unique<Recordset>(db,
+                                       QStringLiteral("SELECT * FROM GeneralLedger WHERE CompanyCode = ? ORDER BY "
+                                                      "CompanyCode, BranchCode, Code"),
+                                       RecordsetType::Dynaset, Binds{Variant(programState().CurrentCompanyCode)});
+}
+
 } // namespace
 
 QString LedgerMasterFile::instanceName() { return keys::ledger::LedgerMasterFile.toString(); }
@@ -80,7 +93,7 @@ LedgerMasterFile *LedgerMasterFile::openForm()
     LedgerMasterFile *form = openInstance();
     if (!form) {
         auto made = std::make_unique<LedgerMasterFile>(db);
-        made->setRows(masterFileRows(*db, PickListKind::GeneralLedger, false));
+        made->setRows(ledgerMasterRows(*db, false));
         LimitFieldLengths(*made->m_binder, false);
         form = made.release();
         FormRegistry::global().adopt(instanceName(), form);
@@ -307,18 +320,12 @@ void LedgerMasterFile::setRows(std::unique_ptr<Recordset> rows)
     m_binder->setRecordset(nullptr);
     m_rows = std::move(rows);
     m_binder->setRecordset(m_rows.get());
-    if (!hasRows()) return;
-    // The first account of the current company.
-    std::unique_ptr<Recordset> probe = m_rows->clone();
-    if (probe->findFirst(eq("CompanyCode", Variant(programState().CurrentCompanyCode))))
-        m_binder->moveTo(probe->bookmark());
-    else
-        m_binder->moveFirst();
+    if (hasRows()) m_binder->moveFirst();
 }
 
 void LedgerMasterFile::reloadRows(std::int64_t keepId)
 {
-    setRows(masterFileRows(*m_db, PickListKind::GeneralLedger, true));
+    setRows(ledgerMasterRows(*m_db, true));
     if (keepId && hasRows()) {
         std::unique_ptr<Recordset> probe = m_rows->clone();
         if (probe->findFirst(eq("ID", Variant(static_cast<long long>(keepId))))) m_binder->moveTo(probe->bookmark());
@@ -328,12 +335,22 @@ void LedgerMasterFile::reloadRows(std::int64_t keepId)
 bool LedgerMasterFile::positionOn(const QString &code, const QString &branch, bool offerToCreate)
 {
     if (!hasRows() && !offerToCreate) return false;
-    std::unique_ptr<Recordset> probe =
-            hasRows() ? m_rows->clone()
-                      : std::make_unique<Recordset>(*m_db, codeOrderStatement(PickListKind::GeneralLedger));
-    QString b = branch;
-    if (!FindMasterRecord(*probe, QStringLiteral("Code"), code, b, offerToCreate)) return false;
-    return m_binder->moveTo(probe->bookmark());
+    // Opened on no accounts: the account made since is read in first, so the form moves within its own rows.
+    if (!hasRows()) reloadRows();
+    auto find = [&](bool offer) {
+        std::unique_ptr<Recordset> probe = hasRows() ? m_rows->clone() : ledgerMasterRows(*m_db, false);
+        QString b = branch;
+        return FindMasterRecord(*probe, QStringLiteral("Code"), code, b, offer) && hasRows() &&
+               m_binder->moveTo(probe->bookmark());
+    };
+    if (find(false)) return true;
+    // An account added since the rows were read (by New, or by another clerk)
+    // is read in, the edits of the account shown stored first.
+    if (hasRows()) {
+        if (!m_binder->save()) return false;
+        reloadRows(!m_rows->eof() && !m_rows->bof() ? m_account.id : 0);
+    }
+    return find(offerToCreate);
 }
 
 void LedgerMasterFile::offerAccountType()
@@ -406,11 +423,7 @@ void LedgerMasterFile::CodeSelect_LostFocus()
     const std::optional<MasterCodeHit> hit = exactMasterCode(*m_db, MasterKind::GeneralLedger,
                                                              programState().CurrentCompanyCode, BranchCode->text(),
                                                              CodeSelect->text());
-    bool found = hit && positionOn(hit->code, hit->branch);
-    if (hit && !found && m_binder->save()) {
-        reloadRows(m_account.id);
-        found = positionOn(hit->code, hit->branch);
-    }
+    if (hit) positionOn(hit->code, hit->branch);
     update();
 }
 

@@ -131,6 +131,34 @@ TEST_F(LedgerWindows, BudgetsAndParentAreSavedOnMoveAndTheCostLedgerAtOnce)
     EXPECT_EQ(text(form, "txtCostLedger"), "Workshop");
 }
 
+// Another company of the database keeps its accounts out of the form: its
+// arrows end at the company's own first and last accounts, so a budget typed
+// is the shown account's, never the other company's.
+TEST_F(LedgerWindows, TheArrowsStayWithinTheCurrentCompanysAccounts)
+{
+    addLedger("00", "000", "1000", "Bank");
+    const auto sales = addLedger("00", "000", "4000", "Sales");
+    const auto other = addLedger("01", "000", "9000", "Suspense");
+    sql("UPDATE GeneralLedger SET Budget1 = 90 WHERE ID = ?", {Variant(static_cast<long long>(other))});
+    LedgerMasterFile *form = LedgerMasterFile::openForm();
+    EXPECT_EQ(text(form, "CodeSelect"), "1000");
+    form->data1()->moveLast();
+    EXPECT_EQ(text(form, "CodeSelect"), "4000");
+    EXPECT_EQ(text(form, "Budget_0"), "0.00");
+    form->data1()->moveNext();
+    EXPECT_EQ(text(form, "CodeSelect"), "4000");
+    child(form, "Budget_0")->setText("55");
+    form->data1()->moveFirst();
+    EXPECT_EQ(text(form, "CodeSelect"), "1000");
+    EXPECT_EQ(scalar("SELECT group_concat(CompanyCode || ':' || Code || ':' || Budget1, '|') FROM (SELECT * FROM "
+                     "GeneralLedger ORDER BY CompanyCode, Code)")
+                      .toText(),
+              "00:1000:0|00:4000:55|01:9000:90");
+    EXPECT_EQ(scalar("SELECT Budget1 FROM GeneralLedger WHERE ID = ?", {Variant(static_cast<long long>(sales))})
+                      .toDouble(),
+              55.0);
+}
+
 // The cost ledger is chosen from its list only: a character typed in the box
 // chooses no code and stores none.
 TEST_F(LedgerWindows, ALetterTypedInTheCostLedgerChoosesNothing)
