@@ -22,6 +22,7 @@
 #include "base/tav_error.h"
 #include "errors/handle_error.h"
 #include "ui/ControlEvents.h"
+#include "ui/GridRowCommit.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
@@ -262,6 +263,10 @@ void Reconcile::setMode(ReconMode mode)
     for (int i = 0; i < 4; ++i)
         m_captions[i]->setText(QString::fromLatin1(bank ? kBankCaptions[i] : kCreditorsCaptions[i]));
     TDBGridS1->horizontalHeaderItem(ColStatement)->setText(bank ? QStringLiteral("Bank") : QStringLiteral("Supplier"));
+    // The other captions are the field names as each mode's rows name them.
+    TDBGridS1->horizontalHeaderItem(ColDesc)->setText(bank ? QStringLiteral("Desc") : QStringLiteral("DESC"));
+    TDBGridS1->horizontalHeaderItem(ColPeriodCleared)
+            ->setText(bank ? QStringLiteral("PeriodCleared") : QStringLiteral("PeriodCl"));
     if (!changed) return;
     // The rows of the other mode are no longer shown; the supplier opener starts with no code.
     if (!bank) {
@@ -282,8 +287,13 @@ ReconInput Reconcile::input() const
 
 // ------------------------------------------------------------------ retrieval
 
+// A statement amount still in its cell editor is written before a button
+// acts: an access key presses the button without taking the focus from it.
+void Reconcile::commitTypedAmount() { commitOpenCellEditor(TDBGridS1); }
+
 void Reconcile::RetrieveReconItems()
 {
+    commitTypedAmount();
     const ReconCheck check = checkReconRetrieval(input(), programState().CurrentCompanyCode);
     if (check.refusal) {
         Msg::show(*check.refusal);
@@ -346,12 +356,23 @@ void Reconcile::TDBGridS1_DblClick()
 {
     const int row = TDBGridS1->currentRow();
     if (!TDBGridS1->isVisible() || row < 0 || row >= int(m_rows.size())) return;
-    const MarkResult m = markReconRow(*m_db, m_selection.mode, m_selection.company, m_rows[std::size_t(row)].id,
-                                      m_selection.period, MarkKind::Toggle);
-    if (!m.written) return;
-    m_rows[std::size_t(row)] = m.row;
-    showRow(row);
-    m_statement += m.statementChange;
+    // The mark the clerk sees is the one taken off or put on.
+    const ReconRow &shown = m_rows[std::size_t(row)];
+    const MarkResult m = markReconRow(*m_db, m_selection.mode, m_selection.company, shown.id, m_selection.period,
+                                      shown.cleared ? MarkKind::Unclear : MarkKind::Clear);
+    if (m.written) {
+        m_rows[std::size_t(row)] = m.row;
+        showRow(row);
+        m_statement += m.statementChange;
+    } else if (m.stored) {
+        // Another clerk's mark meanwhile stands: shown, with the balance per
+        // statement as the stored rows give it.
+        m_rows[std::size_t(row)] = *m.stored;
+        showRow(row);
+        m_statement = reconFigures(*m_db, m_selection).statement;
+    } else {
+        return;
+    }
     showStatementBalance();
     TDBGridS1->setCurrentCell(row, ColPeriodCleared);
 }
@@ -439,6 +460,7 @@ bool Reconcile::eventFilter(QObject *watched, QEvent *event)
 
 void Reconcile::MatchReconItem()
 {
+    commitTypedAmount();
     if (!TDBGridS1->isVisible()) {
         Msg::show(LedgerMessages::periodNotSpecified());
         return;
@@ -477,6 +499,7 @@ void Reconcile::MatchReconItem()
 
 void Reconcile::AddReconciledToPaymentBatch()
 {
+    commitTypedAmount();
     if (!TDBGridS1->isVisible() || m_mode != ReconMode::Creditors) return;
     int added = 0;
     try {
@@ -494,6 +517,7 @@ void Reconcile::AddReconciledToPaymentBatch()
 
 void Reconcile::BtnPrint_Click()
 {
+    commitTypedAmount();
     if (caption() == BankReconciliation)
         PrintBankRecon();
     else if (caption() == CreditorsReconciliation)
@@ -536,4 +560,8 @@ void Reconcile::btnFinPeriod_Click()
     if (SalesAgents *list = ShowFinancialCalendar(false, caption())) centreInMainWindow(list);
 }
 
-void Reconcile::Exit_Click() { formWindow(this)->close(); }
+void Reconcile::Exit_Click()
+{
+    commitTypedAmount();
+    formWindow(this)->close();
+}
