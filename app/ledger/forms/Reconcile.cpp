@@ -22,7 +22,6 @@
 #include "base/tav_error.h"
 #include "errors/handle_error.h"
 #include "ui/ControlEvents.h"
-#include "ui/GridRowCommit.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
@@ -287,13 +286,8 @@ ReconInput Reconcile::input() const
 
 // ------------------------------------------------------------------ retrieval
 
-// A statement amount still in its cell editor is written before a button
-// acts: an access key presses the button without taking the focus from it.
-void Reconcile::commitTypedAmount() { commitOpenCellEditor(TDBGridS1); }
-
 void Reconcile::RetrieveReconItems()
 {
-    commitTypedAmount();
     const ReconCheck check = checkReconRetrieval(input(), programState().CurrentCompanyCode);
     if (check.refusal) {
         Msg::show(*check.refusal);
@@ -460,7 +454,6 @@ bool Reconcile::eventFilter(QObject *watched, QEvent *event)
 
 void Reconcile::MatchReconItem()
 {
-    commitTypedAmount();
     if (!TDBGridS1->isVisible()) {
         Msg::show(LedgerMessages::periodNotSpecified());
         return;
@@ -499,7 +492,6 @@ void Reconcile::MatchReconItem()
 
 void Reconcile::AddReconciledToPaymentBatch()
 {
-    commitTypedAmount();
     if (!TDBGridS1->isVisible() || m_mode != ReconMode::Creditors) return;
     int added = 0;
     try {
@@ -517,7 +509,6 @@ void Reconcile::AddReconciledToPaymentBatch()
 
 void Reconcile::BtnPrint_Click()
 {
-    commitTypedAmount();
     if (caption() == BankReconciliation)
         PrintBankRecon();
     else if (caption() == CreditorsReconciliation)
@@ -560,8 +551,4 @@ void Reconcile::btnFinPeriod_Click()
     if (SalesAgents *list = ShowFinancialCalendar(false, caption())) centreInMainWindow(list);
 }
 
-void Reconcile::Exit_Click()
-{
-    commitTypedAmount();
-    formWindow(this)->close();
-}
+void Reconcile::Exit_Click() { formWindow(this)->close(); }

@@ -73,7 +73,6 @@ protected:
 
 private:
     ReconInput input() const;
-    void commitTypedAmount();
     void showRow(int row);
     void showStatementBalance();
     void printStatement();
