@@ -20,7 +20,7 @@
 #include "shell/forms/TavDIMain.h"
 
 #include "base/tav_error.h"
-#include "errors/handle_error.h"
+#include "errors/trap.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
@@ -293,30 +293,33 @@ void Reconcile::RetrieveReconItems()
         Msg::show(*check.refusal);
         return;
     }
-    for (;;) {
-        try {
-            std::vector<ReconRow> rows = retrieveReconRows(*m_db, check.selection);
-            const ReconFigures f = reconFigures(*m_db, check.selection);
-            m_selection = check.selection;
-            m_rows = std::move(rows);
-            m_filling = true;
-            TDBGridS1->setRowCount(int(m_rows.size()));
-            for (int r = 0; r < int(m_rows.size()); ++r) showRow(r);
-            m_filling = false;
-            m_figures[0]->setText(fixed(f.openingBooks));
-            m_figures[1]->setText(fixed(f.openingStatement));
-            m_figures[2]->setText(fixed(f.books));
-            m_statement = f.statement;
-            showStatementBalance();
-            TDBGridS1->setVisible(true);
-            btnPayReconciled->setVisible(m_mode == ReconMode::Creditors);
-            if (!m_rows.empty()) TDBGridS1->setCurrentCell(0, ColStatement);
-            return;
-        } catch (const TavError &e) {
-            m_filling = false;
-            if (HandleError(e, QStringLiteral("Reconcile - RetrieveRecords")) != 1) return;
-        }
-    }
+    // A run-time error goes to the error handler: its retry runs the retrieval
+    // again, its end ends the program, any other answer leaves the window as it was.
+    std::vector<ReconRow> rows;
+    ReconFigures f;
+    TrapPolicy policy;
+    policy.action = reportTrapAction;
+    if (trap(QStringLiteral("Reconcile - RetrieveRecords"),
+             [&] {
+                 rows = retrieveReconRows(*m_db, check.selection);
+                 f = reconFigures(*m_db, check.selection);
+             },
+             policy) != TrapResult::Done)
+        return;
+    m_selection = check.selection;
+    m_rows = std::move(rows);
+    m_filling = true;
+    TDBGridS1->setRowCount(int(m_rows.size()));
+    for (int r = 0; r < int(m_rows.size()); ++r) showRow(r);
+    m_filling = false;
+    m_figures[0]->setText(fixed(f.openingBooks));
+    m_figures[1]->setText(fixed(f.openingStatement));
+    m_figures[2]->setText(fixed(f.books));
+    m_statement = f.statement;
+    showStatementBalance();
+    TDBGridS1->setVisible(true);
+    btnPayReconciled->setVisible(m_mode == ReconMode::Creditors);
+    if (!m_rows.empty()) TDBGridS1->setCurrentCell(0, ColStatement);
 }
 
 void Reconcile::showRow(int row)

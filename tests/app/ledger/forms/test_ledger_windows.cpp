@@ -16,6 +16,8 @@
 #include "ledger/forms/LedgerMasterFile.h"
 #include "ledger/forms/LedgerSteps.h"
 #include "ledger/forms/Reconcile.h"
+#include "db/database.h"
+#include "errors/program_end.h"
 #include "ledger/reports/ReconciliationStatements.h"
 #include "masters/forms/ContextActions.h"
 #include "masters/forms/LookupListOpeners.h"
@@ -628,6 +630,29 @@ TEST_F(ReconcileWindow, ADoubleClickOnARowChangedMeanwhileKeepsTheOtherClerksMar
     EXPECT_EQ(text(form, "Label1_7"), "100.00");
     form->RetrieveReconItems();
     EXPECT_EQ(text(form, "Label1_7"), "100.00");
+}
+
+// A retrieval that meets another clerk's lock asks to retry; No to the retry
+// ends the program, as the error handler's answer says.
+TEST_F(ReconcileWindow, ALockedRetrievalEndsTheProgramWhenTheRetryIsDeclined)
+{
+    addSupplierTrans("00", "S1", vb::Date(2024, 6, 4), "INV1", "-500", 4);
+    Reconcile *form = openFor(ReconMode::Creditors, "S1", "2024-06-01", "2024-06-30", "4");
+    auto other = Database::open(dbPath);
+    other->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    ScopedExitFunction exitCatcher;
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Data Contention", vbNo);
+    bool ended = false;
+    try {
+        form->RetrieveReconItems();
+    } catch (const ProgramEnded &e) {
+        ended = true;
+        EXPECT_EQ(e.exitCode(), kExitAfterError);
+    }
+    other->execute(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(ReconcileWindow, SupplierMatchAndThePaymentBatchTellWhatHappened)
