@@ -205,9 +205,13 @@ MarkResult markReconRow(Database &db, ReconMode mode, const QString &company, st
     MarkResult result;
     Transaction t(db);
     std::optional<ReconRow> row = readReconRow(db, mode, company, id);
-    if (!row || (kind == MarkKind::Clear && row->cleared)) return result;
+    if (!row) return result;
+    if (row->cleared == (kind == MarkKind::Clear)) {
+        result.stored = row;
+        return result;
+    }
     ReconRow r = *row;
-    if (!r.cleared) {
+    if (kind == MarkKind::Clear) {
         // Seen on the statement in full.
         result.statementChange = r.difference;
         r.cleared = true;

@@ -22,9 +22,11 @@
 //    From), balance per books and per statement (dated up to To); the
 //    statement sums count rows cleared before (opening) or in (closing) the
 //    period; the creditors opening balance per ledger counts cleared rows only.
-//  - markReconRow: a double click (Toggle) or a match (Clear) on the row as
-//    stored now; setStatementAmount: an amount typed as seen on the statement
-//    (0: nothing seen, the row stays or becomes uncleared).
+//  - markReconRow: a double click or a match marks the row seen on the
+//    statement (Clear) or takes the mark off (Unclear), on the row as stored
+//    now: a row already so (another clerk's mark meanwhile) is not written
+//    and comes back as stored; setStatementAmount: an amount typed as seen on
+//    the statement (0: nothing seen, the row stays or becomes uncleared).
 //    Each returns the row as written and how far the running balance per
 //    statement moves.
 //  - matchReconItem: the first uncleared retrieved row (in the rows' order) of
@@ -114,10 +116,11 @@ ReconFigures reconFigures(Database &db, const ReconSelection &selection);
 // The row of that ID in the company as stored now.
 std::optional<ReconRow> readReconRow(Database &db, ReconMode mode, const QString &company, std::int64_t id);
 
-enum class MarkKind { Toggle, Clear };
+enum class MarkKind { Clear, Unclear };
 
 struct MarkResult {
-    bool written = false;      // false: the row is gone (or already cleared, for Clear)
+    bool written = false;      // false: the row is gone, or already as the mark would make it
+    std::optional<ReconRow> stored; // not written: the row as stored, when it is there
     ReconRow row;              // as written
     Currency statementChange;  // how far the balance per statement moves
 };

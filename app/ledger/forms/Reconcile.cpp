@@ -20,7 +20,7 @@
 #include "shell/forms/TavDIMain.h"
 
 #include "base/tav_error.h"
-#include "errors/handle_error.h"
+#include "errors/trap.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
@@ -262,6 +262,10 @@ void Reconcile::setMode(ReconMode mode)
     for (int i = 0; i < 4; ++i)
         m_captions[i]->setText(QString::fromLatin1(bank ? kBankCaptions[i] : kCreditorsCaptions[i]));
     TDBGridS1->horizontalHeaderItem(ColStatement)->setText(bank ? QStringLiteral("Bank") : QStringLiteral("Supplier"));
+    // The other captions are the field names as each mode's rows name them.
+    TDBGridS1->horizontalHeaderItem(ColDesc)->setText(bank ? QStringLiteral("Desc") : QStringLiteral("DESC"));
+    TDBGridS1->horizontalHeaderItem(ColPeriodCleared)
+            ->setText(bank ? QStringLiteral("PeriodCleared") : QStringLiteral("PeriodCl"));
     if (!changed) return;
     // The rows of the other mode are no longer shown; the supplier opener starts with no code.
     if (!bank) {
@@ -289,30 +293,33 @@ void Reconcile::RetrieveReconItems()
         Msg::show(*check.refusal);
         return;
     }
-    for (;;) {
-        try {
-            std::vector<ReconRow> rows = retrieveReconRows(*m_db, check.selection);
-            const ReconFigures f = reconFigures(*m_db, check.selection);
-            m_selection = check.selection;
-            m_rows = std::move(rows);
-            m_filling = true;
-            TDBGridS1->setRowCount(int(m_rows.size()));
-            for (int r = 0; r < int(m_rows.size()); ++r) showRow(r);
-            m_filling = false;
-            m_figures[0]->setText(fixed(f.openingBooks));
-            m_figures[1]->setText(fixed(f.openingStatement));
-            m_figures[2]->setText(fixed(f.books));
-            m_statement = f.statement;
-            showStatementBalance();
-            TDBGridS1->setVisible(true);
-            btnPayReconciled->setVisible(m_mode == ReconMode::Creditors);
-            if (!m_rows.empty()) TDBGridS1->setCurrentCell(0, ColStatement);
-            return;
-        } catch (const TavError &e) {
-            m_filling = false;
-            if (HandleError(e, QStringLiteral("Reconcile - RetrieveRecords")) != 1) return;
-        }
-    }
+    // A run-time error goes to the error handler: its retry runs the retrieval
+    // again, its end ends the program, any other answer leaves the window as it was.
+    std::vector<ReconRow> rows;
+    ReconFigures f;
+    TrapPolicy policy;
+    policy.action = reportTrapAction;
+    if (trap(QStringLiteral("Reconcile - RetrieveRecords"),
+             [&] {
+                 rows = retrieveReconRows(*m_db, check.selection);
+                 f = reconFigures(*m_db, check.selection);
+             },
+             policy) != TrapResult::Done)
+        return;
+    m_selection = check.selection;
+    m_rows = std::move(rows);
+    m_filling = true;
+    TDBGridS1->setRowCount(int(m_rows.size()));
+    for (int r = 0; r < int(m_rows.size()); ++r) showRow(r);
+    m_filling = false;
+    m_figures[0]->setText(fixed(f.openingBooks));
+    m_figures[1]->setText(fixed(f.openingStatement));
+    m_figures[2]->setText(fixed(f.books));
+    m_statement = f.statement;
+    showStatementBalance();
+    TDBGridS1->setVisible(true);
+    btnPayReconciled->setVisible(m_mode == ReconMode::Creditors);
+    if (!m_rows.empty()) TDBGridS1->setCurrentCell(0, ColStatement);
 }
 
 void Reconcile::showRow(int row)
@@ -346,12 +353,23 @@ void Reconcile::TDBGridS1_DblClick()
 {
     const int row = TDBGridS1->currentRow();
     if (!TDBGridS1->isVisible() || row < 0 || row >= int(m_rows.size())) return;
-    const MarkResult m = markReconRow(*m_db, m_selection.mode, m_selection.company, m_rows[std::size_t(row)].id,
-                                      m_selection.period, MarkKind::Toggle);
-    if (!m.written) return;
-    m_rows[std::size_t(row)] = m.row;
-    showRow(row);
-    m_statement += m.statementChange;
+    // The mark the clerk sees is the one taken off or put on.
+    const ReconRow &shown = m_rows[std::size_t(row)];
+    const MarkResult m = markReconRow(*m_db, m_selection.mode, m_selection.company, shown.id, m_selection.period,
+                                      shown.cleared ? MarkKind::Unclear : MarkKind::Clear);
+    if (m.written) {
+        m_rows[std::size_t(row)] = m.row;
+        showRow(row);
+        m_statement += m.statementChange;
+    } else if (m.stored) {
+        // Another clerk's mark meanwhile stands: shown, with the balance per
+        // statement as the stored rows give it.
+        m_rows[std::size_t(row)] = *m.stored;
+        showRow(row);
+        m_statement = reconFigures(*m_db, m_selection).statement;
+    } else {
+        return;
+    }
     showStatementBalance();
     TDBGridS1->setCurrentCell(row, ColPeriodCleared);
 }

@@ -48,7 +48,7 @@ public:
     QTableWidget *grid() const { return TDBGridS1; }
 
     // Grid columns (the fields in their stored order).
-    enum Column { ColDate = 4, ColReference = 5, ColAmount = 7, ColStatement = 8, ColDifference = 9, ColCleared = 13,
+    enum Column { ColDate = 4, ColReference = 5, ColAmount = 7, ColStatement = 8, ColDifference = 9, ColDesc = 11, ColCleared = 13,
                   ColPeriodCleared = 15, ColumnCount = 17 };
 
 public slots:

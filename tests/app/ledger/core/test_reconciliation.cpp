@@ -158,13 +158,13 @@ TEST_F(Reconciliation, MarksMoveTheStatementBalanceAndWriteTheRowAtOnce)
 
     // Back to a fresh row; a double click raises the balance by 100, a second restores row and figure.
     sql("UPDATE CashBookTrans SET Cleared = 0, BankAmount = 0, Difference = Amount, PeriodCleared = 100");
-    const MarkResult on = markReconRow(*db, ReconMode::Bank, "00", row, 4, MarkKind::Toggle);
+    const MarkResult on = markReconRow(*db, ReconMode::Bank, "00", row, 4, MarkKind::Clear);
     EXPECT_EQ(on.statementChange, money("100"));
     EXPECT_TRUE(on.row.cleared);
     EXPECT_EQ(on.row.statementAmount, money("100"));
     EXPECT_EQ(on.row.difference, Currency());
     EXPECT_EQ(on.row.periodCleared, 4);
-    const MarkResult off = markReconRow(*db, ReconMode::Bank, "00", row, 4, MarkKind::Toggle);
+    const MarkResult off = markReconRow(*db, ReconMode::Bank, "00", row, 4, MarkKind::Unclear);
     EXPECT_EQ(off.statementChange, money("-100"));
     EXPECT_EQ(scalar("SELECT BankAmount || '/' || Difference || '/' || Cleared || '/' || PeriodCleared "
                      "FROM CashBookTrans WHERE ID = ?",
@@ -174,7 +174,7 @@ TEST_F(Reconciliation, MarksMoveTheStatementBalanceAndWriteTheRowAtOnce)
 
     // A row of another company is never marked, even by its ID.
     const auto foreign = addBankLine("01", "B1", vb::Date(2024, 6, 10), "DEP", "100", 4);
-    EXPECT_FALSE(markReconRow(*db, ReconMode::Bank, "00", foreign, 4, MarkKind::Toggle).written);
+    EXPECT_FALSE(markReconRow(*db, ReconMode::Bank, "00", foreign, 4, MarkKind::Clear).written);
     EXPECT_EQ(scalar("SELECT Cleared FROM CashBookTrans WHERE ID = ?", {Variant(static_cast<long long>(foreign))})
                       .toLongLong(),
               0);

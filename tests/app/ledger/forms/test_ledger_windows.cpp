@@ -16,6 +16,8 @@
 #include "ledger/forms/LedgerMasterFile.h"
 #include "ledger/forms/LedgerSteps.h"
 #include "ledger/forms/Reconcile.h"
+#include "db/database.h"
+#include "errors/program_end.h"
 #include "ledger/reports/ReconciliationStatements.h"
 #include "masters/forms/ContextActions.h"
 #include "masters/forms/LookupListOpeners.h"
@@ -584,6 +586,8 @@ TEST_F(ReconcileWindow, MarksInTheGridMoveTheStatementBalanceAndAreStoredAtOnce)
     EXPECT_EQ(text(form, "Label1_7"), "0.00");
     EXPECT_EQ(text(form, "Label1_6"), "270.00");
     EXPECT_EQ(form->grid()->horizontalHeaderItem(Reconcile::ColStatement)->text(), "Bank");
+    EXPECT_EQ(form->grid()->horizontalHeaderItem(Reconcile::ColDesc)->text(), "Desc");
+    EXPECT_EQ(form->grid()->horizontalHeaderItem(Reconcile::ColPeriodCleared)->text(), "PeriodCleared");
 
     typeStatementAmount(form, 1, "40");
     EXPECT_EQ(cell(form, 1, Reconcile::ColDifference), "60.00");
@@ -614,6 +618,71 @@ TEST_F(ReconcileWindow, MarksInTheGridMoveTheStatementBalanceAndAreStoredAtOnce)
     EXPECT_EQ(cell(form, 1, Reconcile::ColCleared), "Yes");
 }
 
+// A double click acts on the mark the clerk sees: a row another clerk marked
+// or unmarked since the retrieval keeps that clerk's mark, shows it, and the
+// balance per statement is taken again from the stored rows.
+TEST_F(ReconcileWindow, ADoubleClickOnARowChangedMeanwhileKeepsTheOtherClerksMark)
+{
+    const auto dep1 = addBankLine("00", "B1", vb::Date(2024, 6, 2), "DEP1", "100", 4);
+    const auto dep2 = addBankLine("00", "B1", vb::Date(2024, 6, 3), "DEP2", "30", 4);
+    Reconcile *form = openFor(ReconMode::Bank, "B1", "2024-06-01", "2024-06-30", "4");
+    form->RetrieveReconItems();
+    ASSERT_EQ(form->grid()->rowCount(), 2);
+    form->grid()->setCurrentCell(1, Reconcile::ColReference);
+    form->TDBGridS1_DblClick();
+    EXPECT_EQ(text(form, "Label1_7"), "30.00");
+
+    // The second clerk marks DEP1 and unmarks DEP2.
+    sql("UPDATE CashBookTrans SET Cleared = 1, BankAmount = Amount, Difference = 0, PeriodCleared = 4 WHERE ID = ?",
+        {Variant(static_cast<long long>(dep1))});
+    sql("UPDATE CashBookTrans SET Cleared = 0, BankAmount = 0, Difference = Amount, PeriodCleared = 100 WHERE ID = ?",
+        {Variant(static_cast<long long>(dep2))});
+
+    struct Case {
+        int row;
+        const char *shown; // as the grid showed the row to this clerk
+        long long storedCleared;
+    };
+    for (const Case &c : {Case{0, "No", 1}, Case{1, "Yes", 0}}) {
+        ASSERT_EQ(cell(form, c.row, Reconcile::ColCleared), c.shown) << c.row;
+        form->grid()->setCurrentCell(c.row, Reconcile::ColReference);
+        form->TDBGridS1_DblClick();
+        EXPECT_EQ(scalar("SELECT Cleared <> 0 FROM CashBookTrans WHERE ID = ?",
+                         {Variant(static_cast<long long>(c.row == 0 ? dep1 : dep2))})
+                          .toLongLong(),
+                  c.storedCleared)
+                << c.row;
+        EXPECT_EQ(cell(form, c.row, Reconcile::ColCleared), c.storedCleared ? "Yes" : "No") << c.row;
+    }
+    // What a new retrieval would show: DEP1 seen, DEP2 not.
+    EXPECT_EQ(text(form, "Label1_7"), "100.00");
+    form->RetrieveReconItems();
+    EXPECT_EQ(text(form, "Label1_7"), "100.00");
+}
+
+// A retrieval that meets another clerk's lock asks to retry; No to the retry
+// ends the program, as the error handler's answer says.
+TEST_F(ReconcileWindow, ALockedRetrievalEndsTheProgramWhenTheRetryIsDeclined)
+{
+    addSupplierTrans("00", "S1", vb::Date(2024, 6, 4), "INV1", "-500", 4);
+    Reconcile *form = openFor(ReconMode::Creditors, "S1", "2024-06-01", "2024-06-30", "4");
+    auto other = Database::open(dbPath);
+    other->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    ScopedExitFunction exitCatcher;
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Data Contention", vbNo);
+    bool ended = false;
+    try {
+        form->RetrieveReconItems();
+    } catch (const ProgramEnded &e) {
+        ended = true;
+        EXPECT_EQ(e.exitCode(), kExitAfterError);
+    }
+    other->execute(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(ended);
+}
+
 TEST_F(ReconcileWindow, SupplierMatchAndThePaymentBatchTellWhatHappened)
 {
     const auto inv = addSupplierTrans("00", "S1", vb::Date(2024, 6, 4), "INV1", "-500", 4);
@@ -625,6 +694,8 @@ TEST_F(ReconcileWindow, SupplierMatchAndThePaymentBatchTellWhatHappened)
     form->RetrieveReconItems();
     EXPECT_TRUE(child<QPushButton>(form, "btnPayReconciled")->isVisibleTo(form));
     EXPECT_EQ(form->grid()->horizontalHeaderItem(Reconcile::ColStatement)->text(), "Supplier");
+    EXPECT_EQ(form->grid()->horizontalHeaderItem(Reconcile::ColDesc)->text(), "DESC");
+    EXPECT_EQ(form->grid()->horizontalHeaderItem(Reconcile::ColPeriodCleared)->text(), "PeriodCl");
 
     ScriptedMsg msg(gtestMsgFailure());
     child(form, "Reference")->setText("INV9");
