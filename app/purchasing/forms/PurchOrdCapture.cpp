@@ -612,6 +612,10 @@ void PurchOrdCapture::pickStockItem(const PickSelection &s) { InsertStockDetails
 
 void PurchOrdCapture::InsertStockDetails(const QString &itemBranch, const QString &code)
 {
+    // Lines are filled from stock items only while an order is captured: an
+    // item picked in a list left open for an earlier order window does not
+    // replace the item of a line being costed or checked in.
+    if (m_view != OrderView::CreateNew && m_view != OrderView::ContinueCreate) return;
     StockLineRequest r;
     r.company = programState().CurrentCompanyCode;
     r.itemBranch = itemBranch;
