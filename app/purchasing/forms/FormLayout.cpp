@@ -107,7 +107,11 @@ void FormLayout::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (m_order) m_order->PurchOrdLayout();
+    // The order window shown now takes up the layout: another order may have
+    // replaced the one the editor was opened from meanwhile.
+    PurchOrdCapture *order = PurchOrdCapture::current();
+    if (!order) order = m_order;
+    if (order) order->PurchOrdLayout();
     MdiChild::closeEvent(event);
 }
 

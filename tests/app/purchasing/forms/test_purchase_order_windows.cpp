@@ -10,6 +10,7 @@
 #include "picklists/pick_drop_test.h"
 
 #include "purchasing/forms/ArrayGrid.h"
+#include "purchasing/forms/FormLayout.h"
 #include "purchasing/forms/BillOfMaterialsForm.h"
 #include "purchasing/forms/PurchaseOrderRows.h"
 #include "purchasing/forms/PurchOrdCapture.h"
@@ -1201,4 +1202,37 @@ TEST_F(PurchaseOrderWindowTest, TabFollowsTheOrderWindowsOwnOrder)
         if (w->parentWidget() == f && expected.contains(w->objectName()) && !chain.contains(w->objectName()))
             chain << w->objectName();
     EXPECT_EQ(chain, expected);
+}
+
+// The layout editor left open while another order of the same view replaces
+// the order window: a column hidden in the editor is hidden in the window
+// shown when the editor closes.
+TEST_F(PurchaseOrderWindowTest, TheLayoutEditorLaysOutTheOrderWindowShownWhenItCloses)
+{
+    PurchOrdCapture *first = retrieve("0040");
+    ASSERT_TRUE(first);
+    FormLayout *editor = FormLayout::showFor(first);
+    ASSERT_TRUE(editor);
+    PurchOrdCapture *second = retrieve("0041");
+    ASSERT_TRUE(second);
+    QApplication::processEvents();
+    const int description = second->GetColumnNo("Description");
+    ASSERT_GE(description, 0);
+    ASSERT_FALSE(second->grid()->isColumnHidden(description));
+
+    // A double click on the editor's Description row hides the column.
+    auto *grid = editor->findChild<QTableView *>("TDBGridS1");
+    ASSERT_TRUE(grid);
+    const QModelIndex row = grid->model()->index(description, 0);
+    grid->scrollTo(row);
+    const QPoint at = grid->visualRect(row).center();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &dbl);
+    ASSERT_EQ(db->scalar("SELECT FieldVisible FROM SavedFormLayout WHERE FormName = 'LocalPurchaseOrders' AND "
+                         "FormView = 'Create New Purchase Order' AND FieldName = 'Description'")
+                      .toDouble(),
+              0);
+    editor->close();
+    EXPECT_TRUE(second->grid()->isColumnHidden(description)) << "the window shown takes up the editor's layout";
 }
