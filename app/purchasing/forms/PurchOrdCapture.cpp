@@ -401,7 +401,8 @@ bool PurchOrdCapture::load()
                 box(QStringLiteral("IndentNo"))->setText(box(QStringLiteral("OrderNo"))->text().trimmed());
         }
         if (m_notes->isEnabled()) {
-            m_notesLoaded = readOrderNotes(*m_db, programState().CurrentCompanyCode, box(QStringLiteral("OrderNo"))->text());
+            m_notesOrderNo = box(QStringLiteral("OrderNo"))->text().trimmed();
+            m_notesLoaded = readOrderNotes(*m_db, programState().CurrentCompanyCode, m_notesOrderNo);
             m_notes->setPlainText(m_notesLoaded);
         }
     });
@@ -782,11 +783,15 @@ void PurchOrdCapture::SavePurchOrderMemo()
 {
     if (!m_notes->isEnabled()) return;
     const QString text = m_notes->toPlainText();
-    if (text == m_notesLoaded) return;
+    const QString orderNo = box(QStringLiteral("OrderNo"))->text().trimmed();
+    // Unchanged notes are not written again, unless the order now goes by
+    // another number: notes it has go with it.
+    if (text == m_notesLoaded && (orderNo == m_notesOrderNo || text.isEmpty())) return;
     try {
-        saveOrderNotes(*m_db, programState().CurrentCompanyCode, box(QStringLiteral("BranchCode"))->text(),
-                       box(QStringLiteral("OrderNo"))->text(), text);
+        saveOrderNotes(*m_db, programState().CurrentCompanyCode, box(QStringLiteral("BranchCode"))->text(), orderNo,
+                       text);
         m_notesLoaded = text;
+        m_notesOrderNo = orderNo;
     } catch (const TavError &e) {
         HandleError(e, QStringLiteral("SavePurchOrderMemo"));
     }

@@ -192,6 +192,7 @@ private:
     bool m_filling = false;
     int m_gridTopTwips = 2280;
     QString m_notesLoaded;
+    QString m_notesOrderNo; // the order number the notes shown were read or last saved under
     bool m_loaded = false;
     QString m_heldCompany, m_heldBranch, m_heldNumber;
     bool m_returningToRow = false;

@@ -48,6 +48,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -1235,4 +1236,31 @@ TEST_F(PurchaseOrderWindowTest, TheLayoutEditorLaysOutTheOrderWindowShownWhenItC
               0);
     editor->close();
     EXPECT_TRUE(second->grid()->isColumnHidden(description)) << "the window shown takes up the editor's layout";
+}
+
+// The order's notes go with the order number it is placed under: an order
+// continued and placed under another number keeps its notes there, as typed
+// or not; placed again under its own number, nothing is written twice.
+TEST_F(PurchaseOrderWindowTest, TheNotesGoWithTheNumberTheOrderIsPlacedUnder)
+{
+    db->execute("WITH RECURSIVE m(p) AS (SELECT 1 UNION ALL SELECT p + 1 FROM m WHERE p < 12) INSERT INTO "
+                "FinancialCalendar (Period, PeriodEndDate, CompanyCode) SELECT p, date('2024-01-01', '+' || p || "
+                "' months', '-1 day'), '00' FROM m");
+    db->execute("INSERT INTO PurchaseOrdersDetails (CompanyCode, BranchCode, OrderNo, OrderNotes) VALUES "
+                "('00', '000', '0040', 'Deliver before noon')");
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->findChild<QPlainTextEdit *>("txtOrderNotes")->toPlainText(), "Deliver before noon");
+    box(f, "ExpectedDate")->setText("2024-03-10");
+    box(f, "OrderDate")->setText("2024-02-01");
+    box(f, "SuppCode")->setText("S1");
+    box(f, "OrderNo")->setText("0050");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Update Successfull", vbOK);
+        button(f, "PlaceOnOrder")->click();
+    }
+    EXPECT_EQ(one("SELECT count(*) FROM PurchaseOrders WHERE OrderNo = '0050'"), "1");
+    EXPECT_EQ(one("SELECT OrderNotes FROM PurchaseOrdersDetails WHERE OrderNo = '0050'"), "Deliver before noon");
+    EXPECT_EQ(one("SELECT count(*) FROM PurchaseOrdersDetails"), "2");
 }
