@@ -708,7 +708,9 @@ std::vector<std::int64_t> PurchOrdCapture::loadedLineIds() const
 
 void PurchOrdCapture::allocate(PurchaseOrderAllocation allocation)
 {
-    if (!m_model->submitRow()) return;
+    // The menu leaves a cell being typed open: it is written first, and its
+    // line (a new one too) takes the value with the others.
+    if (!writeTypedRowNow(m_grid)) return;
     HeaderAllocationRequest r;
     r.company = programState().CurrentCompanyCode;
     r.lines = loadedLineIds();
