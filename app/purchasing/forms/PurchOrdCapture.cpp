@@ -708,9 +708,7 @@ std::vector<std::int64_t> PurchOrdCapture::loadedLineIds() const
 
 void PurchOrdCapture::allocate(PurchaseOrderAllocation allocation)
 {
-    // The menu leaves a cell being typed open: it is written first, and its
-    // line (a new one too) takes the value with the others.
-    if (!writeTypedRowNow(m_grid)) return;
+    if (!m_model->submitRow()) return;
     HeaderAllocationRequest r;
     r.company = programState().CurrentCompanyCode;
     r.lines = loadedLineIds();

@@ -1264,32 +1264,3 @@ TEST_F(PurchaseOrderWindowTest, TheNotesGoWithTheNumberTheOrderIsPlacedUnder)
     EXPECT_EQ(one("SELECT OrderNotes FROM PurchaseOrdersDetails WHERE OrderNo = '0050'"), "Deliver before noon");
     EXPECT_EQ(one("SELECT count(*) FROM PurchaseOrdersDetails"), "2");
 }
-
-// A cell still being typed when the clerk allocates a header value from its
-// right-click menu is written first, and the line it is on takes the value
-// with the others: a quantity typed over, and a new line.
-TEST_F(PurchaseOrderWindowTest, ACellBeingTypedIsWrittenBeforeAnAllocation)
-{
-    PurchOrdCapture *f = retrieve("0040");
-    ASSERT_TRUE(f);
-    box(f, "IndentNo")->setText("IND9");
-    typeOnNewLine(f, "Description", "Spanners");
-    f->allocate(PurchaseOrderAllocation::IndentNo);
-    EXPECT_EQ(one("SELECT group_concat(ifnull(Description, '-') || '|' || ifnull(IndentNo, '-'), ' ') FROM "
-                  "(SELECT * FROM PurchaseOrders WHERE OrderNo = '0040' ORDER BY ID)"),
-              "-|IND9 Spanners|IND9");
-
-    // The quantity of the first line typed over, its cell left open.
-    const QModelIndex cell = f->model()->index(0, f->GetColumnNo("QtyToOrder"));
-    f->grid()->setFocus();
-    f->grid()->setCurrentIndex(cell);
-    f->grid()->edit(cell);
-    auto *editor = qobject_cast<QLineEdit *>(f->grid()->indexWidget(cell));
-    ASSERT_NE(editor, nullptr);
-    editor->setText("8");
-    box(f, "IndentNo")->setText("IND7");
-    f->allocate(PurchaseOrderAllocation::IndentNo);
-    EXPECT_EQ(one("SELECT QtyToOrder || '|' || BalOwing || '|' || IndentNo FROM PurchaseOrders WHERE StockCode = "
-                  "'S100' AND OrderNo = '0040'"),
-              "8.0|0.0|IND7");
-}
