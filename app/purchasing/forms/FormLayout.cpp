@@ -6,6 +6,7 @@
 #include "masters/forms/RtClick.h"
 
 #include "ui/Controls.h"
+#include "ui/GridRowCommit.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowPlace.h"
 #include "ui/RecordsetModel.h"
@@ -103,7 +104,9 @@ void FormLayout::reset()
 
 void FormLayout::closeEvent(QCloseEvent *event)
 {
-    if (m_model->isLive() && !m_model->submitRow()) {
+    // The row typed, a cell still open included, is written before the order
+    // window lays out the layout again.
+    if (m_model->isLive() && !writeTypedRowNow(m_grid)) {
         event->ignore();
         return;
     }

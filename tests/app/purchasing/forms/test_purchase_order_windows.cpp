@@ -1264,3 +1264,29 @@ TEST_F(PurchaseOrderWindowTest, TheNotesGoWithTheNumberTheOrderIsPlacedUnder)
     EXPECT_EQ(one("SELECT OrderNotes FROM PurchaseOrdersDetails WHERE OrderNo = '0050'"), "Deliver before noon");
     EXPECT_EQ(one("SELECT count(*) FROM PurchaseOrdersDetails"), "2");
 }
+
+// A heading still being typed in the layout editor when it is closed is
+// written first, and the order grid shows it.
+TEST_F(PurchaseOrderWindowTest, AHeadingTypedInTheLayoutEditorShowsWhenItCloses)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    FormLayout *editor = FormLayout::showFor(f);
+    ASSERT_TRUE(editor);
+    const int description = f->GetColumnNo("Description");
+    auto *grid = editor->findChild<QTableView *>("TDBGridS1");
+    ASSERT_TRUE(grid);
+    QApplication::setActiveWindow(editor->window());
+    const QModelIndex cell = grid->model()->index(description, 1);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto *typing = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+    ASSERT_NE(typing, nullptr);
+    typing->setText("Item");
+    editor->close();
+    EXPECT_EQ(one("SELECT FieldCaption FROM SavedFormLayout WHERE FormName = 'LocalPurchaseOrders' AND FormView = "
+                  "'Create New Purchase Order' AND FieldName = 'Description'"),
+              "Item");
+    EXPECT_EQ(f->model()->headerData(description, Qt::Horizontal, Qt::DisplayRole).toString(), "Item");
+}
