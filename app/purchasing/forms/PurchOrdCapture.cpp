@@ -706,6 +706,18 @@ std::vector<std::int64_t> PurchOrdCapture::loadedLineIds() const
     return ids;
 }
 
+void PurchOrdCapture::followSelectionKey(OrderKey key, const QString &value)
+{
+    const QString v = value.trimmed();
+    if (m_selection.key != key || v.isEmpty() || v == m_selection.forValue.trimmed()) return;
+    m_selection.forValue = v;
+    const ListSource src = orderLinesSource(programState().CurrentCompanyCode, m_selection);
+    auto lines = std::make_unique<Recordset>(*m_db, src.sql, RecordsetType::Dynaset, src.binds);
+    m_model->setRecordset(lines.get());
+    m_lines = std::move(lines);
+    m_model->apply(m_grid);
+}
+
 void PurchOrdCapture::allocate(PurchaseOrderAllocation allocation)
 {
     if (!m_model->submitRow()) return;
@@ -732,7 +744,15 @@ void PurchOrdCapture::allocate(PurchaseOrderAllocation allocation)
         return;
     }
     if (res.periodRefusal) Msg::show(*res.periodRefusal);
-    if (res.error) HandleError(*res.error, QStringLiteral("PurchOrdCapture"));
+    if (res.error) {
+        HandleError(*res.error, QStringLiteral("PurchOrdCapture"));
+    } else if (allocation == PurchaseOrderAllocation::OrderNo) {
+        followSelectionKey(OrderKey::OrderNo, h.orderNo);
+    } else if (allocation == PurchaseOrderAllocation::IndentNo) {
+        followSelectionKey(OrderKey::IndentNo, h.indentNo);
+    } else if (allocation == PurchaseOrderAllocation::SuppCode) {
+        followSelectionKey(OrderKey::Supplier, h.suppCode);
+    }
     m_lines->requery();
     m_model->refresh();
 }
@@ -829,6 +849,11 @@ void PurchOrdCapture::PlaceOnOrder_Click()
         return;
     }
     for (const MsgRequest &m : res.periodRefusals) Msg::show(m);
+    if (!res.error) {
+        // The lines now carry the header's order number and supplier.
+        followSelectionKey(OrderKey::OrderNo, NonBlankText(Variant(r.header.orderNo)));
+        followSelectionKey(OrderKey::Supplier, r.header.suppCode);
+    }
     m_lines->requery();
     m_model->refresh();
     if (res.error) {
