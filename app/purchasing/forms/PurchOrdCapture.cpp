@@ -882,11 +882,18 @@ bool PurchOrdCapture::costLines(bool forPosting)
     r.header.indentNo = box(QStringLiteral("IndentNo"))->text();
     r.sessionId = Sessions::currentSessionId();
     r.forPosting = forPosting;
+    // A local order's lines take the indent number of the box at every pass:
+    // called up by indent, the run's totals and the window then find them by
+    // that number.
+    const QString indent = r.header.indentNo.trimmed();
+    const bool takesIndent = m_selection.type == OrderType::Local && m_selection.key == OrderKey::IndentNo;
+    if (takesIndent && !indent.isEmpty()) r.selection.forValue = indent;
     const CostingResult res = runCosting(m_db, r, *m_dutyGroups);
     if (res.refusal) {
         Msg::show(*res.refusal);
         return false;
     }
+    if (takesIndent && !res.error) followSelectionKey(OrderKey::IndentNo, indent);
     *m_dutyGroups = res.groups;
     ArrayGrid::follow(m_dutyGroups);
     if (res.totals) showTotals(*res.totals);
