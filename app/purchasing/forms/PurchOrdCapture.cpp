@@ -556,7 +556,10 @@ void PurchOrdCapture::PurchOrdLayout()
     for (const LayoutColumn &c : a.columns) {
         GridColumn g = GridColumn::of(c.field, c.heading, 0, c.visible, false);
         const int f = m_lines ? m_lines->fieldIndex(c.field) : -1;
-        if (f >= 0 && m_lines->field(f).type() == 7) g.displayFormat = QStringLiteral("0.00##"); // double
+        // The number columns show "0.00##": the doubles, and the money columns
+        // (ExpTotC, ForeignPri, ForeignFob, ForeignTot), which are stored as currency.
+        if (f >= 0 && (m_lines->field(f).type() == 7 || m_lines->field(f).type() == 5))
+            g.displayFormat = QStringLiteral("0.00##");
         if (c.field == QLatin1String("CompanyCode")) g.locked = true;
         columns.push_back(g);
     }

@@ -1290,3 +1290,22 @@ TEST_F(PurchaseOrderWindowTest, AHeadingTypedInTheLayoutEditorShowsWhenItCloses)
               "Item");
     EXPECT_EQ(f->model()->headerData(description, Qt::Horizontal, Qt::DisplayRole).toString(), "Item");
 }
+
+// Every number column of the order grid shows at least two decimals
+// ("0.00##"), the money columns (stored as currency) as the others.
+TEST_F(PurchaseOrderWindowTest, TheGridsNumberColumnsShowTwoDecimalsAtLeast)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    type(f, 0, "QtyToOrder", "10");
+    ASSERT_TRUE(f->model()->submitRow());
+    const auto shown = [&](const char *field) {
+        return f->model()->data(f->model()->index(0, f->GetColumnNo(QString::fromLatin1(field))), Qt::DisplayRole)
+                .toString();
+    };
+    EXPECT_EQ(shown("QtyToOrder"), "10.00");
+    EXPECT_EQ(shown("SurchDisc"), "1.10");
+    EXPECT_EQ(shown("ForeignPri"), "2.50");
+    EXPECT_EQ(shown("ForeignTot"), "27.50");
+    EXPECT_EQ(shown("ExpTotC"), "300.00");
+}
