@@ -6,6 +6,7 @@
 #include "masters/forms/RtClick.h"
 
 #include "ui/Controls.h"
+#include "ui/GridRowCommit.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowPlace.h"
 #include "ui/RecordsetModel.h"
@@ -103,11 +104,17 @@ void FormLayout::reset()
 
 void FormLayout::closeEvent(QCloseEvent *event)
 {
-    if (m_model->isLive() && !m_model->submitRow()) {
+    // The row typed, a cell still open included, is written before the order
+    // window lays out the layout again.
+    if (m_model->isLive() && !writeTypedRowNow(m_grid)) {
         event->ignore();
         return;
     }
-    if (m_order) m_order->PurchOrdLayout();
+    // The order window shown now takes up the layout: another order may have
+    // replaced the one the editor was opened from meanwhile.
+    PurchOrdCapture *order = PurchOrdCapture::current();
+    if (!order) order = m_order;
+    if (order) order->PurchOrdLayout();
     MdiChild::closeEvent(event);
 }
 

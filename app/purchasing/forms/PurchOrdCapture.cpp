@@ -401,7 +401,8 @@ bool PurchOrdCapture::load()
                 box(QStringLiteral("IndentNo"))->setText(box(QStringLiteral("OrderNo"))->text().trimmed());
         }
         if (m_notes->isEnabled()) {
-            m_notesLoaded = readOrderNotes(*m_db, programState().CurrentCompanyCode, box(QStringLiteral("OrderNo"))->text());
+            m_notesOrderNo = box(QStringLiteral("OrderNo"))->text().trimmed();
+            m_notesLoaded = readOrderNotes(*m_db, programState().CurrentCompanyCode, m_notesOrderNo);
             m_notes->setPlainText(m_notesLoaded);
         }
     });
@@ -555,7 +556,10 @@ void PurchOrdCapture::PurchOrdLayout()
     for (const LayoutColumn &c : a.columns) {
         GridColumn g = GridColumn::of(c.field, c.heading, 0, c.visible, false);
         const int f = m_lines ? m_lines->fieldIndex(c.field) : -1;
-        if (f >= 0 && m_lines->field(f).type() == 7) g.displayFormat = QStringLiteral("0.00##"); // double
+        // The number columns show "0.00##": the doubles, and the money columns
+        // (ExpTotC, ForeignPri, ForeignFob, ForeignTot), which are stored as currency.
+        if (f >= 0 && (m_lines->field(f).type() == 7 || m_lines->field(f).type() == 5))
+            g.displayFormat = QStringLiteral("0.00##");
         if (c.field == QLatin1String("CompanyCode")) g.locked = true;
         columns.push_back(g);
     }
@@ -612,6 +616,10 @@ void PurchOrdCapture::pickStockItem(const PickSelection &s) { InsertStockDetails
 
 void PurchOrdCapture::InsertStockDetails(const QString &itemBranch, const QString &code)
 {
+    // Lines are filled from stock items only while an order is captured: an
+    // item picked in a list left open for an earlier order window does not
+    // replace the item of a line being costed or checked in.
+    if (m_view != OrderView::CreateNew && m_view != OrderView::ContinueCreate) return;
     StockLineRequest r;
     r.company = programState().CurrentCompanyCode;
     r.itemBranch = itemBranch;
@@ -701,6 +709,18 @@ std::vector<std::int64_t> PurchOrdCapture::loadedLineIds() const
     return ids;
 }
 
+void PurchOrdCapture::followSelectionKey(OrderKey key, const QString &value)
+{
+    const QString v = value.trimmed();
+    if (m_selection.key != key || v.isEmpty() || v == m_selection.forValue.trimmed()) return;
+    m_selection.forValue = v;
+    const ListSource src = orderLinesSource(programState().CurrentCompanyCode, m_selection);
+    auto lines = std::make_unique<Recordset>(*m_db, src.sql, RecordsetType::Dynaset, src.binds);
+    m_model->setRecordset(lines.get());
+    m_lines = std::move(lines);
+    m_model->apply(m_grid);
+}
+
 void PurchOrdCapture::allocate(PurchaseOrderAllocation allocation)
 {
     if (!m_model->submitRow()) return;
@@ -727,7 +747,15 @@ void PurchOrdCapture::allocate(PurchaseOrderAllocation allocation)
         return;
     }
     if (res.periodRefusal) Msg::show(*res.periodRefusal);
-    if (res.error) HandleError(*res.error, QStringLiteral("PurchOrdCapture"));
+    if (res.error) {
+        HandleError(*res.error, QStringLiteral("PurchOrdCapture"));
+    } else if (allocation == PurchaseOrderAllocation::OrderNo) {
+        followSelectionKey(OrderKey::OrderNo, h.orderNo);
+    } else if (allocation == PurchaseOrderAllocation::IndentNo) {
+        followSelectionKey(OrderKey::IndentNo, h.indentNo);
+    } else if (allocation == PurchaseOrderAllocation::SuppCode) {
+        followSelectionKey(OrderKey::Supplier, h.suppCode);
+    }
     m_lines->requery();
     m_model->refresh();
 }
@@ -778,11 +806,15 @@ void PurchOrdCapture::SavePurchOrderMemo()
 {
     if (!m_notes->isEnabled()) return;
     const QString text = m_notes->toPlainText();
-    if (text == m_notesLoaded) return;
+    const QString orderNo = box(QStringLiteral("OrderNo"))->text().trimmed();
+    // Unchanged notes are not written again, unless the order now goes by
+    // another number: notes it has go with it.
+    if (text == m_notesLoaded && (orderNo == m_notesOrderNo || text.isEmpty())) return;
     try {
-        saveOrderNotes(*m_db, programState().CurrentCompanyCode, box(QStringLiteral("BranchCode"))->text(),
-                       box(QStringLiteral("OrderNo"))->text(), text);
+        saveOrderNotes(*m_db, programState().CurrentCompanyCode, box(QStringLiteral("BranchCode"))->text(), orderNo,
+                       text);
         m_notesLoaded = text;
+        m_notesOrderNo = orderNo;
     } catch (const TavError &e) {
         HandleError(e, QStringLiteral("SavePurchOrderMemo"));
     }
@@ -820,6 +852,11 @@ void PurchOrdCapture::PlaceOnOrder_Click()
         return;
     }
     for (const MsgRequest &m : res.periodRefusals) Msg::show(m);
+    if (!res.error) {
+        // The lines now carry the header's order number and supplier.
+        followSelectionKey(OrderKey::OrderNo, NonBlankText(Variant(r.header.orderNo)));
+        followSelectionKey(OrderKey::Supplier, r.header.suppCode);
+    }
     m_lines->requery();
     m_model->refresh();
     if (res.error) {
@@ -848,11 +885,18 @@ bool PurchOrdCapture::costLines(bool forPosting)
     r.header.indentNo = box(QStringLiteral("IndentNo"))->text();
     r.sessionId = Sessions::currentSessionId();
     r.forPosting = forPosting;
+    // A local order's lines take the indent number of the box at every pass:
+    // called up by indent, the run's totals and the window then find them by
+    // that number.
+    const QString indent = r.header.indentNo.trimmed();
+    const bool takesIndent = m_selection.type == OrderType::Local && m_selection.key == OrderKey::IndentNo;
+    if (takesIndent && !indent.isEmpty()) r.selection.forValue = indent;
     const CostingResult res = runCosting(m_db, r, *m_dutyGroups);
     if (res.refusal) {
         Msg::show(*res.refusal);
         return false;
     }
+    if (takesIndent && !res.error) followSelectionKey(OrderKey::IndentNo, indent);
     *m_dutyGroups = res.groups;
     ArrayGrid::follow(m_dutyGroups);
     if (res.totals) showTotals(*res.totals);

@@ -170,6 +170,10 @@ private:
     void onAfterColUpdate(int row, int column);
     void writeCell(int row, const QString &field, const Variant &value);
     std::vector<std::int64_t> loadedLineIds() const;
+    // The lines stay in the window when a write gives them a new value of the
+    // key they were called up by (an order number, indent or supplier
+    // allocated or placed): the window's selection follows the value.
+    void followSelectionKey(OrderKey key, const QString &value);
     // Runs the Cost button's costing before receiving or building the journal,
     // when the window offers it; false when it was refused or failed.
     bool costBeforePosting();
@@ -192,6 +196,7 @@ private:
     bool m_filling = false;
     int m_gridTopTwips = 2280;
     QString m_notesLoaded;
+    QString m_notesOrderNo; // the order number the notes shown were read or last saved under
     bool m_loaded = false;
     QString m_heldCompany, m_heldBranch, m_heldNumber;
     bool m_returningToRow = false;

@@ -10,6 +10,7 @@
 #include "picklists/pick_drop_test.h"
 
 #include "purchasing/forms/ArrayGrid.h"
+#include "purchasing/forms/FormLayout.h"
 #include "purchasing/forms/BillOfMaterialsForm.h"
 #include "purchasing/forms/PurchaseOrderRows.h"
 #include "purchasing/forms/PurchOrdCapture.h"
@@ -47,6 +48,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -1201,4 +1203,109 @@ TEST_F(PurchaseOrderWindowTest, TabFollowsTheOrderWindowsOwnOrder)
         if (w->parentWidget() == f && expected.contains(w->objectName()) && !chain.contains(w->objectName()))
             chain << w->objectName();
     EXPECT_EQ(chain, expected);
+}
+
+// The layout editor left open while another order of the same view replaces
+// the order window: a column hidden in the editor is hidden in the window
+// shown when the editor closes.
+TEST_F(PurchaseOrderWindowTest, TheLayoutEditorLaysOutTheOrderWindowShownWhenItCloses)
+{
+    PurchOrdCapture *first = retrieve("0040");
+    ASSERT_TRUE(first);
+    FormLayout *editor = FormLayout::showFor(first);
+    ASSERT_TRUE(editor);
+    PurchOrdCapture *second = retrieve("0041");
+    ASSERT_TRUE(second);
+    QApplication::processEvents();
+    const int description = second->GetColumnNo("Description");
+    ASSERT_GE(description, 0);
+    ASSERT_FALSE(second->grid()->isColumnHidden(description));
+
+    // A double click on the editor's Description row hides the column.
+    auto *grid = editor->findChild<QTableView *>("TDBGridS1");
+    ASSERT_TRUE(grid);
+    const QModelIndex row = grid->model()->index(description, 0);
+    grid->scrollTo(row);
+    const QPoint at = grid->visualRect(row).center();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &dbl);
+    ASSERT_EQ(db->scalar("SELECT FieldVisible FROM SavedFormLayout WHERE FormName = 'LocalPurchaseOrders' AND "
+                         "FormView = 'Create New Purchase Order' AND FieldName = 'Description'")
+                      .toDouble(),
+              0);
+    editor->close();
+    EXPECT_TRUE(second->grid()->isColumnHidden(description)) << "the window shown takes up the editor's layout";
+}
+
+// The order's notes go with the order number it is placed under: an order
+// continued and placed under another number keeps its notes there, as typed
+// or not; placed again under its own number, nothing is written twice.
+TEST_F(PurchaseOrderWindowTest, TheNotesGoWithTheNumberTheOrderIsPlacedUnder)
+{
+    db->execute("WITH RECURSIVE m(p) AS (SELECT 1 UNION ALL SELECT p + 1 FROM m WHERE p < 12) INSERT INTO "
+                "FinancialCalendar (Period, PeriodEndDate, CompanyCode) SELECT p, date('2024-01-01', '+' || p || "
+                "' months', '-1 day'), '00' FROM m");
+    db->execute("INSERT INTO PurchaseOrdersDetails (CompanyCode, BranchCode, OrderNo, OrderNotes) VALUES "
+                "('00', '000', '0040', 'Deliver before noon')");
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->findChild<QPlainTextEdit *>("txtOrderNotes")->toPlainText(), "Deliver before noon");
+    box(f, "ExpectedDate")->setText("2024-03-10");
+    box(f, "OrderDate")->setText("2024-02-01");
+    box(f, "SuppCode")->setText("S1");
+    box(f, "OrderNo")->setText("0050");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Update Successfull", vbOK);
+        button(f, "PlaceOnOrder")->click();
+    }
+    EXPECT_EQ(one("SELECT count(*) FROM PurchaseOrders WHERE OrderNo = '0050'"), "1");
+    EXPECT_EQ(one("SELECT OrderNotes FROM PurchaseOrdersDetails WHERE OrderNo = '0050'"), "Deliver before noon");
+    EXPECT_EQ(one("SELECT count(*) FROM PurchaseOrdersDetails"), "2");
+}
+
+// A heading still being typed in the layout editor when it is closed is
+// written first, and the order grid shows it.
+TEST_F(PurchaseOrderWindowTest, AHeadingTypedInTheLayoutEditorShowsWhenItCloses)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    FormLayout *editor = FormLayout::showFor(f);
+    ASSERT_TRUE(editor);
+    const int description = f->GetColumnNo("Description");
+    auto *grid = editor->findChild<QTableView *>("TDBGridS1");
+    ASSERT_TRUE(grid);
+    QApplication::setActiveWindow(editor->window());
+    const QModelIndex cell = grid->model()->index(description, 1);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto *typing = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+    ASSERT_NE(typing, nullptr);
+    typing->setText("Item");
+    editor->close();
+    EXPECT_EQ(one("SELECT FieldCaption FROM SavedFormLayout WHERE FormName = 'LocalPurchaseOrders' AND FormView = "
+                  "'Create New Purchase Order' AND FieldName = 'Description'"),
+              "Item");
+    EXPECT_EQ(f->model()->headerData(description, Qt::Horizontal, Qt::DisplayRole).toString(), "Item");
+}
+
+// Every number column of the order grid shows at least two decimals
+// ("0.00##"), the money columns (stored as currency) as the others.
+TEST_F(PurchaseOrderWindowTest, TheGridsNumberColumnsShowTwoDecimalsAtLeast)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    type(f, 0, "QtyToOrder", "10");
+    ASSERT_TRUE(f->model()->submitRow());
+    const auto shown = [&](const char *field) {
+        return f->model()->data(f->model()->index(0, f->GetColumnNo(QString::fromLatin1(field))), Qt::DisplayRole)
+                .toString();
+    };
+    EXPECT_EQ(shown("QtyToOrder"), "10.00");
+    EXPECT_EQ(shown("SurchDisc"), "1.10");
+    EXPECT_EQ(shown("ForeignPri"), "2.50");
+    EXPECT_EQ(shown("ForeignTot"), "27.50");
+    EXPECT_EQ(shown("ExpTotC"), "300.00");
 }
