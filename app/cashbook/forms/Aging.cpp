@@ -15,6 +15,7 @@
 #include "db/database.h"
 #include "errors/handle_error.h"
 #include "errors/trap.h"
+#include "ui/ControlEvents.h"
 #include "ui/FieldText.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
@@ -28,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -156,6 +158,10 @@ Aging::Aging(std::shared_ptr<Database> db, QWidget *parent) : MdiChild(kInstance
     setCaption(QStringLiteral("Aging"));
     setFormFont(this, 8.25);
     buildControls();
+    // Becoming the active window again withdraws the close box that a
+    // refused Accept left usable.
+    if (QMdiArea *area = FormRegistry::global().mdiArea())
+        onFormActivate(area, this, [this] { m_exitAllowed = false; });
 }
 
 Aging::~Aging() = default;
@@ -286,6 +292,7 @@ void Aging::unloadFor(const QString &docKey)
 void Aging::load(Session session)
 {
     m_session = std::move(session);
+    m_exitAllowed = false;
     const AllocationSource &src = m_session.source;
     std::vector<AllocationRow> rows;
     if (m_session.prepare) {
@@ -397,6 +404,9 @@ void Aging::ButtonAccept_Click()
         m_state.spreadRemainder();
         showFields();
     }
+    // From here the window may be closed: by the acceptance itself, or, when
+    // the acceptance is refused, by its close box until it is next activated.
+    m_exitAllowed = true;
     bool done = true;
     if (m_session.accept) {
         try {
@@ -426,8 +436,17 @@ void Aging::closeSelf()
 void Aging::closeEvent(QCloseEvent *event)
 {
     if (!m_closing && !FormRegistry::global().isQuitting()) {
-        Msg::show(AgingMessages::incorrectExit());
-        event->ignore();
+        if (!m_exitAllowed) {
+            Msg::show(AgingMessages::incorrectExit());
+            event->ignore();
+            return;
+        }
+        // The close box after a refused Accept: the allocation is given up
+        // as by Abort, so its opener is left as Abort leaves it.
+        const std::function<void()> abort = m_session.abort;
+        m_session.abort = nullptr;
+        MdiChild::closeEvent(event);
+        if (event->isAccepted() && abort) abort();
         return;
     }
     MdiChild::closeEvent(event);

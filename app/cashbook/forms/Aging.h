@@ -101,6 +101,9 @@ private:
     Session m_session;
     AgingAllocation m_state;
     bool m_closing = false;
+    // ExitAllowed: set by Accept; a refused Accept leaves it set, so the
+    // close box also closes the window until it is next activated.
+    bool m_exitAllowed = false;
 
     AgingRowsModel *m_model = nullptr;
     QLabel *Code = nullptr;

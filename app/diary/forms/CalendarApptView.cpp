@@ -178,8 +178,11 @@ void CalendarApptView::present()
 {
     // Every opener shows a new diary as wide as the login's: at its designed
     // width the Print button lies under the date boxes.
-    if (!subWindow() && width() < twipsToPixels(kShownWidthTwips)) resize(twipsToPixels(kShownWidthTwips), height());
+    const bool first = !subWindow();
+    if (first && width() < twipsToPixels(kShownWidthTwips)) resize(twipsToPixels(kShownWidthTwips), height());
     showForm();
+    // A new diary starts at its designed place; one the clerk has moved keeps its place.
+    if (first) moveFormTwips(this, 48, 336);
     setFormFrame(this, FormBorder::Sizable, FrameButtons::MinimiseAndMaximise);
     widenToContents(this);
     raise();

@@ -56,7 +56,10 @@ GraphQueryOutcome stockSalesGraphQuery(const StockSalesCriteria &c, const Period
         }
     }
     // One fixed statement: the group key and the measure are chosen by bound
-    // numbers, and each condition that is not asked for is given Null.
+    // numbers, and each condition that is not asked for is given Null. The
+    // chosen key loses its column's collation inside the CASE, so it is
+    // grouped and ordered without regard to letter case, as the codes are
+    // compared everywhere else ("North" and "NORTH" are one area).
     const int keyNumber = key == u"s.BranchCode"   ? 1
                           : key == u"s.ProductType" ? 2
                           : key == u"d.Rep"         ? 3
@@ -79,8 +82,8 @@ GraphQueryOutcome stockSalesGraphQuery(const StockSalesCriteria &c, const Period
     out.sql = QStringLiteral(
             "CREATE TABLE rpt.StockSalesGraph AS SELECT"
             " money_sum(CASE WHEN ? THEN money_add(i.Proceeds, -i.Cost) ELSE i.Proceeds END) AS SumOfProceeds,"
-            " CASE ? WHEN 1 THEN s.BranchCode WHEN 2 THEN s.ProductType WHEN 3 THEN d.Rep WHEN 4 THEN d.Area"
-            " ELSE d.CustomerType END AS ProductType"
+            " (CASE ? WHEN 1 THEN s.BranchCode WHEN 2 THEN s.ProductType WHEN 3 THEN d.Rep WHEN 4 THEN d.Area"
+            " ELSE d.CustomerType END) COLLATE NOCASE AS ProductType"
             " FROM Issues AS i"
             " INNER JOIN Debtors AS d ON d.Code = i.Destination AND d.BranchCode = i.BranchCode"
             " AND d.CompanyCode = i.CompanyCode"

@@ -863,6 +863,40 @@ TEST_F(DiaryWindowTest, TheDiaryKeepsItsLeastSize)
     EXPECT_EQ(f->grid()->width(), twipsToPixels(8196 - 264));
 }
 
+// Each opener shows a new diary at its designed place in the main window,
+// 48 x 336 twips; a diary the clerk has moved keeps its place when it is
+// shown again, and after Exit the next one starts at the designed place.
+TEST_F(DiaryWindowTest, ANewDiaryOpensAtItsDesignedPlace)
+{
+    const std::vector<std::pair<const char *, std::function<CalendarApptView *()>>> openers = {
+            {"main menu", [&] { return CalendarApptView::show(db, QStringLiteral("View Of Appointments")); }},
+            {"a date", [&] { return CalendarApptView::openAt(db, vb::Date(2024, 3, 5)); }},
+            {"job card", [&] {
+                 return CalendarApptView::openForJob(db, vb::Date(2024, 3, 5), [](const vb::Date &, const QString &) {});
+             }},
+    };
+    for (const auto &[what, open] : openers) {
+        SCOPED_TRACE(what);
+        QMdiArea area;
+        area.resize(1270, 900);
+        FormRegistry::global().setMdiArea(&area);
+        area.show();
+        CalendarApptView *f = open();
+        QMdiSubWindow *sub = formSubWindow(f);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->pos(), QPoint(twipsToPixels(48), twipsToPixels(336)));
+        sub->move(200, 150);
+        EXPECT_EQ(formSubWindow(open()), sub);
+        EXPECT_EQ(sub->pos(), QPoint(200, 150));
+        f->Exit_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(CalendarApptView::openForm(), nullptr);
+        EXPECT_EQ(formSubWindow(open())->pos(), QPoint(twipsToPixels(48), twipsToPixels(336)));
+        tavtest::deleteLoadedForms();
+        FormRegistry::global().setMdiArea(nullptr);
+    }
+}
+
 // Exit destroys the diary: the next reference makes a new one, out of Job
 // mode, on today's day view.
 TEST_F(DiaryWindowTest, ExitDestroysTheDiaryAndEndsJobMode)

@@ -216,6 +216,40 @@ TEST_F(StockSalesReportsTest, TheGraphsFiltersNarrowTheIssues)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Codes are compared regardless of letter case throughout the file: a group
+// key typed in other letters on another record is the same group, and the
+// groups come in alphabetical order whatever their letters.
+TEST_F(StockSalesReportsTest, GroupKeysInOtherLettersAreOneGroupInAlphabeticalOrder)
+{
+    db->execute("UPDATE StockMast SET ProductType = 'paint' WHERE CompanyCode = '00' AND BranchCode = '000' "
+                "AND Code = 'C1'");
+    db->execute("UPDATE StockMast SET ProductType = 'glue' WHERE CompanyCode = '00' AND Code = 'D1'");
+    db->execute("UPDATE Debtors SET Area = 'north' WHERE CompanyCode = '00' AND BranchCode = '001'");
+    struct Case {
+        const char *what;
+        bool byStock;
+        std::vector<std::string> table; // keys upper-cased
+    } cases[] = {
+            {"product groups", true, {"GLUE|80.0", "PAINT|950.0", "TOOLS|270.0"}},
+            {"customer areas", false, {"NORTH|600.0", "SOUTH|700.0"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        StockSalesCriteria c = criteria();
+        c.byStockThenCustomer = k.byStock;
+        c.customerGrouping = StockSalesCriteria::CustomerGrouping::Area;
+        ScriptedMsg msg(gtestMsgFailure());
+        const std::optional<GraphSpec> g = BuildStockSalesGraph(*db, c, range("*", "*"));
+        ASSERT_TRUE(g.has_value());
+        std::vector<std::string> table;
+        for (const std::string &row : graphTable()) table.push_back(QString::fromStdString(row).toUpper().toStdString());
+        EXPECT_EQ(table, k.table);
+        EXPECT_EQ(g->numPoints, int(k.table.size()));
+    }
+    GraphCanvas::instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(StockSalesReportsTest, SmallGroupsFoldIntoOtherAndTheLegendShowsAmountAndShare)
 {
     StockSalesCriteria c = criteria();
