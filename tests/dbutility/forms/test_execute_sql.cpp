@@ -11,6 +11,7 @@
 #include "ui/testing/scripted_msg_gtest.h"
 #include "ui/RecordsetModel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -70,6 +71,13 @@ TEST_F(ExecuteSqlTest, GridQueryIsShownAndExported)
     click("BExecute");
     ASSERT_EQ(window->gridModel()->rowCount(), 2);
     EXPECT_EQ(window->gridModel()->cellText(0, 1), QStringLiteral("a, \"b\""));
+    // The data control under the grid moves its current row.
+    ASSERT_NE(window->findChild<QWidget *>(QStringLiteral("Data1")), nullptr);
+    for (const auto &[arrow, row] : {std::pair{"Data1Next", 1}, std::pair{"Data1Next", 1}, std::pair{"Data1First", 0},
+                                     std::pair{"Data1Last", 1}, std::pair{"Data1Previous", 0}}) {
+        window->findChild<QAbstractButton *>(QString::fromLatin1(arrow))->click();
+        EXPECT_EQ(window->grid()->currentIndex().row(), row) << arrow;
+    }
 
     const QString path = tempPath(QStringLiteral("out.csv"));
     answerFiles(path);
