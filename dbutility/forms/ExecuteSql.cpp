@@ -165,6 +165,9 @@ void ExecuteSql::execute()
             }
         }
     }
+    QTextCursor caret = m_instruction->textCursor();
+    caret.setPosition(int(qBound<qsizetype>(0, outcome.caret, m_instruction->toPlainText().size())));
+    m_instruction->setTextCursor(caret);
     if (outcome.replaceResults)
         m_result->setPlainText(outcome.lines.join(QLatin1Char('\n')));
     else

@@ -58,6 +58,23 @@ TEST_F(ExecuteSqlTest, StatementsAppendResultLinesAcrossRuns)
     EXPECT_TRUE(lines[5].startsWith(QStringLiteral("DELETE FROM Nowhere *** ERROR *** ")));
 }
 
+// The run's cursor is the text's caret: after a failure it stands at the end
+// of the failing statement, after a whole run at the end of the text.
+TEST_F(ExecuteSqlTest, TheCaretStopsAtTheEndOfTheFailingStatement)
+{
+    const QString first = QStringLiteral("INSERT INTO T (A) VALUES (1)\n");
+    const QString failing = QStringLiteral("UPDATE Nowhere SET A = 1");
+    type(first + failing + QStringLiteral("\nINSERT INTO T (A) VALUES (3)"));
+    window->instruction()->moveCursor(QTextCursor::Start);
+    click("BExecute");
+    EXPECT_EQ(window->instruction()->textCursor().position(), first.size() + failing.size());
+    EXPECT_FALSE(window->instruction()->textCursor().hasSelection());
+    type(QStringLiteral("INSERT INTO T (A) VALUES (4)\n"));
+    window->instruction()->moveCursor(QTextCursor::Start);
+    click("BExecute");
+    EXPECT_EQ(window->instruction()->textCursor().position(), window->instruction()->toPlainText().size());
+}
+
 TEST_F(ExecuteSqlTest, GridQueryIsShownAndExported)
 {
     ScriptedMsg msg(gtestMsgFailure());
