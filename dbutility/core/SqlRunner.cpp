@@ -107,9 +107,15 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid)
 
     const bool gridRun = populateGrid && text.startsWith(QLatin1String("SELECT"), Qt::CaseSensitive);
     QString statement;
+    qsizetype lineStart = 0; // where the run's cursor stands: the start of the line being run
     try {
         for (QString line : text.split(QLatin1Char('\n'))) {
+            const qsizetype next = lineStart + line.size() + 1;
             if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+            // The cursor goes to the end of the statement before it runs, so a
+            // failing statement leaves it there.
+            outcome.caret = lineStart + line.size();
+            lineStart = next;
             if (line.trimmed().isEmpty()) continue;
             statement = line;
             if (gridRun) {
@@ -128,6 +134,7 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid)
             }
             outcome.lines << QString::number(db.recordsAffected());
         }
+        outcome.caret = text.size();
     } catch (const TavError &e) {
         outcome.failed = true;
         outcome.lines << sqlErrorLine(statement, e.number(), e.description());

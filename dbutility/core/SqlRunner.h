@@ -44,6 +44,9 @@ struct SqlRunOutcome {
     bool replaceResults = false; // a stored query was made: lines replace the box's whole text
     bool failed = false;
     QString gridSql;             // the query the grid shows now (empty: the grid keeps what it had)
+    // Where the text's cursor stands after the run: the end of the statement
+    // that failed, else the end of the text (the start after a command word).
+    qsizetype caret = 0;
     // "Exec:Update Debtors" ran: its result, for the window's boxes.
     std::optional<DebtorCodeChangeResult> codeChange;
 };

@@ -6,6 +6,8 @@
 
 #include "base/tav_error.h"
 #include "db/recordset.h"
+#include "ui/FormFields.h"
+#include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
 #include "ui/WaitCursor.h"
 #include "ui/msg.h"
@@ -80,6 +82,21 @@ ExecuteSql::ExecuteSql(Database &db, QWidget *parent) : QWidget(parent), m_db(db
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));
     m_model = new RecordsetModel(m_grid);
     m_grid->setModel(m_model);
+    // The data control under the grid: it holds the latest grid query's
+    // records and moves the grid's current row with its arrows.
+    m_binder = new RecordBinder(nullptr, this);
+    connect(m_binder, &RecordBinder::repositioned, this, [this] {
+        if (!m_recordset || m_recordset->eof() || m_recordset->bof()) return;
+        const int row = m_model->rowOf(m_recordset->bookmark());
+        if (row >= 0 && row != m_grid->currentIndex().row())
+            m_grid->setCurrentIndex(m_model->index(row, qMax(0, m_grid->currentIndex().column())));
+    });
+    auto *dataControl = new QWidget(this);
+    dataControl->setObjectName(QStringLiteral("Data1"));
+    auto *dataRow = new QHBoxLayout(dataControl);
+    dataRow->setContentsMargins(0, 0, 0, 0);
+    addDataControlButtons(dataRow, m_binder);
+    dataRow->addStretch(1);
     m_result = new QPlainTextEdit(this);
     m_result->setObjectName(QStringLiteral("SQLResult"));
     m_result->setReadOnly(true);
@@ -96,7 +113,16 @@ ExecuteSql::ExecuteSql(Database &db, QWidget *parent) : QWidget(parent), m_db(db
     layout->addLayout(buttons);
     layout->addWidget(m_instruction, 3);
     layout->addWidget(m_grid, 5);
+    layout->addWidget(dataControl);
     layout->addWidget(m_result, 2);
+    // A row clicked in the grid is the data control's current record.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_recordset || !current.isValid()) return;
+                const Bookmark at = m_model->bookmarkAt(current.row());
+                if (at != 0 && (m_recordset->eof() || m_recordset->bof() || m_recordset->bookmark() != at))
+                    m_binder->moveTo(at);
+            });
 
     connect(open, &QPushButton::clicked, this, &ExecuteSql::openScript);
     connect(save, &QPushButton::clicked, this, &ExecuteSql::saveScript);
@@ -107,6 +133,7 @@ ExecuteSql::ExecuteSql(Database &db, QWidget *parent) : QWidget(parent), m_db(db
 
 ExecuteSql::~ExecuteSql()
 {
+    m_binder->detach();
     m_model->setRecordset(nullptr);
 }
 
@@ -128,14 +155,19 @@ void ExecuteSql::execute()
         if (!outcome.gridSql.isEmpty()) {
             try {
                 auto recordset = std::make_unique<Recordset>(m_db, outcome.gridSql, RecordsetType::Snapshot);
+                m_binder->detach();
                 m_model->setRecordset(recordset.get());
                 m_recordset = std::move(recordset);
+                m_binder->setRecordset(m_recordset.get());
                 m_gridSql = outcome.gridSql;
             } catch (const TavError &e) {
                 outcome.lines << sqlErrorLine(outcome.gridSql, e.number(), e.description());
             }
         }
     }
+    QTextCursor caret = m_instruction->textCursor();
+    caret.setPosition(int(qBound<qsizetype>(0, outcome.caret, m_instruction->toPlainText().size())));
+    m_instruction->setTextCursor(caret);
     if (outcome.replaceResults)
         m_result->setPlainText(outcome.lines.join(QLatin1Char('\n')));
     else

@@ -1,7 +1,8 @@
 #pragma once
 // The SQL window "Execute SQL": SQLite statements typed or loaded from a
 // script, run line by line on the open database (core/SqlRunner.h), a grid
-// for SELECT queries, export of the grid's rows to a CSV file, and the
+// for SELECT queries with the data control "Data1" under it (its arrows move
+// the grid's current row), export of the grid's rows to a CSV file, and the
 // command words of the repair commands and the customer code change.
 
 #include <QWidget>
@@ -12,6 +13,7 @@ class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class RecordBinder;
 class Recordset;
 class RecordsetModel;
 
@@ -46,6 +48,7 @@ private:
     QCheckBox *m_populateGrid = nullptr;
     QTableView *m_grid = nullptr;
     RecordsetModel *m_model = nullptr;
+    RecordBinder *m_binder = nullptr; // the data control Data1 over m_recordset
     std::unique_ptr<Recordset> m_recordset;
     QString m_gridSql;
 };

@@ -512,9 +512,9 @@ const MenuItem kUnitMenu[] = {{"SerialNumberNew", "Create New Serial Number / Un
                               {"SerialNumberDetails", "Unit Details"},
                               {"SerialNumberJobCards", "Unit Job Card Summary"},
                               {"SerialNumberPrintUnits", "Print List Of Units At Customer"}};
-const MenuItem kJobSummaryMenu[] = {{"JobSummaryNewJobCard", "Create New Job Card"},
-                                    {"JobSummaryCopyToNextService", "Copy To Next Service"},
-                                    {"JobSummaryEditJob", "Edit / Update Job"}};
+const MenuItem kJobSummaryMenu[] = {{"UnitJobSummaryCreateNew", "Create New Job Card"},
+                                    {"UnitJobSummaryCopy", "Copy To Next Service"},
+                                    {"UnitJobSummaryEdit", "Edit / Update Job"}};
 } // namespace
 
 bool refuseKeyInFullCell(const QLineEdit *cell, const QKeyEvent *key, int capacity)

@@ -83,7 +83,7 @@ std::function<void(SalesAgents &list, const QString &menuTag)> &listDeleteHook()
 // The items of the units lists' pop-up menus, by the item's object name
 // (SerialNoUnitMenu: "SerialNumberNew", "SerialNumberDetails",
 // "SerialNumberJobCards", "SerialNumberPrintUnits"; UnitJobSummaryMenu:
-// "JobSummaryNewJobCard", "JobSummaryCopyToNextService", "JobSummaryEditJob"),
+// "UnitJobSummaryCreateNew", "UnitJobSummaryCopy", "UnitJobSummaryEdit"),
 // supplied by the serial-numbers and job-card areas. An item without its
 // handler shows disabled.
 std::map<QString, std::function<void(SalesAgents &list)>> &unitMenuHandlers();

@@ -192,20 +192,23 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
                        NonBlankText(e.location)};
     try {
         Transaction transaction(db);
-        // The row written: the unit loaded while it is still there, else the first row of the
-        // serial number and stock code; none: a new row.
+        // The row written: the unit loaded while it is still there under the serial number
+        // saved, else the first row of the serial number and stock code; none: a new row. A
+        // serial number typed over a loaded unit is another unit: the loaded one keeps its row.
         Variant id = Variant::null();
-        if (e.loadedId != 0) {
+        if (e.loadedId != 0)
+            id = db.scalar(QStringLiteral("SELECT ID FROM SerialNumbers WHERE ID = ? AND CompanyCode = ? AND "
+                                          "SerialNo = ?"),
+                           {Variant(qint64(e.loadedId)), company, serial});
+        if (!id.isNull()) {
             // Another unit of the company under the serial number and stock code: one would shadow the other.
             if (!db.scalar(QStringLiteral("SELECT 1 FROM SerialNumbers WHERE CompanyCode = ? AND SerialNo = ? AND "
                                           "StockCode = ? AND ID <> ?"),
-                           {company, serial, stockCode, Variant(qint64(e.loadedId))})
+                           {company, serial, stockCode, id})
                          .isNull()) {
                 out.message = SerialMessages::serialUsedMoreThanOnce();
                 return out;
             }
-            id = db.scalar(QStringLiteral("SELECT ID FROM SerialNumbers WHERE ID = ? AND CompanyCode = ?"),
-                           {Variant(qint64(e.loadedId)), company});
         }
         if (id.isNull())
             id = db.scalar(QStringLiteral("SELECT MIN(ID) FROM SerialNumbers WHERE CompanyCode = ? AND SerialNo = ? AND "

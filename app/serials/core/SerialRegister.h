@@ -13,11 +13,13 @@
 // transaction writes the register row and, for a unit saved from a
 // customer's unit list that has no movement yet, its first movement
 // (Reference "Auto", DocType "N/A", the customer as Destination, the
-// purchase date). A unit loaded (its ID kept) is updated in place, all its
-// columns but ID and Destination; a new serial number and stock code that
-// another row of the company already holds is refused ("Serial Number Used
-// More Than Once") and nothing is written. Without an ID the first row of
-// that serial number and stock code is updated, else a row is inserted.
+// purchase date). A unit loaded (its ID kept) and saved under its own serial
+// number is updated in place, all its columns but ID and Destination; a new
+// stock code that another row of the company holds under that serial number
+// is refused ("Serial Number Used More Than Once") and nothing is written.
+// Otherwise (nothing loaded, or another serial number typed over the unit
+// shown, which keeps its row) the first row of the serial number and stock
+// code is updated, else a row is inserted.
 
 #include "errors/message_sink.h"
 #include "value/currency.h"

@@ -236,6 +236,9 @@ SerialNumbers *SerialNumbers::open(const std::shared_ptr<Database> &db, const QS
 {
     const bool wasOpen = FormRegistry::global().isOpen(ks::SerialNumbersForm.toString());
     auto *form = FormRegistry::global().instance<SerialNumbers>(ks::SerialNumbersForm.toString(), db);
+    // Opened (or brought forward) by anything but a customer's unit list, which
+    // sets its customer afterwards: a unit saved now is no unit of a customer.
+    form->setCustomer(QString());
     form->setSerialList(serials);
     form->showForm();
     if (!wasOpen) {

@@ -55,7 +55,8 @@ public:
     explicit SerialNumbers(std::shared_ptr<Database> db, QWidget *parent = nullptr);
     ~SerialNumbers() override;
 
-    // Opens (or brings to the front) the one window, its combo listing these serial numbers.
+    // Opens (or brings to the front) the one window, its combo listing these
+    // serial numbers, with no customer (a customer's unit list sets its own after).
     static SerialNumbers *open(const std::shared_ptr<Database> &db, const QStringList &serials);
     static SerialNumbers *find();
 

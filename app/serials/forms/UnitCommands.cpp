@@ -158,7 +158,7 @@ void openJobCard(const std::shared_ptr<Database> &db, const QString &number)
 
 } // namespace
 
-void JobSummaryNewJobCard_Click(SalesAgents &summary)
+void UnitJobSummaryCreateNew_Click(SalesAgents &summary)
 {
     if (summary.kind() != ListKind::JobsForUnit) return;
     const std::shared_ptr<Database> db = PrimaryDBPtr();
@@ -195,7 +195,7 @@ void JobSummaryNewJobCard_Click(SalesAgents &summary)
     moveFormTwips(card, 200, formTopTwips(card));
 }
 
-void JobSummaryCopyToNextService_Click(SalesAgents &summary)
+void UnitJobSummaryCopy_Click(SalesAgents &summary)
 {
     if (summary.kind() != ListKind::JobsForUnit) return;
     const std::optional<QString> from = chosenJobCard(summary);
@@ -205,7 +205,7 @@ void JobSummaryCopyToNextService_Click(SalesAgents &summary)
     if (number != QLatin1String("0")) openJobCard(db, number);
 }
 
-void JobSummaryEditJob_Click(SalesAgents &summary)
+void UnitJobSummaryEdit_Click(SalesAgents &summary)
 {
     if (summary.kind() != ListKind::JobsForUnit) return;
     const std::optional<QString> number = chosenJobCard(summary);
@@ -219,9 +219,9 @@ void installUnitCommands()
     handlers[QStringLiteral("SerialNumberDetails")] = SerialNumberDetails_Click;
     handlers[QStringLiteral("SerialNumberJobCards")] = SerialNumberJobCards_Click;
     handlers[QStringLiteral("SerialNumberPrintUnits")] = [](SalesAgents &list) { SerialNumberPrintUnits_Click(list); };
-    handlers[QStringLiteral("JobSummaryNewJobCard")] = JobSummaryNewJobCard_Click;
-    handlers[QStringLiteral("JobSummaryCopyToNextService")] = JobSummaryCopyToNextService_Click;
-    handlers[QStringLiteral("JobSummaryEditJob")] = JobSummaryEditJob_Click;
+    handlers[QStringLiteral("UnitJobSummaryCreateNew")] = UnitJobSummaryCreateNew_Click;
+    handlers[QStringLiteral("UnitJobSummaryCopy")] = UnitJobSummaryCopy_Click;
+    handlers[QStringLiteral("UnitJobSummaryEdit")] = UnitJobSummaryEdit_Click;
     // The units of a job card, from the job card window's Job Menu.
     jobMenuHandlers()[QStringLiteral("JobMenuUnitsAdd")] = [](const std::shared_ptr<Database> &db,
                                                               const JobCardContext &card) { AddUnitsToJob(db, card); };

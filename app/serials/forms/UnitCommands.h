@@ -33,9 +33,9 @@ void SerialNumberDetails_Click(SalesAgents &list);
 void SerialNumberNew_Click(SalesAgents &list);
 void SerialNumberJobCards_Click(SalesAgents &list);
 void SerialNumberPrintUnits_Click(SalesAgents &list, const QString &pdfPath = QString());
-void JobSummaryNewJobCard_Click(SalesAgents &summary);
-void JobSummaryCopyToNextService_Click(SalesAgents &summary);
-void JobSummaryEditJob_Click(SalesAgents &summary);
+void UnitJobSummaryCreateNew_Click(SalesAgents &summary);
+void UnitJobSummaryCopy_Click(SalesAgents &summary);
+void UnitJobSummaryEdit_Click(SalesAgents &summary);
 
 // The job card number of a column of the job summary list ("" for the
 // service-item column or a list of another kind).

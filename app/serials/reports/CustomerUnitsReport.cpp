@@ -3,7 +3,7 @@
 #include "serials/messages.h"
 
 #include "base/tav_error.h"
-#include "errors/handle_error.h"
+#include "errors/trap.h"
 #include "report/report_job.h"
 #include "shell/core/OpenDatabases.h"
 #include "ui/msg.h"
@@ -25,21 +25,28 @@ bool PrintUnitsAtCustomer(const std::shared_ptr<Database> &db, const AccountKey 
         Msg::show(SerialMessages::noUnitsToPrint());
         return false;
     }
-    try {
-        const CompanySettings settings = companySettings(customer.company, MainBranchCode);
-        ReportJob job; // closed on every way out
-        job.open(QStringLiteral("SerialNumbersAtCustomer.rpt"));
-        job.setParam(QStringLiteral("CompanyName"), Variant(settings.CompanyName().trimmed()));
-        job.setSelection(customerUnitsSelection(customer, settings.flag(QStringLiteral("StrictBranchControl"))));
-        if (pdfPath.isEmpty())
-            job.outputToWindow(QStringLiteral("Customer Units"));
-        else
-            job.outputToPdf(pdfPath);
-        if (!job.choosePrinter()) return false;
-        if (!job.ConnectReportToCompanyDB(db)) return false;
-        return job.run();
-    } catch (const TavError &e) {
-        HandleError(e, QStringLiteral("Print Customers Units"));
-        return false;
-    }
+    // A run-time error goes to the handler: 1 runs the print again, 3 ends the
+    // program, any other answer leaves (the job closed with its scope).
+    TrapPolicy policy;
+    policy.action = reportTrapAction;
+    bool printed = false;
+    trap(
+            QStringLiteral("Print Customers Units"),
+            [&] {
+                const CompanySettings settings = companySettings(customer.company, MainBranchCode);
+                ReportJob job; // closed on every way out
+                job.open(QStringLiteral("SerialNumbersAtCustomer.rpt"));
+                job.setParam(QStringLiteral("CompanyName"), Variant(settings.CompanyName().trimmed()));
+                job.setSelection(
+                        customerUnitsSelection(customer, settings.flag(QStringLiteral("StrictBranchControl"))));
+                if (pdfPath.isEmpty())
+                    job.outputToWindow(QStringLiteral("Customer Units"));
+                else
+                    job.outputToPdf(pdfPath);
+                if (!job.choosePrinter()) return;
+                if (!job.ConnectReportToCompanyDB(db)) return;
+                printed = job.run();
+            },
+            policy);
+    return printed;
 }

@@ -9,7 +9,8 @@
 // branches apart (StrictBranchControl), only those moved at the customer's
 // branch. A list without units says "No Units Defined For Customer" and
 // prints nothing; a cancelled printer choice shows "Printer Selection Error".
-// Errors go to HandleError ("Print Customers Units").
+// Errors go to HandleError ("Print Customers Units"), whose answer is acted on
+// (1 prints again, 3 ends the program, any other leaves).
 
 #include "accounts/core/AccountKey.h"
 #include "db/criteria.h"

@@ -6,10 +6,14 @@
 #include "db/database.h"
 #include "db/sql_names.h"
 #include "db/transaction.h"
+#include "value/conversions.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -90,6 +94,17 @@ QString exportSettingsField(ExportTable table, int branch)
 }
 
 QString exportPathField(int branch) { return QStringLiteral("Branch%1Path").arg(branch); }
+
+std::int64_t exportFromId(const QString &boxText)
+{
+    const double n = TextToNumber(Variant(boxText));
+    // 2^63 is the first double beyond the IDs' range.
+    constexpr double kBeyond = 9223372036854775808.0;
+    if (std::isnan(n)) return 0;
+    if (n >= kBeyond) return std::numeric_limits<std::int64_t>::max();
+    if (n < -kBeyond) return std::numeric_limits<std::int64_t>::min();
+    return std::int64_t(n);
+}
 
 std::optional<MsgRequest> exportFromQuestion(std::int64_t box, std::int64_t stored)
 {

@@ -42,6 +42,11 @@ QString exportSettingsField(ExportTable table, int branch);
 // The path settings field of a branch ("Branch1Path", "Branch2Path").
 QString exportPathField(int branch);
 
+// The last-ID box as the ID above which rows are sent: TextToNumber of its
+// text (blank or no number: 0), cut to a whole number; a number beyond the
+// range of IDs stands at that range's end (nothing, or everything, is above it).
+std::int64_t exportFromId(const QString &boxText);
+
 // The question when the box differs from the stored last ID.
 std::optional<MsgRequest> exportFromQuestion(std::int64_t box, std::int64_t stored);
 

@@ -304,7 +304,7 @@ std::vector<TakeOnStep> takeOnPostingSteps(Database &db, const QString &company,
     };
 }
 
-MsgRequest postTakeOn(Database &db, const QString &company, const std::vector<TakeOnStep> &steps)
+std::vector<MsgRequest> postTakeOn(Database &db, const QString &company, const std::vector<TakeOnStep> &steps)
 {
     // Each row's flag as it was, to set back when a step fails.
     std::vector<std::pair<QString, Variant>> before;
@@ -316,9 +316,12 @@ MsgRequest postTakeOn(Database &db, const QString &company, const std::vector<Ta
     db.execute(QStringLiteral("UPDATE [Company Setup] SET InSetupMode = 0 WHERE CompanyCode = ?"), {Variant(company)});
     for (const TakeOnStep &step : steps) {
         bool ok = false;
+        std::vector<MsgRequest> out;
         try {
             ok = step.run();
-        } catch (const TavError &) {
+        } catch (const TavError &e) {
+            // What went wrong comes first, then the step's own message.
+            out.push_back(box(QString(), e.description(), MsgIcon::None));
             ok = false;
         }
         if (!ok) {
@@ -328,9 +331,10 @@ MsgRequest postTakeOn(Database &db, const QString &company, const std::vector<Ta
                                           "BranchCode = ?"),
                            {flag, Variant(company), Variant(branch)});
             tr.commit();
-            return step.failure;
+            out.push_back(step.failure);
+            return out;
         }
     }
-    return box(QStringLiteral("Take On Successfull"), QStringLiteral("Take On sucessfully completed!"),
-               MsgIcon::Information);
+    return {box(QStringLiteral("Take On Successfull"), QStringLiteral("Take On sucessfully completed!"),
+                MsgIcon::Information)};
 }

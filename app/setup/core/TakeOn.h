@@ -73,5 +73,6 @@ std::vector<TakeOnStep> takeOnPostingSteps(Database &db, const QString &company,
                                            std::function<ProgressSink &()> ledgerProgress = {});
 // Clears InSetupMode on every row of the company, runs the steps and, when
 // one fails, sets the flag back as it was on each row and returns its
-// message; M14 on success.
-MsgRequest postTakeOn(Database &db, const QString &company, const std::vector<TakeOnStep> &steps);
+// message (after the error's description when the step raised one); M14 on
+// success.
+std::vector<MsgRequest> postTakeOn(Database &db, const QString &company, const std::vector<TakeOnStep> &steps);

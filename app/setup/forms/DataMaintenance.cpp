@@ -260,7 +260,7 @@ void DataMaintenance::runJob(FileJob job)
 void DataMaintenance::exportRows(ExportTable table, int branch)
 {
     const QString idBox = idBoxName(table, branch);
-    const std::int64_t from = std::int64_t(TextToNumber(Variant(box(idBox)->text())));
+    const std::int64_t from = exportFromId(box(idBox)->text());
     const std::int64_t stored =
             DataMaintenanceStore::value(*m_db, exportSettingsField(table, branch)).toLongLong();
     if (auto question = exportFromQuestion(from, stored))
@@ -285,7 +285,7 @@ void DataMaintenance::exportRows(ExportTable table, int branch)
 
 void DataMaintenance::printPreview(ExportTable table, int branch)
 {
-    const std::int64_t from = std::int64_t(TextToNumber(Variant(box(idBoxName(table, branch))->text())));
+    const std::int64_t from = exportFromId(box(idBoxName(table, branch))->text());
     PrintBranchExportPreview(m_db, table, branch, programState().CurrentCompanyCode, from,
                              box(pathBoxName(branch))->text());
 }

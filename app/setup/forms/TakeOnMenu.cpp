@@ -240,11 +240,11 @@ void TakeOnMenu::CheckAndPostTakeOnBalances()
             if (!display) display = RecalculateModules::prepareForTakeOn();
             return *display;
         };
-        const MsgRequest done = postTakeOn(
+        const std::vector<MsgRequest> done = postTakeOn(
                 *m_db, company(),
                 takeOnPostingSteps(*m_db, company(), ask, ledgerProgress));
         busy.off();
-        Msg::show(done);
+        for (const MsgRequest &m : done) Msg::show(m);
     } catch (const TavError &e) {
         Msg::show(QString(), e.description(), MsgIcon::None);
     }

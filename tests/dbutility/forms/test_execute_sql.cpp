@@ -11,6 +11,7 @@
 #include "ui/testing/scripted_msg_gtest.h"
 #include "ui/RecordsetModel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -57,6 +58,23 @@ TEST_F(ExecuteSqlTest, StatementsAppendResultLinesAcrossRuns)
     EXPECT_TRUE(lines[5].startsWith(QStringLiteral("DELETE FROM Nowhere *** ERROR *** ")));
 }
 
+// The run's cursor is the text's caret: after a failure it stands at the end
+// of the failing statement, after a whole run at the end of the text.
+TEST_F(ExecuteSqlTest, TheCaretStopsAtTheEndOfTheFailingStatement)
+{
+    const QString first = QStringLiteral("INSERT INTO T (A) VALUES (1)\n");
+    const QString failing = QStringLiteral("UPDATE Nowhere SET A = 1");
+    type(first + failing + QStringLiteral("\nINSERT INTO T (A) VALUES (3)"));
+    window->instruction()->moveCursor(QTextCursor::Start);
+    click("BExecute");
+    EXPECT_EQ(window->instruction()->textCursor().position(), first.size() + failing.size());
+    EXPECT_FALSE(window->instruction()->textCursor().hasSelection());
+    type(QStringLiteral("INSERT INTO T (A) VALUES (4)\n"));
+    window->instruction()->moveCursor(QTextCursor::Start);
+    click("BExecute");
+    EXPECT_EQ(window->instruction()->textCursor().position(), window->instruction()->toPlainText().size());
+}
+
 TEST_F(ExecuteSqlTest, GridQueryIsShownAndExported)
 {
     ScriptedMsg msg(gtestMsgFailure());
@@ -70,6 +88,13 @@ TEST_F(ExecuteSqlTest, GridQueryIsShownAndExported)
     click("BExecute");
     ASSERT_EQ(window->gridModel()->rowCount(), 2);
     EXPECT_EQ(window->gridModel()->cellText(0, 1), QStringLiteral("a, \"b\""));
+    // The data control under the grid moves its current row.
+    ASSERT_NE(window->findChild<QWidget *>(QStringLiteral("Data1")), nullptr);
+    for (const auto &[arrow, row] : {std::pair{"Data1Next", 1}, std::pair{"Data1Next", 1}, std::pair{"Data1First", 0},
+                                     std::pair{"Data1Last", 1}, std::pair{"Data1Previous", 0}}) {
+        window->findChild<QAbstractButton *>(QString::fromLatin1(arrow))->click();
+        EXPECT_EQ(window->grid()->currentIndex().row(), row) << arrow;
+    }
 
     const QString path = tempPath(QStringLiteral("out.csv"));
     answerFiles(path);

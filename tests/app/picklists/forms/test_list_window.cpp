@@ -774,15 +774,19 @@ TEST_F(ListWindowTest, EachUnitsListHasItsOwnMenuAndTheCustomersTakesItsJobSumma
         const char *items;
     } cases[] = {
             {units, "SerialNoUnitMenu",
-             "Create New Serial Number / Unit-,Unit Details+,Unit Job Card Summary-,Print List Of Units At Customer-"},
-            {jobs, "UnitJobSummaryMenu", "Create New Job Card-,Copy To Next Service-,Edit / Update Job-"},
+             "SerialNumberNew=Create New Serial Number / Unit-,SerialNumberDetails=Unit Details+,"
+             "SerialNumberJobCards=Unit Job Card Summary-,SerialNumberPrintUnits=Print List Of Units At Customer-"},
+            {jobs, "UnitJobSummaryMenu",
+             "UnitJobSummaryCreateNew=Create New Job Card-,UnitJobSummaryCopy=Copy To Next Service-,"
+             "UnitJobSummaryEdit=Edit / Update Job-"},
     };
     for (const auto &c : cases) {
         std::unique_ptr<QMenu> menu = c.list->rightMenu();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->objectName(), c.menu);
         QStringList items;
-        for (QAction *a : menu->actions()) items << a->text() + (a->isEnabled() ? "+" : "-");
+        for (QAction *a : menu->actions())
+            items << a->objectName() + '=' + a->text() + (a->isEnabled() ? "+" : "-");
         EXPECT_EQ(items.join(','), c.items);
     }
     units->rightMenu()->findChild<QAction *>("SerialNumberDetails")->trigger();

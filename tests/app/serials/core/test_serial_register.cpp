@@ -185,9 +185,10 @@ TEST_F(SerialRegisterTest, ChangingAUnitsStockCodeMovesItUnlessAnotherUnitHoldsT
     EXPECT_EQ(rows("SELECT ID, StockCode FROM SerialNumbers WHERE CompanyCode = '00' AND SerialNo = 'SN-1'"),
               Rows({std::to_string(id) + "|S3"}));
 
-    // Loaded as SN-1 / S3, renamed to the pair of the other unit: refused, nothing written.
-    e.serial = "SN-2";
-    e.stockCode = "S2";
+    // Loaded as SN-1 / S3 and moved to the stock code of another unit of that serial number: refused,
+    // nothing written.
+    addUnit("00", "S5", "SN-1");
+    e.stockCode = "S5";
     e.description = "changed";
     const SerialUnitSaved refused = saveSerialUnit(*db, e);
     EXPECT_FALSE(refused.saved);
@@ -213,6 +214,32 @@ TEST_F(SerialRegisterTest, ChangingAUnitsStockCodeMovesItUnlessAnotherUnitHoldsT
     EXPECT_EQ(rows("SELECT ID = ?, StockCode, [Desc] FROM SerialNumbers WHERE SerialNo = 'SN-2' ORDER BY ID",
                    {Variant(static_cast<long long>(added.id))}),
               Rows({"0|S2|updated", "1|S4|Valve"}));
+}
+
+TEST_F(SerialRegisterTest, ANewSerialNumberTypedOverALoadedUnitSavesANewUnitAndKeepsTheLoadedOne)
+{
+    // The unit shown keeps its row (and so its movements and job cards) whatever is typed over it:
+    // another serial number is another unit, saved as new or over that serial number's own row.
+    const std::int64_t shown = addUnit("00", "S1", "SN-1");
+    const std::int64_t other = addUnit("00", "S1", "SN-2");
+    struct Case {
+        const char *typed;
+        const char *rows; // serial number, description of every row, by ID
+    };
+    for (const Case &c : {Case{"SN-9", "SN-1|Unit SN-2|Unit SN-9|Pump"}, Case{" SN-2 ", "SN-1|Unit SN-2|Pump"}}) {
+        SCOPED_TRACE(c.typed);
+        db->execute("DELETE FROM SerialNumbers WHERE ID NOT IN (?, ?)", {Variant(qint64(shown)), Variant(qint64(other))});
+        db->execute("UPDATE SerialNumbers SET [Desc] = 'Unit'");
+        SerialUnitEntry e = entry(c.typed);
+        e.loadedId = shown;
+        const SerialUnitSaved saved = saveSerialUnit(*db, e);
+        ASSERT_TRUE(saved.saved);
+        EXPECT_NE(saved.id, shown);
+        QStringList got;
+        for (const std::string &r : rows("SELECT SerialNo, [Desc] FROM SerialNumbers ORDER BY ID"))
+            got << QString::fromStdString(r);
+        EXPECT_EQ(got.join(' ').toStdString(), c.rows);
+    }
 }
 
 TEST_F(SerialRegisterTest, AUnitSavedAtACustomerGetsOneAutoMovementAndAFailedMovementLeavesNoRow)

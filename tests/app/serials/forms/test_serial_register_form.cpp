@@ -12,6 +12,7 @@
 #include "accounts/forms/AccountMasterFile.h"
 #include "accounts/forms/AccountSteps.h"
 #include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/MasterLookups.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/list_dispatch.h"
 #include "serials/forms/SerialNumbers.h"
@@ -23,6 +24,7 @@
 #include "serials/forms/SelectionLists.h"
 
 #include "shell/core/OpenDatabases.h"
+#include "errors/program_end.h"
 #include "shell/core/UserRights.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
@@ -251,6 +253,46 @@ TEST_F(SerialRegisterFormTest, FromTheCustomersUnitListANewUnitIsRegisteredThere
     EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumberTransactions WHERE SerialNo = 'N-100'"), "1");
 }
 
+TEST_F(SerialRegisterFormTest, ANewSerialNumberTypedOverAShownUnitIsANewUnitAndTheOtherOpenersForgetTheCustomer)
+{
+    moveTo("00", "S1", "B7", "C001", "2024-02-01");
+    SalesAgents *units = unitsOf("C001");
+    ASSERT_NE(units, nullptr);
+
+    // "Unit Details" shows B7; the clerk types the serial number of a new unit over it and saves
+    // straight away: B7 keeps its row, the new unit gets its own and its first movement.
+    SerialNumberDetails_Click(*units);
+    SerialNumbers *f = SerialNumbers::find();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(text(f, "txt_Description"), "Fan");
+    f->setSerialNumber("N-200");
+    setText(f, "txt_Description", "Second fan");
+    setText(f, "ServiceInterval", "6");
+    f->Save_Click();
+    EXPECT_FALSE(FormRegistry::global().isOpen("SerialNumbers"));
+    EXPECT_EQ(rows("SELECT SerialNo, StockCode, [Desc] FROM SerialNumbers WHERE SerialNo IN ('B7', 'N-200') ORDER BY "
+                   "ID"),
+              Rows({"B7|S1|Fan", "N-200|S1|Second fan"}));
+    EXPECT_EQ(rows("SELECT SerialNo, Destination, Reference FROM SerialNumberTransactions ORDER BY ID"),
+              Rows({"B7|C001|INV1", "N-200|C001|Auto"}));
+
+    // Opened for the customer, then again from the set-up menu while still open: a unit saved
+    // now is no unit of that customer and gets no movement.
+    SerialNumberNew_Click(*units);
+    ASSERT_TRUE(OpenSerialNumbersForm());
+    f = SerialNumbers::find();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->tag(), "");
+    f->setSerialNumber("N-300");
+    setText(f, "txt_StockCode", "S1");
+    setText(f, "txt_Description", "Shop fan");
+    setText(f, "ServiceInterval", "6");
+    f->Save_Click();
+    EXPECT_FALSE(FormRegistry::global().isOpen("SerialNumbers"));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumbers WHERE SerialNo = 'N-300'"), "1");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumberTransactions WHERE SerialNo = 'N-300'"), "0");
+}
+
 TEST_F(SerialRegisterFormTest, AnEmptyUnitListSaysSoForEachCommand)
 {
     SalesAgents *units = unitsOf("C999");
@@ -322,6 +364,30 @@ TEST_F(SerialRegisterFormTest, PrintListOfUnitsAtCustomerPrintsTheCapturedCustom
     EXPECT_TRUE(text.contains("C001"));
     EXPECT_FALSE(text.contains("OTHERCO"));
     EXPECT_FALSE(text.contains("Motor")); // S2/A1 is at C002
+}
+
+// A run-time error of the print goes to the error handler, and its answer is
+// acted on: its "end the program" (a table the database lacks) ends it.
+TEST_F(SerialRegisterFormTest, PrintListOfUnitsAtCustomerActsOnTheErrorHandlersAnswer)
+{
+    moveTo("00", "S1", "B7", "C001", "2024-02-01");
+    SalesAgents *units = unitsOf("C001");
+    ASSERT_EQ(units->model()->rowCount(), 1);
+    db->execute("ALTER TABLE [Company Setup] RENAME TO CompanySetupGone");
+    ReportEngine::setReportsFolder(sourceDir() + QStringLiteral("/Reports"));
+    ReportEngine::open();
+    setCurrentReportPrinter(PrintToPdfName);
+    answerPrinterForm("btnOK");
+    ScopedExitFunction exitFunction;
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        // A table the report needs is gone: the handler's message, then the end.
+        msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::Exclamation, MsgButtons::OK});
+        EXPECT_THROW(SerialNumberPrintUnits_Click(*units, tempPath("units.pdf")), ProgramEnded);
+        EXPECT_TRUE(msg.done());
+    }
+    ReportEngine::close();
+    ReportEngine::setReportsFolder(QString());
 }
 
 TEST_F(SerialRegisterFormTest, APickInTheStockItemsSerialListOrTheBranchListWritesIntoTheRegister)
@@ -485,7 +551,7 @@ TEST_F(UnitJobCardsTest, CreateNewJobCardDatesTheEmptyCardForTheNextServiceLinks
     ASSERT_NE(jobs, nullptr);
     ScriptedMsg msg(gtestMsgFailure());
     msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("30"));
-    JobSummaryNewJobCard_Click(*jobs);
+    UnitJobSummaryCreateNew_Click(*jobs);
     EXPECT_EQ(msg.pending(), 0);
     // The row holds the six header fields only: the cost centre the window
     // shows is written when the clerk saves the card.
@@ -532,7 +598,7 @@ TEST_F(UnitJobCardsTest, ARefusedNumberOrAFailedLinkLeavesNoCard)
         if (c.typed) msg.expectInput(QStringLiteral("New Job Card Number"), QString::fromLatin1(c.typed));
         else msg.expectInput(QStringLiteral("New Job Card Number"), std::nullopt);
         msg.expect({QString::fromLatin1(c.box), vbOK});
-        JobSummaryNewJobCard_Click(*jobs);
+        UnitJobSummaryCreateNew_Click(*jobs);
         EXPECT_EQ(msg.pending(), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM JobCards"), 2) << c.box;
     }
@@ -541,7 +607,7 @@ TEST_F(UnitJobCardsTest, ARefusedNumberOrAFailedLinkLeavesNoCard)
     ScriptedMsg msg(gtestMsgFailure());
     msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("30"));
     msg.expect(QString(), vbOK);
-    JobSummaryNewJobCard_Click(*jobs);
+    UnitJobSummaryCreateNew_Click(*jobs);
     EXPECT_EQ(msg.pending(), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM JobCards"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs"), 2);
@@ -556,20 +622,20 @@ TEST_F(UnitJobCardsTest, EditAndCopyActOnTheCardOfTheCurrentColumn)
     ScriptedMsg msg(gtestMsgFailure());
     atColumn(jobs, 0);
     msg.expect({QStringLiteral("No Job Selected"), vbOK, QStringLiteral("First select a job by clicking in the appropriate column!")});
-    JobSummaryEditJob_Click(*jobs);
+    UnitJobSummaryEdit_Click(*jobs);
     msg.expect({QStringLiteral("No Job Selected"), vbOK});
-    JobSummaryCopyToNextService_Click(*jobs);
+    UnitJobSummaryCopy_Click(*jobs);
     EXPECT_EQ(msg.pending(), 0);
     EXPECT_EQ(JobCard::openForm(), nullptr);
 
     atColumn(jobs, 2);
-    JobSummaryEditJob_Click(*jobs);
+    UnitJobSummaryEdit_Click(*jobs);
     ASSERT_NE(JobCard::openForm(), nullptr);
     EXPECT_EQ(JobCard::openForm()->context().number, "12");
 
     // The unit's last finished card is 7 (15 Jan 2020): the copy of 12 is dated 15 Jul 2020.
     msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("40"));
-    JobSummaryCopyToNextService_Click(*jobs);
+    UnitJobSummaryCopy_Click(*jobs);
     EXPECT_EQ(msg.pending(), 0);
     EXPECT_EQ(db->scalar("SELECT date([Date]) || '|' || Details1 FROM JobCards WHERE JobCardNo = '40'").toText(),
               "2020-07-15|B7");
@@ -581,7 +647,7 @@ TEST_F(UnitJobCardsTest, TheSummaryMenuOffersTheThreeJobCommands)
     addCards();
     SalesAgents *jobs = summary();
     ASSERT_NE(jobs, nullptr);
-    for (const char *name : {"JobSummaryNewJobCard", "JobSummaryCopyToNextService", "JobSummaryEditJob"}) {
+    for (const char *name : {"UnitJobSummaryCreateNew", "UnitJobSummaryCopy", "UnitJobSummaryEdit"}) {
         const auto handler = unitMenuHandlers().find(QString::fromLatin1(name));
         ASSERT_NE(handler, unitMenuHandlers().end()) << name;
         EXPECT_TRUE(bool(handler->second)) << name;

@@ -6,6 +6,7 @@
 #include "accounts/accounts_fixture.h"
 
 #include "setup/core/TakeOn.h"
+#include "base/tav_error.h"
 #include "picklists/core/list_rows.h"
 
 namespace {
@@ -191,8 +192,10 @@ TEST_F(TakeOnTest, ABalancedTakeOnPostsAndLeavesSetupModeOnEveryRow)
     ASSERT_TRUE(check.balanced);
     EXPECT_EQ(check.messages.back().title, QStringLiteral("Check Successfull"));
 
-    const MsgRequest done = postTakeOn(*db, "00", takeOnPostingSteps(*db, "00", [](const MsgRequest &) { return false; }));
-    EXPECT_EQ(done.title, QStringLiteral("Take On Successfull"));
+    const std::vector<MsgRequest> done =
+            postTakeOn(*db, "00", takeOnPostingSteps(*db, "00", [](const MsgRequest &) { return false; }));
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done.front().title, QStringLiteral("Take On Successfull"));
     EXPECT_EQ(scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode <> 0").toLongLong(), 0);
     EXPECT_NE(scalar("SELECT InSetupMode FROM [Company Setup] WHERE CompanyCode = '01'").toLongLong(), 0);
     EXPECT_TRUE(booksHold(*db, before));
@@ -211,12 +214,32 @@ TEST_F(TakeOnTest, AFailedStepSetsSetupModeBackAsItWas)
              },
              failure},
             {[] { return false; }, failure}};
-    EXPECT_EQ(postTakeOn(*db, "00", steps).title, QStringLiteral("Update Aborted"));
+    const std::vector<MsgRequest> said = postTakeOn(*db, "00", steps);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said.front().title, QStringLiteral("Update Aborted"));
     EXPECT_TRUE(sawCleared);
     EXPECT_EQ(scalar("SELECT group_concat(BranchCode || ':' || (InSetupMode <> 0)) FROM [Company Setup] WHERE "
                      "CompanyCode = '00'")
                       .toText(),
               QStringLiteral("000:1,001:0"));
+}
+
+// A step that raises an error (a locked table, a full disk) says why before
+// its own message; setup mode is set back as for any failed step.
+TEST_F(TakeOnTest, AStepThatRaisesAnErrorSaysWhyBeforeItsMessage)
+{
+    sql("UPDATE [Company Setup] SET InSetupMode = 1 WHERE CompanyCode = '00'");
+    const MsgRequest failure{QStringLiteral("Recalculation Aborted"), QStringLiteral("Recalculation Of Periods Aborted"),
+                             MsgIcon::Critical, MsgButtons::OK, 0};
+    const std::vector<TakeOnStep> steps = {
+            {[]() -> bool { throw TavError(3218, QStringLiteral("Could not update; currently locked.")); }, failure}};
+    const std::vector<MsgRequest> said = postTakeOn(*db, "00", steps);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0].title, QString());
+    EXPECT_EQ(said[0].text, QStringLiteral("Could not update; currently locked."));
+    EXPECT_EQ(said[0].icon, MsgIcon::None);
+    EXPECT_EQ(said[1].title, QStringLiteral("Recalculation Aborted"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode = 0").toLongLong(), 0);
 }
 
 } // namespace

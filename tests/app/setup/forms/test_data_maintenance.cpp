@@ -209,6 +209,19 @@ TEST_F(DataMaintenanceTest, ExportSendsTheBranchAndShowsTheStoredId)
         button(w, "btnExportLedCompany2")->click();
         EXPECT_TRUE(msg.done());
     }
+    // A number beyond every ID sends nothing (asked about as that number), and
+    // the stored ID still moves up to the table's highest.
+    w->box(QStringLiteral("txtLedTransID2"))->setText(QStringLiteral("1e20"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Export"), vbYes,
+                               QStringLiteral("Export from ID 9223372036854775807? The last exported ID is 2."),
+                               MsgIcon::Question, MsgButtons::YesNo});
+        button(w, "btnExportLedCompany2")->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(Database::open(branch)->scalar(QStringLiteral("SELECT count(*) FROM LedTrans")).toLongLong(), 1);
+    EXPECT_EQ(w->box(QStringLiteral("txtLedTransID2"))->text(), QStringLiteral("2"));
     // The company database as receiving path is refused.
     w->box(QStringLiteral("txtLedTransID2"))->setText(QStringLiteral("2"));
     w->box(QStringLiteral("txtCompany2Path"))->setText(dbPath);
