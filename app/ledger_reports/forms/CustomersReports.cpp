@@ -696,7 +696,12 @@ ReportCriteria CustomersReports::criteria() const
     c.allCustomers = m_allCustomers->isChecked();
     c.balancesOnly = m_balancesOnly->isChecked();
     c.singleCustomer = m_singleCustomer->isChecked();
-    c.foreignCurrency = m_foreignCurrency->isEnabled() && m_foreignCurrency->isChecked();
+    // The currency tick counts only where the clerk sees it: left ticked on the
+    // statement panel and hidden with it (the age analysis narrows the window),
+    // it would age every customer of a currency in that currency and add those
+    // amounts into the local totals.
+    c.foreignCurrency = m_foreignCurrency->isVisibleTo(this) && m_foreignCurrency->isEnabled() &&
+                        m_foreignCurrency->isChecked();
     c.accountCode = m_accountCode->text();
     c.accountName = m_accountName->text();
     return c;

@@ -9,6 +9,7 @@
 #include <QKeySequence>
 
 #include "ledger_reports/core/JournalStaging.h"
+#include "ledger_reports/core/LedgerReportStaging.h"
 #include "ledger_reports/forms/CustomersReports.h"
 #include "picklists/pick_drop_test.h"
 #include "shell/forms/MainMenuCommands.h"
@@ -285,6 +286,29 @@ TEST_F(CustomersReportsTest, PrintForChoiceAndCriteria)
     crs->setBranch(QStringLiteral("001"), QStringLiteral("North"));
     EXPECT_EQ(drs->criteria().branch, QStringLiteral("000"));
     EXPECT_EQ(crs->criteria().branch, QStringLiteral("001"));
+}
+
+// "Print In Foreign Currency" counts only while the clerk can see it: the age
+// analysis narrows the window and hides it with the panel, so the ageing it
+// runs stays in the local currency; the statement panel shows it again.
+TEST_F(CustomersReportsTest, TheForeignCurrencyTickCountsOnlyWhereItIsSeen)
+{
+    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    option(drs, 1)->click();
+    ctl<QCheckBox>(drs, "SingleCustomer")->click();
+    drs->setAccount(QStringLiteral("A1"), QStringLiteral("Alpha Stores"));
+    ctl<QCheckBox>(drs, "ForeignCurrency")->click();
+    EXPECT_TRUE(drs->criteria().foreignCurrency);
+
+    option(drs, 0)->click();
+    const ReportCriteria c = drs->criteria();
+    EXPECT_TRUE(c.singleCustomer);
+    EXPECT_FALSE(c.foreignCurrency);
+    EXPECT_FALSE(ageingFilter(c, AgeingScope::AgeAnalysis).foreignCurrency);
+
+    ctl<QCheckBox>(drs, "chkDetailed")->click();
+    EXPECT_EQ(drs->panel(), ReportPanel::DetailedAgeAnalysis);
+    EXPECT_TRUE(drs->criteria().foreignCurrency);
 }
 
 // The account box takes a dropped row only from the Customers (Suppliers)
