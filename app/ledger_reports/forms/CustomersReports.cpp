@@ -291,9 +291,19 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
     refreshPrintButton();
 }
 
+// Top to bottom, left column then the panel: every report option first (Tab
+// and Enter leave the chosen one for the next control, not for Exit), Print
+// and Exit last.
 void CustomersReports::setWidgetTabOrder()
 {
     QWidget *order[] = {m_option[0],
+                        m_option[1],
+                        m_option[2],
+                        m_option[3],
+                        m_option[4],
+                        m_option[5],
+                        m_option[6],
+                        m_option[7],
                         m_detailed,
                         m_branchCode,
                         m_period,
@@ -316,7 +326,8 @@ void CustomersReports::setWidgetTabOrder()
                         m_balancesOnly,
                         m_singleCustomer,
                         m_foreignCurrency,
-                        m_print};
+                        m_print,
+                        findChild<QPushButton *>(QStringLiteral("Exit"))};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
