@@ -317,10 +317,13 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
             binds.emplace_back(p);
         } else if (c.unsettledOnly) {
             sql += QStringLiteral(" AND money_add(t.Amount, t.Paid) <> 0");
-        } else if (c.balanceForward) {
-            sql += QStringLiteral(" AND t.Period = ?");
-            binds.emplace_back(p);
         }
+        // A balance-forward statement lists the period's lines; an open-item
+        // statement (and the detailed age analysis) those of the period and
+        // before, as its ageing stands: a document posted in a later period is
+        // neither in its buckets nor in its balance due.
+        sql += c.balanceForward ? QStringLiteral(" AND t.Period = ?") : QStringLiteral(" AND t.Period <= ?");
+        binds.emplace_back(p);
         if (group) {
             sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM Debtors AS d WHERE d.CompanyCode = t.CompanyCode AND "
                                   "d.BranchCode = t.BranchCode AND d.Code = t.Code AND d.GroupOfCompanies = ?)");

@@ -139,6 +139,52 @@ TEST_F(LedgerReportStagingTest, OpenItemStatementLinesAndBuckets)
                       "SELECT AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days FROM rpt.DrsAgeAnalysis")));
 }
 
+// Month-end statements run after the next period has begun: the lines of an
+// open-item statement (and of the detailed age analysis) for period 3 are
+// those of period 3 and before, as its ageing and balance due are; the
+// invoice and receipt posted in period 4 stay off it, whichever boxes are
+// ticked. The period-4 statement lists them.
+TEST_F(LedgerReportStagingTest, OpenItemLinesStopAtTheReportingPeriod)
+{
+    customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
+    drs({.code = QStringLiteral("A1"), .period = 3, .amount = 100, .paid = -100, .periodCleared = 4,
+         .ref = QStringLiteral("INV3")});
+    drs({.code = QStringLiteral("A1"), .period = 3, .amount = 50, .ref = QStringLiteral("INV3B")});
+    drs({.code = QStringLiteral("A1"), .period = 4, .amount = -100, .paid = 100, .periodCleared = 4,
+         .ref = QStringLiteral("REC4")});
+    drs({.code = QStringLiteral("A1"), .period = 4, .amount = 70, .ref = QStringLiteral("INV4")});
+    struct Case {
+        const char *name;
+        bool unsettled, settledInPeriod, detailed;
+        int period;
+        QStringList lines;
+    } cases[] = {
+            {"open and settled in the period or later", true, true, false, 3, {"INV3", "INV3B"}},
+            {"open only", true, false, false, 3, {"INV3B"}},
+            {"every transaction", false, false, false, 3, {"INV3", "INV3B"}},
+            {"detailed age analysis", true, true, true, 3, {"INV3", "INV3B"}},
+            {"the next period's statement", true, true, false, 4, {"INV3", "INV3B", "INV4", "REC4"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        ReportCriteria c = statements(ReportMode::Customers, k.period);
+        c.unsettledOnly = k.unsettled;
+        c.settledCurrentPeriod = k.settledInPeriod;
+        if (k.detailed) {
+            c.option = 0;
+            c.detailed = true;
+        }
+        ASSERT_TRUE(stageStatements(*db, c, false).staged());
+        EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction] FROM rpt.Statements ORDER BY [Transaction]")), k.lines);
+    }
+    // The balance due of the period-3 statement: what its lines still owe.
+    ReportCriteria c = statements(ReportMode::Customers, 3);
+    stageStatements(*db, c, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days) "
+                                  "FROM rpt.Statements")),
+              QStringList{QStringLiteral("150")});
+}
+
 // Balance forward: the brought-forward amount is the sum before the period,
 // the lines those of the period; a customer with only current-period
 // transactions prints with 0 brought forward.
