@@ -257,6 +257,9 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
             buckets);
         groupBranch = db.scalar(QStringLiteral("SELECT BranchCode FROM rpt.DrsMastFilt ORDER BY BranchCode LIMIT 1"))
                               .toText();
+        // The group's code kept in several branches: one statement, on the
+        // first branch's account; another would repeat the group's sums.
+        run(db, QStringLiteral("DELETE FROM rpt.DrsMastFilt WHERE BranchCode <> ?"), {Variant(groupBranch)});
     }
 
     stageForexFill(db, c.company, c.foreignCurrency);

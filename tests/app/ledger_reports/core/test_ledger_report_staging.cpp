@@ -324,6 +324,30 @@ TEST_F(LedgerReportStagingTest, AGroupPrintedForOneBranchTakesInItsMembersOfEver
               (QStringList{QStringLiteral("H|2|A3"), QStringLiteral("H|2|N3")}));
 }
 
+// The group's account code kept in two branches, printed for every branch:
+// one statement for the group, its members' sums once, not a second
+// statement repeating what the group owes without its lines.
+TEST_F(LedgerReportStagingTest, AGroupAccountInTwoBranchesPrintsOneStatement)
+{
+    customer(QStringLiteral("H"), QStringLiteral("Holding"));
+    customer(QStringLiteral("H"), QStringLiteral("Holding North"), QStringLiteral("001"));
+    customer(QStringLiteral("A"), QStringLiteral("Member A"), QStringLiteral("000"), QStringLiteral("H"));
+    drs({.code = QStringLiteral("A"), .period = 3, .amount = 10, .ref = QStringLiteral("A3")});
+    drs({.code = QStringLiteral("A"), .period = 1, .amount = 6, .ref = QStringLiteral("A1")});
+    ReportCriteria c = statements(ReportMode::Customers, 3);
+    c.branch = QStringLiteral("*");
+    c.balancesOnly = true;
+    c.activeOrBalance = false;
+    c.accountCode = QStringLiteral("H");
+    for (const bool balanceForward : {false, true}) {
+        SCOPED_TRACE(balanceForward ? "balance forward" : "open item");
+        c.balanceForward = balanceForward;
+        ASSERT_TRUE(stageStatements(*db, c, false).staged());
+        EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT BranchCode, Code, AgeCurr, Age60Days FROM rpt.Statements")),
+                  QStringList{QStringLiteral("000|H|10|6")});
+    }
+}
+
 // The department keeps to the age analyses (and their ageing): statements and
 // remittance advices go to the accounts of the other filters whatever their
 // department, each re-aged for the period first.
