@@ -325,7 +325,10 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
         // statement (and the detailed age analysis) those of the period and
         // before, as its ageing stands: a document posted in a later period is
         // neither in its buckets nor in its balance due.
-        sql += c.balanceForward ? QStringLiteral(" AND t.Period = ?") : QStringLiteral(" AND t.Period <= ?");
+        if (c.balanceForward)
+            sql += QStringLiteral(" AND t.Period = ?");
+        else
+            sql += QStringLiteral(" AND t.Period <= ?");
         binds.emplace_back(p);
         if (group) {
             sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM Debtors AS d WHERE d.CompanyCode = t.CompanyCode AND "
