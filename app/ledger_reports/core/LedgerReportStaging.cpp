@@ -257,6 +257,9 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
             buckets);
         groupBranch = db.scalar(QStringLiteral("SELECT BranchCode FROM rpt.DrsMastFilt ORDER BY BranchCode LIMIT 1"))
                               .toText();
+        // The group's code kept in several branches: one statement, on the
+        // first branch's account; another would repeat the group's sums.
+        run(db, QStringLiteral("DELETE FROM rpt.DrsMastFilt WHERE BranchCode <> ?"), {Variant(groupBranch)});
     }
 
     stageForexFill(db, c.company, c.foreignCurrency);
@@ -317,10 +320,16 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
             binds.emplace_back(p);
         } else if (c.unsettledOnly) {
             sql += QStringLiteral(" AND money_add(t.Amount, t.Paid) <> 0");
-        } else if (c.balanceForward) {
-            sql += QStringLiteral(" AND t.Period = ?");
-            binds.emplace_back(p);
         }
+        // A balance-forward statement lists the period's lines; an open-item
+        // statement (and the detailed age analysis) those of the period and
+        // before, as its ageing stands: a document posted in a later period is
+        // neither in its buckets nor in its balance due.
+        if (c.balanceForward)
+            sql += QStringLiteral(" AND t.Period = ?");
+        else
+            sql += QStringLiteral(" AND t.Period <= ?");
+        binds.emplace_back(p);
         if (group) {
             sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM Debtors AS d WHERE d.CompanyCode = t.CompanyCode AND "
                                   "d.BranchCode = t.BranchCode AND d.Code = t.Code AND d.GroupOfCompanies = ?)");

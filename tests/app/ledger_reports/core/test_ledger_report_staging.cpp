@@ -139,6 +139,52 @@ TEST_F(LedgerReportStagingTest, OpenItemStatementLinesAndBuckets)
                       "SELECT AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days FROM rpt.DrsAgeAnalysis")));
 }
 
+// Month-end statements run after the next period has begun: the lines of an
+// open-item statement (and of the detailed age analysis) for period 3 are
+// those of period 3 and before, as its ageing and balance due are; the
+// invoice and receipt posted in period 4 stay off it, whichever boxes are
+// ticked. The period-4 statement lists them.
+TEST_F(LedgerReportStagingTest, OpenItemLinesStopAtTheReportingPeriod)
+{
+    customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
+    drs({.code = QStringLiteral("A1"), .period = 3, .amount = 100, .paid = -100, .periodCleared = 4,
+         .ref = QStringLiteral("INV3")});
+    drs({.code = QStringLiteral("A1"), .period = 3, .amount = 50, .ref = QStringLiteral("INV3B")});
+    drs({.code = QStringLiteral("A1"), .period = 4, .amount = -100, .paid = 100, .periodCleared = 4,
+         .ref = QStringLiteral("REC4")});
+    drs({.code = QStringLiteral("A1"), .period = 4, .amount = 70, .ref = QStringLiteral("INV4")});
+    struct Case {
+        const char *name;
+        bool unsettled, settledInPeriod, detailed;
+        int period;
+        QStringList lines;
+    } cases[] = {
+            {"open and settled in the period or later", true, true, false, 3, {"INV3", "INV3B"}},
+            {"open only", true, false, false, 3, {"INV3B"}},
+            {"every transaction", false, false, false, 3, {"INV3", "INV3B"}},
+            {"detailed age analysis", true, true, true, 3, {"INV3", "INV3B"}},
+            {"the next period's statement", true, true, false, 4, {"INV3", "INV3B", "INV4", "REC4"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        ReportCriteria c = statements(ReportMode::Customers, k.period);
+        c.unsettledOnly = k.unsettled;
+        c.settledCurrentPeriod = k.settledInPeriod;
+        if (k.detailed) {
+            c.option = 0;
+            c.detailed = true;
+        }
+        ASSERT_TRUE(stageStatements(*db, c, false).staged());
+        EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction] FROM rpt.Statements ORDER BY [Transaction]")), k.lines);
+    }
+    // The balance due of the period-3 statement: what its lines still owe.
+    ReportCriteria c = statements(ReportMode::Customers, 3);
+    stageStatements(*db, c, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days) "
+                                  "FROM rpt.Statements")),
+              QStringList{QStringLiteral("150")});
+}
+
 // Balance forward: the brought-forward amount is the sum before the period,
 // the lines those of the period; a customer with only current-period
 // transactions prints with 0 brought forward.
@@ -276,6 +322,30 @@ TEST_F(LedgerReportStagingTest, AGroupPrintedForOneBranchTakesInItsMembersOfEver
     EXPECT_EQ(rows(QStringLiteral("SELECT Code, SumOfAmount, [Transaction] FROM rpt.Statements ORDER BY "
                                   "[Transaction]")),
               (QStringList{QStringLiteral("H|2|A3"), QStringLiteral("H|2|N3")}));
+}
+
+// The group's account code kept in two branches, printed for every branch:
+// one statement for the group, its members' sums once, not a second
+// statement repeating what the group owes without its lines.
+TEST_F(LedgerReportStagingTest, AGroupAccountInTwoBranchesPrintsOneStatement)
+{
+    customer(QStringLiteral("H"), QStringLiteral("Holding"));
+    customer(QStringLiteral("H"), QStringLiteral("Holding North"), QStringLiteral("001"));
+    customer(QStringLiteral("A"), QStringLiteral("Member A"), QStringLiteral("000"), QStringLiteral("H"));
+    drs({.code = QStringLiteral("A"), .period = 3, .amount = 10, .ref = QStringLiteral("A3")});
+    drs({.code = QStringLiteral("A"), .period = 1, .amount = 6, .ref = QStringLiteral("A1")});
+    ReportCriteria c = statements(ReportMode::Customers, 3);
+    c.branch = QStringLiteral("*");
+    c.balancesOnly = true;
+    c.activeOrBalance = false;
+    c.accountCode = QStringLiteral("H");
+    for (const bool balanceForward : {false, true}) {
+        SCOPED_TRACE(balanceForward ? "balance forward" : "open item");
+        c.balanceForward = balanceForward;
+        ASSERT_TRUE(stageStatements(*db, c, false).staged());
+        EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT BranchCode, Code, AgeCurr, Age60Days FROM rpt.Statements")),
+                  QStringList{QStringLiteral("000|H|10|6")});
+    }
 }
 
 // The department keeps to the age analyses (and their ageing): statements and
