@@ -7,7 +7,6 @@
 #include "db/sql_names.h"
 #include "db/statement.h"
 #include "db/transaction.h"
-#include "value/tolerances.h"
 
 namespace {
 
@@ -21,6 +20,20 @@ AgeingBuckets readBuckets(const Statement &st, int first)
         b[size_t(i)] = v.isNull() ? Currency() : v.toCurrency();
     }
     return b;
+}
+
+// The window judges the split by its totals as shown, to the cent: the
+// split's total against the row's Amount, where the adjusted total still
+// shows the Amount until a bucket is edited. So a split that is the row's own
+// (as stored, or as shown to the cent) is written back as it stands even
+// where it does not add up; any other must show the Amount as its total.
+bool splitBalances(const AgeingAdjustmentContext &context, const AgeingBuckets &split)
+{
+    bool unmoved = true;
+    for (size_t i = 0; i < 5; ++i)
+        if (split[i] != context.rowBuckets[i] && split[i] != context.rowBuckets[i].roundedAway(2)) unmoved = false;
+    return unmoved ||
+           AgeingAdjustmentContext::total(split).roundedAway(2) == context.amount.roundedAway(2);
 }
 
 } // namespace
@@ -75,7 +88,7 @@ MsgRequest ageingAmountsIncorrect()
 std::optional<MsgRequest> applyAgeingSplit(Database &db, const AgeingAdjustmentContext &context,
                                            const AgeingBuckets &split)
 {
-    if (!moneyEqual(AgeingAdjustmentContext::total(split), context.amount)) return ageingAmountsIncorrect();
+    if (!splitBalances(context, split)) return ageingAmountsIncorrect();
     Transaction t(db);
     Binds binds;
     for (const Currency &b : split) binds.push_back(Variant(b));

@@ -6,8 +6,9 @@
 // what the ageing adjustment window shows: the account's five buckets as
 // re-aged, the row's own split and its Amount, found by the row's ID in the
 // account (no lookup by date, reference and amount). applyAgeingSplit is that
-// window's Accept: the new split must add up to the row's Amount (within
-// 0.005), else "Aging Amounts Incorrect"; it is written to the row of that ID
+// window's Accept: the new split's total, to the cent, must be the row's
+// Amount to the cent (or the split is the row's own, written back as it
+// stands), else "Aging Amounts Incorrect"; it is written to the row of that ID
 // in the account's company, branch and code; the account's own buckets are
 // not written.
 

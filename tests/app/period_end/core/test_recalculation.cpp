@@ -239,6 +239,52 @@ TEST_F(RecalculationTest, CustomerTotalsNameEachStepOnTheWindow)
                                       QStringLiteral("Updating debtors to period sales")}));
 }
 
+// The window's own step texts, in order among the routines' texts, and how
+// each module leaves the window: customers end on "Done" with the gauge at 0,
+// the others on "Done..."; stock names the cost step even when it leaves the
+// costs alone.
+TEST_F(RecalculationTest, EachModuleNamesItsStepsAndEndsItsOwnWay)
+{
+    struct Window : ProgressSink {
+        QStringList shown;
+        int value = -1;
+        void setStep(const QString &text) override { shown << text; }
+        void setValue(int v) override { value = v; }
+    };
+    const struct {
+        RecalcModule module;
+        QStringList steps; // the window's own texts, the last one last
+        int gauge;         // the gauge's last value (-1: not set after the last step)
+    } cases[] = {
+            {RecalcModule::GeneralLedger, {QStringLiteral("Updating GL to Trans"), QStringLiteral("Done...")}, -1},
+            {RecalcModule::Creditors, {QStringLiteral("Updating Creditors to Trans"), QStringLiteral("Done...")}, -1},
+            {RecalcModule::Debtors, {QStringLiteral("Updating Debtors to Trans"), QStringLiteral("Done")}, 0},
+            {RecalcModule::Stock,
+             {QStringLiteral("Updating Stock to Issues"), QStringLiteral("Updating Stock to Receipts"),
+              QStringLiteral("Updating Stock costs into Issues"), QStringLiteral("Done...")},
+             -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.module));
+        Window w;
+        ModuleRecalcOptions o;
+        o.module = c.module;
+        o.range.first = 1;
+        EXPECT_FALSE(RunModuleRecalculation(*db, calendarService(), companySettings(QStringLiteral("00")), o, w,
+                                            [](const MsgRequest &) { return true; }));
+        ASSERT_FALSE(w.shown.isEmpty());
+        EXPECT_EQ(w.shown.last(), c.steps.last());
+        qsizetype at = 0;
+        for (const QString &step : c.steps) {
+            at = w.shown.indexOf(step, at);
+            EXPECT_GE(at, 0) << step.toStdString();
+        }
+        if (c.gauge >= 0) {
+            EXPECT_EQ(w.value, c.gauge);
+        }
+    }
+}
+
 TEST_F(RecalculationTest, PeriodRangeChecks)
 {
     const QString first = QStringLiteral("Invalid Begin or End Period Specified");

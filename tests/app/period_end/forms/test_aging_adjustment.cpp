@@ -137,6 +137,51 @@ TEST_F(AgingAdjustmentTest, AmountsTypedAsTheRegionalRulesReadThemAreTheirNumber
     }
 }
 
+// Accept is judged by the totals as shown: a row whose stored split does not
+// add up to its amount, accepted untouched (the adjusted total shows the
+// amount, as at opening), is written back as it stands; a typed split whose
+// total shows as the amount (99.995 for 100.00) is written as typed.
+TEST_F(AgingAdjustmentTest, AcceptGoesByTheTotalsAsShown)
+{
+    const struct {
+        const char *name;
+        const char *stored;  // the row's AgeCurr before
+        const char *current; // typed into AdjustedCurrent (none: untouched)
+        const char *days30;  // typed into Adjusted30Days
+        const char *after;   // AgeCurr, Age30Days, Age120Days after Accept
+    } cases[] = {
+            {"untouched, split short of the amount", "-90", nullptr, nullptr, "-90 0 0"},
+            {"typed to 99.995 of 100", "-100", "-49.995", "-50", "-49.995 -50 0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t id = payment();
+        sql("UPDATE DrsTrans SET AgeCurr = ? WHERE ID = ?",
+            {Variant(Currency::fromDouble(QString::fromLatin1(c.stored).toDouble())), Variant(id)});
+        AgeingAdjustmentContext ctx;
+        ctx.kind = AccountKind::Customer;
+        ctx.account = key(QStringLiteral("C1"));
+        ctx.rowId = id;
+        ctx.rowBuckets = {Currency::fromDouble(QString::fromLatin1(c.stored).toDouble()), Currency(), Currency(),
+                          Currency(), Currency()};
+        ctx.amount = Currency(-100);
+        AgingAdjustment *w = AgingAdjustment::open(ctx);
+        if (c.current) {
+            type(w, "AdjustedCurrent", c.current);
+            type(w, "Adjusted30Days", c.days30);
+        }
+        EXPECT_EQ(box(w, "AdjustedTotal")->text(), QStringLiteral("-100.00"));
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            w->ButtonAccept_Click();
+            EXPECT_TRUE(msg.shown().isEmpty());
+        }
+        EXPECT_EQ(row(id), QString::fromLatin1(c.after));
+        sql("DELETE FROM DrsTrans");
+        sql("DELETE FROM Debtors");
+    }
+}
+
 TEST_F(AgingAdjustmentTest, ExitWritesNothing)
 {
     const std::int64_t id = payment();
