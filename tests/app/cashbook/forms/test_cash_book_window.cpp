@@ -198,6 +198,30 @@ TEST_F(CashBookWindowTest, ReceiptWithSettlementDiscountThroughTheVatAnalysis)
     expectBooks();
 }
 
+// The VAT analysis serves the cash book only: a journal abandoned or posted
+// meanwhile leaves the cash book's analysis open, and its Accept still
+// writes the receipt's lines.
+TEST_F(CashBookWindowTest, AJournalClosedMeanwhileLeavesTheCashBooksVatAnalysisOpen)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openReceipts();
+    answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    ASSERT_NE(FormRegistry::global().find(QStringLiteral("CashBookVat")), nullptr);
+
+    CashBook *journal = openJournalDated();
+    msg.expect({QStringLiteral("Abort Entry"), vbYes});
+    journal->Exit_Click();
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("JournalForm")));
+    auto *vat = FormRegistry::global().find<CashBookVat>(QStringLiteral("CashBookVat"));
+    ASSERT_NE(vat, nullptr);
+    type(vat, "TotalBank", QStringLiteral("98"));
+    vat->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(f->entry().lineCount(), 4);
+    EXPECT_TRUE(f->entry().balances());
+}
+
 // A journal with the system reference: every row carries J13, then the message.
 TEST_F(CashBookWindowTest, JournalWithTheSystemReference)
 {
@@ -580,6 +604,38 @@ TEST_F(CashBookWindowTest, CostLedgerLineIsAnalysedCheckedAndPosted)
               QStringLiteral("JOB1/LAB/60,JOB2/MAT/40"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CostLedgerTransTmp")).toLongLong(), 0);
     expectBooks();
+}
+
+// The cost-ledger capture is one window shared by the cash book, the journal
+// and other documents: closing the cash book takes only its own entry's
+// analysis with it, never a journal line's still being analysed.
+TEST_F(CashBookWindowTest, ClosingTheCashBookLeavesAnotherEntrysCostLedgerAnalysisOpen)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *journal = openJournalDated();
+    typeLine(journal, QStringLiteral("5100"), QString(), "100", "");
+    ASSERT_NE(FormRegistry::global().find(QStringLiteral("JobCostLedgerCapture")), nullptr);
+
+    // The cash book's small selection window, closed without a choice.
+    CashBook *cashBook = CashBook::openCashBook(db);
+    ASSERT_FALSE(cashBook->captureLayout());
+    cashBook->close();
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("CashBook")));
+    auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(capture->request().line.docKey, journal->entry().docKey());
+
+    // A cash book entry abandoned with Exit leaves it open as well.
+    cashBook = openReceipts();
+    msg.expect({QStringLiteral("Abort Entry"), vbYes});
+    cashBook->Exit_Click();
+    EXPECT_NE(FormRegistry::global().find(QStringLiteral("JobCostLedgerCapture")), nullptr);
+
+    // The journal's own Exit closes its analysis.
+    msg.expect({QStringLiteral("Abort Entry"), vbYes});
+    journal->Exit_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("JobCostLedgerCapture")), nullptr);
 }
 
 // The purchase journal of a received order: laid out by the order, posted
