@@ -660,8 +660,13 @@ void CashBook::Credit_LostFocus()
         if (isCreditorsControl()) {
             l.buckets[0] = l.amount;
             l.cleared = false;
+            storeLine(l, m_editingLine);
+            return;
         }
-        storeLine(l, m_editingLine);
+        // Another account's line is written at once, through its cost-ledger
+        // analysis when the account carries a cost-ledger code (Accept checks
+        // the line against its rows).
+        commitLine(l);
         return;
     }
     if (!m_ledger->text().trimmed().isEmpty()) {

@@ -667,6 +667,43 @@ TEST_F(CashBookWindowTest, PurchaseJournalPostsAndMarksTheOrder)
     expectBooks();
 }
 
+// A credit typed in the purchase journal on an account with a cost-ledger
+// code goes through its analysis as in the journal: stored without it, the
+// line could never pass Accept's cost-ledger check.
+TEST_F(CashBookWindowTest, APurchaseJournalCreditOnACostLedgerAccountIsAnalysed)
+{
+    exec(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier) VALUES ('00', '000', "
+                        "'PO7', 'S1')"));
+    ScriptedMsg msg(gtestMsgFailure());
+    std::vector<CashBookLine> lines = {cashbook::line(QStringLiteral("5000"), "100", QString(), QStringLiteral("GRN7")),
+                                       cashbook::line(QStringLiteral("2100"), "-100", QStringLiteral("S1"),
+                                                      QStringLiteral("GRN7"))};
+    lines[1].buckets = {};
+    CashBook *f = CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20), {{QStringLiteral("000"),
+                                                                                     QStringLiteral("PO7")}});
+    typeLine(f, QStringLiteral("5100"), QString(), "", "30");
+    EXPECT_EQ(f->entry().lineCount(), 2);
+    auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(capture->request().line.docKey, f->entry().docKey());
+    EXPECT_EQ(capture->request().line.lineItem, 3);
+    CostLedgerAllocationGrid *g = capture->grid();
+    g->setItem(0, 4, new QTableWidgetItem(QStringLiteral("JOB1")));
+    g->setItem(0, 5, new QTableWidgetItem(QStringLiteral("LAB")));
+    g->setItem(0, 6, new QTableWidgetItem(QStringLiteral("-30")));
+    capture->btnAccept_Click();
+    ASSERT_EQ(f->entry().lineCount(), 3);
+    EXPECT_EQ(f->entry().line(3).amount, cur("-30"));
+    typeLine(f, QStringLiteral("5000"), QString(), "30", "");
+    ASSERT_EQ(f->entry().lineCount(), 4);
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("JournalForm")));
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(LedgCode || '/' || Amount) FROM CostLedgerTrans")),
+              QStringLiteral("5100/-30"));
+    expectBooks();
+}
+
 // The purchase journal built again while the first is still open (the indent
 // costed anew) replaces it: the lines shown and posted are the new ones, and
 // only the new build's order is marked.
