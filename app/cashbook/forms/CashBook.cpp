@@ -296,11 +296,7 @@ void CashBook::newEntry()
     ++m_entryGeneration;
     // A line's allocation, VAT analysis or cost-ledger analysis still open
     // belongs to the entry given up.
-    Aging::unloadFor(m_entry.docKey());
-    if (m_entry.isCashBook()) FormRegistry::global().close(QStringLiteral("CashBookVat"));
-    if (auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
-        capture && capture->request().line.docKey == m_entry.docKey())
-        FormRegistry::global().close(QStringLiteral("JobCostLedgerCapture"));
+    closeLineWindows();
     m_entry.clear();
     m_editingLine = 0;
     m_lineAllocated = false;
@@ -318,6 +314,18 @@ void CashBook::newEntry()
     m_date->setText(shortDate(vb::Date::today()));
     m_previousEntryDate = m_date->text();
     refreshGrid();
+}
+
+void CashBook::closeLineWindows()
+{
+    Aging::unloadFor(m_entry.docKey());
+    // The VAT analysis serves the cash book only.
+    if (m_entry.isCashBook()) FormRegistry::global().close(QStringLiteral("CashBookVat"));
+    // The cost-ledger capture is shared with the other documents (the
+    // journal, an invoice, free entries): only this entry's line analysis.
+    if (auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+        capture && capture->request().line.docKey == m_entry.docKey())
+        FormRegistry::global().close(QStringLiteral("JobCostLedgerCapture"));
 }
 
 void CashBook::chooseType(bool receipts)
@@ -652,8 +660,13 @@ void CashBook::Credit_LostFocus()
         if (isCreditorsControl()) {
             l.buckets[0] = l.amount;
             l.cleared = false;
+            storeLine(l, m_editingLine);
+            return;
         }
-        storeLine(l, m_editingLine);
+        // Another account's line is written at once, through its cost-ledger
+        // analysis when the account carries a cost-ledger code (Accept checks
+        // the line against its rows).
+        commitLine(l);
         return;
     }
     if (!m_ledger->text().trimmed().isEmpty()) {
@@ -1032,7 +1045,6 @@ void CashBook::Exit_Click()
 void CashBook::finish()
 {
     m_entryClosed = true;
-    FormRegistry::global().close(QStringLiteral("CashBookVat"));
     close();
 }
 
@@ -1043,9 +1055,8 @@ void CashBook::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // The allocation and cost-ledger windows of this entry go with it.
-    Aging::unloadFor(m_entry.docKey());
-    FormRegistry::global().close(QStringLiteral("JobCostLedgerCapture"));
+    // The allocation, VAT and cost-ledger windows of this entry go with it.
+    closeLineWindows();
     try {
         clearEntryWorkRows(*m_db, m_company, userName(), m_entry.docKey());
     } catch (const TavError &) {

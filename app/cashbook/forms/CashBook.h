@@ -118,6 +118,8 @@ private:
     void setCaptureLayout(bool on);
     void chooseType(bool receipts);
     void newEntry();
+    // Closes the allocation, VAT analysis and cost-ledger capture of a line of this entry.
+    void closeLineWindows();
     void refreshGrid();
     void clearLineFields();
     QString debtorsControl() const;

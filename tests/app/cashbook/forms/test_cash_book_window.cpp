@@ -198,6 +198,30 @@ TEST_F(CashBookWindowTest, ReceiptWithSettlementDiscountThroughTheVatAnalysis)
     expectBooks();
 }
 
+// The VAT analysis serves the cash book only: a journal abandoned or posted
+// meanwhile leaves the cash book's analysis open, and its Accept still
+// writes the receipt's lines.
+TEST_F(CashBookWindowTest, AJournalClosedMeanwhileLeavesTheCashBooksVatAnalysisOpen)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openReceipts();
+    answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    ASSERT_NE(FormRegistry::global().find(QStringLiteral("CashBookVat")), nullptr);
+
+    CashBook *journal = openJournalDated();
+    msg.expect({QStringLiteral("Abort Entry"), vbYes});
+    journal->Exit_Click();
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("JournalForm")));
+    auto *vat = FormRegistry::global().find<CashBookVat>(QStringLiteral("CashBookVat"));
+    ASSERT_NE(vat, nullptr);
+    type(vat, "TotalBank", QStringLiteral("98"));
+    vat->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(f->entry().lineCount(), 4);
+    EXPECT_TRUE(f->entry().balances());
+}
+
 // A journal with the system reference: every row carries J13, then the message.
 TEST_F(CashBookWindowTest, JournalWithTheSystemReference)
 {
@@ -582,6 +606,38 @@ TEST_F(CashBookWindowTest, CostLedgerLineIsAnalysedCheckedAndPosted)
     expectBooks();
 }
 
+// The cost-ledger capture is one window shared by the cash book, the journal
+// and other documents: closing the cash book takes only its own entry's
+// analysis with it, never a journal line's still being analysed.
+TEST_F(CashBookWindowTest, ClosingTheCashBookLeavesAnotherEntrysCostLedgerAnalysisOpen)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *journal = openJournalDated();
+    typeLine(journal, QStringLiteral("5100"), QString(), "100", "");
+    ASSERT_NE(FormRegistry::global().find(QStringLiteral("JobCostLedgerCapture")), nullptr);
+
+    // The cash book's small selection window, closed without a choice.
+    CashBook *cashBook = CashBook::openCashBook(db);
+    ASSERT_FALSE(cashBook->captureLayout());
+    cashBook->close();
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("CashBook")));
+    auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(capture->request().line.docKey, journal->entry().docKey());
+
+    // A cash book entry abandoned with Exit leaves it open as well.
+    cashBook = openReceipts();
+    msg.expect({QStringLiteral("Abort Entry"), vbYes});
+    cashBook->Exit_Click();
+    EXPECT_NE(FormRegistry::global().find(QStringLiteral("JobCostLedgerCapture")), nullptr);
+
+    // The journal's own Exit closes its analysis.
+    msg.expect({QStringLiteral("Abort Entry"), vbYes});
+    journal->Exit_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("JobCostLedgerCapture")), nullptr);
+}
+
 // The purchase journal of a received order: laid out by the order, posted
 // as "PO" rows; the supplier's transaction stays open and the order's lines
 // are marked in the same transaction.
@@ -608,6 +664,43 @@ TEST_F(CashBookWindowTest, PurchaseJournalPostsAndMarksTheOrder)
     EXPECT_EQ(scalar(QStringLiteral("SELECT MIN(SupplierUpdated) FROM PurchaseOrders")).toLongLong(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT LastJournalNo FROM [Company Setup] WHERE BranchCode = '000'")).toLongLong(),
               12);
+    expectBooks();
+}
+
+// A credit typed in the purchase journal on an account with a cost-ledger
+// code goes through its analysis as in the journal: stored without it, the
+// line could never pass Accept's cost-ledger check.
+TEST_F(CashBookWindowTest, APurchaseJournalCreditOnACostLedgerAccountIsAnalysed)
+{
+    exec(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier) VALUES ('00', '000', "
+                        "'PO7', 'S1')"));
+    ScriptedMsg msg(gtestMsgFailure());
+    std::vector<CashBookLine> lines = {cashbook::line(QStringLiteral("5000"), "100", QString(), QStringLiteral("GRN7")),
+                                       cashbook::line(QStringLiteral("2100"), "-100", QStringLiteral("S1"),
+                                                      QStringLiteral("GRN7"))};
+    lines[1].buckets = {};
+    CashBook *f = CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20), {{QStringLiteral("000"),
+                                                                                     QStringLiteral("PO7")}});
+    typeLine(f, QStringLiteral("5100"), QString(), "", "30");
+    EXPECT_EQ(f->entry().lineCount(), 2);
+    auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(capture->request().line.docKey, f->entry().docKey());
+    EXPECT_EQ(capture->request().line.lineItem, 3);
+    CostLedgerAllocationGrid *g = capture->grid();
+    g->setItem(0, 4, new QTableWidgetItem(QStringLiteral("JOB1")));
+    g->setItem(0, 5, new QTableWidgetItem(QStringLiteral("LAB")));
+    g->setItem(0, 6, new QTableWidgetItem(QStringLiteral("-30")));
+    capture->btnAccept_Click();
+    ASSERT_EQ(f->entry().lineCount(), 3);
+    EXPECT_EQ(f->entry().line(3).amount, cur("-30"));
+    typeLine(f, QStringLiteral("5000"), QString(), "30", "");
+    ASSERT_EQ(f->entry().lineCount(), 4);
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("JournalForm")));
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(LedgCode || '/' || Amount) FROM CostLedgerTrans")),
+              QStringLiteral("5100/-30"));
     expectBooks();
 }
 
