@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <memory>
 
@@ -242,7 +243,9 @@ TEST_F(AccProceduresTest, TheFullAgeingRunCopiesHomeCurrencyBalancesWhateverTheR
     auto *single = reports->findChild<QCheckBox *>(QStringLiteral("SingleCustomer"));
     auto *foreign = reports->findChild<QCheckBox *>(QStringLiteral("ForeignCurrency"));
     auto *account = reports->findChild<QLineEdit *>(QStringLiteral("AccountCode"));
-    ASSERT_TRUE(single && foreign && account);
+    auto *statements = reports->findChild<QRadioButton *>(QStringLiteral("Option1_1"));
+    ASSERT_TRUE(single && foreign && account && statements);
+    statements->click(); // the statement panel, where the tick is seen and counts
     single->click();
     account->setText(QStringLiteral("F1"));
     foreign->click();
