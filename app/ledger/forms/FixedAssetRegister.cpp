@@ -152,8 +152,9 @@ FixedAssetRegister::FixedAssetRegister(std::shared_ptr<Database> db, QWidget *pa
     cbo_SerialNo->addItems(fixedAssetSerialNumbers(*m_db));
     cbo_SerialNo->setCurrentIndex(-1);
     cbo_SerialNo->setEditText(QString());
-    // A serial number chosen from the list, with the mouse or the keys.
-    connect(cbo_SerialNo, &QComboBox::currentIndexChanged, this, [this](int index) {
+    // A serial number chosen from the list, with the mouse or the keys; also the one
+    // the box already shows, chosen again: the stored asset is taken up afresh.
+    connect(cbo_SerialNo, &QComboBox::activated, this, [this](int index) {
         if (index >= 0) cbo_SerialNo_Click();
     });
     onLostFocus(cbo_SerialNo, [this] { LoadAssetItems(); }, this);

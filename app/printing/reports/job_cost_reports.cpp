@@ -54,12 +54,13 @@ struct BandRow {
 };
 
 // The profit of the company's job cards of one agent on the items of one
-// product type, as the criteria limit the cards.
+// product type, as the criteria limit the cards. An item's sell price and cost
+// are per unit: its profit counts every unit, as the job card's totals do.
 ::Currency jobsProfit(Database &db, const QString &companyCode, const JobCostReportCriteria &c, const vb::Date &from,
                       const vb::Date &to, const QString &agent, const QString &productType)
 {
     QString sql = QStringLiteral(
-            "SELECT money_sum(i.SellPrice - i.Cost) FROM JobCards AS j INNER JOIN JobCardItems AS i"
+            "SELECT money_sum(i.Quantity * (i.SellPrice - i.Cost)) FROM JobCards AS j INNER JOIN JobCardItems AS i"
             " ON i.CompanyCode = j.CompanyCode AND i.BranchCode = j.BranchCode AND i.JobCardNo = j.JobCardNo"
             " WHERE j.CompanyCode = ? AND j.[Date] BETWEEN ? AND ? AND j.SalesAgent = ? AND i.Brand = ?"
             " AND j.Cancelled = 0");

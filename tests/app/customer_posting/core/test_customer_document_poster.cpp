@@ -234,6 +234,8 @@ TEST_F(PostingTest, BlankBoxesAreStoredAsEachKindStoresThemAndAZeroDocumentStill
         EXPECT_EQ(row("SELECT Amount, [Desc], Rep FROM DrsTrans WHERE [Transaction] = ? AND Type = ?",
                       {doc, k.kind == DocumentKind::CustomerInvoice ? QStringLiteral("IN") : QStringLiteral("CN")}),
                   QStringLiteral("0||"));
+        // A document without VAT still gets its VAT output row, of 0.
+        EXPECT_TRUE(ledgerRows(doc).contains(QStringLiteral("2200 000 0.00"))) << ledgerRows(doc).join(u',').toStdString();
     }
     expectBooks();
 }

@@ -36,6 +36,8 @@
 #include "shell/core/UserRights.h"
 #include "value/format.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <functional>
 #include <QKeyEvent>
@@ -923,6 +925,40 @@ TEST_F(AssetRegister, DeleteEmptiesTheRowWhichTheNextSaveDrops)
     form->Accept_Click();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(scalar("SELECT group_concat([Desc]) FROM FixedAssetsDetails").toText(), "Memory");
+}
+
+// Choosing a serial number in the open list, as the clerk does, also the one the box
+// already shows: the list reports the choice and the window takes the stored asset up.
+static void chooseInList(QComboBox *combo, const QString &serial)
+{
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    ASSERT_TRUE(view && view->isVisible());
+    view->setCurrentIndex(combo->model()->index(combo->findText(serial), combo->modelColumn()));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    ASSERT_FALSE(view->isVisible());
+}
+
+TEST_F(AssetRegister, ChoosingTheShownAssetAgainReloadsItsStoredValues)
+{
+    addAsset("SN-1");
+    addAsset("SN-2");
+    sql("UPDATE FixedAssets SET Description = 'Desk' WHERE SerialNumber = 'SN-2'");
+    FixedAssetRegister *form = FixedAssetRegister::open();
+    auto *combo = child<QComboBox>(form, "cbo_SerialNo");
+    // Control: another asset chosen from the list fills the header.
+    chooseInList(combo, "SN-2");
+    EXPECT_EQ(text(form, "txt_Description"), "Desk");
+    // The clerk edits the header and a new serial number, then chooses SN-2 again:
+    // the stored asset comes back, so Accept does not write the edits over it.
+    child(form, "txt_Description")->setText("Changed");
+    combo->setEditText("SN-9");
+    chooseInList(combo, "SN-2");
+    EXPECT_EQ(combo->currentText(), "SN-2");
+    EXPECT_EQ(text(form, "txt_Description"), "Desk");
+    chooseInList(combo, "SN-1");
+    EXPECT_EQ(text(form, "txt_Description"), "Laptop");
 }
 
 // ------------------------------------------------------------------ income statement screen

@@ -66,19 +66,30 @@ protected:
                      Variant(rate)});
         return db->scalar(QStringLiteral("SELECT max(ID) FROM SalesAgentsCommission")).toLongLong();
     }
-    // A job card with one item: its profit is sell - cost.
+    // A job card with one item of one unit: its profit is sell - cost.
     void job(const char *company, const char *branch, const char *no, const char *date, const char *agent,
              const char *brand, const char *sell, double cost, bool complete = true, bool invoiced = true,
              bool cancelled = false)
+    {
+        jobCard(company, branch, no, date, agent, complete, invoiced, cancelled);
+        item(company, branch, no, brand, 1, sell, cost);
+    }
+    void jobCard(const char *company, const char *branch, const char *no, const char *date, const char *agent,
+                 bool complete = true, bool invoiced = true, bool cancelled = false)
     {
         db->execute(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, [Date], SalesAgent, "
                                    "Complete, Invoiced, Cancelled) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                     {Variant(company), Variant(branch), Variant(no), Variant(date), Variant(agent), Variant(complete),
                      Variant(invoiced), Variant(cancelled)});
-        db->execute(
-                QStringLiteral("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, SellPrice, Cost, "
-                               "Brand) VALUES (?, ?, ?, ?, ?, ?)"),
-                {Variant(company), Variant(branch), Variant(no), Variant(cur(sell)), Variant(cost), Variant(brand)});
+    }
+    // An item of a job card: quantity units at a unit sell price and a unit cost.
+    void item(const char *company, const char *branch, const char *no, const char *brand, double quantity,
+              const char *sell, double cost)
+    {
+        db->execute(QStringLiteral("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Quantity, SellPrice, "
+                                   "Cost, Brand) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {Variant(company), Variant(branch), Variant(no), Variant(quantity), Variant(cur(sell)),
+                     Variant(cost), Variant(brand)});
     }
     JobCostReportCriteria criteria(const char *agent)
     {
@@ -161,6 +172,21 @@ TEST_F(CommissionTest, BandsUnderTwoBranchesSliceTheProfitOnce)
     expectBand(b900, "250", "37.5");
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT money_sum(CommissionPayable) FROM rpt.SalesAgentsSales")).toCurrency(),
               cur("77.5"));
+}
+
+// An item's price and cost are per unit: its profit is the quantity times the
+// difference, as the job card's own totals count it.
+TEST_F(CommissionTest, AnItemsProfitCountsEveryUnit)
+{
+    const std::int64_t low = band("00", "000", "Ann", "Tyres", "100", 0);
+    const std::int64_t high = band("00", "000", "Ann", "Tyres", "100000", 10);
+    jobCard("00", "000", "J1", "2026-11-03", "Ann");
+    item("00", "000", "J1", "Tyres", 3, "100", 60);   // 120
+    item("00", "000", "J1", "Tyres", 0.5, "80", 20);  // 30
+    item("00", "000", "J1", "Rims", 4, "1000", 0);    // another product type
+    ASSERT_FALSE(ComputeSalesAgentCommission(*db, QStringLiteral("00"), criteria("Ann")));
+    expectBand(low, "100", "0");
+    expectBand(high, "50", "5");
 }
 
 // Which job cards count: completion and invoicing filters, one product type,
