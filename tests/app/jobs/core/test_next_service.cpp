@@ -56,6 +56,11 @@ TEST_F(JobsTest, CopyingAUnitsFinishedCardMakesItsNextServiceCard)
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Description || ':' || UsedYesNo || ':' || Quantity, ',') FROM "
                                   "JobCardItems WHERE JobCardNo = '21'")),
               QStringLiteral("LABOUR:0:2.0,FILTER:0:1.0"));
+    // The copies are not invoiced, not issued from stock (nothing to return to
+    // stock) and carry no brand.
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Invoiced || ':' || StockLinked || ':' || IFNULL(Brand, '-'), "
+                                  "',') FROM JobCardItems WHERE JobCardNo = '21'")),
+              QStringLiteral("0:0:-,0:0:-"));
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(SerialNo || ':' || Cost, ',') FROM SerialNumberJobs WHERE "
                                   "JobCardNo = '21'")),
               QStringLiteral("SN1:0.0,SN2:0.0"));
