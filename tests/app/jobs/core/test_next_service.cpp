@@ -56,6 +56,11 @@ TEST_F(JobsTest, CopyingAUnitsFinishedCardMakesItsNextServiceCard)
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Description || ':' || UsedYesNo || ':' || Quantity, ',') FROM "
                                   "JobCardItems WHERE JobCardNo = '21'")),
               QStringLiteral("LABOUR:0:2.0,FILTER:0:1.0"));
+    // The copies are not invoiced, not issued from stock (nothing to return to
+    // stock) and carry no brand.
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Invoiced || ':' || StockLinked || ':' || IFNULL(Brand, '-'), "
+                                  "',') FROM JobCardItems WHERE JobCardNo = '21'")),
+              QStringLiteral("0:0:-,0:0:-"));
     EXPECT_EQ(text(QStringLiteral("SELECT group_concat(SerialNo || ':' || Cost, ',') FROM SerialNumberJobs WHERE "
                                   "JobCardNo = '21'")),
               QStringLiteral("SN1:0.0,SN2:0.0"));
@@ -107,4 +112,34 @@ TEST_F(JobsTest, AUnitWithoutScheduleOrIntervalIsDatedTodayWithTheNotes)
     for (const MsgRequest &m : plan.notes) titles << m.title;
     EXPECT_EQ(titles.join(QLatin1Char(',')),
               QStringLiteral("No Date In Last Job Card,No Date In Last Job Card,No Service Interval Specified"));
+}
+
+TEST_F(JobsTest, TheUnitsLatestFinishedJobDatesItsNextService)
+{
+    // Schedule 15 Jan 2020, every 6 months. The finished jobs of SN1 on 3 Sep
+    // 2020 (the latest), 1 Mar 2020 (keyed later) and one without a date;
+    // a later open job of SN1 and a later finished job of SN2 do not count.
+    exec(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, ServiceInterval, "
+                        "ScheduledServiceDate) VALUES ('00', '000', 'UNIT1', 'SN1', 6, ?)"),
+         {Variant(vb::Date(2020, 1, 15))});
+    const struct {
+        const char *number, *serial;
+        bool complete;
+        std::optional<vb::Date> date;
+    } cards[] = {{"30", "SN1", true, vb::Date(2020, 9, 3)},
+                 {"31", "SN1", true, vb::Date(2020, 3, 1)},
+                 {"32", "SN1", true, std::nullopt},
+                 {"33", "SN1", false, vb::Date(2022, 5, 5)},
+                 {"34", "SN2", true, vb::Date(2021, 11, 20)}};
+    for (const auto &c : cards) {
+        addCard(QString::fromLatin1(c.number));
+        exec(QStringLiteral("UPDATE JobCards SET Details1 = ?, Complete = ?, [Date] = ? WHERE JobCardNo = ?"),
+             {QString::fromLatin1(c.serial), c.complete, c.date ? Variant(*c.date) : Variant(),
+              QString::fromLatin1(c.number)});
+    }
+    // B = 3 Sep 2020: m = 8, next 15 Jul 2021 (1 Mar 2020 would give 15 Jan
+    // 2021, the open job 15 Jan 2023, SN2's job 15 Jul 2022, no date today).
+    const NextServicePlan plan = planNextService(*db, QStringLiteral("00"), QStringLiteral("SN1"), vb::Date(2024, 5, 7));
+    EXPECT_EQ(plan.date, vb::Date(2021, 7, 15));
+    EXPECT_TRUE(plan.notes.empty());
 }

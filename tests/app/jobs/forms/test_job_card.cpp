@@ -329,6 +329,39 @@ TEST_F(JobCardTest, CompleteAndInvoicedCardsAreClosed)
     EXPECT_TRUE(msg.done());
 }
 
+TEST_F(JobCardTest, TheMenusPopUpOnlyWhileTheJobIsNotComplete)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("18"));
+    exec(QStringLiteral("UPDATE JobCards SET Complete = 1 WHERE JobCardNo = '18'"));
+    JobCard *f = loaded(QStringLiteral("18"));
+    auto *complete = f->findChild<QCheckBox *>(QStringLiteral("Complete"));
+    auto *jobMenu = f->findChild<QMenu *>(QStringLiteral("JobMenu"));
+    auto *customerMenu = f->findChild<QMenu *>(QStringLiteral("CustomerMenu"));
+    QWidget *label = f->findChild<QWidget *>(QStringLiteral("lblCustomerCode"));
+    ASSERT_TRUE(complete && jobMenu && customerMenu && label);
+    f->showLoaded();
+    // A right button pressed on the grid, released on the "Customer Code" label.
+    const auto rightClicks = [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(f->grid()->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(label, &release);
+    };
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "complete" : "not complete");
+        if (complete->isChecked() != ticked) complete->click();
+        rightClicks();
+        EXPECT_EQ(jobMenu->isVisible(), !ticked);
+        EXPECT_EQ(customerMenu->isVisible(), !ticked);
+        jobMenu->hide();
+        customerMenu->hide();
+    }
+    EXPECT_TRUE(msg.done());
+}
+
 TEST_F(JobCardTest, JobMenuEnablesTheLandedCommandsAndMarksTheRestPending)
 {
     addCard(QStringLiteral("19"));
