@@ -74,7 +74,9 @@ std::optional<DocumentCustomer> findDocumentCustomer(Database &db, const QString
                 QStringLiteral("SELECT ExchangeRate, CurrencySymbol FROM ForeignExchange WHERE ForeignCurrency = ?"));
         s.bindAll({c.currency});
         const bool found = s.step();
-        c.rate = found ? s.readDouble(0) : 0;
+        // A rate below zero would turn the document's amounts round in home
+        // currency (an invoice crediting the customer): it counts as not set.
+        c.rate = found ? std::max(s.readDouble(0), 0.0) : 0;
         c.currencySymbol = found ? s.readText(1) : QString();
         s.reset();
     }

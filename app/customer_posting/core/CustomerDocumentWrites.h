@@ -36,7 +36,7 @@ struct DocumentCustomer {
     QString code;     // as stored
     QString vatReg;
     QString currency; // trimmed; "" for the home currency
-    double rate = 1;  // 0 when the currency has no row or a rate of 0
+    double rate = 1;  // 0 when the currency has no row or a rate of 0 or below
     QString currencySymbol;
 };
 std::optional<DocumentCustomer> findDocumentCustomer(Database &db, const QString &company, const QString &branch,

@@ -293,6 +293,14 @@ TEST_F(PostingTest, EveryRefusalLeavesTheFileAsItWas)
                  t.exec("UPDATE Debtors SET ExchangeRate = 'GBP' WHERE Code = 'C1'");
              },
              Msgs::exchangeRateNotSet(QStringLiteral("GBP"))},
+            // A rate typed with a minus by mistake would credit the customer
+            // for an invoice: it is no rate either.
+            {"rate below 0",
+             [](PostingTest &t, DocumentModel &) {
+                 t.exec("UPDATE ForeignExchange SET ExchangeRate = -2 WHERE ForeignCurrency = 'EUR'");
+                 t.exec("UPDATE Debtors SET ExchangeRate = 'EUR' WHERE Code = 'C1'");
+             },
+             Msgs::exchangeRateNotSet(QStringLiteral("EUR"))},
             {"item missing on line 3 of 3",
              [](PostingTest &, DocumentModel &m) {
                  m.addLine(line(QStringLiteral("X9"), 1, 5));
