@@ -938,3 +938,29 @@ TEST_F(CashBookWindowTest, CostLedgerRowsThatCannotBeRemovedAreReported)
     EXPECT_EQ(gridLines(f).size(), 1);
     exec(QStringLiteral("DROP TRIGGER keep_cost_rows"));
 }
+
+// A picked line that was allocated to a customer and is moved to an ordinary
+// account takes no allocation along: the invoice it settled stays open.
+TEST_F(CashBookWindowTest, APickedAllocatedLineMovedToAnotherAccountSettlesNothing)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openJournalWithACustomerCredit();
+    typeLine(f, QStringLiteral("8400"), QString(), "100", "");
+    ASSERT_EQ(f->entry().lineCount(), 2);
+    f->Grid1_DblClick(0);
+    // The account typed over, as at the keyboard.
+    QLineEdit *ledger = edit(f, "LedgerCode");
+    ledger->setText(QStringLiteral("5000"));
+    emit ledger->textEdited(ledger->text());
+    leave(ledger);
+    EXPECT_EQ(edit(f, "SubAccCode")->text(), QString());
+    type(f, "Credit", QStringLiteral("100"));
+    ASSERT_EQ(f->entry().lineCount(), 2);
+    EXPECT_EQ(gridLines(f).first(), QStringLiteral("5000  0.00 100.00 0.00 True 000 True"));
+    EXPECT_TRUE(f->entry().line(1).allocations.empty());
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(row(QStringLiteral("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?"), {invoiceId()}),
+              QStringLiteral("0|100"));
+    expectBooks();
+}
