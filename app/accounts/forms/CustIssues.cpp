@@ -160,7 +160,7 @@ void CustIssues::Grid1_DblClick()
     const MovementMode m = mode();
     if (m != MovementMode::CustomerIssues && m != MovementMode::StockIssues) return;
     const QModelIndex i = Grid1->currentIndex();
-    if (!i.isValid() || !m_subject || !accountEnquiryHooks().reprintDocument) return;
+    if (!i.isValid() || !m_subject || !accountEnquiryHooks().reprintIssueDocument) return;
     // A customer's rows are its own documents; an item's issue may be on a
     // document of another branch than the item's (its stock taken across).
     const QString reference = accountgrid::cellText(Grid1, i.row(), 3).trimmed();
@@ -168,7 +168,7 @@ void CustIssues::Grid1_DblClick()
                                    ? issueDocumentBranch(*m_db, m_subject->key.company, m_subject->key.branch,
                                                          accountgrid::cellText(Grid1, i.row(), 0).trimmed(), reference)
                                    : m_subject->key.branch;
-    accountEnquiryHooks().reprintDocument(m_subject->key.company, branch, reference, QStringLiteral("Invoice"));
+    accountEnquiryHooks().reprintIssueDocument(m_subject->key.company, branch, reference);
 }
 
 void CustIssues::mnuIssueSerialNumbers_Click()

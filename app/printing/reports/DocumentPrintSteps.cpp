@@ -20,7 +20,11 @@ void installDocumentPrinting()
     });
     accountEnquiryHooks().reprintDocument = [](const QString &company, const QString &branch, const QString &number,
                                                const QString &kindWord) {
-        ReprintInvoiceExternal(PrimaryDBPtr(), company, branch, number, QStringLiteral("Copy"), true, kindWord);
+        PrintAccountDocumentCopy(PrimaryDBPtr(), company, branch, number, kindWord);
+    };
+    accountEnquiryHooks().reprintIssueDocument = [](const QString &company, const QString &branch,
+                                                    const QString &number) {
+        ReprintInvoiceExternal(PrimaryDBPtr(), company, branch, number, QStringLiteral("Copy"), true);
     };
     serialNumbersAtLocationPrinter() = [](const QString &location, const QString &unitType) {
         PrintSerialNumbersAtLocation(PrimaryDBPtr(), programState().CurrentCompanyCode,

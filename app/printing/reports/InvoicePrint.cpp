@@ -19,6 +19,8 @@
 namespace {
 
 const QString kLocation = QStringLiteral("Print Invoice And Credit Note");
+// The issues enquiry's reprint answers for its errors under a location of its own.
+const QString kReprintLocation = QStringLiteral("Print Stock Type Invoice");
 const QString kPreviewTitle = QStringLiteral("Customers Invoice Preview");
 const QString kInvoiceKind = QStringLiteral("Invoice");
 const QString kCreditNoteKind = QStringLiteral("Credit Note");
@@ -83,6 +85,15 @@ TrapPolicy reportPolicy()
     policy.action = [](int code) {
         return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
     };
+    return policy;
+}
+
+// The issues enquiry's reprint: 1 retries the failed step; any other answer
+// (3 too) leaves the reprint and the program goes on.
+TrapPolicy reprintPolicy()
+{
+    TrapPolicy policy;
+    policy.action = [](int code) { return code == 1 ? TrapAction::Retry : TrapAction::Leave; };
     return policy;
 }
 
@@ -151,17 +162,20 @@ int stageInvoiceDocument(Database &db, const QString &company, qint64 headerId)
     return headerId ? db.execute(kStageDocument, {Variant(company), Variant(static_cast<long long>(headerId))}) : 0;
 }
 
-InvoicePrintResult PrintInvoiceDocument(const std::shared_ptr<Database> &db, const DocumentRef &doc,
-                                        const QString &printKind, bool preview, int printCopies)
+namespace {
+
+// The document print under the location and the answers of the procedure that asked for it.
+InvoicePrintResult printInvoiceDocumentUnder(const std::shared_ptr<Database> &db, const DocumentRef &doc,
+                                             const QString &printKind, bool preview, int printCopies,
+                                             const QString &location, const TrapPolicy &policy)
 {
     InvoicePrintResult result;
     const InvoicePrintWording w = invoicePrintWording(doc.kind, printKind, printCopies);
     // The supplier kinds have no printed form.
     if (!w.customerDocument) return result;
 
-    const TrapPolicy policy = reportPolicy();
     ReportJob job;
-    auto step = [&](const std::function<void()> &f) { return trap(kLocation, f, policy) == TrapResult::Done; };
+    auto step = [&](const std::function<void()> &f) { return trap(location, f, policy) == TrapResult::Done; };
 
     // The work table first: the document's lines and header.
     if (!DropReportsTable(*db, QStringLiteral("Invoice"))) return result;
@@ -176,7 +190,7 @@ InvoicePrintResult PrintInvoiceDocument(const std::shared_ptr<Database> &db, con
                 throw TavError(20504,
                                QStringLiteral("Report file not found: no layout for the invoice style \"") + style +
                                        QStringLiteral("\"."),
-                               kLocation);
+                               location);
             job.open(layout);
             result.layout = layout;
         }))
@@ -217,9 +231,12 @@ InvoicePrintResult PrintInvoiceDocument(const std::shared_ptr<Database> &db, con
     return result;
 }
 
-InvoicePrintResult ReprintInvoiceExternal(const std::shared_ptr<Database> &db, const QString &company,
-                                          const QString &branch, const QString &number, const QString &printKind,
-                                          bool preview, const QString &kindWord)
+// The copy of an enquiry row's document: found (see ReprintInvoiceExternal) and
+// printed under the caller's location and answers.
+InvoicePrintResult reprintEnquiryDocumentUnder(const std::shared_ptr<Database> &db, const QString &company,
+                                               const QString &branch, const QString &number, const QString &printKind,
+                                               bool preview, const QString &kindWord, const QString &location,
+                                               const TrapPolicy &policy)
 {
     const QString trimmed = number.trimmed();
     const QString at = NormaliseBranchCode(branch);
@@ -229,7 +246,7 @@ InvoicePrintResult ReprintInvoiceExternal(const std::shared_ptr<Database> &db, c
     // Not found at all: the kind named, which prints empty (as a number without history does).
     DocumentRef found{company, at, kindWord, trimmed};
     const TrapResult looked = trap(
-            kLocation,
+            location,
             [&] {
                 for (const QString &kind : kinds) {
                     const DocumentRef ref{company, at, kind, trimmed};
@@ -254,7 +271,30 @@ InvoicePrintResult ReprintInvoiceExternal(const std::shared_ptr<Database> &db, c
                     }
                 }
             },
-            reportPolicy());
+            policy);
     if (looked != TrapResult::Done) return {};
-    return PrintInvoiceDocument(db, found, printKind, preview, 1);
+    return printInvoiceDocumentUnder(db, found, printKind, preview, 1, location, policy);
+}
+
+} // namespace
+
+InvoicePrintResult PrintInvoiceDocument(const std::shared_ptr<Database> &db, const DocumentRef &doc,
+                                        const QString &printKind, bool preview, int printCopies)
+{
+    return printInvoiceDocumentUnder(db, doc, printKind, preview, printCopies, kLocation, reportPolicy());
+}
+
+InvoicePrintResult ReprintInvoiceExternal(const std::shared_ptr<Database> &db, const QString &company,
+                                          const QString &branch, const QString &number, const QString &printKind,
+                                          bool preview, const QString &kindWord)
+{
+    return reprintEnquiryDocumentUnder(db, company, branch, number, printKind, preview, kindWord, kReprintLocation,
+                                       reprintPolicy());
+}
+
+InvoicePrintResult PrintAccountDocumentCopy(const std::shared_ptr<Database> &db, const QString &company,
+                                            const QString &branch, const QString &number, const QString &kindWord)
+{
+    return reprintEnquiryDocumentUnder(db, company, branch, number, QStringLiteral("Copy"), true, kindWord, kLocation,
+                                       reportPolicy());
 }

@@ -85,13 +85,21 @@ struct InvoicePrintResult {
 InvoicePrintResult PrintInvoiceDocument(const std::shared_ptr<Database> &db, const DocumentRef &doc,
                                         const QString &printKind, bool preview, int printCopies);
 
-// The copy of a posted document reopened from an account enquiry (the reprint
-// of the issues enquiry and of the account transactions): the document of that
-// number at the enquiry row's branch, of the kind named (an invoice before a
-// credit note of the same number when the kind is "Invoice"; the issues
-// enquiry knows only invoices), or, when the branch holds no such header, the
-// document one of whose lines stands at that branch (an issue row is the
-// line's stock branch). Calls PrintInvoiceDocument; nothing else is written.
+// The copy of a posted document reopened from the issues enquiry: the document
+// of that number at the enquiry row's branch, of the kind named (an invoice
+// before a credit note of the same number when the kind is "Invoice"; the
+// issues enquiry knows only invoices), or, when the branch holds no such
+// header, the document one of whose lines stands at that branch (an issue row
+// is the line's stock branch). Printed as PrintInvoiceDocument prints it, with
+// one difference: a run-time error goes to HandleError with the location
+// "Print Stock Type Invoice", 1 retries the step and any other answer leaves
+// the reprint (the program goes on). Nothing else is written.
 InvoicePrintResult ReprintInvoiceExternal(const std::shared_ptr<Database> &db, const QString &company,
                                           const QString &branch, const QString &number, const QString &printKind,
                                           bool preview, const QString &kindWord = QStringLiteral("Invoice"));
+
+// The copy of a document reopened from the account transactions ("Invoice" or
+// "Credit Note"), previewed: found as ReprintInvoiceExternal finds it, printed
+// by PrintInvoiceDocument with its location and answers.
+InvoicePrintResult PrintAccountDocumentCopy(const std::shared_ptr<Database> &db, const QString &company,
+                                            const QString &branch, const QString &number, const QString &kindWord);

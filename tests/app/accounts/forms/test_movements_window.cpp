@@ -21,15 +21,15 @@ namespace {
 
 class MovementsWindowTest : public AccountsFixture {
 protected:
-    // The copies of documents asked for, "company|branch|number|kind", from
-    // here to the end of the test.
+    // The copies of the issues' invoices asked for, "company|branch|number",
+    // from here to the end of the test.
     QStringList &captureReprints()
     {
         const AccountEnquiryHooks before = accountEnquiryHooks();
         tavtest::atEveryTearDown([before] { accountEnquiryHooks() = before; });
-        accountEnquiryHooks().reprintDocument = [this](const QString &company, const QString &branch,
-                                                       const QString &number, const QString &kind) {
-            m_reprints << QStringList{company, branch, number, kind}.join(u'|');
+        accountEnquiryHooks().reprintIssueDocument = [this](const QString &company, const QString &branch,
+                                                            const QString &number) {
+            m_reprints << QStringList{company, branch, number}.join(u'|');
         };
         return m_reprints;
     }
@@ -79,7 +79,7 @@ TEST_F(MovementsWindowTest, AnIssueOpensTheCopyOfItsInvoiceAtItsBranch)
         form->Grid1_DblClick();
         form->close();
     }
-    EXPECT_EQ(opened, QStringList({"00|001|INV42|Invoice", "00|001|INV42|Invoice"}));
+    EXPECT_EQ(opened, QStringList({"00|001|INV42", "00|001|INV42"}));
 }
 
 // Each click of the tick and each change of a period box (every keystroke)
@@ -159,7 +159,7 @@ TEST_F(MovementsWindowTest, AnItemsIssueOpensItsInvoiceAtTheDocumentsBranch)
     form->grid()->setCurrentIndex(form->model()->index(0, 3));
     form->Grid1_DblClick();
     form->close();
-    EXPECT_EQ(opened, QStringList({"00|000|INV7|Invoice"}));
+    EXPECT_EQ(opened, QStringList({"00|000|INV7"}));
 }
 
 } // namespace

@@ -67,6 +67,7 @@ protected:
     void TearDown() override
     {
         accountEnquiryHooks().reprintDocument = {};
+        accountEnquiryHooks().reprintIssueDocument = {};
         setPdfFileNameAsker({});
         ReportEngine::setPreviewHost(nullptr);
         ReportEngine::close();

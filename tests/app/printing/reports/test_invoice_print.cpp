@@ -6,12 +6,16 @@
 #include "printing/reports/InvoicePrint.h"
 #include "shell/forms/FirstRun.h"
 
+#include "errors/error_log.h"
+#include "errors/program_end.h"
+
 #include "report/report_document.h"
 #include "report/report_job.h"
 #include "report/report_preview.h"
 #include "schema/schema_builder.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -419,6 +423,42 @@ TEST_F(InvoicePrintTest, TheReprintPreviewsTheCopyOfTheRowsDocument)
         EXPECT_FALSE(text.contains(QStringLiteral("-%1").arg(QString::fromLatin1(c.total))));
     }
     EXPECT_EQ(area.subWindowList().size(), 5);
+}
+
+// A failure of the issues enquiry's reprint is told under its own location and
+// leaves the reprint, whatever the answer: the program goes on. The same failure
+// of the account transactions' copy (the document print) ends the program, as
+// the print's answer 3 does.
+TEST_F(InvoicePrintTest, AFailedReprintIsToldUnderItsOwnLocationAndLeavesTheProgramRunning)
+{
+    addDocument("00", "001", "IN", "INV42", "C1", {{"A1", "Widget", 1, 10}});
+    // The lines' table gone: the staging fails with "no table", whose answer is 3.
+    db->execute(QStringLiteral("DROP TABLE InvoiceHistItems"));
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    ScopedExitFunction exit;
+    auto logged = [this] {
+        QFile log(tempPath(QStringLiteral("errors.txt")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    };
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Tavora"), vbOK);
+        InvoicePrintResult r;
+        EXPECT_NO_THROW(r = ReprintInvoiceExternal(db, QStringLiteral("00"), QStringLiteral("001"),
+                                                   QStringLiteral("INV42"), QStringLiteral("Copy"), true));
+        EXPECT_FALSE(r.printed);
+        EXPECT_TRUE(msg.done());
+        EXPECT_TRUE(logged().contains(QStringLiteral("Called From - Print Stock Type Invoice"))) << logged().toStdString();
+    }
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Tavora"), vbOK);
+        EXPECT_THROW(PrintInvoiceDocument(db, DocumentRef{QStringLiteral("00"), QStringLiteral("001"),
+                                                          QStringLiteral("Invoice"), QStringLiteral("INV42")},
+                                          QStringLiteral("Copy"), true, 1),
+                     ProgramEnded);
+        EXPECT_TRUE(logged().contains(QStringLiteral("Called From - Print Invoice And Credit Note")));
+    }
 }
 
 } // namespace
