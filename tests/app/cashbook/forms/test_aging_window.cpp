@@ -286,6 +286,37 @@ TEST_F(AgingWindowTest, AnAllocationOpenedAgainShowsTheAccountAsItIsNow)
     EXPECT_TRUE(msg.done());
 }
 
+TEST_F(AgingWindowTest, ACreditNotesAmountToAllocateReadsAsItsTotalUntilTheGridChanges)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Aging::Session s;
+    s.kind = AgingKind::CustCreditNote;
+    s.source = AllocationSource{AccountKind::Customer, key(QStringLiteral("C1")), QStringLiteral("ANNA"),
+                                QStringLiteral("CustCredit"), QStringLiteral("S9:Invoice:1")};
+    s.period = 4;
+    s.amount = Currency(-1140);
+    s.accept = [](const AllocationResult &) { return false; };
+    ASSERT_NE(Aging::open(std::move(s)), nullptr);
+    // The credit note's start amount in the "Fixed" format, the same text in both.
+    EXPECT_EQ(text("TotalPaid"), QStringLiteral("-1140.00"));
+    EXPECT_EQ(text("BalPaid"), QStringLiteral("-1140.00"));
+
+    // Accept asks about the amount as the window shows it.
+    msg.expect(ExpectedBox{QStringLiteral("Balnce To Be Aged"), vbNo,
+                           QStringLiteral("The balance of -1140.00 will be allocated/apportioned against the oldest "
+                                          "amounts.\n\nTo accept this select Yes, to return to the aging screen "
+                                          "select No")});
+    window()->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    ASSERT_NE(window(), nullptr);
+
+    // A change in the grid shows it in the currency format.
+    doubleClick(0);
+    EXPECT_EQ(text("BalPaid"), currencyText(-930));
+    EXPECT_EQ(text("TotalPaid"), QStringLiteral("-1140.00"));
+    window()->Exit_Click();
+}
+
 TEST_F(AgingWindowTest, MatchingGoesThroughTheWindowWithoutTheSpreadingQuestion)
 {
     ScriptedMsg msg(gtestMsgFailure());
