@@ -166,7 +166,7 @@ const Exemption kBindingAllowlist[] = {
          "the allocation work table of the account's kind"},
         {"app/cashbook/core/OpenItemsForAllocation.cpp", "SELECT COUNT(*) FROM {t.workTable}",
          "the allocation work table of the account's kind"},
-        {"app/cashbook/core/OpenItemsForAllocation.cpp", "UPDATE {t.workTable} SET Allocate = 0",
+        {"app/cashbook/core/OpenItemsForAllocation.cpp", "DELETE FROM {t.workTable} WHERE",
          "the allocation work table of the account's kind"},
         {"app/cashbook/core/OpenItemsForAllocation.cpp", "UPDATE {accountTables(source.kind).workTable} SET Allocate",
          "the allocation work table of the account's kind"},

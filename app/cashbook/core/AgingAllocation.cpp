@@ -110,11 +110,6 @@ bool AgingAllocation::usesUpAmount(const Currency &c) const
 
 bool AgingAllocation::hasRemainder() const { return beyondRemainder(m_balPaid); }
 
-MsgRequest AgingAllocation::spreadQuestion() const
-{
-    return AgingMessages::balanceToBeAged(vb::Format(Variant(m_balPaid), QStringLiteral("Currency")));
-}
-
 void AgingAllocation::spreadRemainder()
 {
     const bool positive = m_balPaid > Currency::fromRaw(10);

@@ -66,8 +66,6 @@ public:
 
     // True when Accept must ask before spreading the remainder (|BalPaid| > 0.001).
     bool hasRemainder() const;
-    // The "Balnce To Be Aged" question, naming BalPaid as shown.
-    MsgRequest spreadQuestion() const;
     void spreadRemainder();
 
     AllocationResult result() const;

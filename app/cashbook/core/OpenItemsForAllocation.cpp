@@ -72,13 +72,16 @@ std::vector<AllocationRow> prepareOpenItems(Database &db, const AllocationSource
                                          "Code = ? AND [User] = ? AND BatchNo = ? AND DocKey IS ?")
                                   .arg(t.workTable),
                           sourceBinds(source));
-        if (existing.toLongLong() == 0)
-            copyAccountTransactions(db, source.kind, source.account, source.userName, source.batch, source.docKey);
-        else if (!keepPrepared)
-            db.execute(QStringLiteral("UPDATE %1 SET Allocate = 0 WHERE CompanyCode = ? AND BranchCode = ? AND "
-                                      "Code = ? AND [User] = ? AND BatchNo = ? AND DocKey IS ?")
+        // Rows made for an earlier opening are copies of the account as it was
+        // then: they are made afresh, so that what was settled or posted since
+        // is shown. Only a prepared batch's rows are taken up as they stand.
+        if (existing.toLongLong() == 0 || !keepPrepared) {
+            db.execute(QStringLiteral("DELETE FROM %1 WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? AND "
+                                      "[User] = ? AND BatchNo = ? AND DocKey IS ?")
                                .arg(t.workTable),
                        sourceBinds(source));
+            copyAccountTransactions(db, source.kind, source.account, source.userName, source.batch, source.docKey);
+        }
         tr.commit();
     }
     return readOpenItems(db, source);

@@ -6,14 +6,14 @@
 //
 //  - prepareOpenItems: the rows of the user, the batch ("CashBook", "Journal",
 //    "CustCredit", "SuppCredit", "CrsNonStock", ...), the account's code and
-//    the owning window's document key. When there are none, every transaction
-//    of the account (its company, branch and code; settled or open, of any
-//    period) is copied in (copyAccountTransactions); rows already there are
-//    used as they stand, so an allocation reopened for the same line finds its
-//    rows again. Unless the prepared allocations are kept (a supplier payment
-//    batch taken up), every row's Allocate goes back to 0. One short
-//    transaction; the rows come back newest first (Date descending, then the
-//    order they were made).
+//    the owning window's document key, made afresh: every transaction of the
+//    account (its company, branch and code; settled or open, of any period)
+//    is copied in (copyAccountTransactions) with nothing allocated, in place
+//    of the rows an earlier opening left, so what was settled or posted since
+//    is shown. When the prepared allocations are kept (a supplier payment
+//    batch taken up), rows already there are taken up as they stand. One
+//    short transaction; the rows come back newest first (Date descending,
+//    then the order they were made).
 //  - readOpenItems: the same rows, read only.
 //  - saveAllocation: one row's Allocate, as the window changes it (the rows
 //    keep the user's allocations after an Exit, as the next preparation finds

@@ -326,6 +326,10 @@ void Aging::load(Session session)
     m_model->reload();
     if (m_model->rowCount() > 0) TDBGridS1->setCurrentIndex(m_model->index(0, 0));
     showFields();
+    // Until the first change in the grid the amount to allocate reads as the
+    // opener wrote the start amount, the same text as the total ("Fixed" for a
+    // credit note); rows taken up with their allocations show what is left.
+    if (!m_session.keepPrepared) BalPaid->setText(TotalPaid->text());
 }
 
 void Aging::showFields()
@@ -400,7 +404,8 @@ bool Aging::typeAllocation(int row, const QString &text)
 void Aging::ButtonAccept_Click()
 {
     if (!isAdjustKind(m_session.kind) && m_state.hasRemainder()) {
-        if (Msg::show(m_state.spreadQuestion()) != vbYes) return;
+        // The question names the amount to allocate as the window shows it.
+        if (Msg::show(AgingMessages::balanceToBeAged(BalPaid->text())) != vbYes) return;
         m_state.spreadRemainder();
         showFields();
     }

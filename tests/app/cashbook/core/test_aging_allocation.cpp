@@ -5,8 +5,10 @@
 #include "tav_test.h"
 
 #include "cashbook/core/AgingAllocation.h"
+#include "cashbook/core/AgingMessages.h"
 
 #include "test_values.h"
+#include "value/format.h"
 
 #include <gtest/gtest.h>
 
@@ -200,7 +202,8 @@ TEST(AgingAllocation, RemainderSpreadsOverTheOldestOpenBucketsThenTheCurrentOne)
         AgingAllocation a(cur(k.total), 5, k.account, rows, false);
         if (*k.paid60) a.toggle(0);
         ASSERT_TRUE(a.hasRemainder());
-        const MsgRequest q = a.spreadQuestion();
+        const MsgRequest q =
+                AgingMessages::balanceToBeAged(vb::Format(Variant(a.balPaid()), QStringLiteral("Currency")));
         EXPECT_EQ(q.title, QStringLiteral("Balnce To Be Aged"));
         EXPECT_TRUE(q.text.startsWith(QStringLiteral("The balance of ")));
         EXPECT_TRUE(q.text.endsWith(QStringLiteral(" will be allocated/apportioned against the oldest amounts.\n\nTo "

@@ -1,6 +1,6 @@
 // The work rows of an allocation: the account's transactions copied for the
-// user, the batch and the owning window's document key, taken up again as they
-// stand by a later preparation, their allocations cleared unless kept.
+// user, the batch and the owning window's document key; a later preparation
+// copies them afresh, unless the prepared allocations are kept.
 
 #include "accounts/accounts_fixture.h"
 
@@ -54,16 +54,20 @@ TEST_F(OpenItemsTest, TheAccountsTransactionsBecomeTheUsersRowsNewestFirst)
             QStringLiteral("ANNA CashBook S1:CashBook:1, ANNA CashBook S1:CashBook:1"));
 }
 
-TEST_F(OpenItemsTest, ALaterPreparationTakesTheRowsUpAgainAndClearsTheirAllocationsUnlessKept)
+TEST_F(OpenItemsTest, ALaterPreparationMakesTheRowsAfreshUnlessTheirAllocationsAreKept)
 {
     std::vector<AllocationRow> rows = prepareOpenItems(*db, source(), false);
     saveAllocation(*db, source(), rows[1].rowId, Currency(-60));
-    // Posted meanwhile: not shown until the rows are made afresh.
+    // Meanwhile another posting settles part of INV2 and a new invoice is posted.
+    sql("UPDATE DrsTrans SET Paid = -50 WHERE [Transaction] = 'INV2'");
     addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 6, 1), "INV3", "IN", Variant(5.0), 4);
 
+    // A prepared batch is taken up as it stands, its allocations with it.
     EXPECT_EQ(rowsText(prepareOpenItems(*db, source(), true)), QStringLiteral("INV2 250 0 0 3, INV1 100 -40 -60 1"));
-    EXPECT_EQ(rowsText(prepareOpenItems(*db, source(), false)), QStringLiteral("INV2 250 0 0 3, INV1 100 -40 0 1"));
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM [DrsTrans Tmp]").toLongLong(), 2);
+    // Otherwise the rows are the account's transactions as they are now, nothing allocated.
+    EXPECT_EQ(rowsText(prepareOpenItems(*db, source(), false)),
+              QStringLiteral("INV3 5 0 0 4, INV2 250 -50 0 3, INV1 100 -40 0 1"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM [DrsTrans Tmp]").toLongLong(), 3);
 }
 
 TEST_F(OpenItemsTest, AnotherDocumentOrUserHasRowsOfItsOwn)

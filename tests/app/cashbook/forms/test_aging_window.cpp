@@ -248,7 +248,7 @@ TEST_F(AgingWindowTest, OnlyAbortOrAcceptCloseTheWindowAndAbortKeepsTheRowsAlloc
     ASSERT_TRUE(openAllocationWindow(journalLine(-50)));
     EXPECT_EQ(aborted, 1);
     EXPECT_EQ(text("TotalPaid"), currencyText(-50));
-    // The same document's rows, taken up again with their allocations cleared.
+    // The same document's rows, made afresh with nothing allocated.
     EXPECT_EQ(workRows("Journal"), QStringLiteral("INV1 0 S9:Journal:1, INV2 0 S9:Journal:1"));
 
     doubleClick(1); // INV1 owes 100; the 50 left is allocated
@@ -257,6 +257,64 @@ TEST_F(AgingWindowTest, OnlyAbortOrAcceptCloseTheWindowAndAbortKeepsTheRowsAlloc
     EXPECT_EQ(aborted, 2);
     EXPECT_FALSE(accepted);
     EXPECT_EQ(workRows("Journal"), QStringLiteral("INV1 -50 S9:Journal:1, INV2 0 S9:Journal:1"));
+}
+
+TEST_F(AgingWindowTest, AnAllocationOpenedAgainShowsTheAccountAsItIsNow)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    ASSERT_TRUE(openAllocationWindow(journalLine(-300)));
+    doubleClick(0);
+    window()->Exit_Click();
+
+    // Meanwhile other clerks' receipts settle INV2 in full and 30 of INV1, and an invoice is posted.
+    sql("UPDATE DrsTrans SET Paid = -250, AgeCurr = 0 WHERE [Transaction] = 'INV2'");
+    sql("UPDATE DrsTrans SET Paid = -30, AgeCurr = 70 WHERE [Transaction] = 'INV1'");
+    addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 6, 1), "INV3", "IN", Variant(80.0), 4);
+
+    // The same line's allocation opened again: INV3 is there, INV2 shows its
+    // settlement, and a double click on INV1 takes what it still owes.
+    ASSERT_TRUE(openAllocationWindow(journalLine(-300)));
+    EXPECT_EQ(workRows("Journal"), QStringLiteral("INV1 0 S9:Journal:1, INV2 0 S9:Journal:1, INV3 0 S9:Journal:1"));
+    QAbstractItemModel *m = window()->grid()->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("INV3"));
+    EXPECT_EQ(m->index(1, 5).data().toString(), QStringLiteral("-250.00"));
+    doubleClick(0);
+    doubleClick(2);
+    EXPECT_EQ(text("BalPaid"), currencyText(-150));
+    EXPECT_EQ(pay(), QStringLiteral("-80.00 0.00 0.00 -70.00 0.00"));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(AgingWindowTest, ACreditNotesAmountToAllocateReadsAsItsTotalUntilTheGridChanges)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Aging::Session s;
+    s.kind = AgingKind::CustCreditNote;
+    s.source = AllocationSource{AccountKind::Customer, key(QStringLiteral("C1")), QStringLiteral("ANNA"),
+                                QStringLiteral("CustCredit"), QStringLiteral("S9:Invoice:1")};
+    s.period = 4;
+    s.amount = Currency(-1140);
+    s.accept = [](const AllocationResult &) { return false; };
+    ASSERT_NE(Aging::open(std::move(s)), nullptr);
+    // The credit note's start amount in the "Fixed" format, the same text in both.
+    EXPECT_EQ(text("TotalPaid"), QStringLiteral("-1140.00"));
+    EXPECT_EQ(text("BalPaid"), QStringLiteral("-1140.00"));
+
+    // Accept asks about the amount as the window shows it.
+    msg.expect(ExpectedBox{QStringLiteral("Balnce To Be Aged"), vbNo,
+                           QStringLiteral("The balance of -1140.00 will be allocated/apportioned against the oldest "
+                                          "amounts.\n\nTo accept this select Yes, to return to the aging screen "
+                                          "select No")});
+    window()->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    ASSERT_NE(window(), nullptr);
+
+    // A change in the grid shows it in the currency format.
+    doubleClick(0);
+    EXPECT_EQ(text("BalPaid"), currencyText(-930));
+    EXPECT_EQ(text("TotalPaid"), QStringLiteral("-1140.00"));
+    window()->Exit_Click();
 }
 
 TEST_F(AgingWindowTest, MatchingGoesThroughTheWindowWithoutTheSpreadingQuestion)

@@ -348,6 +348,19 @@ TEST_F(SupplierCreditTest, RefusalsWriteNothing)
              "Aborting Invoice Update",
              "The default carriage account code specified in the system setup does not exist.Aborting invoice update.",
              160},
+            // Last: the period stays closed to the creditors (the other modules open) for both kinds.
+            {"period closed to creditors", [this] { exec("UPDATE FinancialCalendar SET Creditors = 0"); },
+             [] { return document(kInv, {line(QStringLiteral("A1"), 1, 10)}); }, std::nullopt,
+             "Period Closed To Further Postings",
+             "This period has been closed to further postings.\n\nEither select a valid period (date) to post into or "
+             "contact your accounts administrator.",
+             0},
+            {"credit note in a period closed to creditors", [] {},
+             [] { return document(kCrn, {line(QStringLiteral("A1"), 1, 10)}); }, std::nullopt,
+             "Period Closed To Further Postings",
+             "This period has been closed to further postings.\n\nEither select a valid period (date) to post into or "
+             "contact your accounts administrator.",
+             0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
