@@ -94,8 +94,8 @@ MsgRequest invalidTakeOnDate(const QString &typed)
 std::optional<vb::Date> takeOnDate(Database &db, const QString &company, const QString &boxText)
 {
     const TypedTakeOnDate typed = readTakeOnDate(boxText);
-    if (typed.date) return typed.date;
     if (typed.notADate()) throw TavError(13, invalidTakeOnDate(boxText).text, QStringLiteral("takeOnDate"));
+    // The calendar comes first: without one there is no take-on, a typed date or not.
     Statement st(db, QStringLiteral("SELECT Period, PeriodEndDate FROM FinancialCalendar WHERE CompanyCode = ? "
                                     "ORDER BY Period"));
     st.bind(1, company);
@@ -105,6 +105,7 @@ std::optional<vb::Date> takeOnDate(Database &db, const QString &company, const Q
         if (!date || period < 1) date = st.value(1).toDate();
         if (period >= 1) break;
     }
+    if (date && typed.date) return typed.date;
     return date;
 }
 

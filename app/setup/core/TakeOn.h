@@ -29,8 +29,8 @@ MsgRequest invalidTakeOnDate(const QString &typed);
 
 // The take-on date: the date in boxText (read by readTakeOnDate), or, for a
 // blank box, the end of the last period numbered below 1 of the company's
-// calendar (else of its first period). No value when the box is blank and the
-// company has no calendar. Text that is no date is refused (a TavError whose
+// calendar (else of its first period). No value when the company has no
+// calendar, whatever the box holds. Text that is no date is refused (a TavError whose
 // description is invalidTakeOnDate's text): it does not stand for another date.
 std::optional<vb::Date> takeOnDate(Database &db, const QString &company, const QString &boxText);
 

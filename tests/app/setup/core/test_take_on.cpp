@@ -55,8 +55,8 @@ TEST_F(TakeOnTest, TheDateIsTheEndOfPeriodZeroOrOfTheFirstPeriodOrTheTypedDate)
     EXPECT_EQ(takeOnDate(*db, "00", "  ")->toIso(), vb::DateSerial(2024, 2, 29).toIso());
     EXPECT_EQ(takeOnDate(*db, "00", "2024-01-15")->toIso(), vb::DateSerial(2024, 1, 15).toIso());
     EXPECT_EQ(takeOnDate(*db, "00", " 1/31/2024 ")->toIso(), vb::DateSerial(2024, 1, 31).toIso());
-    // A date typed is the date even for a company without a calendar.
-    EXPECT_EQ(takeOnDate(*db, "01", "1/31/2024")->toIso(), vb::DateSerial(2024, 1, 31).toIso());
+    // A company without a calendar has no take-on date, whatever is typed.
+    EXPECT_FALSE(takeOnDate(*db, "01", "1/31/2024"));
 }
 
 // Text that is no date does not stand for the calendar's date (nor for today):

@@ -111,18 +111,24 @@ TEST_F(TakeOnMenuTest, TheCheckShowsTheLedgerStepsInTheRecalculationWindowAndLea
     EXPECT_TRUE(booksHold(*db, before));
 }
 
+// The calendar is tested before the date is chosen: a date typed into the box
+// does not stand in for a missing calendar.
 TEST_F(TakeOnMenuTest, AnEmptyCalendarRefusesAndOpensNoList)
 {
     sql("DELETE FROM FinancialCalendar");
     addCreditor("00", "000", "S1");
-    ScriptedMsg msg(gtestMsgFailure());
-    msg.expect(QStringLiteral("Create Records For All Suppliers?"), vbYes);
-    msg.expect(ExpectedBox{QStringLiteral("Financial Calendar Not Setup"), vbOK,
-                           QStringLiteral("You must setup your financial calendar first!"), MsgIcon::Exclamation,
-                           MsgButtons::OK});
-    EXPECT_EQ(menu()->takeOn(TakeOnLedger::Creditors), nullptr);
-    EXPECT_TRUE(msg.done());
-    EXPECT_EQ(scalar("SELECT count(*) FROM CrsTrans").toLongLong(), 0);
+    for (const char *typed : {"", "1/31/2024"}) {
+        SCOPED_TRACE(typed);
+        menu()->takeOnDateBox()->setText(QString::fromLatin1(typed));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Create Records For All Suppliers?"), vbYes);
+        msg.expect(ExpectedBox{QStringLiteral("Financial Calendar Not Setup"), vbOK,
+                               QStringLiteral("You must setup your financial calendar first!"), MsgIcon::Exclamation,
+                               MsgButtons::OK});
+        EXPECT_EQ(menu()->takeOn(TakeOnLedger::Creditors), nullptr);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(scalar("SELECT count(*) FROM CrsTrans").toLongLong(), 0);
+    }
 }
 
 TEST_F(TakeOnMenuTest, TheSupplierListCarriesTheCreditNote)
@@ -279,6 +285,55 @@ TEST_F(TakeOnListWindowTest, TheListsPlaceItsButtonsAndAFailedCheckClosesIt)
     EXPECT_TRUE(msg.done());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Ageing typed into a customer's or supplier's opening-balance row and
+// "Recalculate And Check" pressed straight from it (the cell's editor still
+// open, or the grid left for the button): the row is saved before the amounts
+// are set, so its Amount is the sum of the ageing it shows, whatever was typed
+// into Amount.
+TEST_F(TakeOnMenuTest, RecalculateAndCheckTakesTheRowBeingTyped)
+{
+    const struct {
+        TakeOnLedger ledger;
+        const char *table;
+        bool leaveGrid;
+    } cases[] = {{TakeOnLedger::Debtors, "DrsTrans", false}, {TakeOnLedger::Creditors, "CrsTrans", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        sql(QStringLiteral("INSERT INTO %1 (CompanyCode, BranchCode, Code, [Transaction], [Type], Period, AgeCurr, "
+                           "Age30Days, Age60Days, Age90Days, Amount) VALUES ('00', '000', 'A1', 'Opening Balance', "
+                           "'OB', 0, 10, 20, 30, 40, 100)")
+                    .arg(QString::fromLatin1(c.table))
+                    .toUtf8()
+                    .constData());
+        SalesAgents *list = OpenTakeOnList(c.ledger, [] { return QString(); });
+        QApplication::setActiveWindow(list->window());
+        list->grid()->setFocus();
+        // Amount (5) typed over, then 50 into Age120Days (10).
+        ASSERT_TRUE(typeGridRow(list->grid(), 0, {{5, QStringLiteral("999")}, {10, QStringLiteral("50")}}));
+        if (c.leaveGrid) list->newYearButton()->setFocus();
+        const QPointer<QWidget> window(formWindow(list));
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect(QStringLiteral("Update Successfull"), vbOK);
+            list->newYearButton()->click();
+            EXPECT_TRUE(msg.done());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(Age120Days || '|' || Amount) FROM %1")
+                                 .arg(QString::fromLatin1(c.table))
+                                 .toUtf8()
+                                 .constData())
+                          .toText(),
+                  QStringLiteral("50|150"));
+        tavtest::deleteLoadedForms();
+    }
 }
 
 } // namespace
