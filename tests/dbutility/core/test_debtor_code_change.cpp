@@ -195,7 +195,9 @@ TEST_F(DebtorCodeChangeTest, DestinationsFollowOnlyOnCustomerRows)
                                    "VALUES ('00', '000', 'S1', 'A', ?, ?)"),
                     {kind[0] ? Variant(kind[0]) : Variant::null(), kind[1] ? Variant(kind[1]) : Variant::null()});
     const char *serials[][2] = {{"IssueToDebtor", nullptr}, {"IssueToJob", nullptr}, {"ReceiptDebtor", nullptr},
-                                {nullptr, "IN"}, {nullptr, "CN"}, {"WIP", nullptr}, {nullptr, "GRN"}};
+                                {nullptr, "IN"}, {nullptr, "CN"}, {"WIP", nullptr}, {nullptr, "GRN"},
+                                // A unit the serial register placed at the customer.
+                                {nullptr, "N/A"}};
     for (const auto &kind : serials)
         db->execute(QStringLiteral("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, Destination, "
                                    "DestinationType, DocType) VALUES ('00', '000', 'S', 'A', ?, ?)"),
@@ -204,7 +206,7 @@ TEST_F(DebtorCodeChangeTest, DestinationsFollowOnlyOnCustomerRows)
     ASSERT_TRUE(changeDebtorCodes(*db).ok);
     EXPECT_EQ(column(QStringLiteral("Issues"), QStringLiteral("Destination")), (QStringList{"Z", "Z", "A", "A"}));
     EXPECT_EQ(column(QStringLiteral("SerialNumberTransactions"), QStringLiteral("Destination")),
-              (QStringList{"Z", "Z", "Z", "Z", "Z", "A", "A"}));
+              (QStringList{"Z", "Z", "Z", "Z", "Z", "A", "A", "Z"}));
 }
 
 TEST_F(DebtorCodeChangeTest, CodesWithQuotesAreBoundNotPasted)
