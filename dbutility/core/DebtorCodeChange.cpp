@@ -146,7 +146,8 @@ DebtorCodeChangeResult changeDebtorCodes(Database &db)
                 // Move the customer holding the new code aside first.
                 QString placeholder;
                 do {
-                    placeholder = QStringLiteral("yyyyy%1").arg(counter++);
+                    // Six characters: the counter with y in front (yyyyy0 .. yyyy10 ..).
+                    placeholder = QString::number(counter++).rightJustified(6, QLatin1Char('y'));
                 } while (customerCodeHeld(db, placeholder));
                 again = true;
                 // Codes match without regard to letter case, as the customer

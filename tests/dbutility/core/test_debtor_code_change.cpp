@@ -153,6 +153,20 @@ TEST_F(DebtorCodeChangeTest, PlaceholderSkipsCodesAlreadyHeld)
     EXPECT_EQ(column(QStringLiteral("DebtorsUpdate"), QStringLiteral("FromCode")), (QStringList{"A", "yyyyy1"}));
 }
 
+// A placeholder is six characters: the counter with y in front (yyyyy9, then yyyy10).
+TEST_F(DebtorCodeChangeTest, PlaceholdersAreSixCharacters)
+{
+    for (int n = 0; n < 10; ++n) addCustomer(QStringLiteral("yyyyy%1").arg(n));
+    addCustomer(QStringLiteral("A"));
+    addCustomer(QStringLiteral("B"));
+    addRename(QStringLiteral("A"), QStringLiteral("B"));
+    const DebtorCodeChangeResult result = changeDebtorCodes(*db);
+    ASSERT_TRUE(result.ok);
+    ASSERT_EQ(result.parked.size(), 1u);
+    EXPECT_EQ(result.parked.front().placeholder, QStringLiteral("yyyy10"));
+    EXPECT_EQ(result.parked.front().originalCode, QStringLiteral("B"));
+}
+
 TEST_F(DebtorCodeChangeTest, AFailureHalfWayRenamesNothing)
 {
     addCustomerWithLedger(QStringLiteral("A"));
