@@ -217,6 +217,9 @@ void ConfigurationDetails::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    // The clerk left: no window of the program is left once this one goes, so
+    // the program ends, also with its help window (home page, F1) still open.
+    if (m_askOnClose && !tavconfig::state().ended) tavconfig::endTavConfig(tavconfig::ExitSuccess);
 }
 
 void ConfigurationDetails::reject()

@@ -6,6 +6,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/HelpService.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,7 +94,15 @@ void ConfigurationOptions::Configure_Click()
     details->setFixedHeight(twips(ConfigurationDetails::ConfigureHeightTwips));
     if (QLineEdit *name = details->findChild<QLineEdit *>(QStringLiteral("CompanyName"))) name->setReadOnly(true);
     details->show();
+    m_configuring = true;
     close();
+}
+
+void ConfigurationOptions::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    // The program ends with it, also with its help window (F1) still open.
+    if (!m_configuring && !tavconfig::state().ended) tavconfig::endTavConfig(tavconfig::ExitSuccess);
 }
 
 void ConfigurationOptions::QuitConfiguration_Click() { tavconfig::endTavConfig(tavconfig::ExitSuccess); }

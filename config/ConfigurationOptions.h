@@ -27,4 +27,12 @@ public:
 public slots:
     void Configure_Click();
     void QuitConfiguration_Click();
+
+protected:
+    // Closing the window (its close box, Escape) ends the program without a
+    // question, unless Configure closed it for the details window.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool m_configuring = false;
 };

@@ -63,8 +63,11 @@ QString customerRowsOnly(const QString &table, const std::vector<FieldInfo> &fie
         if (hasColumn(fields, QStringLiteral("DestinationType")))
             kinds << QStringLiteral("%1 IN ('IssueToDebtor', 'IssueToJob', 'ReceiptDebtor')")
                              .arg(sqlName(QStringLiteral("DestinationType")));
+        // Invoices and credit notes, and the first movement the serial register
+        // writes for a unit registered at a customer (DocType "N/A", no
+        // destination type), which the customer's units lists read as its own.
         if (hasColumn(fields, QStringLiteral("DocType")))
-            kinds << QStringLiteral("%1 IN ('IN', 'CN')").arg(sqlName(QStringLiteral("DocType")));
+            kinds << QStringLiteral("%1 IN ('IN', 'CN', 'N/A')").arg(sqlName(QStringLiteral("DocType")));
         // Without either column no row can be told to be a customer's: none changes.
         return kinds.isEmpty() ? QStringLiteral("0") : kinds.join(QStringLiteral(" OR "));
     }
@@ -143,7 +146,8 @@ DebtorCodeChangeResult changeDebtorCodes(Database &db)
                 // Move the customer holding the new code aside first.
                 QString placeholder;
                 do {
-                    placeholder = QStringLiteral("yyyyy%1").arg(counter++);
+                    // Six characters: the counter with y in front (yyyyy0 .. yyyy10 ..).
+                    placeholder = QString::number(counter++).rightJustified(6, QLatin1Char('y'));
                 } while (customerCodeHeld(db, placeholder));
                 again = true;
                 // Codes match without regard to letter case, as the customer

@@ -6,7 +6,8 @@
 // Every customer-keyed column of the main program's tables is rewritten from
 // the old code to the new one. When the new code is still held by another
 // customer, that customer is first moved aside onto a placeholder code (the
-// next "yyyyy<n>" that no customer holds), and the DebtorsUpdate row that
+// next placeholder, the counter with y in front to six characters
+// (yyyyy0, yyyy10), that no customer holds), and the DebtorsUpdate row that
 // renames the held code is pointed at the placeholder, so chains (A->B, B->C)
 // and swaps (A->B, B->A) come out as one simultaneous change.
 //

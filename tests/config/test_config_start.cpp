@@ -186,6 +186,39 @@ TEST_F(ConfigStartTest, QuitEndsTheProgramWithoutAQuestion)
     EXPECT_FALSE(ConfigurationOptions::current() && ConfigurationOptions::current()->isVisible());
 }
 
+// Leaving ends the program even while its help window is open (a window of
+// its own, which would otherwise keep the program running): the options
+// window's close box without a question, the details window through it.
+// Configure closes the options window and the program goes on.
+TEST_F(ConfigStartTest, ClosingTheOptionsWindowEndsTheProgramWithTheHelpOpen)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    StartConfiguration({});
+    ASSERT_TRUE(showHelp());
+    ConfigurationOptions::current()->close();
+    EXPECT_EQ(exitCodes, QList<int>{ExitSuccess});
+    EXPECT_TRUE(state().ended);
+}
+
+TEST_F(ConfigStartTest, LeavingTheDetailsWindowEndsTheProgramWithTheHelpOpen)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    StartConfiguration({});
+    ConfigurationOptions::current()->Configure_Click();
+    EXPECT_TRUE(exitCodes.isEmpty());
+    ConfigurationDetails *details = ConfigurationDetails::current();
+    details->TavHomePage_Click();
+    ASSERT_NE(HelpWindow::current(), nullptr);
+
+    msg.expect({QStringLiteral("Exit TavConfig?"), vbNo, std::nullopt, MsgIcon::Question, MsgButtons::YesNo});
+    details->Exit_Click();
+    EXPECT_TRUE(exitCodes.isEmpty());
+    msg.expect({QStringLiteral("Exit TavConfig?"), vbYes, std::nullopt, MsgIcon::Question, MsgButtons::YesNo});
+    details->Exit_Click();
+    EXPECT_EQ(exitCodes, QList<int>{ExitSuccess});
+    EXPECT_TRUE(msg.done());
+}
+
 TEST_F(ConfigStartTest, HomePageOpensTheHelpWindow)
 {
     ScriptedMsg msg(gtestMsgFailure());

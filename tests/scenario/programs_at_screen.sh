@@ -156,6 +156,9 @@ menu)
   step wait "New Company Created Successfully" 30
   step keys "New Company Created Successfully" Return
   step gone "New Company Created Successfully"
+  # The help window (F1) is a window of the program: leaving still ends it.
+  step keys "TavConfig - Configuration Details" F1
+  step wait "Tavora Help"
   step keys "TavConfig - Configuration Details" alt+x
   step wait "Exit TavConfig?"
   step keys "Exit TavConfig?" y

@@ -110,9 +110,10 @@ MoveResult moveAppointment(Database &db, const QString &company, std::int64_t id
     if (!a) return MoveResult::NotFound;
     const vb::Date start = toMinute(newStart);
     const std::int64_t shift = start.seconds() - toMinute(a->from).seconds();
-    const vb::Date end = vb::Date::fromSeconds(toMinute(a->to).seconds() + shift);
+    // An appointment without an end keeps none: the move invents no end time.
+    const Variant end = a->hasEnd ? Variant(vb::Date::fromSeconds(toMinute(a->to).seconds() + shift)) : Variant::null();
     db.execute(QStringLiteral("UPDATE Appointments SET FromDateTime = ?, ToDateTime = ? WHERE AppointmentID = ?"),
-               {Variant(start), Variant(end), Variant(static_cast<long long>(id))});
+               {Variant(start), end, Variant(static_cast<long long>(id))});
     moveLinkedJobCard(db, company, id, start);
     t.commit();
     return MoveResult::Moved;

@@ -153,6 +153,20 @@ TEST_F(DebtorCodeChangeTest, PlaceholderSkipsCodesAlreadyHeld)
     EXPECT_EQ(column(QStringLiteral("DebtorsUpdate"), QStringLiteral("FromCode")), (QStringList{"A", "yyyyy1"}));
 }
 
+// A placeholder is six characters: the counter with y in front (yyyyy9, then yyyy10).
+TEST_F(DebtorCodeChangeTest, PlaceholdersAreSixCharacters)
+{
+    for (int n = 0; n < 10; ++n) addCustomer(QStringLiteral("yyyyy%1").arg(n));
+    addCustomer(QStringLiteral("A"));
+    addCustomer(QStringLiteral("B"));
+    addRename(QStringLiteral("A"), QStringLiteral("B"));
+    const DebtorCodeChangeResult result = changeDebtorCodes(*db);
+    ASSERT_TRUE(result.ok);
+    ASSERT_EQ(result.parked.size(), 1u);
+    EXPECT_EQ(result.parked.front().placeholder, QStringLiteral("yyyy10"));
+    EXPECT_EQ(result.parked.front().originalCode, QStringLiteral("B"));
+}
+
 TEST_F(DebtorCodeChangeTest, AFailureHalfWayRenamesNothing)
 {
     addCustomerWithLedger(QStringLiteral("A"));
@@ -195,7 +209,9 @@ TEST_F(DebtorCodeChangeTest, DestinationsFollowOnlyOnCustomerRows)
                                    "VALUES ('00', '000', 'S1', 'A', ?, ?)"),
                     {kind[0] ? Variant(kind[0]) : Variant::null(), kind[1] ? Variant(kind[1]) : Variant::null()});
     const char *serials[][2] = {{"IssueToDebtor", nullptr}, {"IssueToJob", nullptr}, {"ReceiptDebtor", nullptr},
-                                {nullptr, "IN"}, {nullptr, "CN"}, {"WIP", nullptr}, {nullptr, "GRN"}};
+                                {nullptr, "IN"}, {nullptr, "CN"}, {"WIP", nullptr}, {nullptr, "GRN"},
+                                // A unit the serial register placed at the customer.
+                                {nullptr, "N/A"}};
     for (const auto &kind : serials)
         db->execute(QStringLiteral("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, Destination, "
                                    "DestinationType, DocType) VALUES ('00', '000', 'S', 'A', ?, ?)"),
@@ -204,7 +220,7 @@ TEST_F(DebtorCodeChangeTest, DestinationsFollowOnlyOnCustomerRows)
     ASSERT_TRUE(changeDebtorCodes(*db).ok);
     EXPECT_EQ(column(QStringLiteral("Issues"), QStringLiteral("Destination")), (QStringList{"Z", "Z", "A", "A"}));
     EXPECT_EQ(column(QStringLiteral("SerialNumberTransactions"), QStringLiteral("Destination")),
-              (QStringList{"Z", "Z", "Z", "Z", "Z", "A", "A"}));
+              (QStringList{"Z", "Z", "Z", "Z", "Z", "A", "A", "Z"}));
 }
 
 TEST_F(DebtorCodeChangeTest, CodesWithQuotesAreBoundNotPasted)

@@ -154,6 +154,19 @@ TEST_F(DiaryTest, MoveKeepsTheLengthAndTakesTheJobCardAlong)
     }
 }
 
+// An appointment stored without an end (ToDateTime Null) moves its start
+// alone: the views go on showing it without an end.
+TEST_F(DiaryTest, AMovedAppointmentWithoutAnEndKeepsNone)
+{
+    const auto id = add(at(3, 3, 9), at(3, 3, 10));
+    exec(QStringLiteral("UPDATE Appointments SET ToDateTime = NULL WHERE AppointmentID = ?"), {Variant(id)});
+    EXPECT_EQ(moveAppointment(*db, kCompany, id, at(5, 3, 14)), MoveResult::Moved);
+    EXPECT_EQ(date(QStringLiteral("SELECT FromDateTime FROM Appointments WHERE AppointmentID = ?"), {Variant(id)}),
+              at(5, 3, 14));
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT ToDateTime FROM Appointments WHERE AppointmentID = ?"), {Variant(id)})
+                        .isNull());
+}
+
 TEST_F(DiaryTest, MovingOrReadingADeletedAppointmentChangesNothing)
 {
     const auto id = add(at(3, 3, 9), at(3, 3, 10));

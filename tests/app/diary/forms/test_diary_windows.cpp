@@ -240,6 +240,21 @@ TEST_F(DiaryWindowTest, ADropMovesTheAppointmentWithItsJobCard)
               at(4, 3, 2, 30));
 }
 
+// The month view's day comes from its column; the last row and the last
+// column take a drop like any other cell.
+TEST_F(DiaryWindowTest, AMonthViewDropOntoItsLastRowAndColumn)
+{
+    const auto id = add(at(3, 3, 9), at(3, 3, 10, 30));
+    CalendarApptView *f = diary(QStringLiteral("Month"), vb::Date(2001, 3, 7));
+    const int last = f->grid()->columnCount() - 1;
+    ASSERT_EQ(last, 62);
+    f->dropOn(slotRow(QStringLiteral("23:30")), last, mime(id).get());
+    EXPECT_EQ(fromOf(id), at(31, 3, 23, 30));
+    EXPECT_EQ(date(QStringLiteral("SELECT ToDateTime FROM Appointments")), vb::Date(2001, 4, 1, 1, 0));
+    f->dropOn(slotRow(QStringLiteral("14:00")), 10, mime(id).get()); // day 5
+    EXPECT_EQ(fromOf(id), at(5, 3, 14));
+}
+
 TEST_F(DiaryWindowTest, ADropOnATakenRowAsksFirst)
 {
     const auto there = add(at(5, 3, 14), at(5, 3, 15));
