@@ -368,10 +368,15 @@ TEST_F(RecalculationTest, YearEndEntriesStayOutOfThePreviousYearInAnyCase)
         sql("DELETE FROM LedTrans");
         sql("DELETE FROM GeneralLedger");
         ledger("00", "000", "R1");
+        ledger("00", "000", "R2");
+        const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
         entry("00", "000", "R1", 70, -3, type, "C");
+        entry("00", "000", "R2", -70, -3, type, "C");
         entry("00", "000", "R1", 20, -3, "JN", "D");
+        entry("00", "000", "R2", -20, -3, "JN", "D");
         RecalcLedgerPeriodActuals(*db, QStringLiteral("00"), RecalcRange{}, nullProgress());
-        EXPECT_EQ(cols("SELECT Year1Actual9, Actual0 FROM GeneralLedger WHERE Code = 'R1'"), QStringLiteral("20 90"));
+        EXPECT_EQ(cols("SELECT Year1Actual9, Actual0 FROM GeneralLedger ORDER BY Code"), QStringLiteral("20 90|-20 -90"));
+        EXPECT_TRUE(booksHold(*db, before));
     }
 }
 
