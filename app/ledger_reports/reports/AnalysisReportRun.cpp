@@ -6,14 +6,18 @@
 
 namespace ledger_reports {
 
-QString reportCompanyName(const std::shared_ptr<Database> &db, const ReportCriteria &criteria)
+CompanySettings reportSettings(const std::shared_ptr<Database> &db, const ReportCriteria &criteria)
 {
     const QString branch = criteria.branch.trimmed() == QLatin1String("*") ? MainBranchCode
                                                                            : NormaliseBranchCode(criteria.branch);
     CompanySettings settings(db, criteria.company, branch);
-    // A branch without its own set-up row is headed by the main branch's name.
     if (!settings.exists()) settings = CompanySettings(db, criteria.company, MainBranchCode);
-    return settings.CompanyName().trimmed();
+    return settings;
+}
+
+QString reportCompanyName(const std::shared_ptr<Database> &db, const ReportCriteria &criteria)
+{
+    return reportSettings(db, criteria).CompanyName().trimmed();
 }
 
 bool finishReport(TrapScope &trap, ReportJob &job, const std::shared_ptr<Database> &db, const ReportTail &tail)

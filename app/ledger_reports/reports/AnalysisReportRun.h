@@ -6,6 +6,8 @@
 
 #include "ledger_reports/core/ReportCriteria.h"
 
+#include "shell/core/CompanySettings.h"
+
 #include "report/report_job.h"
 
 #include <QString>
@@ -27,8 +29,12 @@ inline TrapPolicy reportRunPolicy()
     return policy;
 }
 
-// The trimmed company name of the criteria's branch ("*", or a branch without
-// a set-up row: the main branch's), as every ledger report's heading shows it.
+// The set-up row a report of the criteria reads: the criteria's branch's, or
+// the main branch's for "*" or a branch without a set-up row of its own.
+CompanySettings reportSettings(const std::shared_ptr<Database> &db, const ReportCriteria &criteria);
+
+// The trimmed company name of reportSettings(), as every ledger report's
+// heading shows it.
 QString reportCompanyName(const std::shared_ptr<Database> &db, const ReportCriteria &criteria);
 
 struct ReportTail {

@@ -137,10 +137,7 @@ void printJournal(const std::shared_ptr<Database> &db, const ReportCriteria &c, 
                           {QStringLiteral("ReportInfo"), Variant(journalReportInfo(c))}};
             if (purchases) {
                 // The default VAT-input account of the window's branch (the main branch's for "*").
-                const QString branch = c.branch.trimmed();
-                CompanySettings settings(db, c.company, branch == u"*" ? MainBranchCode : NormaliseBranchCode(branch));
-                if (!settings.exists()) settings = CompanySettings(db, c.company, MainBranchCode);
-                vatInput = settings.text(QStringLiteral("DefaultVatInPut")).trimmed();
+                vatInput = reportSettings(db, c).text(QStringLiteral("DefaultVatInPut")).trimmed();
             }
         }) != TrapResult::Done)
         return;

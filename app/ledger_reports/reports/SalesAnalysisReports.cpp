@@ -95,10 +95,7 @@ bool PrintBuyerSales(const std::shared_ptr<Database> &db, const ReportCriteria &
     if (!trap.step([&] { dropped = DropReportsTable(*db, QStringLiteral("BuyersReports")); }) || !dropped)
         return false;
     if (!trap.step([&] {
-            const QString branch = criteria.branch.trimmed() == QLatin1String("*")
-                                           ? MainBranchCode
-                                           : NormaliseBranchCode(criteria.branch);
-            const QString vatInput = CompanySettings(db, criteria.company, branch).text(QStringLiteral("DefaultVatInPut"));
+            const QString vatInput = reportSettings(db, criteria).text(QStringLiteral("DefaultVatInPut"));
             StageBuyersReports(*db, criteria.company, vatInput, criteria.agent);
         }))
         return false;

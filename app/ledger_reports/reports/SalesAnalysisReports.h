@@ -19,8 +19,9 @@ namespace ledger_reports {
 bool PrintSalesAgentSales(const std::shared_ptr<Database> &db, const ReportCriteria &criteria);
 
 // The company's supplier transactions that have a ledger line on the input-VAT
-// account (the branch's DefaultVatInPut) of the same branch, date, reference
-// and type, for the buyer ("*": every buyer; else the transaction's Rep).
+// account (DefaultVatInPut of the criteria's set-up row, reportSettings) of
+// the same branch, date, reference and type, for the buyer ("*": every buyer;
+// else the transaction's Rep).
 bool PrintBuyerSales(const std::shared_ptr<Database> &db, const ReportCriteria &criteria);
 
 // The computed fields of RepSales: NetExVAT (a credit note as a reduction) and

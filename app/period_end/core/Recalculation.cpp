@@ -183,7 +183,10 @@ void rebuildMember(Database &db, const Member &m, const QString &company, const 
     say("Opening summary of period sales");
     const Totals now = totals(db, m, company, r, withActual0 ? 0 : 1, 12, QString());
     say("Opening summary of period sales");
-    const Totals last = totals(db, m, company, r, -11, 0, withActual0 ? lit(" AND coalesce(t.Type, '') <> 'YE'") : QString());
+    // The column's own comparison (case-blind), as every other test of Type:
+    // a closing entry typed "ye" is one too.
+    const Totals last =
+            totals(db, m, company, r, -11, 0, withActual0 ? lit(" AND (t.Type IS NULL OR t.Type <> 'YE')") : QString());
     Totals before;
     if (withActual0) {
         Binds binds;

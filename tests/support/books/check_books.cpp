@@ -233,7 +233,7 @@ public:
             }
             if (period > 12) continue;
             s[QStringLiteral("Actual0")] += amount;
-            if (period >= -11 && st.readText(2).trimmed() != QLatin1String("YE"))
+            if (period >= -11 && st.readText(2).trimmed().compare(QLatin1String("YE"), Qt::CaseInsensitive) != 0)
                 s[periodColumn(QStringLiteral("Actual"), period)] += amount;
         }
         // The same comparison as a move from nothing.

@@ -124,6 +124,23 @@ TEST_F(SalesAnalysisTest, CommissionIsRoundedOnTheAgentsNetSales)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total commission\\s+25\\.01")))) << text.toStdString();
 }
 
+// An agent typed in two cases on different documents is one agent: one group
+// with the net sales of both spellings and its commission shown once, whatever
+// other agent sorts between the two spellings.
+TEST_F(SalesAnalysisTest, AnAgentInTwoCasesIsOneGroup)
+{
+    header("00", "000", "INV1", "2024-01-05", "ANN", "100", "0");
+    header("00", "000", "INV2", "2024-01-05", "Bob", "100", "0");
+    header("00", "000", "INV3", "2024-01-05", "ann", "100", "0");
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(PrintSalesAgentSales(db, agentCriteria("*", "10")));
+    const QString text = shownPdfText();
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("Commission\\s+\\d"))), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Net sales\\s+200\\.00\\s+Commission\\s+20\\.00"))))
+            << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total commission\\s+30\\.00")))) << text.toStdString();
+}
+
 // A rate or a date that is not one is refused before anything runs: the last
 // run's work table stays, no printer form, no preview.
 TEST_F(SalesAnalysisTest, RateAndDatesAreCheckedFirst)
@@ -216,6 +233,14 @@ protected:
         ledger("2000", amount);
         if (vat) ledger("9500", vat);
     }
+    ReportCriteria buyerCriteria(const char *buyer, const char *branch = "000")
+    {
+        ReportCriteria c = criteria(ReportMode::Suppliers);
+        c.panel = ReportPanel::BuyersReports;
+        c.agent = QString::fromLatin1(buyer);
+        c.branch = QString::fromLatin1(branch);
+        return c;
+    }
     QString stagedPairs()
     {
         QStringList out;
@@ -241,11 +266,8 @@ TEST_F(BuyerSalesTest, BuyerDocumentsWithTheirInputVAT)
     document("00", "P3", "Jo", "-50", nullptr);
     document("01", "P4", "Jo", "-345", "45");
 
-    ReportCriteria c = criteria(ReportMode::Suppliers);
-    c.panel = ReportPanel::BuyersReports;
-    c.agent = QStringLiteral("Jo");
     answerPrinterForm("btnOK");
-    ASSERT_TRUE(PrintBuyerSales(db, c));
+    ASSERT_TRUE(PrintBuyerSales(db, buyerCriteria("Jo")));
     EXPECT_EQ(stagedPairs(), QStringLiteral("P1|9500|S1|-115.00|15.00|Steel Supplies 00"));
     EXPECT_EQ(shownTitle(), QStringLiteral("Buyers Reports Preview"));
     const QString text = shownPdfText();
@@ -253,13 +275,41 @@ TEST_F(BuyerSalesTest, BuyerDocumentsWithTheirInputVAT)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Buyer total\\s+-115\\.00\\s+15\\.00"))))
             << text.toStdString();
 
-    c.agent = QStringLiteral("*");
     answerPrinterForm("btnOK");
-    ASSERT_TRUE(PrintBuyerSales(db, c));
+    ASSERT_TRUE(PrintBuyerSales(db, buyerCriteria("*")));
     EXPECT_EQ(stagedPairs(), QStringLiteral("P1|9500|S1|-115.00|15.00|Steel Supplies 00 "
                                             "P2|9500|S1|-230.00|30.00|Steel Supplies 00"));
     const QString all = shownPdfText();
     EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("Total\\s+-345\\.00\\s+45\\.00")))) << all.toStdString();
+}
+
+// A buyer typed in two cases is one buyer: one group and one total, whatever
+// other buyer sorts between the two spellings.
+TEST_F(BuyerSalesTest, ABuyerInTwoCasesIsOneGroup)
+{
+    document("00", "P1", "JO", "-115", "15");
+    document("00", "P2", "Max", "-230", "30");
+    document("00", "P3", "jo", "-50", "5");
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(PrintBuyerSales(db, buyerCriteria("*")));
+    const QString text = shownPdfText();
+    EXPECT_EQ(text.count(QStringLiteral("Buyer total")), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Buyer total\\s+-165\\.00\\s+20\\.00"))))
+            << text.toStdString();
+}
+
+// The window's branch names only whose input-VAT account is read: a branch
+// without a set-up row of its own reads the main branch's, as the report's
+// heading does, instead of listing nothing.
+TEST_F(BuyerSalesTest, ABranchWithoutItsOwnSetUpReadsTheMainBranchsVATAccount)
+{
+    document("00", "P1", "Jo", "-115", "15");
+    for (const char *branch : {"000", "*", "002"}) {
+        SCOPED_TRACE(branch);
+        answerPrinterForm("btnOK");
+        ASSERT_TRUE(PrintBuyerSales(db, buyerCriteria("*", branch)));
+        EXPECT_EQ(stagedPairs(), QStringLiteral("P1|9500|S1|-115.00|15.00|Steel Supplies 00"));
+    }
 }
 
 // The computed fields: the net of a document without VAT, a credit note

@@ -358,6 +358,28 @@ TEST_F(RecalculationTest, LedgerTotalsAreWhatTheBooksCheckExpects)
     EXPECT_EQ(cols("SELECT Actual9 FROM GeneralLedger WHERE Code = 'YE1'"), QStringLiteral("5"));
 }
 
+// The year-end closing entries stay out of the previous year's columns however
+// their type is cased (the type compares without regard to case everywhere
+// else), and still count in the balance brought forward.
+TEST_F(RecalculationTest, YearEndEntriesStayOutOfThePreviousYearInAnyCase)
+{
+    for (const char *type : {"YE", "ye", "Ye"}) {
+        SCOPED_TRACE(type);
+        sql("DELETE FROM LedTrans");
+        sql("DELETE FROM GeneralLedger");
+        ledger("00", "000", "R1");
+        ledger("00", "000", "R2");
+        const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
+        entry("00", "000", "R1", 70, -3, type, "C");
+        entry("00", "000", "R2", -70, -3, type, "C");
+        entry("00", "000", "R1", 20, -3, "JN", "D");
+        entry("00", "000", "R2", -20, -3, "JN", "D");
+        RecalcLedgerPeriodActuals(*db, QStringLiteral("00"), RecalcRange{}, nullProgress());
+        EXPECT_EQ(cols("SELECT Year1Actual9, Actual0 FROM GeneralLedger ORDER BY Code"), QStringLiteral("20 90|-20 -90"));
+        EXPECT_TRUE(booksHold(*db, before));
+    }
+}
+
 TEST_F(RecalculationTest, CustomerAndSupplierTotalsCountTheirDocumentTypes)
 {
     addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
