@@ -583,6 +583,32 @@ TEST_F(SupplierPostingTest, CostLedgerRowsOfTheDocumentAreCopiedAndTheWorkRowsGo
     }
 }
 
+// A line whose amount was split over the cost ledger posts that amount to its
+// purchase account, the supplier and the cost ledger alike, though its unit
+// price (four decimals) times its quantity does not come back to it: 100 over
+// 300 units is 0.3333 a unit, 99.99 the line, and over 3000 units 99.90.
+TEST_F(SupplierPostingTest, AnAmountAllocatedOverTheCostLedgerIsWhatThePurchaseAccountGets)
+{
+    exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code = '5000'");
+    for (const double quantity : {300.0, 3000.0}) {
+        SCOPED_TRACE(quantity);
+        exec("DELETE FROM CostLedgerTransTmp");
+        const QString ref = QStringLiteral("CL-%1").arg(quantity);
+        DocumentLine allocated = line(QStringLiteral("A1"), quantity, 1);
+        takeAllocatedAmount(allocated, cur("100"));
+        const DocumentModel m = document(kInv, {allocated}, ref);
+        exec("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, CostLedgCategoryCode, "
+             "Amount, [User], LineItem, DocKey) VALUES ('000', '5000', 'CL1', 'JOB1', 'LAB', ?, 'CLERK', ?, ?)",
+             {Variant(cur("100")), m.lines[0].lineId, m.docKey});
+        postOk(m);
+        EXPECT_EQ(money("SELECT Amount FROM LedTrans WHERE [Transaction] = ? AND Code = '5000'", {ref}), cur("100"));
+        EXPECT_EQ(money("SELECT money_sum(Amount) FROM CostLedgerTrans WHERE TransactionRef = ?", {ref}), cur("100"));
+        // The stock received is valued at the same 100.
+        EXPECT_EQ(money("SELECT TotalCost FROM Receipts WHERE Reference = ?", {ref}), cur("100"));
+        expectBooks();
+    }
+}
+
 // A line on a job-costed purchase account posts only when its allocations add
 // up to what the account gets for it (its quantity times its price): a
 // quantity or price changed after the allocation, or a line never allocated,
