@@ -9,7 +9,9 @@
 // Arithmetic (computeLine / computeTotals), one routine for every caller:
 //   back order  = max(ordered - supplied, 0)
 //   disc amount = price x disc% / 100            (per unit, not rounded)
-//   net         = round((price - price x disc% / 100) x supplied)
+//   net         = round((price - price x disc% / 100) x supplied), or for a
+//                 supplier line split over the cost ledger (price and quantity
+//                 as worked out from it) round(amount allocated x (1 - disc% / 100))
 //   line total  = round(net x (1 + VAT% / 100))
 //   goods G     = sum of the lines' nets (each already rounded to the cent)
 //   discount    = round(G x overall% / 100)
