@@ -134,9 +134,44 @@ LineFigures computeLine(double ordered, double supplied, Currency price, double 
     return f;
 }
 
+namespace {
+
+// The allocated amount, while the line's price and quantity are still the ones worked out from it.
+const DocumentLine::AllocatedAmount *standingAllocation(const DocumentLine &line)
+{
+    const auto &a = line.allocated;
+    return a && a->price == line.price && a->supplied == line.supplied ? &*a : nullptr;
+}
+
+} // namespace
+
+Currency lineGross(const DocumentLine &line)
+{
+    if (const auto *a = standingAllocation(line)) return a->amount;
+    return roundToCent(line.price.toDouble() * line.supplied);
+}
+
+double lineUnitPrice(const DocumentLine &line)
+{
+    if (const auto *a = standingAllocation(line); a && line.supplied != 0) return a->amount.toDouble() / line.supplied;
+    return line.price.toDouble();
+}
+
+void takeAllocatedAmount(DocumentLine &line, const Currency &amount)
+{
+    if (line.supplied == 0) line.supplied = 1;
+    line.price = amount / line.supplied;
+    line.allocated = DocumentLine::AllocatedAmount{amount, line.price, line.supplied};
+    recalcLine(line);
+}
+
 void recalcLine(DocumentLine &line)
 {
-    const LineFigures f = computeLine(line.ordered, line.supplied, line.price, line.discPerc, line.vatPerc);
+    LineFigures f = computeLine(line.ordered, line.supplied, line.price, line.discPerc, line.vatPerc);
+    if (const auto *a = standingAllocation(line)) {
+        f.net = roundToCent(a->amount.toDouble() * (1.0 - line.discPerc / 100.0));
+        f.total = roundToCent(f.net.toDouble() * (1.0 + line.vatPerc / 100.0));
+    }
     line.backOrder = f.backOrder;
     line.discAmount = f.discAmount;
     line.net = f.net;

@@ -9,7 +9,9 @@
 // Arithmetic (computeLine / computeTotals), one routine for every caller:
 //   back order  = max(ordered - supplied, 0)
 //   disc amount = price x disc% / 100            (per unit, not rounded)
-//   net         = round((price - price x disc% / 100) x supplied)
+//   net         = round((price - price x disc% / 100) x supplied), or for a
+//                 supplier line split over the cost ledger (price and quantity
+//                 as worked out from it) round(amount allocated x (1 - disc% / 100))
 //   line total  = round(net x (1 + VAT% / 100))
 //   goods G     = sum of the lines' nets (each already rounded to the cent)
 //   discount    = round(G x overall% / 100)
@@ -106,6 +108,17 @@ struct DocumentLine {
     // The VAT % was given while the document had no account yet (and not typed
     // by the clerk): choosing the account gives the line the account's rate.
     bool vatAwaitsAccount = false;
+    // A supplier line whose amount was split over the cost ledger: the amount
+    // allocated is the line's amount before discount, for as long as the price
+    // and the quantity are the ones worked out from it (a unit price of four
+    // decimals times the quantity does not always come back to the amount:
+    // 100 over 300 units is 0.3333 a unit).
+    struct AllocatedAmount {
+        Currency amount;
+        Currency price;
+        double supplied = 0;
+    };
+    std::optional<AllocatedAmount> allocated;
 
     bool isBlank() const { return code.trimmed().isEmpty() && description.trimmed().isEmpty(); }
 };
@@ -222,6 +235,16 @@ struct LineFigures {
 
 // The figures of a line from its quantities, price and rates.
 LineFigures computeLine(double ordered, double supplied, Currency price, double discPerc, double vatPerc);
+// A line's amount before discount: round(price x supplied), or the amount
+// allocated over the cost ledger while its price and quantity stand.
+Currency lineGross(const DocumentLine &line);
+// A line's unit price before discount: its price, or the amount allocated over
+// the cost ledger divided by the quantity while that amount stands.
+double lineUnitPrice(const DocumentLine &line);
+// The price and quantity for an amount allocated over the cost ledger: a
+// quantity of 0 becomes 1, the price the amount over the quantity; the line's
+// amount before discount is then the amount allocated.
+void takeAllocatedAmount(DocumentLine &line, const Currency &amount);
 // Recomputes a line's back order, discount amount, net and total in place.
 void recalcLine(DocumentLine &line);
 

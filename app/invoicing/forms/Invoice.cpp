@@ -1378,7 +1378,11 @@ void Invoice::showEntryLine()
     Ordered->setText(plain(e.ordered));
     Supplied->setText(plain(e.supplied));
     BackOrder->setText(plain(e.backOrder));
-    SellPrice->setEditText(money(e.price));
+    // A price worked out from an amount allocated over the cost ledger shows
+    // all its decimals: read back when the line is stored, it stays that price.
+    const QString price = money(e.price);
+    const bool allocatedPrice = e.allocated && e.allocated->price == e.price;
+    SellPrice->setEditText(allocatedPrice && moneyOf(price) != e.price ? e.price.toString() : price);
     DiscPerc->setText(plain(e.discPerc));
     DiscAmount->setText(amount(e.discAmount));
     Net->setText(money(e.net));
@@ -1548,9 +1552,7 @@ void Invoice::costLedgerAllocated(std::int64_t lineId, const Currency &total)
     // meanwhile (stored, or another line taken up) is not the one to take the
     // total; its parked rows stay under it for the posting's check.
     if ((newLineMode() ? m_entry.lineId : m_editLineId) != lineId) return;
-    if (m_entry.supplied == 0) m_entry.supplied = 1;
-    m_entry.price = total / m_entry.supplied;
-    recalcEntry();
+    takeAllocatedAmount(m_entry, total);
     showEntryLine();
     Net->setFocus(Qt::OtherFocusReason);
 }

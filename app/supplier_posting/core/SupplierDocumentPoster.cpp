@@ -293,11 +293,11 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line)
     pl.item = item;
     pl.purchase = *account;
     pl.costLedgerCode = costLedgerCode;
-    pl.gross = roundToCent(line.price.toDouble() * line.supplied);
+    pl.gross = lineGross(line);
     pl.net = roundToCent(line.net.toDouble());
     // The unit cost: the net unit price less the overall discount, plus the
     // unit's share of the carriage (spread by goods value).
-    const double n = line.price.toDouble() * (1.0 - line.discPerc / 100.0);
+    const double n = lineUnitPrice(line) * (1.0 - line.discPerc / 100.0);
     const double goods = m_model.totals.goods.toDouble();
     const double carriage = m_model.header.carriage.toDouble();
     const double share = carriage > 0 && goods != 0 ? n / goods * carriage : 0.0;

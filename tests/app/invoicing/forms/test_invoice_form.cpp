@@ -56,6 +56,10 @@ protected:
         s.avgCost = 10;
         addStock(s);
     }
+    // A supplier invoice on V1 with item S1 on its entry line, S1's purchase
+    // account carrying a cost-ledger code; the allocation window's openings
+    // are recorded in `seen`.
+    Invoice *supplierLineOnCostLedger(std::vector<CostLedgerHandOver> &seen);
 };
 
 TEST_F(InvoiceFormTests, FourKindsOpenInTheirOwnWindows)
@@ -526,6 +530,17 @@ void allocateStockOnCostLedgerAccount(Database &db, std::vector<CostLedgerHandOv
     setCostLedgerAllocator([&seen](const CostLedgerHandOver &h) { seen.push_back(h); });
 }
 
+Invoice *InvoiceFormTests::supplierLineOnCostLedger(std::vector<CostLedgerHandOver> &seen)
+{
+    addSupplier(QStringLiteral("V1"));
+    allocateStockOnCostLedgerAccount(*db, seen);
+    Invoice *f = openInvoice(DocumentKind::SupplierInvoice);
+    type(f, "CodeSelect", QStringLiteral("V1"));
+    type(f, "InvDate", QStringLiteral("3/5/2024"));
+    type(f, "StkCodeSelect", QStringLiteral("S1"));
+    return f;
+}
+
 TEST_F(InvoiceFormTests, ASupplierLineOfACostLedgerAccountIsAllocatedAndTakesTheAllocatedTotal)
 {
     addSupplier(QStringLiteral("V1"));
@@ -565,19 +580,52 @@ TEST_F(InvoiceFormTests, ASupplierLineOfACostLedgerAccountIsAllocatedAndTakesThe
     EXPECT_TRUE(msg.done());
 }
 
+// The total allocated is the line's net whatever the quantity: a unit price
+// of four decimals times the quantity does not always come back to it (100
+// over 300 units is 0.3333 a unit, 99.99 the line).
+TEST_F(InvoiceFormTests, AnAllocatedTotalIsTheLinesNetWhateverTheQuantity)
+{
+    std::vector<CostLedgerHandOver> seen;
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *f = supplierLineOnCostLedger(seen);
+    const struct {
+        const char *supplied;
+        const char *total;
+    } cases[] = {{"7", "100"}, {"300", "100"}, {"3000", "100"}, {"600", "100.01"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.supplied);
+        seen.clear();
+        type(f, "Supplied", QString::fromLatin1(c.supplied));
+        type(f, "SellPrice", QStringLiteral("1"));
+        ASSERT_EQ(seen.size(), 1u);
+        seen[0].accepted(money(c.total));
+        EXPECT_EQ(f->entryLine().supplied, QString::fromLatin1(c.supplied).toDouble());
+        EXPECT_EQ(f->entryLine().net, money(c.total));
+        EXPECT_EQ(edit(f, "Net")->text(), money(c.total).toFixed(2));
+    }
+    // Stored, the line keeps its price and its amount.
+    const Currency price = f->entryLine().price;
+    ASSERT_TRUE(f->storeEntryLine());
+    ASSERT_EQ(f->model().lines.size(), 1u);
+    EXPECT_EQ(f->model().lines[0].price, price);
+    EXPECT_EQ(f->model().lines[0].net, money("100.01"));
+    // A price typed over it is the line's price again.
+    DocumentLine typed = f->model().lines[0];
+    typed.price = money("0.17");
+    recalcLine(typed);
+    EXPECT_EQ(typed.net, money("102"));
+    setCostLedgerAllocator({});
+    EXPECT_TRUE(msg.done());
+}
+
 // The allocation window is not modal: an allocation accepted once its line has
 // left the entry row (stored, the next line begun) writes nothing into the
 // line the entry row holds then.
 TEST_F(InvoiceFormTests, AnAllocationAcceptedAfterItsLineWasStoredLeavesTheNextLineAlone)
 {
-    addSupplier(QStringLiteral("V1"));
     std::vector<CostLedgerHandOver> seen;
-    allocateStockOnCostLedgerAccount(*db, seen);
     ScriptedMsg msg(gtestMsgFailure());
-    Invoice *f = openInvoice(DocumentKind::SupplierInvoice);
-    type(f, "CodeSelect", QStringLiteral("V1"));
-    type(f, "InvDate", QStringLiteral("3/5/2024"));
-    type(f, "StkCodeSelect", QStringLiteral("S1"));
+    Invoice *f = supplierLineOnCostLedger(seen);
     type(f, "Supplied", QStringLiteral("2"));
     type(f, "SellPrice", QStringLiteral("10"));
     ASSERT_EQ(seen.size(), 1u);

@@ -596,6 +596,35 @@ TEST_F(SupplierPostingTest, CostLedgerRowsOfTheDocumentAreCopiedAndTheWorkRowsGo
     }
 }
 
+// A line whose amount was split over the cost ledger posts that amount to its
+// purchase account, the supplier and the cost ledger alike, though its unit
+// price (four decimals) times its quantity does not come back to it: 100 over
+// 300 units is 0.3333 a unit, 99.99 the line, and over 3000 units 99.90.
+TEST_F(SupplierPostingTest, AnAmountAllocatedOverTheCostLedgerIsWhatThePurchaseAccountGets)
+{
+    exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code = '5000'");
+    for (DocumentKind kind : {kInv, kCrn})
+        for (const double quantity : {300.0, 3000.0}) {
+            SCOPED_TRACE(std::string(kind == kInv ? "invoice " : "credit note ") + std::to_string(int(quantity)));
+            exec("DELETE FROM CostLedgerTransTmp");
+            const QString ref = QStringLiteral("CL-%1-%2").arg(kind == kInv ? "I" : "C").arg(quantity);
+            const Currency amount = kind == kInv ? cur("100") : cur("-100");
+            DocumentLine allocated = line(QStringLiteral("A1"), quantity, 1);
+            takeAllocatedAmount(allocated, cur("100"));
+            const DocumentModel m = document(kind, {allocated}, ref);
+            exec("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, "
+                 "CostLedgCategoryCode, Amount, [User], LineItem, DocKey) VALUES ('000', '5000', 'CL1', 'JOB1', "
+                 "'LAB', ?, 'CLERK', ?, ?)",
+                 {Variant(cur("100")), m.lines[0].lineId, m.docKey});
+            postOk(m);
+            EXPECT_EQ(money("SELECT Amount FROM LedTrans WHERE [Transaction] = ? AND Code = '5000'", {ref}), amount);
+            EXPECT_EQ(money("SELECT money_sum(Amount) FROM CostLedgerTrans WHERE TransactionRef = ?", {ref}), amount);
+            // The stock received (or returned) is valued at the same 100.
+            EXPECT_EQ(money("SELECT TotalCost FROM Receipts WHERE Reference = ?", {ref}), amount);
+            expectBooks();
+        }
+}
+
 // A line on a job-costed purchase account posts only when its allocations add
 // up to what the account gets for it (its quantity times its price): a
 // quantity or price changed after the allocation, or a line never allocated,
