@@ -102,7 +102,9 @@ QString shortDate(const vb::Date &d)
     return d == vb::Date() ? QString() : vb::Format(Variant(d), QStringLiteral("Short Date"));
 }
 QString fixed(double v) { return vb::Format(Variant(v), QStringLiteral("Fixed")); }
-QString plain(double v) { return QString::number(v, 'g', 15); }
+// A number as the desktop writes it (its decimal separator), so that the
+// totals and the save read it back as the same number.
+QString plain(double v) { return vb::CStr(Variant(v)); }
 QString yesNo(bool v) { return vb::Format(Variant(v), QStringLiteral("Yes/No")); }
 
 // A cell of the customer view (the stock item's name under "Description"):
