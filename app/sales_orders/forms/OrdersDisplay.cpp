@@ -440,7 +440,9 @@ void OrdersDisplay::setMode(Mode mode)
     for (QWidget *w : m_customerFields) w->setVisible(mode != Mode::OrdersRetrieved);
     m_custCode->setEnabled(capture);
     findChild<QGroupBox *>(QStringLiteral("OrderSelection"))->setEnabled(mode == Mode::DrsViewOrders);
-    m_accept->setText(capture ? QStringLiteral("&Accept") : QStringLiteral("Update"));
+    // Accept reads "Update" once lines called up by an order number show
+    // (fillRetrievedGrid); disabled, it keeps the caption it had.
+    if (capture) m_accept->setText(QStringLiteral("&Accept"));
     m_accept->setEnabled(capture || (mode == Mode::OrdersRetrieved && m_filter.isOrderNumberSelection()));
     // Retrieved outstanding lines keep Invoice offered, whatever the filters:
     // lines not called up by an order number are refused with the reason when
@@ -572,6 +574,7 @@ void OrdersDisplay::fillRetrievedGrid(const std::vector<SalesOrderLine> &lines)
     m_grid->setVisible(any);
     m_noRecords->setVisible(!any);
     if (!any) m_accept->setEnabled(false);
+    else if (m_filter.isOrderNumberSelection()) m_accept->setText(QStringLiteral("Update"));
     recalcTotals();
 }
 

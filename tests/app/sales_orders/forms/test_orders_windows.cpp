@@ -282,6 +282,9 @@ TEST_F(OrdersWindowTest, SelectionRetrievesWithItsDescription)
     EXPECT_EQ(child<QLabel>(f, "FiltersAndOrders")->text(),
               QStringLiteral("CustomerCode=C001, Oustanding Only - Ordered by CustOrderNumber"));
     EXPECT_EQ(child<QTableWidget>(f, "Grid1")->rowCount(), 1);
+    // Not called up by an order number: Accept disabled, under its own caption.
+    EXPECT_FALSE(child<QPushButton>(f, "AcceptB")->isEnabled());
+    EXPECT_EQ(child<QPushButton>(f, "AcceptB")->text(), QStringLiteral("&Accept"));
     // Outstanding lines keep Invoice offered; lines not called up by an order
     // number are refused with the reason, and nothing is handed over.
     ASSERT_TRUE(child<QPushButton>(f, "InvoiceB")->isEnabled());
@@ -302,11 +305,18 @@ TEST_F(OrdersWindowTest, SelectionRetrievesWithItsDescription)
     EXPECT_TRUE(child<QLabel>(f, "NoRecords")->isVisibleTo(f));
     EXPECT_FALSE(child<QTableWidget>(f, "Grid1")->isVisibleTo(f));
 
-    // By order number the Invoice button is offered.
+    // An order number that matched nothing leaves Accept disabled as it was.
     child(s, "CustomerCode")->clear();
+    child(s, "IntOrderNo")->setText(QStringLiteral("99"));
+    s->ReceiveExisting_Click();
+    EXPECT_FALSE(child<QPushButton>(f, "AcceptB")->isEnabled());
+    EXPECT_EQ(child<QPushButton>(f, "AcceptB")->text(), QStringLiteral("&Accept"));
+
+    // By order number the Invoice button is offered, and Accept as "Update".
     child(s, "IntOrderNo")->setText(QStringLiteral("10"));
     s->ReceiveExisting_Click();
     EXPECT_TRUE(child<QPushButton>(f, "InvoiceB")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(f, "AcceptB")->isEnabled());
     EXPECT_EQ(child<QPushButton>(f, "AcceptB")->text(), QStringLiteral("Update"));
 }
 
