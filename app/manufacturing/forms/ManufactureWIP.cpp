@@ -39,7 +39,8 @@ namespace mm = ManufacturingMessages;
 
 namespace {
 
-QString numberText(double v) { return QString::number(v, 'g', 15); }
+// As the desktop writes numbers: the quantities shown are read back by the runs.
+QString numberText(double v) { return vb::CStr(Variant(v)); }
 QString currencyText(double v) { return vb::Format(Variant(v), QStringLiteral("Currency")); }
 QString fixedText(Currency c) { return vb::Format(Variant(c), QStringLiteral("Fixed")); }
 

@@ -22,6 +22,7 @@
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
 #include "value/conversions.h"
+#include "value/format.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -211,7 +212,8 @@ void BillOfMaterialsForm::RefreshBOM()
         m_model->ensureRows(1);
         if (m_model->rowCount() > 0 && m_model->bookmarkAt(0)) {
             const Variant q = m_model->value(0, QStringLiteral("QuantityProduced"));
-            box(QStringLiteral("OrderNo"))->setText(q.isNull() ? QString() : q.toString());
+            // As the desktop writes numbers: Cost and a material picked read it back.
+            box(QStringLiteral("OrderNo"))->setText(q.isNull() ? QString() : vb::CStr(q));
         }
         if (const std::optional<BomTotals> t =
                     billOfMaterialsTotals(*m_db, company, code, box(QStringLiteral("OrderNo"))->text()))

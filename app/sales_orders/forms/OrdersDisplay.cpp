@@ -102,7 +102,9 @@ QString shortDate(const vb::Date &d)
     return d == vb::Date() ? QString() : vb::Format(Variant(d), QStringLiteral("Short Date"));
 }
 QString fixed(double v) { return vb::Format(Variant(v), QStringLiteral("Fixed")); }
-QString plain(double v) { return QString::number(v, 'g', 15); }
+// A number as the desktop writes it (its decimal separator), so that the
+// totals and the save read it back as the same number.
+QString plain(double v) { return vb::CStr(Variant(v)); }
 QString yesNo(bool v) { return vb::Format(Variant(v), QStringLiteral("Yes/No")); }
 
 // A cell of the customer view (the stock item's name under "Description"):
@@ -438,7 +440,9 @@ void OrdersDisplay::setMode(Mode mode)
     for (QWidget *w : m_customerFields) w->setVisible(mode != Mode::OrdersRetrieved);
     m_custCode->setEnabled(capture);
     findChild<QGroupBox *>(QStringLiteral("OrderSelection"))->setEnabled(mode == Mode::DrsViewOrders);
-    m_accept->setText(capture ? QStringLiteral("&Accept") : QStringLiteral("Update"));
+    // Accept reads "Update" once lines called up by an order number show
+    // (fillRetrievedGrid); disabled, it keeps the caption it had.
+    if (capture) m_accept->setText(QStringLiteral("&Accept"));
     m_accept->setEnabled(capture || (mode == Mode::OrdersRetrieved && m_filter.isOrderNumberSelection()));
     // Retrieved outstanding lines keep Invoice offered, whatever the filters:
     // lines not called up by an order number are refused with the reason when
@@ -570,6 +574,7 @@ void OrdersDisplay::fillRetrievedGrid(const std::vector<SalesOrderLine> &lines)
     m_grid->setVisible(any);
     m_noRecords->setVisible(!any);
     if (!any) m_accept->setEnabled(false);
+    else if (m_filter.isOrderNumberSelection()) m_accept->setText(QStringLiteral("Update"));
     recalcTotals();
 }
 

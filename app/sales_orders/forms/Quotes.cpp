@@ -31,6 +31,7 @@
 #include "value/format.h"
 #include "value/conversions.h"
 #include "value/locale.h"
+#include "value/parse.h"
 #include "value/variant.h"
 
 #include <QApplication>
@@ -107,9 +108,9 @@ protected:
         else
             option->features &= ~QStyleOptionViewItem::WrapText;
         if (index.column() != lQuantity && index.column() != lCost && index.column() != lSell) return;
-        bool number = false;
-        const double value = option->text.toDouble(&number);
-        if (number) option->text = vb::Format(Variant(value), QStringLiteral("Fixed"));
+        // Read by the desktop's rules, as the line is when it is written.
+        double value = 0;
+        if (vb::TryParseNumber(option->text, value)) option->text = vb::Format(Variant(value), QStringLiteral("Fixed"));
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -157,7 +158,8 @@ std::vector<int> lineCapacities(Database &db)
     return capacity;
 }
 
-QString plain(double v) { return QString::number(v, 'g', 15); }
+// As the desktop writes numbers: a line written again reads its cells back.
+QString plain(double v) { return vb::CStr(Variant(v)); }
 QString fixed(double v) { return vb::Format(Variant(v), QStringLiteral("Fixed")); }
 QString yesNo(bool v) { return v ? QStringLiteral("Yes") : QStringLiteral("No"); }
 

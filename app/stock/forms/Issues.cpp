@@ -59,7 +59,8 @@ const QString kReceiptsName = QStringLiteral("StockReceiptsForm");
 const QString kIssuesCaption = QStringLiteral("Stock Issues");
 const QString kReceiptsCaption = QStringLiteral("Stock Receipts");
 
-QString numberText(double v) { return QString::number(v, 'g', 15); }
+// As the desktop writes numbers: the totals and the posting read the cell back.
+QString numberText(double v) { return vb::CStr(Variant(v)); }
 // Money and the unit cost beside it show two decimals (the unit cost more when it has them).
 QString moneyText(Currency c) { return formatMoney(c); }
 Currency moneyOf(const QString &text) { return Currency::fromDouble(TextToNumber(Variant(text))); }

@@ -14,6 +14,7 @@
 #include "ui/testing/close_forms.h"
 #include "ui/testing/grid_typing.h"
 #include "ui/testing/scripted_msg_gtest.h"
+#include "value/locale.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -239,6 +240,28 @@ TEST_F(FinishedGoodsWindowTest, TheFirstMaterialTypedIntoAnEmptyBillIsWrittenUnd
         EXPECT_TRUE(msg.done());
         tavtest::deleteLoadedForms();
     }
+}
+
+// The batch quantity of a bill shows as the desktop writes numbers, so that
+// Cost and a material picked read it back unchanged: on a decimal-comma
+// desktop a bill of 2.5 shows "2,5", and Cost keeps 2.5 (not 25) on its rows.
+TEST_F(FinishedGoodsWindowTest, ABatchQuantityWithDecimalsSurvivesCostOnADecimalCommaDesktop)
+{
+    tavtest::pointEnvironmentAt(tempDir(), QStringLiteral("de_DE"));
+    Locale::reset();
+    db->execute("UPDATE BillOfMaterials SET QuantityProduced = 2.5 WHERE FinishedGoods = 'Z9'");
+    ScriptedMsg msg(gtestMsgFailure());
+    BillOfMaterialsForm *f = OpenBillOfMaterialsEditor(db);
+    ASSERT_TRUE(f);
+    f->box("Branch")->setText("Z9");
+    EXPECT_EQ(f->box("OrderNo")->text(), "2,5");
+    control<QPushButton>(f, "Cost")->click();
+    EXPECT_EQ(db->scalar("SELECT group_concat(QuantityProduced) FROM BillOfMaterials WHERE FinishedGoods = 'Z9'")
+                      .toText(),
+              "2.5");
+    EXPECT_EQ(f->box("OrderNo")->text(), "2,5");
+    EXPECT_TRUE(msg.done());
+    Locale::reset();
 }
 
 namespace {

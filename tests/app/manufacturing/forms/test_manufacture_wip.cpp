@@ -28,6 +28,10 @@
 #include "ui/testing/close_forms.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include "value/locale.h"
+
+#include "value/format.h"
+
 #include <QCheckBox>
 #include <QDate>
 #include <QLabel>
@@ -313,6 +317,29 @@ TEST_F(ManufactureWIPTest, ARefusedIssueKeepsTheWindowAndItsList)
     f->IssueIntoProduction_Click();
     EXPECT_EQ(db->scalar("SELECT group_concat(RawMaterial || '=' || QuantityIssued, ',') FROM WorkInProgress").toText(),
               "M1=5.0,M2=4.0");
+}
+
+// The quantity to produce stands in its box as the desktop writes numbers, so
+// that the issue reads back what the list was worked out for: on a
+// decimal-comma desktop 2,5 kits take 5 plates and 2,5 bolts, for 2,5 kits.
+TEST_F(ManufactureWIPTest, AQuantityWithDecimalsIsIssuedAsTypedOnADecimalCommaDesktop)
+{
+    tavtest::pointEnvironmentAt(tempDir(), QStringLiteral("de_DE"));
+    Locale::reset();
+    ScriptedMsg msg(gtestMsgFailure());
+    db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, QtyInStock) VALUES ('00', '000', 'M2', 50)");
+    ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Issue);
+    fill(f, "T1", "2,5");
+    f->box("IssRecDate")->setText(vb::Format(Variant(vb::Date(2024, 3, 15)), QStringLiteral("Short Date")));
+    f->RetrieveShortItems_Click();
+    EXPECT_EQ(f->box("ProductionQuantity")->text(), "2,5");
+    f->IssueIntoProduction_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(db->scalar("SELECT group_concat(RawMaterial || '=' || QuantityIssued || '/' || FinishedGoodsRequired, "
+                         "',') FROM WorkInProgress")
+                      .toText(),
+              "M1=5.0/2.5,M2=2.5/2.5");
+    Locale::reset();
 }
 
 // A database error in the middle of a run: its box, nothing written, and the

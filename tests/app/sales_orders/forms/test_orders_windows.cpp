@@ -75,6 +75,15 @@ protected:
 
     static bool dropOn(QWidget *target, const PickDrag &drag) { return dropPickRow(target, drag); }
 
+    // The lines of customer C001 called up by the selection window.
+    OrdersDisplay *retrieveCustomerC001Orders()
+    {
+        SalesOrdSelect *s = SalesOrdSelect::open(db);
+        child(s, "CustomerCode")->setText(QStringLiteral("C001"));
+        s->ReceiveExisting_Click();
+        return FormRegistry::global().find<OrdersDisplay>(QStringLiteral("OrdersDisplay"));
+    }
+
     // The orders of customer C001 (these order lines inserted first), as its statistics' Orders button shows them.
     OrdersDisplay *showCustomerC001Orders(const QString &insertOrderLines)
     {
@@ -273,6 +282,9 @@ TEST_F(OrdersWindowTest, SelectionRetrievesWithItsDescription)
     EXPECT_EQ(child<QLabel>(f, "FiltersAndOrders")->text(),
               QStringLiteral("CustomerCode=C001, Oustanding Only - Ordered by CustOrderNumber"));
     EXPECT_EQ(child<QTableWidget>(f, "Grid1")->rowCount(), 1);
+    // Not called up by an order number: Accept disabled, under its own caption.
+    EXPECT_FALSE(child<QPushButton>(f, "AcceptB")->isEnabled());
+    EXPECT_EQ(child<QPushButton>(f, "AcceptB")->text(), QStringLiteral("&Accept"));
     // Outstanding lines keep Invoice offered; lines not called up by an order
     // number are refused with the reason, and nothing is handed over.
     ASSERT_TRUE(child<QPushButton>(f, "InvoiceB")->isEnabled());
@@ -293,11 +305,18 @@ TEST_F(OrdersWindowTest, SelectionRetrievesWithItsDescription)
     EXPECT_TRUE(child<QLabel>(f, "NoRecords")->isVisibleTo(f));
     EXPECT_FALSE(child<QTableWidget>(f, "Grid1")->isVisibleTo(f));
 
-    // By order number the Invoice button is offered.
+    // An order number that matched nothing leaves Accept disabled as it was.
     child(s, "CustomerCode")->clear();
+    child(s, "IntOrderNo")->setText(QStringLiteral("99"));
+    s->ReceiveExisting_Click();
+    EXPECT_FALSE(child<QPushButton>(f, "AcceptB")->isEnabled());
+    EXPECT_EQ(child<QPushButton>(f, "AcceptB")->text(), QStringLiteral("&Accept"));
+
+    // By order number the Invoice button is offered, and Accept as "Update".
     child(s, "IntOrderNo")->setText(QStringLiteral("10"));
     s->ReceiveExisting_Click();
     EXPECT_TRUE(child<QPushButton>(f, "InvoiceB")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(f, "AcceptB")->isEnabled());
     EXPECT_EQ(child<QPushButton>(f, "AcceptB")->text(), QStringLiteral("Update"));
 }
 
@@ -608,10 +627,7 @@ TEST_F(OrdersWindowTest, RetrievedLinesShowBlankTextsAsOneSpace)
     exec(QStringLiteral("UPDATE StockMast SET ProductType = NULL, Unit = '' WHERE CompanyCode = '00' AND Code = 'B1'"));
     exec(QStringLiteral("UPDATE Debtors SET Area = '', CustomerType = NULL WHERE CompanyCode = '00' AND "
                         "BranchCode = '000' AND Code = 'C001'"));
-    SalesOrdSelect *s = SalesOrdSelect::open(db);
-    child(s, "CustomerCode")->setText(QStringLiteral("C001"));
-    s->ReceiveExisting_Click();
-    auto *f = FormRegistry::global().find<OrdersDisplay>(QStringLiteral("OrdersDisplay"));
+    OrdersDisplay *f = retrieveCustomerC001Orders();
     ASSERT_NE(f, nullptr);
     const auto *grid = child<QTableWidget>(f, "Grid1");
     ASSERT_EQ(grid->rowCount(), 2);
@@ -646,10 +662,7 @@ TEST_F(OrdersWindowTest, RetrievedLinesShowTheSummaryPricesAndMarks)
                         "QuotedPrice = 20, Completed = 1, Cancelled = 0 WHERE StockCode = 'ABC123'"));
     exec(QStringLiteral("UPDATE SalesOrders SET SummaryInfo = 'A1;BLUE', Summarise = 0, CostPrice = 3, "
                         "QuotedPrice = 7.25, Completed = 0, Cancelled = 1 WHERE StockCode = 'A1'"));
-    SalesOrdSelect *s = SalesOrdSelect::open(db);
-    child(s, "CustomerCode")->setText(QStringLiteral("C001"));
-    s->ReceiveExisting_Click();
-    auto *f = FormRegistry::global().find<OrdersDisplay>(QStringLiteral("OrdersDisplay"));
+    OrdersDisplay *f = retrieveCustomerC001Orders();
     ASSERT_NE(f, nullptr);
     const auto *grid = child<QTableWidget>(f, "Grid1");
     ASSERT_EQ(grid->rowCount(), 2);
@@ -668,6 +681,44 @@ TEST_F(OrdersWindowTest, RetrievedLinesShowTheSummaryPricesAndMarks)
         EXPECT_EQ(grid->item(c.row == 0 ? summarised : 1 - summarised, c.col)->text(), QString::fromLatin1(c.shown))
                 << "row " << c.row << " column " << c.col;
     EXPECT_FALSE(child<QPushButton>(f, "AcceptB")->isEnabled());
+}
+
+// Cells shown as stored carry the regional decimal separator, as the totals
+// read them back: on a decimal-comma desktop a line of 2.5 at 10.00 with a cost
+// of 4.00 shows "2,5" and totals 25.00 (not 250.00) and a cost of 10.00.
+TEST_F(OrdersWindowTest, RetrievedQuantitiesKeepTheirDecimalsOnADecimalCommaDesktop)
+{
+    tavtest::pointEnvironmentAt(tempDir(), QStringLiteral("de_DE"));
+    Locale::reset();
+    addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("A1"),
+                 QStringLiteral("P1"), QStringLiteral("10"), 2.5, 0.5);
+    exec(QStringLiteral("UPDATE SalesOrders SET QuotedPrice = 10, CostPrice = 4"));
+    exec(QStringLiteral("UPDATE StockMast SET VAT = 15.5 WHERE CompanyCode = '00' AND Code = 'A1'"));
+    OrdersDisplay *f = retrieveCustomerC001Orders();
+    ASSERT_NE(f, nullptr);
+    const auto *grid = child<QTableWidget>(f, "Grid1");
+    ASSERT_EQ(grid->rowCount(), 1);
+    enum { Quoted = 9, OrderQty = 10, Delivered = 11, Vat = 22 };
+    EXPECT_EQ(grid->item(0, Quoted)->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(grid->item(0, OrderQty)->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(grid->item(0, Delivered)->text(), QStringLiteral("0,5"));
+    EXPECT_EQ(grid->item(0, Vat)->text(), QStringLiteral("15,5"));
+    EXPECT_EQ(f->totals().sellExVat, Currency::fromDouble(25));
+    EXPECT_EQ(f->totals().totalCost, Currency::fromDouble(10));
+
+    // A new order's item brings its cost and proposed price the same way: a
+    // line of 2 at the item's 12.50 costing 2.50 totals 25.00 and 5.00.
+    exec(QStringLiteral("UPDATE StockMast SET AvgCost = 2.5, SellPrice = 12.5 WHERE CompanyCode = '00' AND Code = 'A1'"));
+    f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+    child(f, "StockCode")->setText(QStringLiteral("A1"));
+    f->pickStock(QStringLiteral("A1"), QStringLiteral("Item"), QStringLiteral("000"));
+    EXPECT_EQ(child(f, "CostPrice")->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(child(f, "QuotedPrice")->text(), QStringLiteral("12,5"));
+    child(f, "Quantity")->setText(QStringLiteral("2"));
+    f->storeLine();
+    EXPECT_EQ(f->totals().sellExVat, Currency::fromDouble(25));
+    EXPECT_EQ(f->totals().totalCost, Currency::fromDouble(5));
+    Locale::reset();
 }
 
 // The customer's orders open on the outstanding lines; each status option

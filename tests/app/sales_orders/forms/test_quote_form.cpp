@@ -16,6 +16,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
 #include "ui/testing/scripted_msg_gtest.h"
+#include "value/locale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,6 +111,38 @@ TEST_F(QuoteFormTest, UpdateSavesTheHeaderAndALineIsWrittenOnLeavingIt)
               QStringLiteral("B1|Item B1|1"));
     EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("Sell"))->text(), QStringLiteral("42.5"));
     EXPECT_EQ(g->rowCount(), 3);
+}
+
+// A quotation's figures stand in their cells as the desktop writes numbers,
+// so that a line written again keeps them: on a decimal-comma desktop the
+// labour line of 2.5 shows "2,5" and keeps 2.5 when its price is changed; an
+// item brought by its code brings its cost and price the same way.
+TEST_F(QuoteFormTest, ALineWrittenAgainKeepsItsDecimalsOnADecimalCommaDesktop)
+{
+    tavtest::pointEnvironmentAt(tempDir(), QStringLiteral("de_DE"));
+    Locale::reset();
+    exec(QStringLiteral("UPDATE StockMast SET AvgCost = 2.5, SellPrice = 12.5 WHERE CompanyCode = '00' AND Code = 'B1'"));
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    Quotes *f = form(QuoteKind::Customer);
+    QTableWidget *g = f->grid();
+    ASSERT_EQ(g->rowCount(), 2); // the labour line and the new-line row
+    ASSERT_EQ(g->item(0, 0)->text(), QStringLiteral("Labour"));
+    EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("2,5"));
+    g->setCurrentCell(0, 0);
+    g->item(0, 4)->setText(QStringLiteral("6"));
+    g->setCurrentCell(1, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Quantity || '|' || SellPrice FROM QuoteItems WHERE Description = 'Labour'"))
+                      .toText(),
+              QStringLiteral("2.5|6"));
+
+    ASSERT_EQ(g->rowCount(), 2);
+    g->item(1, 0)->setText(QStringLiteral("b1"));
+    EXPECT_EQ(g->item(1, 3)->text(), QStringLiteral("2,5"));
+    g->item(1, 2)->setText(QStringLiteral("2"));
+    g->setCurrentCell(0, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Cost || '|' || SellPrice FROM QuoteItems WHERE Description = 'B1'")).toText(),
+              QStringLiteral("2.5|12.5"));
+    Locale::reset();
 }
 
 // An empty customer quotation of that number (its header only), loaded into the form.

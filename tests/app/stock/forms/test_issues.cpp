@@ -17,6 +17,8 @@
 #include "value/format.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include "value/locale.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -186,6 +188,22 @@ TEST_F(IssuesTest, TheLineCheckFillsTheLineAndTotalsFollowEveryChange)
     EXPECT_EQ(cell(f, 0, Issues::ColDescription), "");
     EXPECT_EQ(cell(f, 0, Issues::ColUnitSell), "");
     EXPECT_EQ(box(f, "TotalSell")->text(), "0.00");
+}
+
+// A quantity with decimals stands in its cell as the desktop writes numbers,
+// so that the totals and the posting read it back unchanged: on a
+// decimal-comma desktop 2,5 of A1 at 2.50 cost 6,25, not 62,50.
+TEST_F(IssuesTest, AQuantityWithDecimalsKeepsThemOnADecimalCommaDesktop)
+{
+    tavtest::pointEnvironmentAt(tempDir(), QStringLiteral("de_DE"));
+    Locale::reset();
+    Issues *f = Issues::openIssues(db);
+    header(f);
+    type(f, 0, Issues::ColStockCode, "A1");
+    type(f, 0, Issues::ColQuantity, "2,5");
+    EXPECT_EQ(cell(f, 0, Issues::ColQuantity), "2,5");
+    EXPECT_EQ(box(f, "TotalCost")->text(), "6,25");
+    Locale::reset();
 }
 
 TEST_F(IssuesTest, AnItemWithoutASalesCodeSaysSoWhenItsCodeIsChecked)
