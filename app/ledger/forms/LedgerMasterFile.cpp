@@ -334,23 +334,15 @@ void LedgerMasterFile::reloadRows(std::int64_t keepId)
 
 bool LedgerMasterFile::positionOn(const QString &code, const QString &branch, bool offerToCreate)
 {
-    if (!hasRows() && !offerToCreate) return false;
-    // Opened on no accounts: the account made since is read in first, so the form moves within its own rows.
-    if (!hasRows()) reloadRows();
-    auto find = [&](bool offer) {
-        std::unique_ptr<Recordset> probe = hasRows() ? m_rows->clone() : ledgerMasterRows(*m_db, false);
-        QString b = branch;
-        return FindMasterRecord(*probe, QStringLiteral("Code"), code, b, offer) && hasRows() &&
-               m_binder->moveTo(probe->bookmark());
-    };
-    if (find(false)) return true;
-    // An account added since the rows were read (by New, or by another clerk)
-    // is read in, the edits of the account shown stored first.
-    if (hasRows()) {
-        if (!m_binder->save()) return false;
-        reloadRows(!m_rows->eof() && !m_rows->bof() ? m_account.id : 0);
-    }
-    return find(offerToCreate);
+    return positionMasterForm(
+            {[this] { return hasRows(); },
+             [this] { return hasRows() ? m_rows->clone() : ledgerMasterRows(*m_db, false); },
+             [this](const Recordset &probe) { return m_binder->moveTo(probe.bookmark()); },
+             [this] { return m_binder->save(); },
+             [this](bool keepShown) {
+                 reloadRows(keepShown && !m_rows->eof() && !m_rows->bof() ? m_account.id : 0);
+             }},
+            code, branch, offerToCreate);
 }
 
 void LedgerMasterFile::offerAccountType()

@@ -66,3 +66,22 @@ bool renameShownRecord(Database &db, const ShownMasterRecord &record, const QStr
     }
     return true;
 }
+
+bool positionMasterForm(const MasterFormRows &form, const QString &code, const QString &branch, bool offerToCreate)
+{
+    if (!form.hasRows() && !offerToCreate) return false;
+    // Opened on no records: the record made since is read in first, so the form moves within its own rows.
+    if (!form.hasRows()) form.reload(false);
+    auto find = [&](bool offer) {
+        std::unique_ptr<Recordset> probe = form.probe();
+        QString b = branch;
+        return FindMasterRecord(*probe, QStringLiteral("Code"), code, b, offer) && form.hasRows() &&
+               form.moveTo(*probe);
+    };
+    if (find(false)) return true;
+    if (form.hasRows()) {
+        if (!form.storeShown()) return false;
+        form.reload(true);
+    }
+    return find(offerToCreate);
+}

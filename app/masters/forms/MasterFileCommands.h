@@ -15,7 +15,13 @@
 //    location (Yes tries again), a refusal is shown; true when deleted;
 //  - renameShownRecord: "Change Name" ("New Name : ", the name shown); Cancel
 //    or a blank answer changes nothing; the binder's edits are saved first;
-//    a refusal is shown; true when renamed.
+//    a refusal is shown; true when renamed;
+//  - positionMasterForm: moves the form to the record of a code and branch.
+//    Its own rows are searched first (a form opened on no rows reads them in
+//    first, when it may offer a new record); a record added since they were
+//    read (by New, or by another clerk) is found after they are read again,
+//    the edits of the record shown stored first; only then, when asked, the
+//    new-record dialog is offered. True when the form stands on the record.
 
 #ifndef Q_MOC_RUN
 #include "masters/core/MasterRecords.h"
@@ -27,6 +33,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class Database;
@@ -45,3 +52,17 @@ void offerNewMasterRecord(MasterRecordKind kind);
 bool deleteShownRecord(Database &db, const ShownMasterRecord &record, const std::optional<MsgRequest> &question,
                        RecordBinder &binder);
 bool renameShownRecord(Database &db, const ShownMasterRecord &record, const QString &shownName, RecordBinder &binder);
+
+// What positionMasterForm needs of a master-file form.
+struct MasterFormRows {
+    std::function<bool()> hasRows;
+    // The form's rows cloned, or every record of the kind when it holds none.
+    std::function<std::unique_ptr<Recordset>()> probe;
+    // The form moved to the row the probe stands on.
+    std::function<bool(const Recordset &probe)> moveTo;
+    // The edits of the record shown stored (false: refused, the form stays).
+    std::function<bool()> storeShown;
+    // The rows read again; keepShown: the form stays on the record it shows.
+    std::function<void(bool keepShown)> reload;
+};
+bool positionMasterForm(const MasterFormRows &form, const QString &code, const QString &branch, bool offerToCreate);
