@@ -836,7 +836,9 @@ void CashBook::commitLine(CashBookLine line)
     }
     request.line = {line.branch, line.ledgerCode, costLedgerCode, slot ? slot : m_entry.lineCount() + 1, userName(),
                     m_entry.docKey()};
-    // The line keeps the amount typed; the posting's check compares the rows with it.
+    // The line takes the total allocated (a debit above zero, else a credit);
+    // the posting's check compares the rows with it again, as they may be
+    // changed before Accept.
     QPointer<CashBook> self(this);
     const int generation = m_entryGeneration;
     const int period = m_entry.period();
@@ -847,9 +849,10 @@ void CashBook::commitLine(CashBookLine line)
     // focus back to this window's Description.
     const bool toDescription = m_entry.mode() == CashBookMode::CashBook || m_entry.mode() == CashBookMode::Journal;
     request.target = std::make_shared<CallbackAllocationTarget>(
-            [self, line, slot, period, generation](const Currency &) {
+            [self, line, slot, period, generation](const Currency &total) {
                 if (!self || self->m_entryGeneration != generation) return;
                 CashBookLine analysed = line;
+                analysed.amount = total;
                 self->followEntryPeriod(analysed, period);
                 self->storeLine(analysed, slot);
             },

@@ -549,9 +549,10 @@ TEST_F(CashBookWindowTest, ReceiptsPaymentsSwitch)
     EXPECT_TRUE(msg.done());
 }
 // A line on an account with a cost-ledger code goes through its analysis:
-// the capture writes the line's rows, Accept checks them against the line
-// and the posting copies them.
-TEST_F(CashBookWindowTest, CostLedgerLineIsAnalysedCheckedAndPosted)
+// the capture writes the line's rows, the line takes the total allocated (a
+// debit above zero), picked back and analysed again it takes the new total,
+// and the posting copies the rows.
+TEST_F(CashBookWindowTest, CostLedgerLineIsAnalysedAndTakesTheTotalAllocated)
 {
     ScriptedMsg msg(gtestMsgFailure());
     CashBook *f = CashBook::openJournal(db);
@@ -577,18 +578,11 @@ TEST_F(CashBookWindowTest, CostLedgerLineIsAnalysedCheckedAndPosted)
     cell(2, 6, "39.98");
     capture->btnAccept_Click();
     ASSERT_EQ(f->entry().lineCount(), 1);
-    typeLine(f, QStringLiteral("8400"), QString(), "", "100");
+    EXPECT_EQ(f->entry().line(1).amount, Currency::fromRaw(999800));
 
-    msg.expect({QStringLiteral("Cost Ledger Allocations and General Ledger Posting Imbalance"), vbOK,
-                QStringLiteral("The postings to the Cost Ledger do not balance to the posting to the General Ledger"
-                               "\n\nGeneral Ledger Account 5100 Amount 100.00\n\nCost Ledger Code CL1 Amount 99.98"
-                               "\n\nRectify this before attempting to post the entry!")});
-    f->Accept_Click();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans")).toLongLong(), 0);
-
-    // The line picked back and analysed again replaces its rows.
+    // The line picked back and analysed again replaces its rows and takes the new total.
     f->Grid1_DblClick(0);
-    type(f, "Debit", QStringLiteral("100"));
+    type(f, "Debit", QStringLiteral("99.98"));
     capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
     ASSERT_NE(capture, nullptr);
     g = capture->grid();
@@ -596,12 +590,16 @@ TEST_F(CashBookWindowTest, CostLedgerLineIsAnalysedCheckedAndPosted)
     EXPECT_EQ(g->cellText(2, 6), QStringLiteral("39.98"));
     cell(2, 6, "40");
     capture->btnAccept_Click();
+    ASSERT_EQ(f->entry().lineCount(), 1);
+    EXPECT_EQ(f->entry().line(1).amount, Currency(100));
+    typeLine(f, QStringLiteral("8400"), QString(), "", "100");
     ASSERT_EQ(f->entry().lineCount(), 2);
     f->Accept_Click();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(CostCentre || '/' || CostLedgCategoryCode || '/' || Amount, ',') "
                                   "FROM CostLedgerTrans")),
               QStringLiteral("JOB1/LAB/60,JOB2/MAT/40"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Amount FROM LedTrans WHERE Code = '5100'")), QStringLiteral("100"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CostLedgerTransTmp")).toLongLong(), 0);
     expectBooks();
 }
