@@ -200,8 +200,9 @@ function(tav_add_test name)
   _tav_test_batches(${name} sources ${sources})
   add_executable(${name} ${sources})
   # The tests' own code only drives the program's libraries, which keep the
-  # build type's optimisation; -O1 compiles it a quarter faster.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
+  # build type's optimisation; unoptimised it compiles in about half the time
+  # of -O2 (two thirds of -O1), and the tests spend their time in the libraries.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0>)
   target_link_libraries(${name} PRIVATE tav_test_support ${T_LIBS})
   if(T_GUI)
     target_compile_definitions(${name} PRIVATE TAV_TEST_GUI=1)
