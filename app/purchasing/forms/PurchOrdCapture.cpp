@@ -73,6 +73,7 @@ constexpr int kNotesLimit = 64000;
 // (costing and checking in, whose window is only as high as a few lines).
 constexpr int kGridTopTwips = 2280;
 constexpr int kCostingGridTopTwips = 1680;
+constexpr int kHeightTwips = 5628;
 constexpr int kCostingHeightTwips = 3252;
 // Column arranging: the width of the grid's edge zones that scroll it while a
 // column is dragged, and the least time between two such scrolls.
@@ -148,8 +149,8 @@ PurchOrdCapture::PurchOrdCapture(std::shared_ptr<Database> db, const PurchaseSel
             view == OrderView::Costing || view == OrderView::CheckIn || selection.key == OrderKey::IndentNo;
     setCaption(viewCaption(view));
     setTag(layoutName(selection.type));
-    resizeTwips(this, kWidthTwips, 5628);
-    resize(twipsToPixels(kWidthTwips), twipsToPixels(5628));
+    resizeTwips(this, kWidthTwips, kHeightTwips);
+    resize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     buildControls();
     m_loaded = load();
     // Coming back to the window ends a column drag left unfinished.
@@ -169,7 +170,13 @@ PurchOrdCapture *PurchOrdCapture::current()
 void PurchOrdCapture::showPlaced()
 {
     showForm();
+    // Centred at the window's full height, as it loads; the costing and
+    // check-in views, made lower by the loading, keep that top.
+    const int loadedHeight = height();
+    const bool lowered = loadedHeight < twipsToPixels(kHeightTwips);
+    if (lowered) resizeForm(this, QSize(width(), twipsToPixels(kHeightTwips)));
     centreInMainWindow(this);
+    if (lowered) resizeForm(this, QSize(width(), loadedHeight));
     QMdiSubWindow *sub = formSubWindow(this);
     if (!sub || !sub->mdiArea()) return;
     // The frame's own width is kept beside the form's.

@@ -739,6 +739,29 @@ TEST_F(PurchaseOrderWindowTest, TheOrderWindowOpensAcrossTheMainWindowAndExitClo
     FormRegistry::global().setMdiArea(nullptr);
 }
 
+// The window is centred at its full height as it loads; the costing and
+// check-in views are made lower afterwards and keep that top, so every view
+// opens at the same height in the main window, only shorter.
+TEST_F(PurchaseOrderWindowTest, TheCostingViewsKeepTheTopTheWindowWasCentredAt)
+{
+    QMdiArea area;
+    PurchOrdCapture *order = retrieveInArea(area, "0040");
+    ASSERT_TRUE(order);
+    const int createTop = formSubWindow(order)->y();
+    const int createHeight = formSubWindow(order)->height();
+    for (OrderView view : {OrderView::Costing, OrderView::CheckIn}) {
+        PurchOrdCapture *f = retrieveAs(view, "Import", "IndentNo", "IND1");
+        ASSERT_TRUE(f);
+        QMdiSubWindow *sub = formSubWindow(f);
+        ASSERT_TRUE(sub);
+        EXPECT_LT(sub->height(), createHeight);
+        EXPECT_EQ(sub->y(), createTop) << f->caption().toStdString();
+        EXPECT_EQ(sub->x(), twipsToPixels(50));
+    }
+    FormRegistry::global().closeAll();
+    FormRegistry::global().setMdiArea(nullptr);
+}
+
 // A column drag left unfinished when the clerk went to another window ends
 // when the order window becomes the active one again.
 TEST_F(PurchaseOrderWindowTest, ComingBackToTheOrderWindowEndsAnUnfinishedColumnDrag)
