@@ -206,6 +206,49 @@ TEST_F(QuoteInvoiceTest, AGroupMemberIsInvoicedThroughItsHeadAccountAndTheRepIsT
     EXPECT_DOUBLE_EQ(m.lines.front().vatPerc, 0);
 }
 
+// A member of a group whose head account is not in the quotation's branch
+// (none named, or one kept in another branch only): the clerk is asked
+// whether to invoice the member itself; No leaves the invoice without a
+// customer or lines.
+TEST_F(QuoteInvoiceTest, AGroupMemberWithoutItsHeadInTheBranchIsInvoicedOnlyWhenTheClerkSaysSo)
+{
+    exec(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) "
+                        "VALUES ('00', '001', 'HEAD', 'Head Office North')"));
+    const struct {
+        const char *group;
+        int answer;
+        const char *invoiced;
+    } cases[] = {
+            {"", vbYes, "C001"},
+            {"HEAD", vbYes, "C001"},
+            {"HEAD", vbNo, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.group) + (c.answer == vbYes ? " yes" : " no"));
+        exec(QStringLiteral("UPDATE Debtors SET InvoiceGroup = 1, GroupOfCompanies = ? WHERE Code = 'C001'"),
+             {QString::fromLatin1(c.group)});
+        Quotes *q = loadQuote();
+        ASSERT_TRUE(q);
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect({QStringLiteral("Invoice Selected Customer"), c.answer,
+                        QStringLiteral("The customer selected for this Quotation has been specified as a member of a "
+                                       "Group Of Companies, however a group has not been specified!\n\nWould you "
+                                       "like to invoice the selected customer?"),
+                        MsgIcon::Question, MsgButtons::YesNo});
+            q->ConvertQuoteToInvoice();
+            EXPECT_TRUE(msg.done());
+        }
+        ASSERT_TRUE(invoice());
+        const DocumentModel &m = invoice()->model();
+        EXPECT_EQ(m.header.accountCode.trimmed(), QString::fromLatin1(c.invoiced));
+        int coded = 0;
+        for (const DocumentLine &l : m.lines) coded += l.code.trimmed().isEmpty() ? 0 : 1;
+        EXPECT_EQ(coded, c.answer == vbYes ? 2 : 0);
+        tavtest::deleteLoadedForms();
+    }
+}
+
 TEST_F(QuoteInvoiceTest, AnOpenInvoiceTheClerkKeepsIsLeftUntouched)
 {
     Quotes *q = loadQuote();
