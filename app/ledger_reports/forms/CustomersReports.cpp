@@ -712,10 +712,10 @@ ReportCriteria CustomersReports::criteria() const
     // amounts into the local totals.
     c.foreignCurrency = m_foreignCurrency->isVisibleTo(this) && m_foreignCurrency->isEnabled() &&
                         m_foreignCurrency->isChecked();
-    // So does "Single supplier only" ("Single customer only"): left ticked on the remittance
-    // panel and hidden with it by the age analysis, it would narrow the
-    // supplier age analysis (and the ageing it rebuilds) to the one supplier
-    // in the hidden account box.
+    // So does "Single customer (supplier) only": left ticked on the
+    // remittance panel and hidden with it by the age analysis, it would
+    // narrow the supplier age analysis (and the ageing it rebuilds) to the
+    // one supplier in the hidden account box.
     c.singleCustomer = m_singleCustomer->isVisibleTo(this) && m_singleCustomer->isChecked();
     c.accountCode = m_accountCode->text();
     c.accountName = m_accountName->text();
