@@ -706,13 +706,17 @@ ReportCriteria CustomersReports::criteria() const
     c.activeOrBalance = m_activeOrBalance->isChecked();
     c.allCustomers = m_allCustomers->isChecked();
     c.balancesOnly = m_balancesOnly->isChecked();
-    c.singleCustomer = m_singleCustomer->isChecked();
     // The currency tick counts only where the clerk sees it: left ticked on the
     // statement panel and hidden with it (the age analysis narrows the window),
     // it would age every customer of a currency in that currency and add those
     // amounts into the local totals.
     c.foreignCurrency = m_foreignCurrency->isVisibleTo(this) && m_foreignCurrency->isEnabled() &&
                         m_foreignCurrency->isChecked();
+    // So does "Single customer (supplier) only": left ticked on the
+    // remittance panel and hidden with it by the age analysis, it would
+    // narrow the supplier age analysis (and the ageing it rebuilds) to the
+    // one supplier in the hidden account box.
+    c.singleCustomer = m_singleCustomer->isVisibleTo(this) && m_singleCustomer->isChecked();
     c.accountCode = m_accountCode->text();
     c.accountName = m_accountName->text();
     return c;

@@ -70,6 +70,10 @@ RecalculateModules::RecalculateModules(std::shared_ptr<Database> db, QWidget *pa
     m_proceed = button("Proceed", "Proceed", kWidthTwips - 1420);
     connect(m_exit, &QPushButton::clicked, this, &RecalculateModules::Exit_Click);
     connect(m_proceed, &QPushButton::clicked, this, &RecalculateModules::Proceed_Click);
+    // The second press of a double click reaches the button only after the run
+    // its first click started (input waits while the run works): it would
+    // start the whole run again, and ask again a question just answered No.
+    m_proceed->installEventFilter(this);
 
     m_dontUpdateIssueCosts = new QCheckBox(QStringLiteral("Dont Update Issue Costs"), this);
     m_dontUpdateIssueCosts->setObjectName(QStringLiteral("chkDontUpdateIssueCosts"));
@@ -187,6 +191,12 @@ void RecalculateModules::Proceed_Click()
     wait.off();
     if (stopped) Msg::show(*stopped);
     if (!error.isEmpty()) Msg::show(QString(), error);
+}
+
+bool RecalculateModules::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_proceed && event->type() == QEvent::MouseButtonDblClick) return true;
+    return MdiChild::eventFilter(watched, event);
 }
 
 void RecalculateModules::Exit_Click() { close(); }

@@ -3,7 +3,8 @@
 // routine procedures window prepares it for a module (caption, labels, code
 // range); the clerk checks the period and code ranges and presses "Proceed".
 // The window shows the step under way and its progress; questions about dates
-// that get no period are asked as the run meets them.
+// that get no period are asked as the run meets them. A double click on
+// "Proceed" starts one run.
 
 #include "period_end/core/ProgressSink.h"
 #include "period_end/core/Recalculation.h"
@@ -43,6 +44,9 @@ public:
 public slots:
     void Proceed_Click();
     void Exit_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setModule(RecalcModule module);

@@ -302,13 +302,38 @@ TEST_F(CustomersReportsTest, TheForeignCurrencyTickCountsOnlyWhereItIsSeen)
 
     option(drs, 0)->click();
     const ReportCriteria c = drs->criteria();
-    EXPECT_TRUE(c.singleCustomer);
     EXPECT_FALSE(c.foreignCurrency);
     EXPECT_FALSE(ageingFilter(c, AgeingScope::AgeAnalysis).foreignCurrency);
 
     ctl<QCheckBox>(drs, "chkDetailed")->click();
     EXPECT_EQ(drs->panel(), ReportPanel::DetailedAgeAnalysis);
     EXPECT_TRUE(drs->criteria().foreignCurrency);
+}
+
+// "Single supplier only" (and the customers' box) counts only while the clerk
+// sees it: the remittance panel left on one supplier, the age analysis hides
+// the box with the panel and ages every supplier of the filters; the journal
+// panel shows the same box as its fourth journal and reads it there.
+TEST_F(CustomersReportsTest, TheSingleAccountTickCountsOnlyWhereItIsSeen)
+{
+    for (const ReportMode mode : {ReportMode::Suppliers, ReportMode::Customers}) {
+        SCOPED_TRACE(mode == ReportMode::Suppliers ? "suppliers" : "customers");
+        CustomersReports *w = CustomersReports::open(db, mode);
+        option(w, 1)->click();
+        ctl<QCheckBox>(w, "SingleCustomer")->click();
+        w->setAccount(QStringLiteral("A1"), QStringLiteral("Alpha Stores"));
+        EXPECT_TRUE(w->criteria().singleCustomer);
+
+        option(w, 0)->click();
+        ASSERT_TRUE(ctl<QCheckBox>(w, "SingleCustomer")->isChecked());
+        const ReportCriteria c = w->criteria();
+        EXPECT_FALSE(c.singleCustomer);
+        EXPECT_EQ(ageingFilter(c, AgeingScope::AgeAnalysis).accountCode, QString());
+
+        option(w, 4)->click();
+        ctl<QCheckBox>(w, "SingleCustomer")->click();
+        EXPECT_TRUE(w->criteria().singleCustomer);
+    }
 }
 
 // The account box takes a dropped row only from the Customers (Suppliers)
