@@ -306,6 +306,31 @@ TEST_F(ReceiveTest, RefusedReceiptsWriteNothing)
     EXPECT_EQ(everything(), missing);
 }
 
+// Stock below zero takes the ticket's unit cost as its average; the received
+// number is free again: the next ticket under it lists the whole bill, and
+// the history keeps both tickets with their own receipt dates.
+TEST_F(ReceiveTest, BelowZeroStockTakesTheUnitCostAndAReceivedNumberStartsAgain)
+{
+    openTicket();
+    db->execute("UPDATE StockMast SET QtyInStock = -3 WHERE Code = 'K1'");
+    snapshot();
+    ASSERT_FALSE(receive("T1", 10).refusal);
+    EXPECT_EQ(one("SELECT QtyInStock, AvgCost, LastPaid FROM StockMast WHERE Code = 'K1'"), "7.0|7.0|7.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+
+    const ShortItemsResult again = retrieve("T1", 4);
+    EXPECT_EQ(again.quantityToProduce, 4);
+    EXPECT_EQ(rows("SELECT RawMaterial, QuantityIssued, QuantityToIssue FROM rpt.WorkInProgressTmp"),
+              Rows({"M1|0.0|4.0"}));
+    ASSERT_FALSE(issue("T1", 4).refusal);
+    ASSERT_FALSE(receive("T1", 4, vb::Date(QDate(2024, 3, 20))).refusal);
+    EXPECT_EQ(rows("SELECT JobNo, QuantityIssued, FinishedGoodsRequired, DateOfReceipt FROM WorkInProgressControl "
+                   "ORDER BY ID"),
+              Rows({"T1|10.0|10.0|2024-03-15", "T1|4.0|4.0|2024-03-20"}));
+    EXPECT_EQ(one("SELECT count(*) FROM WorkInProgress"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(ReceiveTest, ATicketAnotherClerkHasJustReceivedIsRefused)
 {
     openTicket();
