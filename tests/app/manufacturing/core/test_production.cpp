@@ -331,6 +331,38 @@ TEST_F(ReceiveTest, BelowZeroStockTakesTheUnitCostAndAReceivedNumberStartsAgain)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// A run for another finished good under an open ticket's number: each good is
+// received at its own materials' cost, the first good's first; the other
+// good's rows stay open until their own receipt.
+TEST_F(ReceiveTest, ATicketHoldingTwoFinishedGoodsIsReceivedOneGoodAtATime)
+{
+    openTicket();
+    addItem("00", "000", "K2", {{"QtyInStock", 0.0}});
+    addItem("00", "000", "M2", {{"QtyInStock", 100.0}});
+    addBomLine("00", "000", "K2", "M2", 1, 1, 50);
+    ASSERT_FALSE(retrieveShortItems(*db, {"00", "T1", "K2", "ISS2", 2}).refusal);
+    ASSERT_FALSE(issueIntoProduction(*db, {"00", "T1", "K2", "ISS2", kMarch, 2, false}).refusal);
+    snapshot();
+
+    const OpenTicket t = readOpenTicket(*db, "00", "T1");
+    EXPECT_EQ(t.finishedGood, "K1");
+    EXPECT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.totalCost, Currency::fromDouble(70));
+    ASSERT_FALSE(receive("T1", 10).refusal);
+    EXPECT_EQ(rows("SELECT Code, QtyInStock, AvgCost FROM StockMast WHERE Code IN ('K1', 'K2') ORDER BY Code"),
+              Rows({"K1|20.0|6.0", "K2|0.0|0.0"}));
+    EXPECT_EQ(rows("SELECT FinishedGood, RawMaterial, ActualCost FROM WorkInProgressControl"), Rows({"K1|M1|70"}));
+    EXPECT_EQ(rows("SELECT FinishedGood, RawMaterial, DateOfReceipt FROM WorkInProgress"), Rows({"K2|M2|<null>"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+
+    ASSERT_FALSE(receive("T1", 2).refusal);
+    EXPECT_EQ(one("SELECT QtyInStock, AvgCost FROM StockMast WHERE Code = 'K2'"), "2.0|50.0");
+    EXPECT_EQ(rows("SELECT StockCode, QtyReceived, TotalCost FROM Receipts WHERE Destination = 'WIP' ORDER BY ID"),
+              Rows({"K1|10.0|70", "K2|2.0|100"}));
+    EXPECT_EQ(one("SELECT count(*) FROM WorkInProgress"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(ReceiveTest, ATicketAnotherClerkHasJustReceivedIsRefused)
 {
     openTicket();
