@@ -285,12 +285,14 @@ OpenTicket readOpenTicket(Database &db, const QString &company, const QString &t
         t.rows.push_back(r);
     }
     if (t.rows.empty()) return t;
-    t.finishedGood = t.rows.front().finishedGood.trimmed();
+    t.finishedGoodKey = t.rows.front().finishedGood;
+    t.finishedGood = t.finishedGoodKey.trimmed();
     t.branch = t.rows.front().branch;
     t.quantity = t.rows.front().finishedGoodsRequired;
+    std::erase_if(t.rows, [&t](const TicketRow &r) { return r.finishedGood != t.finishedGoodKey; });
     t.totalCost = db.scalar(QStringLiteral("SELECT COALESCE(money_sum(ActualCost), 0) FROM WorkInProgress WHERE "
-                                           "CompanyCode = ? AND JobNo = ?"),
-                            {company, ticket.trimmed()})
+                                           "CompanyCode = ? AND JobNo = ? AND COALESCE(FinishedGood, '') = ?"),
+                            {company, ticket.trimmed(), t.finishedGoodKey})
                           .toCurrency();
     t.description = db.scalar(QStringLiteral("SELECT Description FROM BillOfMaterials WHERE CompanyCode = ? AND "
                                              "FinishedGoods = ? ORDER BY ID LIMIT 1"),
@@ -356,19 +358,22 @@ RunResult receiveIntoStock(Database &db, const ReceiveRequest &r)
     row.desc = km::FinishedGoodsDestination.toString();
     insertReceipt(db, row);
 
-    // The same rows (company and ticket) are dated, copied and deleted.
-    const Binds ticketKey{r.company, ticket};
-    db.execute(QStringLiteral("UPDATE WorkInProgress SET DateOfReceipt = ? WHERE CompanyCode = ? AND JobNo = ?"),
-               {Variant(r.date), r.company, ticket});
+    // The same rows (company, ticket and finished good) are dated, copied and deleted.
+    const Binds ticketKey{r.company, ticket, t.finishedGoodKey};
+    db.execute(QStringLiteral("UPDATE WorkInProgress SET DateOfReceipt = ? WHERE CompanyCode = ? AND JobNo = ? AND "
+                              "COALESCE(FinishedGood, '') = ?"),
+               {Variant(r.date), r.company, ticket, t.finishedGoodKey});
     db.execute(QStringLiteral("INSERT INTO WorkInProgressControl (BranchCode, CompanyCode, FinishedGood, RawMaterial, "
                               "IssueNo, JobNo, QuantityIssued, FinishedGoodsRequired, OriginalCost, ActualCost, "
                               "DateOfIssue, DateOfReceipt, AuditTrail) SELECT BranchCode, CompanyCode, FinishedGood, "
                               "RawMaterial, IssueNo, JobNo, QuantityIssued, FinishedGoodsRequired, OriginalCost, "
                               "ActualCost, DateOfIssue, DateOfReceipt, AuditTrail FROM WorkInProgress WHERE "
-                              "CompanyCode = ? AND JobNo = ? ORDER BY ID"),
+                              "CompanyCode = ? AND JobNo = ? AND COALESCE(FinishedGood, '') = ? ORDER BY ID"),
                ticketKey);
-    out.rowsWritten =
-            db.execute(QStringLiteral("DELETE FROM WorkInProgress WHERE CompanyCode = ? AND JobNo = ?"), ticketKey);
+    out.rowsWritten = db.execute(
+            QStringLiteral("DELETE FROM WorkInProgress WHERE CompanyCode = ? AND JobNo = ? AND "
+                           "COALESCE(FinishedGood, '') = ?"),
+            ticketKey);
     transaction.commit();
     return out;
 }

@@ -108,15 +108,20 @@ struct TicketRow {
     Currency originalCost, actualCost;
     std::optional<vb::Date> dateOfIssue;
 };
+// A ticket is received one finished good at a time: the good of its first
+// open row, with that good's rows and their cost only. Rows a later run wrote
+// under the same number for another good stay open for their own receipt.
 struct OpenTicket {
     std::vector<TicketRow> rows; // in table order; empty: nothing in production
-    QString finishedGood;        // of the first row
+    QString finishedGood;        // of the first row, trimmed
+    QString finishedGoodKey;     // of the first row as stored: selects the rows received
     QString branch;              // of the first row
     QString description;         // the bill's description of the finished good
     double quantity = 0;         // the ticket's quantity to produce
     Currency totalCost;          // the exact sum of the rows' ActualCost
 };
-// The ticket's open rows and totals (the ticket number trimmed).
+// The ticket's open rows of its first finished good and their totals (the
+// ticket number trimmed).
 OpenTicket readOpenTicket(Database &db, const QString &company, const QString &ticket);
 
 struct ReceiveRequest {

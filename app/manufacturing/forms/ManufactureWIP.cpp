@@ -16,6 +16,7 @@
 #include "shell/forms/TavDIMain.h"
 
 #include "base/tav_error.h"
+#include "errors/error_texts.h"
 #include "db/database.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
@@ -224,6 +225,7 @@ void ManufactureWIP::setMode(ProductionMode mode)
         m_grid->setRowCount(0);
         m_grid->setColumnCount(0);
         m_retrieved = false;
+        m_ticketShown = false;
         m_totalCost = Currency();
         m_date->clear();
         // A fresh start: the buttons stand ready as when the window is loaded.
@@ -441,6 +443,7 @@ void ManufactureWIP::RetrieveWTIssues_Click()
         return;
     }
     showTicket(production::readOpenTicket(*m_db, programState().CurrentCompanyCode, m_ticket->text()));
+    m_ticketShown = true;
     m_receive->setEnabled(true);
 }
 
@@ -487,6 +490,12 @@ void ManufactureWIP::showUnitCost()
 
 void ManufactureWIP::ReceiveIntoStock_Click()
 {
+    // Only a ticket whose issues and cost are on the screen is received: a
+    // ticket number and quantity left from the other mode are not.
+    if (!m_ticketShown) {
+        Msg::show(mm::receiveFailed(errorDescription(3021)));
+        return;
+    }
     vb::Date date;
     if (!Locale::parseShortDate(m_date->text().trimmed(), date)) {
         Msg::show(mm::noValidDate());

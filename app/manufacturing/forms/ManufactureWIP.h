@@ -89,6 +89,7 @@ private:
     bool m_filling = false;
     bool m_retrieved = false; // a work list retrieved since the window opened (issue mode)
     Currency m_totalCost;     // of the ticket retrieved (receive mode)
+    bool m_ticketShown = false; // a ticket's issues retrieved since the window entered receive mode
 
     QLineEdit *m_fromItem = nullptr;
     QLineEdit *m_fromItemName = nullptr;

@@ -306,6 +306,63 @@ TEST_F(ReceiveTest, RefusedReceiptsWriteNothing)
     EXPECT_EQ(everything(), missing);
 }
 
+// Stock below zero takes the ticket's unit cost as its average; the received
+// number is free again: the next ticket under it lists the whole bill, and
+// the history keeps both tickets with their own receipt dates.
+TEST_F(ReceiveTest, BelowZeroStockTakesTheUnitCostAndAReceivedNumberStartsAgain)
+{
+    openTicket();
+    db->execute("UPDATE StockMast SET QtyInStock = -3 WHERE Code = 'K1'");
+    snapshot();
+    ASSERT_FALSE(receive("T1", 10).refusal);
+    EXPECT_EQ(one("SELECT QtyInStock, AvgCost, LastPaid FROM StockMast WHERE Code = 'K1'"), "7.0|7.0|7.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+
+    const ShortItemsResult again = retrieve("T1", 4);
+    EXPECT_EQ(again.quantityToProduce, 4);
+    EXPECT_EQ(rows("SELECT RawMaterial, QuantityIssued, QuantityToIssue FROM rpt.WorkInProgressTmp"),
+              Rows({"M1|0.0|4.0"}));
+    ASSERT_FALSE(issue("T1", 4).refusal);
+    ASSERT_FALSE(receive("T1", 4, vb::Date(QDate(2024, 3, 20))).refusal);
+    EXPECT_EQ(rows("SELECT JobNo, QuantityIssued, FinishedGoodsRequired, DateOfReceipt FROM WorkInProgressControl "
+                   "ORDER BY ID"),
+              Rows({"T1|10.0|10.0|2024-03-15", "T1|4.0|4.0|2024-03-20"}));
+    EXPECT_EQ(one("SELECT count(*) FROM WorkInProgress"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// A run for another finished good under an open ticket's number: each good is
+// received at its own materials' cost, the first good's first; the other
+// good's rows stay open until their own receipt.
+TEST_F(ReceiveTest, ATicketHoldingTwoFinishedGoodsIsReceivedOneGoodAtATime)
+{
+    openTicket();
+    addItem("00", "000", "K2", {{"QtyInStock", 0.0}});
+    addItem("00", "000", "M2", {{"QtyInStock", 100.0}});
+    addBomLine("00", "000", "K2", "M2", 1, 1, 50);
+    ASSERT_FALSE(retrieveShortItems(*db, {"00", "T1", "K2", "ISS2", 2}).refusal);
+    ASSERT_FALSE(issueIntoProduction(*db, {"00", "T1", "K2", "ISS2", kMarch, 2, false}).refusal);
+    snapshot();
+
+    const OpenTicket t = readOpenTicket(*db, "00", "T1");
+    EXPECT_EQ(t.finishedGood, "K1");
+    EXPECT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.totalCost, Currency::fromDouble(70));
+    ASSERT_FALSE(receive("T1", 10).refusal);
+    EXPECT_EQ(rows("SELECT Code, QtyInStock, AvgCost FROM StockMast WHERE Code IN ('K1', 'K2') ORDER BY Code"),
+              Rows({"K1|20.0|6.0", "K2|0.0|0.0"}));
+    EXPECT_EQ(rows("SELECT FinishedGood, RawMaterial, ActualCost FROM WorkInProgressControl"), Rows({"K1|M1|70"}));
+    EXPECT_EQ(rows("SELECT FinishedGood, RawMaterial, DateOfReceipt FROM WorkInProgress"), Rows({"K2|M2|<null>"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+
+    ASSERT_FALSE(receive("T1", 2).refusal);
+    EXPECT_EQ(one("SELECT QtyInStock, AvgCost FROM StockMast WHERE Code = 'K2'"), "2.0|50.0");
+    EXPECT_EQ(rows("SELECT StockCode, QtyReceived, TotalCost FROM Receipts WHERE Destination = 'WIP' ORDER BY ID"),
+              Rows({"K1|10.0|70", "K2|2.0|100"}));
+    EXPECT_EQ(one("SELECT count(*) FROM WorkInProgress"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(ReceiveTest, ATicketAnotherClerkHasJustReceivedIsRefused)
 {
     openTicket();

@@ -473,3 +473,35 @@ TEST_F(ManufactureWIPTest, TheIssueListHasItsDesignedColumnWidths)
                 << heading.toStdString();
     }
 }
+
+// A ticket number and quantity typed in issue mode stay when the window turns
+// to receiving, with the receive button ready; a press before the ticket's
+// issues are retrieved receives nothing, and after the retrieval the same
+// press receives the ticket.
+TEST_F(ManufactureWIPTest, ATicketIsReceivedOnlyAfterItsIssuesAreRetrieved)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    db->execute("INSERT INTO WorkInProgress (BranchCode, CompanyCode, FinishedGood, RawMaterial, IssueNo, JobNo, "
+                "QuantityIssued, FinishedGoodsRequired, OriginalCost, ActualCost, DateOfIssue) VALUES ('000', '00', "
+                "'K1', 'M1', 'ISS1', 'T1', 8, 4, 24, 24, '2024-03-15')");
+    db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, QtyInStock) VALUES ('00', '000', 'K1', 0)");
+    ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Issue);
+    fill(f, "T1", "4");
+    ManufactureWIP::open(ProductionMode::Receive);
+    f->box("IssRecDate")->setText("2024-03-20");
+    ASSERT_TRUE(f->button("ReceiveIntoStock")->isEnabled());
+    ASSERT_EQ(f->box("WorkTicketNumber")->text(), "T1");
+    const QString before = dump();
+    msg.expect({QStringLiteral("Unable To Update Work In Progress Into Stock"), vbOK,
+                QStringLiteral("An Error Occurred receiving the production into stock!\n\nNo current record."),
+                MsgIcon::Critical});
+    f->ReceiveIntoStock_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(ManufactureWIP::current(), f);
+
+    f->RetrieveWTIssues_Click();
+    f->ReceiveIntoStock_Click();
+    EXPECT_EQ(db->scalar("SELECT QtyInStock FROM StockMast WHERE Code = 'K1'").toDouble(), 4);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM WorkInProgressControl").toLongLong(), 1);
+}
