@@ -828,8 +828,13 @@ void JobCard::deleteLine(int row)
     try {
         if (!m_model->deleteRow(row)) return;
     } catch (const TavError &e) {
-        Msg::show(QString(), e.description(), MsgIcon::None);
-        return;
+        if (e.number() != 3167) {
+            Msg::show(QString(), e.description(), MsgIcon::None);
+            return;
+        }
+        // Another clerk removed the line meanwhile: it is gone as asked, and
+        // the grid shows the card's lines as they are on file.
+        bindLines(m_number->text().trimmed());
     }
     recalcTotals();
     m_grid->setCurrentIndex(m_model->index(std::min(row, m_model->rowCount() - 1), ColDescription));
