@@ -825,6 +825,13 @@ void JobCard::deleteLine(int row)
         m_model->revertRow();
         return;
     }
+    // A line issued from stock stands for goods taken out of stock and
+    // charged to the job: deleting it would leave them issued to nothing.
+    // Only the stock return takes such a line off the card.
+    if (m_model->value(row, QStringLiteral("StockLinked")).toBool()) {
+        Msg::show(JobMessages::stockLineNotDeleted());
+        return;
+    }
     try {
         if (!m_model->deleteRow(row)) return;
     } catch (const TavError &e) {

@@ -294,6 +294,8 @@ TEST_F(JobCardTest, DeleteRemovesTheCurrentLineWhileTheCardIsOpenToChanges)
     addLine(QStringLiteral("15"), QStringLiteral("Labour"), 2, 10, 15);
     addLine(QStringLiteral("15"), QStringLiteral("Parts"), 1, 5, 8);
     addLine(QStringLiteral("15"), QStringLiteral("Travel"), 1, 3, 4);
+    // Lines keyed in the grid (the fixture's lines stand for goods issued from stock).
+    exec(QStringLiteral("UPDATE JobCardItems SET StockLinked = 0 WHERE JobCardNo = '15'"));
     JobCard *f = loaded(QStringLiteral("15"));
     f->show();
     const auto press = [&f](int row) {
@@ -333,6 +335,32 @@ TEST_F(JobCardTest, DeleteRemovesTheCurrentLineWhileTheCardIsOpenToChanges)
     f->show();
     press(0);
     EXPECT_EQ(descriptions(), QStringLiteral("Labour,Travel"));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, DeleteLeavesALineIssuedFromStockToTheStockReturn)
+{
+    // Goods issued to the job stay charged to it until they are returned to
+    // stock; Delete refuses such a line and deletes the others as before.
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("18"));
+    addLine(QStringLiteral("18"), QStringLiteral("ITEM1"), 2, 10, 15);
+    addLine(QStringLiteral("18"), QStringLiteral("Labour"), 1, 5, 8);
+    exec(QStringLiteral("UPDATE JobCardItems SET StockLinked = 0 WHERE Description = 'Labour'"));
+    JobCard *f = loaded(QStringLiteral("18"));
+    f->show();
+    const auto press = [&f](int row) {
+        f->grid()->setCurrentIndex(f->lines()->index(row, 3));
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(f->grid(), &del);
+    };
+    msg.expect({QStringLiteral("Line Issued From Stock"), vbOK});
+    press(0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM JobCardItems WHERE JobCardNo = '18'")), 2);
+    EXPECT_EQ(box(f, "Cost")->text(), QStringLiteral("25"));
+    press(1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM JobCardItems WHERE JobCardNo = '18'")), 1);
+    EXPECT_EQ(box(f, "Cost")->text(), QStringLiteral("20"));
     EXPECT_TRUE(msg.done());
 }
 
