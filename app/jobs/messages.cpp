@@ -285,6 +285,14 @@ MsgRequest jobCardMissing()
                MsgIcon::Information);
 }
 
+MsgRequest stockLineNotDeleted()
+{
+    return box(QStringLiteral("Line Issued From Stock"),
+               QStringLiteral("This line was issued from stock and cannot be deleted.\n\nUse Return Goods To Stock to "
+                              "take it off the Job Card and put the goods back into stock."),
+               MsgIcon::Exclamation);
+}
+
 MsgRequest confirmChangeCustomer()
 {
     return box(QStringLiteral("Confirm Change Customer"),

@@ -67,6 +67,8 @@ MsgRequest abortChanges();
 
 // The job card window.
 MsgRequest jobCardMissing();
+// Delete on a line issued from stock: the goods go back through Return Goods To Stock.
+MsgRequest stockLineNotDeleted();
 MsgRequest confirmChangeCustomer();
 MsgRequest captureNewCustomer();
 MsgRequest confirmNewAppointment();

@@ -248,6 +248,7 @@ void JobCard::build()
     m_complete->setObjectName(QStringLiteral("Complete"));
     placeTwips(m_complete, 120, 7780, 3300, 315);
     connect(m_complete, &QCheckBox::clicked, this, [this] {
+        m_completeClicked = true;
         m_update->setEnabled(true);
         markEdited();
     });
@@ -442,6 +443,7 @@ bool JobCard::load(const QString &numberText)
         m_notes->setText(h.notes);
         m_complete->setChecked(h.complete);
         m_completeAtLoad = h.complete;
+        m_completeClicked = false;
         m_invoiced->setChecked(h.invoiced);
         m_cost->setText(vb::Format(Variant(record->cost), QStringLiteral("Fixed")));
         m_sell->setText(vb::Format(Variant(record->sell), QStringLiteral("Fixed")));
@@ -531,9 +533,10 @@ SaveResult JobCard::save()
     }
     m_headerEdited = false;
     const QString number = m_number->text().trimmed();
-    // The next service is offered for a job completed in this window, not
-    // again for a card that was complete when it was loaded.
-    const bool offerNext = m_complete->isChecked() && !m_completeAtLoad;
+    // The next service is offered for a job completed in this window (a card
+    // loaded complete counts once the clerk ticks its box again), not again
+    // for every save of a card that was complete when it was loaded.
+    const bool offerNext = m_complete->isChecked() && (!m_completeAtLoad || m_completeClicked);
     QString next;
     if (offerNext && Msg::show(JobMessages::scheduleAnotherJob()) == vbYes) {
         next = CopyJobCard(m_db, number, m_serial->text().trimmed());
@@ -790,6 +793,15 @@ bool JobCard::gridKeyPress(QKeyEvent *event)
         return true;
     };
     if (event->key() == Qt::Key_Down && adding) return nextLine();
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Delete) {
+        deleteLine(at.row());
+        return true;
+    }
+    // Escape drops the edits of the row not yet written.
+    if (event->key() == Qt::Key_Escape && m_model->rowBinder() && m_model->rowBinder()->isDirty()) {
+        m_model->revertRow();
+        return true;
+    }
     if (!enter) return false;
     // Enter moves to the next cell of the row, then to the next row.
     int column = at.column() + 1;
@@ -801,6 +813,38 @@ bool JobCard::gridKeyPress(QKeyEvent *event)
     if (adding) return nextLine();
     if (at.row() + 1 < m_model->rowCount()) m_grid->setCurrentIndex(m_model->index(at.row() + 1, ColDescription));
     return true;
+}
+
+void JobCard::deleteLine(int row)
+{
+    // Delete removes the line the cursor stands on, without a question, while
+    // the card is open to changes; on the new-row line it drops what was
+    // typed there. The totals follow as they do when the clerk leaves a row.
+    if (!m_model->allowsDelete()) return;
+    if (row == m_model->newRowLine()) {
+        m_model->revertRow();
+        return;
+    }
+    // A line issued from stock stands for goods taken out of stock and
+    // charged to the job: deleting it would leave them issued to nothing.
+    // Only the stock return takes such a line off the card.
+    if (m_model->value(row, QStringLiteral("StockLinked")).toBool()) {
+        Msg::show(JobMessages::stockLineNotDeleted());
+        return;
+    }
+    try {
+        if (!m_model->deleteRow(row)) return;
+    } catch (const TavError &e) {
+        if (e.number() != 3167) {
+            Msg::show(QString(), e.description(), MsgIcon::None);
+            return;
+        }
+        // Another clerk removed the line meanwhile: it is gone as asked, and
+        // the grid shows the card's lines as they are on file.
+        bindLines(m_number->text().trimmed());
+    }
+    recalcTotals();
+    m_grid->setCurrentIndex(m_model->index(std::min(row, m_model->rowCount() - 1), ColDescription));
 }
 
 void JobCard::keyPressEvent(QKeyEvent *event)

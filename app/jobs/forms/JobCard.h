@@ -155,6 +155,7 @@ private:
     void recalcTotals();
     void onBeforeColUpdate(int row, int column, Variant &value);
     bool gridKeyPress(QKeyEvent *event);
+    void deleteLine(int row);
     bool confirmAbort();
     JobCardHeader header() const;
     vb::Date now() const;
@@ -194,6 +195,7 @@ private:
     QPushButton *m_printCosting = nullptr;
     bool m_hasAppointment = false; // the form's Tag: an appointment carries the card's number
     bool m_completeAtLoad = false; // the card was complete when loaded: no next service offer
+    bool m_completeClicked = false; // the clerk clicked the Complete box since the load
     bool m_customerChanged = false; // "Change Customer" unlocked the code
     bool m_headerEdited = false;
     bool m_loading = false;

@@ -284,6 +284,86 @@ TEST_F(JobCardTest, KeyFilterOfTheGrid)
     EXPECT_TRUE(msg.done());
 }
 
+// Delete on the grid removes the line the cursor stands on, without a
+// question, and the totals follow; on the new-row line it drops what was typed
+// there. A complete card's lines stay.
+TEST_F(JobCardTest, DeleteRemovesTheCurrentLineWhileTheCardIsOpenToChanges)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("15"));
+    addLine(QStringLiteral("15"), QStringLiteral("Labour"), 2, 10, 15);
+    addLine(QStringLiteral("15"), QStringLiteral("Parts"), 1, 5, 8);
+    addLine(QStringLiteral("15"), QStringLiteral("Travel"), 1, 3, 4);
+    // Lines keyed in the grid (the fixture's lines stand for goods issued from stock).
+    exec(QStringLiteral("UPDATE JobCardItems SET StockLinked = 0 WHERE JobCardNo = '15'"));
+    JobCard *f = loaded(QStringLiteral("15"));
+    f->show();
+    const auto press = [&f](int row) {
+        f->grid()->setCurrentIndex(f->lines()->index(row, 3));
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(f->grid(), &del);
+    };
+    const auto descriptions = [this] {
+        return text(QStringLiteral("SELECT group_concat(Description, ',') FROM (SELECT Description FROM JobCardItems "
+                                   "WHERE JobCardNo = '15' ORDER BY ID)"));
+    };
+    press(1);
+    EXPECT_EQ(descriptions(), QStringLiteral("Labour,Travel"));
+    EXPECT_EQ(f->lines()->rowCount(), 3); // two lines and the new-row line
+    EXPECT_EQ(f->grid()->currentIndex().row(), 1);
+    EXPECT_EQ(box(f, "Cost")->text(), QStringLiteral("23"));
+    EXPECT_EQ(box(f, "Sell")->text(), QStringLiteral("34"));
+
+    // A line being typed on the new-row line is dropped, not written.
+    type(f, 2, 3, QStringLiteral("Mistake"));
+    press(2);
+    f->grid()->setCurrentIndex(f->lines()->index(0, 3));
+    EXPECT_EQ(descriptions(), QStringLiteral("Labour,Travel"));
+
+    // Escape on the grid drops the edits of the row not yet written.
+    type(f, 0, 6, QStringLiteral("7"));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(f->grid(), &escape);
+    f->grid()->setCurrentIndex(f->lines()->index(1, 3));
+    EXPECT_EQ(count(QStringLiteral("SELECT Quantity FROM JobCardItems WHERE Description = 'Labour'")), 2);
+    EXPECT_EQ(f->lines()->value(0, QStringLiteral("Quantity")).toDouble(), 2.0);
+
+    f->findChild<QCheckBox *>(QStringLiteral("Complete"))->click();
+    msg.expect({QStringLiteral("Schedule Another Appointment?"), vbNo});
+    EXPECT_EQ(f->save(), SaveResult::Saved);
+    f = loaded(QStringLiteral("15"));
+    f->show();
+    press(0);
+    EXPECT_EQ(descriptions(), QStringLiteral("Labour,Travel"));
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, DeleteLeavesALineIssuedFromStockToTheStockReturn)
+{
+    // Goods issued to the job stay charged to it until they are returned to
+    // stock; Delete refuses such a line and deletes the others as before.
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("18"));
+    addLine(QStringLiteral("18"), QStringLiteral("ITEM1"), 2, 10, 15);
+    addLine(QStringLiteral("18"), QStringLiteral("Labour"), 1, 5, 8);
+    exec(QStringLiteral("UPDATE JobCardItems SET StockLinked = 0 WHERE Description = 'Labour'"));
+    JobCard *f = loaded(QStringLiteral("18"));
+    f->show();
+    const auto press = [&f](int row) {
+        f->grid()->setCurrentIndex(f->lines()->index(row, 3));
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(f->grid(), &del);
+    };
+    msg.expect({QStringLiteral("Line Issued From Stock"), vbOK});
+    press(0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM JobCardItems WHERE JobCardNo = '18'")), 2);
+    EXPECT_EQ(box(f, "Cost")->text(), QStringLiteral("25"));
+    press(1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM JobCardItems WHERE JobCardNo = '18'")), 1);
+    EXPECT_EQ(box(f, "Cost")->text(), QStringLiteral("20"));
+    EXPECT_TRUE(msg.done());
+}
+
 TEST_F(JobCardTest, LoadOverUnsavedEditsAsksFirst)
 {
     ScriptedMsg msg(gtestMsgFailure());
@@ -417,6 +497,16 @@ TEST_F(JobCardTest, CompletingAUnitsCardOpensItsNextServiceCard)
     EXPECT_EQ(f->save(), SaveResult::Saved);
     EXPECT_EQ(JobCard::openForm(), nullptr);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards WHERE CompanyCode = '00'")), 2);
+    EXPECT_TRUE(msg.done());
+
+    // Unticked and ticked again by a clerk with right 45, it is completed in this window: offered.
+    programState().UserRights = allRightsString();
+    f = loaded(QStringLiteral("20"));
+    f->findChild<QCheckBox *>(QStringLiteral("Complete"))->click();
+    f->findChild<QCheckBox *>(QStringLiteral("Complete"))->click();
+    msg.expect({QStringLiteral("Schedule Another Appointment?"), vbNo});
+    EXPECT_EQ(f->save(), SaveResult::Saved);
+    EXPECT_EQ(JobCard::openForm(), nullptr);
     EXPECT_TRUE(msg.done());
 }
 
