@@ -292,6 +292,10 @@ MatchResult matchReconItem(Database &db, const ReconSelection &s, const std::vec
 
 int addReconciledToPaymentBatch(Database &db, const ReconSelection &s, const QString &user)
 {
+    // Not taken: a transaction in the batch already, and one that a work row
+    // is settling now (the batch taken up by a cash book entry, or an
+    // allocation not yet posted). Its Paid shows that payment only when the
+    // entry posts, so batching it meanwhile would pay it twice.
     Transaction t(db);
     const int added = db.execute(
             QStringLiteral(
@@ -305,7 +309,7 @@ int addReconciledToPaymentBatch(Database &db, const ReconSelection &s, const QSt
                     "WHERE c.CompanyCode = ? AND c.PeriodReconciled = ? AND c.Period <= ? AND c.BranchCode = ? "
                     "AND c.Code = ? AND money_add(c.SuppAmount, c.Paid) <> 0 "
                     "AND NOT EXISTS (SELECT 1 FROM [CrsTrans Tmp] AS b WHERE b.CompanyCode = c.CompanyCode "
-                    "AND b.BatchNo = 'AutoPay' AND b.CrsTransID = c.ID)"),
+                    "AND b.CrsTransID = c.ID AND (b.BatchNo = 'AutoPay' OR ifnull(b.Allocate, 0) <> 0))"),
             {Variant(user), Variant(s.company), Variant(s.period), Variant(s.period), Variant(s.branch),
              Variant(s.code)});
     t.commit();

@@ -33,9 +33,10 @@
 //    that reference and amount, to the cent; in bank mode, when none, the one
 //    uncleared row of the account in CashBookTrans (several: nothing changes).
 //  - addReconciledToPaymentBatch: the supplier's rows reconciled in exactly
-//    the period, of the period or before, not fully paid and not in the
-//    "AutoPay" batch already, copied into it with the amount to pay in
-//    Allocate (-(SuppAmount + Paid)); the number added.
+//    the period, of the period or before, not fully paid, not in the
+//    "AutoPay" batch already and not being settled by a work row (a batch
+//    taken up, an allocation not yet posted), copied into it with the amount
+//    to pay in Allocate (-(SuppAmount + Paid)); the number added.
 
 #include "errors/message_sink.h"
 #include "value/currency.h"
