@@ -267,7 +267,12 @@ MatchResult matchReconItem(Database &db, const ReconSelection &s, const std::vec
             !sameText(r.branch, s.branch) || r.company != s.company)
             continue;
         m.mark = markReconRow(db, s.mode, s.company, r.id, s.period, MarkKind::Clear);
-        if (!m.mark.written) continue; // cleared meanwhile: the next one
+        if (!m.mark.written) {
+            // Cleared meanwhile: the next one.
+            if (m.mark.stored) m.markedMeanwhile.emplace_back(int(i), *m.mark.stored);
+            m.mark = {};
+            continue;
+        }
         m.outcome = MatchResult::Outcome::Marked;
         m.rowIndex = int(i);
         return m;
