@@ -118,7 +118,8 @@ MsgRequest referenceAmountNotFound()
 MsgRequest severalMatch()
 {
     return {QStringLiteral("Several Transactions Match"),
-            QStringLiteral("More than one transaction has this reference and amount. Mark the right one in the list."),
+            QStringLiteral("More than one transaction outside the list has this reference and amount. Retrieve the "
+                           "period of the one you mean and mark it in the list."),
             MsgIcon::Exclamation, MsgButtons::OK};
 }
 

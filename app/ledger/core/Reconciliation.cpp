@@ -267,7 +267,12 @@ MatchResult matchReconItem(Database &db, const ReconSelection &s, const std::vec
             !sameText(r.branch, s.branch) || r.company != s.company)
             continue;
         m.mark = markReconRow(db, s.mode, s.company, r.id, s.period, MarkKind::Clear);
-        if (!m.mark.written) continue; // cleared meanwhile: the next one
+        if (!m.mark.written) {
+            // Cleared meanwhile: the next one.
+            if (m.mark.stored) m.markedMeanwhile.emplace_back(int(i), *m.mark.stored);
+            m.mark = {};
+            continue;
+        }
         m.outcome = MatchResult::Outcome::Marked;
         m.rowIndex = int(i);
         return m;
@@ -292,6 +297,10 @@ MatchResult matchReconItem(Database &db, const ReconSelection &s, const std::vec
 
 int addReconciledToPaymentBatch(Database &db, const ReconSelection &s, const QString &user)
 {
+    // Not taken: a transaction in the batch already, and one that a work row
+    // is settling now (the batch taken up by a cash book entry, or an
+    // allocation not yet posted). Its Paid shows that payment only when the
+    // entry posts, so batching it meanwhile would pay it twice.
     Transaction t(db);
     const int added = db.execute(
             QStringLiteral(
@@ -305,7 +314,7 @@ int addReconciledToPaymentBatch(Database &db, const ReconSelection &s, const QSt
                     "WHERE c.CompanyCode = ? AND c.PeriodReconciled = ? AND c.Period <= ? AND c.BranchCode = ? "
                     "AND c.Code = ? AND money_add(c.SuppAmount, c.Paid) <> 0 "
                     "AND NOT EXISTS (SELECT 1 FROM [CrsTrans Tmp] AS b WHERE b.CompanyCode = c.CompanyCode "
-                    "AND b.BatchNo = 'AutoPay' AND b.CrsTransID = c.ID)"),
+                    "AND b.CrsTransID = c.ID AND (b.BatchNo = 'AutoPay' OR ifnull(b.Allocate, 0) <> 0))"),
             {Variant(user), Variant(s.company), Variant(s.period), Variant(s.period), Variant(s.branch),
              Variant(s.code)});
     t.commit();

@@ -31,11 +31,13 @@
 //    statement moves.
 //  - matchReconItem: the first uncleared retrieved row (in the rows' order) of
 //    that reference and amount, to the cent; in bank mode, when none, the one
-//    uncleared row of the account in CashBookTrans (several: nothing changes).
+//    uncleared row of the account in CashBookTrans (several: nothing changes);
+//    a listed row found marked meanwhile is passed over and handed back.
 //  - addReconciledToPaymentBatch: the supplier's rows reconciled in exactly
-//    the period, of the period or before, not fully paid and not in the
-//    "AutoPay" batch already, copied into it with the amount to pay in
-//    Allocate (-(SuppAmount + Paid)); the number added.
+//    the period, of the period or before, not fully paid, not in the
+//    "AutoPay" batch already and not being settled by a work row (a batch
+//    taken up, an allocation not yet posted), copied into it with the amount
+//    to pay in Allocate (-(SuppAmount + Paid)); the number added.
 
 #include "errors/message_sink.h"
 #include "value/currency.h"
@@ -45,6 +47,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Database;
@@ -134,6 +137,9 @@ struct MatchResult {
     enum class Outcome { Marked, NotFound, Several } outcome = Outcome::NotFound;
     int rowIndex = -1; // the retrieved row marked; -1 for a direct match in CashBookTrans
     MarkResult mark;
+    // Retrieved rows of that reference and amount that another clerk marked
+    // since the retrieval (index, row as stored): passed over, to be shown so.
+    std::vector<std::pair<int, ReconRow>> markedMeanwhile;
 };
 MatchResult matchReconItem(Database &db, const ReconSelection &selection, const std::vector<ReconRow> &rows,
                            const QString &reference, Currency amount);

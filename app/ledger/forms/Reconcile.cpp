@@ -471,6 +471,17 @@ void Reconcile::MatchReconItem()
         return;
     }
     const MatchResult m = matchReconItem(*m_db, m_selection, m_rows, Reference->text().trimmed(), amount);
+    // Rows another clerk marked since the retrieval are shown as stored, and
+    // the balance per statement is the stored rows' again, as after a double
+    // click on such a row.
+    for (const auto &[index, stored] : m.markedMeanwhile) {
+        m_rows[std::size_t(index)] = stored;
+        showRow(index);
+    }
+    if (!m.markedMeanwhile.empty()) {
+        m_statement = reconFigures(*m_db, m_selection).statement - m.mark.statementChange;
+        showStatementBalance();
+    }
     switch (m.outcome) {
     case MatchResult::Outcome::NotFound:
         Msg::show(LedgerMessages::referenceAmountNotFound());

@@ -5,6 +5,7 @@
 #include "ledger/ledger_fixture.h"
 
 #include "ledger/core/Reconciliation.h"
+#include "cashbook/core/CostLedgerCheck.h"
 #include "cashbook/core/PreparedBatch.h"
 
 namespace {
@@ -304,6 +305,46 @@ TEST_F(Reconciliation, ThePreparedBatchIsTakenUpByTheCashBook)
                                 QStringLiteral("BOB"), QStringLiteral("BOB-CashBook-2"))
                       .rows,
               0);
+}
+
+// A transaction that a cash book entry is settling now (taken up from the
+// batch, or allocated in an entry not yet posted) is not batched again: its
+// Paid does not show the payment until the entry posts, so batching it again
+// would pay it twice. A row merely loaded for allocation holds nothing back,
+// and once the entry is given up its transactions can be batched again.
+TEST_F(Reconciliation, TransactionsACashBookEntryIsSettlingAreNotBatchedAgain)
+{
+    const auto reconciled = [&](const char *reference) {
+        const auto id = addSupplierTrans("00", "S1", vb::Date(2024, 6, 4), QString::fromLatin1(reference), "-500", 4);
+        sql("UPDATE CrsTrans SET SuppAmount = -500, [Clear] = 1, PeriodReconciled = 4 WHERE ID = ?",
+            {Variant(static_cast<long long>(id))});
+        return id;
+    };
+    const ReconSelection s = june(ReconMode::Creditors, QStringLiteral("S1"));
+    const auto taken = reconciled("INV1");
+    ASSERT_EQ(addReconciledToPaymentBatch(*db, s, QStringLiteral("ANNA")), 1);
+    ASSERT_EQ(takePreparedBatch(*db, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"),
+                                QStringLiteral("BOB"), QStringLiteral("BOB-CashBook-1"))
+                      .rows,
+              1);
+    const auto allocated = reconciled("INV2");
+    const auto loaded = reconciled("INV3");
+    sql("INSERT INTO [CrsTrans Tmp] (CrsTransID, CompanyCode, BranchCode, Code, [User], BatchNo, DocKey, Allocate) "
+        "VALUES (?, '00', '000', 'S1', 'CARL', 'CashBook', 'CARL-CashBook-1', 120), "
+        "(?, '00', '000', 'S1', 'CARL', 'CashBook', 'CARL-CashBook-1', 0)",
+        {Variant(static_cast<long long>(allocated)), Variant(static_cast<long long>(loaded))});
+
+    EXPECT_EQ(addReconciledToPaymentBatch(*db, s, QStringLiteral("ANNA")), 1);
+    EXPECT_EQ(scalar("SELECT group_concat(CrsTransID) FROM [CrsTrans Tmp] WHERE BatchNo = 'AutoPay'").toLongLong(),
+              loaded);
+
+    // BOB gives his entry up: INV1 is still to pay and goes into the batch again.
+    clearEntryWorkRows(*db, QStringLiteral("00"), QStringLiteral("BOB"), QStringLiteral("BOB-CashBook-1"));
+    EXPECT_EQ(addReconciledToPaymentBatch(*db, s, QStringLiteral("ANNA")), 1);
+    EXPECT_EQ(scalar("SELECT count(*) FROM [CrsTrans Tmp] WHERE BatchNo = 'AutoPay' AND CrsTransID = ?",
+                     {Variant(static_cast<long long>(taken))})
+                      .toLongLong(),
+              1);
 }
 
 } // namespace

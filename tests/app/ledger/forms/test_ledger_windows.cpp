@@ -728,6 +728,54 @@ TEST_F(ReconcileWindow, SupplierMatchAndThePaymentBatchTellWhatHappened)
     EXPECT_EQ(scalar("SELECT Cleared FROM CashBookTrans WHERE [Transaction] = 'INV9'").toLongLong(), 0);
 }
 
+// Matching a bank line that the list does not show: two alike outside the
+// list change nothing and the clerk is told where to find them (the list
+// holds neither, so marking "in the list" needs another retrieval); one
+// alike is cleared at once. A listed row another clerk marked meanwhile is
+// shown marked.
+TEST_F(ReconcileWindow, TwoBankLinesAlikeOutsideTheListAreNamedAsSuch)
+{
+    addBankLine("00", "B1", vb::Date(2024, 6, 3), "DEP1", "100", 4);
+    addBankLine("00", "B1", vb::Date(2024, 8, 2), "SO", "-5", 6);
+    addBankLine("00", "B1", vb::Date(2024, 8, 3), "SO", "-5", 6);
+    addBankLine("00", "B1", vb::Date(2024, 8, 4), "DD", "-12.5", 6);
+    Reconcile *form = openFor(ReconMode::Bank, "B1", "2024-06-01", "2024-06-30", "4");
+    form->RetrieveReconItems();
+    ASSERT_EQ(form->rows().size(), 1u);
+
+    ScriptedMsg msg(gtestMsgFailure());
+    child(form, "Reference")->setText("SO");
+    child(form, "Amount")->setText("-5");
+    msg.expect({"Several Transactions Match", vbOK,
+                QStringLiteral("More than one transaction outside the list has this reference and amount. Retrieve "
+                               "the period of the one you mean and mark it in the list.")});
+    form->MatchReconItem();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT count(*) FROM CashBookTrans WHERE Cleared <> 0").toLongLong(), 0);
+    EXPECT_EQ(text(form, "Label1_7"), "0.00");
+
+    child(form, "Reference")->setText("DD");
+    child(form, "Amount")->setText("-12.50");
+    form->MatchReconItem();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(text(form, "Label1_7"), "-12.5");
+    EXPECT_EQ(scalar("SELECT Cleared || '/' || PeriodCleared FROM CashBookTrans WHERE [Transaction] = 'DD'").toText(),
+              "1/4");
+
+    // Another clerk marks DEP1 meanwhile: it is not marked again; the list
+    // shows it marked and the balance per statement is the stored rows'.
+    sql("UPDATE CashBookTrans SET Cleared = 1, BankAmount = 100, Difference = 0, PeriodCleared = 4 "
+        "WHERE [Transaction] = 'DEP1'");
+    child(form, "Reference")->setText("DEP1");
+    child(form, "Amount")->setText("100");
+    msg.expect("Invalid Reference Amount Combination", vbOK);
+    form->MatchReconItem();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(cell(form, 0, Reconcile::ColCleared), "Yes");
+    EXPECT_EQ(cell(form, 0, Reconcile::ColStatement), "100.00");
+    EXPECT_EQ(text(form, "Label1_7"), "100.00");
+}
+
 TEST_F(ReconcileWindow, CreditorsStatementPrintsTheWindowsBalances)
 {
     sql("UPDATE [Company Setup] SET CompanyName = 'Acme Trading' WHERE CompanyCode = '00'");
