@@ -84,6 +84,9 @@ Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent) : MdiChi
     m_customer->setObjectName(QStringLiteral("Customer"));
     m_customer->setEditable(true);
     m_customer->setInsertPolicy(QComboBox::NoInsert);
+    // A code typed by hand is saved as typed: no completion from the list
+    // (typed "C1" would become the first listed code starting so, C10).
+    m_customer->setCompleter(nullptr);
     placeTwips(m_customer, 120, 1560, 2772, 300);
     customerLabel->setBuddy(m_customer);
     label(this, QStringLiteral("To Date"), 3600, 1560, true);
