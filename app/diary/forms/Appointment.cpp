@@ -25,6 +25,7 @@
 namespace {
 
 const QString kFormName = QStringLiteral("Appointment");
+constexpr int kDetailsLength = 255; // Appointments.Details
 
 QLabel *label(QWidget *parent, const QString &text, double left, double top, bool centred)
 {
@@ -97,6 +98,9 @@ Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent) : MdiChi
     m_details = new QPlainTextEdit(this);
     m_details->setObjectName(QStringLiteral("Details"));
     m_details->setTabChangesFocus(true);
+    // Appointments.Details holds 255 characters: a longer text would fail the
+    // save with an error that ends the program.
+    limitMemoLength(m_details, kDetailsLength);
     placeTwips(m_details, 120, 2160, 6012, 1452);
     detailsLabel->setBuddy(m_details);
     // The dates show a whole short date; the times, right of them, move over
