@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QValidator>
 
 #include <utility>
 
@@ -26,6 +27,20 @@ namespace {
 
 const QString kFormName = QStringLiteral("Appointment");
 constexpr int kDetailsLength = 255; // Appointments.Details
+constexpr int kCustomerCodeLength = 50; // Appointments.CustomerCode
+
+// The customer box takes no more than the column holds before its first tab
+// (the code saved): a longer code typed by hand would fail the save with an
+// error that ends the program. A listed "code TAB name" always fits.
+class CustomerCodeLength : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        const qsizetype tab = input.indexOf(QLatin1Char('\t'));
+        return (tab >= 0 ? tab : input.size()) <= kCustomerCodeLength ? Acceptable : Invalid;
+    }
+};
 
 QLabel *label(QWidget *parent, const QString &text, double left, double top, bool centred)
 {
@@ -88,6 +103,7 @@ Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent) : MdiChi
     // A code typed by hand is saved as typed: no completion from the list
     // (typed "C1" would become the first listed code starting so, C10).
     m_customer->setCompleter(nullptr);
+    m_customer->setValidator(new CustomerCodeLength(m_customer));
     placeTwips(m_customer, 120, 1560, 2772, 300);
     customerLabel->setBuddy(m_customer);
     label(this, QStringLiteral("To Date"), 3600, 1560, true);
