@@ -111,7 +111,12 @@ void renameCustomerCode(Database &db, const QString &oldCode, const QString &new
         const QString only = customerRowsOnly(table, fields);
         if (!only.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(only);
         if (company && hasColumn(fields, QStringLiteral("CompanyCode"))) {
-            sql += QStringLiteral(" AND [CompanyCode] = ?");
+            // A row of no company (the diary editor's appointments) names the
+            // customer of its code when no other company has one of that code.
+            sql += QStringLiteral(" AND ([CompanyCode] = ? OR ([CompanyCode] IS NULL AND NOT EXISTS (SELECT 1 FROM "
+                                  "[Debtors] WHERE [Code] = ? AND [CompanyCode] <> ?)))");
+            binds.push_back(Variant(*company));
+            binds.push_back(Variant(oldCode));
             binds.push_back(Variant(*company));
         }
         db.execute(sql, binds);

@@ -49,8 +49,9 @@ inline const QString kCustomersMovedTitle = QStringLiteral("Customers Moved");
 
 // Renames one customer code in every customer-keyed column (the step shared
 // by the code change and the group codes repair command): in every company,
-// or only in `company` when one is given. Runs inside the caller's
-// transaction; raises on failure.
+// or only in `company` when one is given (with the rows of no company, such
+// as the diary editor's appointments, when no other company has a customer of
+// that code). Runs inside the caller's transaction; raises on failure.
 void renameCustomerCode(Database &db, const QString &oldCode, const QString &newCode,
                         const std::optional<QString> &company = std::nullopt);
 

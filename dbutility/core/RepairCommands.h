@@ -33,7 +33,7 @@ void deleteDuplicateSerialNumbers(Database &db);
 // characters and a three-digit counter (ACM000, ACM001, ...), in ID order,
 // skipping codes another customer of its company holds. Each customer (its
 // company's code) is renamed through the customer code change within its
-// company, so its transactions and documents follow and another company's
-// customer of the same code is left alone. A group without a free code left
+// company, so its transactions, documents and the diary's appointments of no
+// company follow and another company's customer of the same code is left alone. A group without a free code left
 // raises error 6 (Overflow).
 void createGroupDebtorCodes(Database &db);

@@ -19,12 +19,28 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QValidator>
 
 #include <utility>
 
 namespace {
 
 const QString kFormName = QStringLiteral("Appointment");
+constexpr int kDetailsLength = 255; // Appointments.Details
+constexpr int kCustomerCodeLength = 50; // Appointments.CustomerCode
+
+// The customer box takes no more than the column holds before its first tab
+// (the code saved): a longer code typed by hand would fail the save with an
+// error that ends the program. A listed "code TAB name" always fits.
+class CustomerCodeLength : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        const qsizetype tab = input.indexOf(QLatin1Char('\t'));
+        return (tab >= 0 ? tab : input.size()) <= kCustomerCodeLength ? Acceptable : Invalid;
+    }
+};
 
 QLabel *label(QWidget *parent, const QString &text, double left, double top, bool centred)
 {
@@ -84,6 +100,10 @@ Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent) : MdiChi
     m_customer->setObjectName(QStringLiteral("Customer"));
     m_customer->setEditable(true);
     m_customer->setInsertPolicy(QComboBox::NoInsert);
+    // A code typed by hand is saved as typed: no completion from the list
+    // (typed "C1" would become the first listed code starting so, C10).
+    m_customer->setCompleter(nullptr);
+    m_customer->setValidator(new CustomerCodeLength(m_customer));
     placeTwips(m_customer, 120, 1560, 2772, 300);
     customerLabel->setBuddy(m_customer);
     label(this, QStringLiteral("To Date"), 3600, 1560, true);
@@ -94,6 +114,9 @@ Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent) : MdiChi
     m_details = new QPlainTextEdit(this);
     m_details->setObjectName(QStringLiteral("Details"));
     m_details->setTabChangesFocus(true);
+    // Appointments.Details holds 255 characters: a longer text would fail the
+    // save with an error that ends the program.
+    limitMemoLength(m_details, kDetailsLength);
     placeTwips(m_details, 120, 2160, 6012, 1452);
     detailsLabel->setBuddy(m_details);
     // The dates show a whole short date; the times, right of them, move over

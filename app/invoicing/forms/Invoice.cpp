@@ -587,6 +587,9 @@ void Invoice::buildLinesTab()
     SellPrice->setObjectName(QStringLiteral("SellPrice"));
     SellPrice->setEditable(true);
     SellPrice->setInsertPolicy(QComboBox::NoInsert);
+    // A price typed is the price: no completion from the item's listed
+    // prices (typed 2 would become the listed 25.00).
+    SellPrice->setCompleter(nullptr);
     DiscPerc = amountBox(entry, "DiscPerc", false);
     DiscAmount = amountBox(entry, "DiscAmount", false);
     Net = amountBox(entry, "Net", false);

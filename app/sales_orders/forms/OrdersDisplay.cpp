@@ -321,6 +321,9 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     // Leaving the selling price, touched or not, makes it the quoted price;
     // Enter moves on as in the other entry fields.
     m_sellPrice->setInsertPolicy(QComboBox::NoInsert);
+    // A price typed is the price: no completion from the item's listed
+    // prices (typed 4 would become the listed 45).
+    m_sellPrice->setCompleter(nullptr);
     m_sellPrice->installEventFilter(this);
     onLostFocus(
             m_sellPrice,

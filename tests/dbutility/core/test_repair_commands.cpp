@@ -137,6 +137,28 @@ TEST_F(RepairCommandsTest, GroupCodesKeepToEachCompanysCustomer)
               QStringLiteral("00/ACM000;00/ACM001;01/ZUL000;01/C2"));
 }
 
+// The diary's editor writes appointments without a company. They follow the
+// rename of their customer's code when no other company has a customer of
+// that code; with one, whose customer they name is unknown and they stay.
+TEST_F(RepairCommandsTest, GroupCodesTakeTheDiarysAppointmentsWithThem)
+{
+    addCustomer(QStringLiteral("C1"), QStringLiteral("ACME HLDGS"));
+    addCustomer(QStringLiteral("C2"), QStringLiteral("ACME HLDGS"));
+    addCustomer(QStringLiteral("C2"), QVariant(), QStringLiteral("01"));
+    const auto appointment = [this](const char *code, const QVariant &company) {
+        db->execute(QStringLiteral("INSERT INTO Appointments (CustomerCode, Details, CompanyCode) VALUES (?, 'Visit', ?)"),
+                    {Variant(QString::fromLatin1(code)), company.isValid() ? Variant(company.toString()) : Variant::null()});
+    };
+    appointment("C1", QVariant());
+    appointment("C1", QStringLiteral("00"));
+    appointment("C2", QVariant());
+    appointment("C2", QStringLiteral("00"));
+    appointment("C2", QStringLiteral("01"));
+    createGroupDebtorCodes(*db);
+    EXPECT_EQ(column(QStringLiteral("Appointments"), QStringLiteral("CustomerCode")),
+              (QStringList{"ACM000", "ACM000", "C2", "ACM001", "C2"}));
+}
+
 TEST_F(RepairCommandsTest, GroupCodesSkipCodesAlreadyHeld)
 {
     // Two groups starting with the same letters never share a code.
