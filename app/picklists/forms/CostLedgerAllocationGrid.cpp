@@ -20,6 +20,9 @@ CostLedgerAllocationGrid::CostLedgerAllocationGrid(QWidget *parent) : QTableWidg
     horizontalHeader()->setMinimumHeight(twipsToPixels(700));
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->hide();
+    // The grid is one stop of the window's Tab order: Tab goes on to the
+    // total below it; Enter moves from cell to cell.
+    setTabKeyNavigation(false);
 }
 
 void CostLedgerAllocationGrid::setCell(int row, int column, const QString &text)

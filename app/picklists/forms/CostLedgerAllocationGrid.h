@@ -14,6 +14,7 @@
 //
 // A double click, the space or a control key on a cell edits its text with the
 // caret at the end (nothing selected); a printable key starts the cell afresh.
+// Tab leaves the grid for the next control of the window.
 
 #include <QString>
 #include <QTableWidget>
