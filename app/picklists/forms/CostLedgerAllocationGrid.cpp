@@ -20,6 +20,9 @@ CostLedgerAllocationGrid::CostLedgerAllocationGrid(QWidget *parent) : QTableWidg
     horizontalHeader()->setMinimumHeight(twipsToPixels(700));
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->hide();
+    // The grid is one stop of the window's Tab order: Tab goes on to the
+    // total below it; Enter moves from cell to cell.
+    setTabKeyNavigation(false);
 }
 
 void CostLedgerAllocationGrid::setCell(int row, int column, const QString &text)
@@ -72,8 +75,17 @@ void CostLedgerAllocationGrid::layOut(Database &db, const CostLedgerLine &line)
     for (int c = kContractColumn; c < kColumns; ++c) setCell(1, c, QString());
     const std::vector<CostLedgerAllocation> saved =
             loadCostLedgerAllocations(db, line.userName, line.docKey, line.lineItem);
+    // Only the rows of the line's account as it stands now: a line put on
+    // another account keeps the rows of its old one until it is stored again,
+    // and their codes could not be changed here (Accept replaces them all).
+    const auto same = [](const QString &a, const QString &b) {
+        return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    };
     int n = 0;
     for (const CostLedgerAllocation &a : saved) {
+        if (!same(a.branchCode, line.branchCode) || !same(a.ledgerCode, line.ledgerCode) ||
+            !same(a.costLedgerCode, line.costLedgerCode))
+            continue;
         ++n;
         if (rowCount() < n) setRowCount(n);
         setCell(n, 0, QString::number(n));

@@ -7,12 +7,14 @@
 // layOut(line): rows after the first are cleared (no row of an earlier line
 // stays to be written under this one); row 1 is item "1" with the line's
 // branch, ledger account and cost-ledger code; the line's saved allocations
-// (loadCostLedgerAllocations) then fill rows 1, 2, ... in saved order; the
+// of that account (loadCostLedgerAllocations; rows parked under another
+// account are not shown) then fill rows 1, 2, ... in saved order; the
 // cursor stands in row 1's "Contract Number". The first fixedColumns columns
 // (4 for a document line, 1 for a free entry) cannot be edited.
 //
 // A double click, the space or a control key on a cell edits its text with the
 // caret at the end (nothing selected); a printable key starts the cell afresh.
+// Tab leaves the grid for the next control of the window.
 
 #include <QString>
 #include <QTableWidget>

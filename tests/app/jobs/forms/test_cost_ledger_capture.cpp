@@ -252,3 +252,35 @@ TEST_F(CaptureTest, TabRunsFromTheGridThroughTheTotalsAndFieldsToTheButtons)
     } while (w != f->grid());
     EXPECT_EQ(order, wanted);
 }
+
+// A line put on another account after its analysis: the window opened for it
+// shows the line's new account alone, not the rows parked under the old one
+// (whose codes cannot be changed there); Accept replaces the old rows.
+TEST_F(CaptureTest, ALineOnAnotherAccountShowsNoRowsOfItsOldAccount)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    auto fake = std::make_shared<Fake>();
+    db->execute(QStringLiteral("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, "
+                               "CostLedgCategoryCode, Amount, [User], LineItem, DocKey) VALUES ('000', '5100', 'CL1', "
+                               "'C1', 'S1', 40, 'CLERK', 3, 'S1:NonStock:1')"));
+    CostLedgerAllocationRequest r;
+    r.mode = keys::jobs::ModePurchaseNonStock.toString();
+    r.line = {QStringLiteral("000"), QStringLiteral("5200"), QStringLiteral("CL2"), 3, QStringLiteral("CLERK"),
+              QStringLiteral("S1:NonStock:1")};
+    r.target = fake;
+    JobCostLedgerCapture *f = JobCostLedgerCapture::open(db, std::move(r));
+    ASSERT_EQ(f->grid()->rowCount(), 1);
+    EXPECT_EQ(f->grid()->cellText(1, 2), QStringLiteral("5200"));
+    EXPECT_EQ(f->grid()->cellText(1, 3), QStringLiteral("CL2"));
+    EXPECT_TRUE(f->grid()->cellText(1, 4).isEmpty());
+    EXPECT_TRUE(f->grid()->cellText(1, 6).isEmpty());
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("txtTotalAllocated"))->text(), QStringLiteral("0"));
+    f->btnExit_Click();
+
+    // The line on its old account again: its rows come back.
+    f = openLine(fake);
+    EXPECT_EQ(f->grid()->cellText(1, 4), QStringLiteral("C1"));
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("txtTotalAllocated"))->text(), QStringLiteral("40"));
+    f->btnExit_Click();
+    EXPECT_TRUE(msg.done());
+}
