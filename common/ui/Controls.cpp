@@ -3,6 +3,7 @@
 #include "ui/MdiChild.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QStyle>
 #include <QToolButton>
@@ -109,4 +110,10 @@ void limitMemoLength(QPlainTextEdit *memo, int limit)
             memo->moveCursor(QTextCursor::End);
         }
     });
+}
+
+void makeEditable(QComboBox *combo)
+{
+    combo->setEditable(true);
+    combo->setCompleter(nullptr);
 }

@@ -7,6 +7,7 @@
 #include <Qt>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -73,3 +74,9 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, dou
 // dropped where it went in, and a longer text put in by the program is cut
 // at the limit.
 void limitMemoLength(QPlainTextEdit *memo, int limit);
+
+// Makes a drop-down list box one the clerk can also type into. What is typed
+// stays as typed: the box completes nothing from its list, so a code, price
+// or name typed short ("C1", "2") is not taken as the first listed entry that
+// begins with it ("C10", "25.00").
+void makeEditable(QComboBox *combo);

@@ -1,4 +1,5 @@
 #include "forms/ImportDataForm.h"
+#include "ui/Controls.h"
 
 #include "forms/FileChoice.h"
 
@@ -108,7 +109,7 @@ void ImportDataForm::layOutRows()
         label->setObjectName(QStringLiteral("lblImportFieldValue_%1").arg(k + 1));
         auto *combo = new QComboBox(m_rows);
         combo->setObjectName(QStringLiteral("cmbDBFieldName_%1").arg(k + 1));
-        combo->setEditable(true);
+        makeEditable(combo);
         combo->addItems(m_fieldNames);
         combo->setCurrentIndex(-1);
         combo->setEditText(kDontImport);

@@ -99,7 +99,7 @@ TavDBTableStructure::TavDBTableStructure(QWidget *parent) : QWidget(parent, Qt::
     placeTwips(m_name, kBoxLeft, kLabelTops[0], 2772, 288);
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("fieldType"));
-    m_type->setEditable(true);
+    makeEditable(m_type);
     m_type->setInsertPolicy(QComboBox::NoInsert);
     m_type->addItems(structureTypeNames());
     m_type->setCurrentIndex(-1);

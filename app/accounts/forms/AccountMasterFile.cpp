@@ -1,4 +1,5 @@
 #include "accounts/forms/AccountMasterFile.h"
+#include "ui/Controls.h"
 #include "picklists/forms/PickDrop.h"
 
 #include "accounts/forms/AccountPickRows.h"
@@ -83,7 +84,7 @@ QComboBox *list(QWidget *parent, const QString &name)
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(name);
-    c->setEditable(true);
+    makeEditable(c);
     c->setInsertPolicy(QComboBox::NoInsert);
     return c;
 }

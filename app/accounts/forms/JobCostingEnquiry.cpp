@@ -1,4 +1,5 @@
 #include "accounts/forms/JobCostingEnquiry.h"
+#include "ui/Controls.h"
 
 #include "accounts/forms/CustAccTrans.h"
 #include "accounts/keys.h"
@@ -72,11 +73,11 @@ JobCostingEnquiry::JobCostingEnquiry(std::shared_ptr<Database> db, QWidget *pare
     }
     cmbLocation = new QComboBox(this);
     cmbLocation->setObjectName(QStringLiteral("cmbLocation"));
-    cmbLocation->setEditable(true);
+    makeEditable(cmbLocation);
     placeTwips(cmbLocation, 1980, 1200, 3132, 288);
     cmbType = new QComboBox(this);
     cmbType->setObjectName(QStringLiteral("cmbType"));
-    cmbType->setEditable(true);
+    makeEditable(cmbType);
     placeTwips(cmbType, 1980, 1560, 3132, 288);
     connect(exit, &QPushButton::clicked, this, &JobCostingEnquiry::Exit_Click);
     connect(btnPrint, &QPushButton::clicked, this, &JobCostingEnquiry::btnPrint_Click);

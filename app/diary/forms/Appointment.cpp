@@ -98,11 +98,8 @@ Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent) : MdiChi
     auto *customerLabel = label(this, QStringLiteral("&Customer"), 120, 1320, false);
     m_customer = new QComboBox(this);
     m_customer->setObjectName(QStringLiteral("Customer"));
-    m_customer->setEditable(true);
+    makeEditable(m_customer);
     m_customer->setInsertPolicy(QComboBox::NoInsert);
-    // A code typed by hand is saved as typed: no completion from the list
-    // (typed "C1" would become the first listed code starting so, C10).
-    m_customer->setCompleter(nullptr);
     m_customer->setValidator(new CustomerCodeLength(m_customer));
     placeTwips(m_customer, 120, 1560, 2772, 300);
     customerLabel->setBuddy(m_customer);

@@ -98,7 +98,7 @@ void CalendarApptView::build()
     m_periodLabel = blueLabel(this, "Label1", QStringLiteral("Appointment View"), 360);
     m_periodToView = new QComboBox(this);
     m_periodToView->setObjectName(QStringLiteral("PeriodToView"));
-    m_periodToView->setEditable(true);
+    makeEditable(m_periodToView);
     m_periodToView->addItems({keys::diary::Day.toString(), keys::diary::Week.toString(), keys::diary::Month.toString()});
     m_periodToView->setCurrentIndex(0);
     placeTwips(m_periodToView, 3840, 330, 1572, 300);

@@ -1,4 +1,5 @@
 #include "invoicing/forms/Invoice.h"
+#include "ui/Controls.h"
 
 #include "invoicing/core/ContractBilling.h"
 #include "ui/MdiChild.h"
@@ -585,11 +586,8 @@ void Invoice::buildLinesTab()
     BackOrder = amountBox(entry, "BackOrder", false);
     SellPrice = new QComboBox(entry);
     SellPrice->setObjectName(QStringLiteral("SellPrice"));
-    SellPrice->setEditable(true);
+    makeEditable(SellPrice);
     SellPrice->setInsertPolicy(QComboBox::NoInsert);
-    // A price typed is the price: no completion from the item's listed
-    // prices (typed 2 would become the listed 25.00).
-    SellPrice->setCompleter(nullptr);
     DiscPerc = amountBox(entry, "DiscPerc", false);
     DiscAmount = amountBox(entry, "DiscAmount", false);
     Net = amountBox(entry, "Net", false);

@@ -200,7 +200,7 @@ void JobCard::build()
 
     m_costCentre = new QComboBox(this);
     m_costCentre->setObjectName(QStringLiteral("cmbCostCentre"));
-    m_costCentre->setEditable(true);
+    makeEditable(m_costCentre);
     placeTwips(m_costCentre, 1950, 1500, 1500, 315);
     makeLabel(this, "lblCostCentre", QStringLiteral("Service Department"), 120, 1530, 1770, 285)->setBuddy(m_costCentre);
     connect(m_costCentre, &QComboBox::currentTextChanged, this, [this] { markEdited(); });

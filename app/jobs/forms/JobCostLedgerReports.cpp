@@ -96,7 +96,7 @@ void JobCostLedgerReports::buildControls()
         QLabel *l = label(index, caption, top);
         auto *c = new QComboBox(what);
         c->setObjectName(QLatin1String(name));
-        c->setEditable(true);
+        makeEditable(c);
         c->setInsertPolicy(QComboBox::NoInsert);
         placeTwips(c, 1740, top, 1380, 300);
         l->setBuddy(c);

@@ -1,4 +1,5 @@
 #include "ledger/forms/FixedAssetRegister.h"
+#include "ui/Controls.h"
 
 #include "ledger/keys.h"
 #include "ledger/messages.h"
@@ -94,7 +95,7 @@ FixedAssetRegister::FixedAssetRegister(std::shared_ptr<Database> db, QWidget *pa
     };
     cbo_SerialNo = new QComboBox(this);
     cbo_SerialNo->setObjectName(QStringLiteral("cbo_SerialNo"));
-    cbo_SerialNo->setEditable(true);
+    makeEditable(cbo_SerialNo);
     cbo_SerialNo->setInsertPolicy(QComboBox::NoInsert);
     cbo_SerialNo->setMinimumWidth(twipsToPixels(2400));
     txt_Description = box("txt_Description");

@@ -145,7 +145,7 @@ GLReportMenu::GLReportMenu(std::shared_ptr<Database> db, QWidget *parent)
     m_department = new QComboBox(m_whatFrame);
     m_department->setObjectName(QStringLiteral("cmbDepartment"));
     m_department->setFont(plainFont());
-    m_department->setEditable(true);
+    makeEditable(m_department);
     placeTwips(m_department, 1400, 685, 2310, 315);
     m_label1 = label(m_whatFrame, "Label1", QStringLiteral("From Account"), 120, 1100, 1250);
     m_fromAccount = box(m_whatFrame, "FromAccount", true, 1400, 1085, 1200);

@@ -92,7 +92,7 @@ QComboBox *combo(QWidget *parent, const char *name, double left, double top, dou
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
+    makeEditable(c);
     placeTwips(c, left, top, width, 315);
     return c;
 }

@@ -103,7 +103,7 @@ void CustPickList::buildControls()
     placeTwips(m_branchName, 1860, 360, 2232, 285);
     m_cmbBranch = new QComboBox(this);
     m_cmbBranch->setObjectName(QStringLiteral("cmbBranch"));
-    m_cmbBranch->setEditable(true);
+    makeEditable(m_cmbBranch);
     placeTwips(m_cmbBranch, 900, 360, 972, 288);
     m_cmbBranch->hide();
     m_cmbFilter = new QComboBox(this);

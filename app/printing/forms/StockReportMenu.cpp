@@ -93,7 +93,7 @@ void StockReportMenu::buildControls()
 {
     m_report = new QComboBox(this);
     m_report->setObjectName(QStringLiteral("cmbReportSelection"));
-    m_report->setEditable(true);
+    makeEditable(m_report);
     m_report->addItems({stockreports::MasterFileList, stockreports::MasterFileGraph, stockreports::ReorderReport,
                         stockreports::SerialNumberReport});
     placeTwips(m_report, 120, 180, 3840, 315);

@@ -294,7 +294,7 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     placeTwips(spLabel, 7560, 5640, 1400, 255);
     m_sellPrice = new QComboBox(this);
     m_sellPrice->setObjectName(QStringLiteral("SellPrice"));
-    m_sellPrice->setEditable(true);
+    makeEditable(m_sellPrice);
     placeTwips(m_sellPrice, 7560, 5895, 1400, 315);
     auto [qpLabel, quotedPrice] = field("QuotedPrice", "Quoted Price", 9020, 5640, 1400);
     m_quotedPrice = quotedPrice;
@@ -321,9 +321,6 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     // Leaving the selling price, touched or not, makes it the quoted price;
     // Enter moves on as in the other entry fields.
     m_sellPrice->setInsertPolicy(QComboBox::NoInsert);
-    // A price typed is the price: no completion from the item's listed
-    // prices (typed 4 would become the listed 45).
-    m_sellPrice->setCompleter(nullptr);
     m_sellPrice->installEventFilter(this);
     onLostFocus(
             m_sellPrice,

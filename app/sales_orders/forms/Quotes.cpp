@@ -260,7 +260,7 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
     placeTwips(ccLabel, 120, 3120, 2400, 255);
     m_costCentre = new QComboBox(this);
     m_costCentre->setObjectName(QStringLiteral("cmbCostCentre"));
-    m_costCentre->setEditable(true);
+    makeEditable(m_costCentre);
     placeTwips(m_costCentre, 120, 3375, 2400, 315);
     m_accepted = new QCheckBox(QStringLiteral("This Quote Has Been Accepted"), this);
     m_accepted->setObjectName(QStringLiteral("Accepted"));

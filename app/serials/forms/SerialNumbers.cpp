@@ -109,7 +109,7 @@ void SerialNumbers::buildControls()
     label(this, "Label1", QStringLiteral("Serial Number"), l1, 120, 1700);
     auto *combo = new SerialCombo(this);
     combo->setObjectName(QStringLiteral("cbo_SerialNumber"));
-    combo->setEditable(true);
+    makeEditable(combo);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxVisibleItems(12);
     placeTwips(combo, f1, 120, 2520, kRowHeight);

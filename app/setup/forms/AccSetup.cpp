@@ -175,7 +175,7 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     m_invoiceStyle = new QComboBox(docs);
     m_invoiceStyle->setObjectName(QStringLiteral("InvoiceStyle"));
     for (const char *s : kInvoiceStyles) m_invoiceStyle->addItem(QLatin1String(s));
-    m_invoiceStyle->setEditable(true);
+    makeEditable(m_invoiceStyle);
     placeTwips(m_invoiceStyle, 2460, 300, 2052, 300);
     makeLabel(docs, "", QStringLiteral("Invoice &Style"), 120, 300, 1400, 288, {.buddy = m_invoiceStyle});
     auto *preview = makeButton(docs, "btnPreviewInvoice", QStringLiteral("Preview"), 1560, 300, 852, 288);
@@ -184,7 +184,7 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     m_statementStyle = new QComboBox(docs);
     m_statementStyle->setObjectName(QStringLiteral("StatementStyle"));
     for (const char *s : kStatementStyles) m_statementStyle->addItem(QLatin1String(s));
-    m_statementStyle->setEditable(true);
+    makeEditable(m_statementStyle);
     placeTwips(m_statementStyle, 2460, 620, 2052, 300);
     makeLabel(docs, "", QStringLiteral("Statement Style"), 120, 620, 1400, 288, {.buddy = m_statementStyle});
     makeButton(docs, "btnPreviewStatement", QStringLiteral("Preview"), 1560, 620, 852, 288);

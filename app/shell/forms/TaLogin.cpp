@@ -71,7 +71,7 @@ TaLogin::TaLogin(std::shared_ptr<Database> db, QWidget *parent) : QWidget(parent
 
     m_company = new QComboBox(this);
     m_company->setObjectName(QStringLiteral("Combo1"));
-    m_company->setEditable(true);
+    makeEditable(m_company);
     m_company->setEditText(FirstCompanyCode);
     m_company->setEnabled(false);
     m_company->setStyleSheet(kEntryStyle);

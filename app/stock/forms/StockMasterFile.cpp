@@ -256,7 +256,7 @@ void StockMasterFile::buildControls()
         placeTwips(l, 120, purchasing.top(), purchasing.labelWidth(), 285);
         auto *combo = new QComboBox(l->parentWidget());
         combo->setObjectName(QStringLiteral("ExchangeCombo"));
-        combo->setEditable(true);
+        makeEditable(combo);
         placeTwips(combo, 120 + purchasing.labelWidth(), purchasing.top(), 840, 300);
         combo->addItems(foreignCurrencies(*m_db));
         bd.bind(combo, QStringLiteral("Currency"));
