@@ -356,13 +356,20 @@ void DrsCrsNonStock::TotalTransaction_LostFocus()
 
 void DrsCrsNonStock::bindLines()
 {
-    // Another entry (supplier or reference) takes the grid. The allocations
-    // made for the lines of the one shown stay under that entry's own key:
-    // they come back with its lines and never post with another entry's.
+    // Another reference takes the grid. The allocations made for the lines of
+    // the one shown stay under that entry's own key: they come back with its
+    // lines and never post with another entry's. A supplier code corrected
+    // under the same reference keeps the lines shown, with their allocations,
+    // unless that supplier has lines of its own under the reference.
+    const NonStockKey now = key();
+    if (m_bound && now.reference.compare(m_boundKey.reference, Qt::CaseInsensitive) == 0 &&
+        now.supplier.compare(m_boundKey.supplier, Qt::CaseInsensitive) != 0)
+        carryNonStockLines(*m_db, m_boundKey, now.supplier);
     m_bound = true;
+    m_boundKey = now;
     m_filling = true;
     m_grid->setRowCount(0);
-    const std::vector<NonStockLineRow> lines = readNonStockLines(*m_db, key());
+    const std::vector<NonStockLineRow> lines = readNonStockLines(*m_db, now);
     for (const NonStockLineRow &l : lines) {
         const int row = m_grid->rowCount();
         m_grid->insertRow(row);

@@ -108,9 +108,36 @@ TEST_F(NonStockWindowTest, TheVatFollowsTheTotalAndTheLinesAndADeletedLineTakesI
               QStringLiteral("4100:0"));
     EXPECT_EQ(row("SELECT group_concat(LedgerCode) FROM DrsCrsNonStock"), QStringLiteral("4100"));
 
-    // Another supplier's entry with the same reference is another entry.
+    // Another supplier's entry with the same reference is another entry: its own line is shown, and the
+    // line typed stays with the supplier it was typed for.
+    exec("INSERT INTO DrsCrsNonStock (CompanyCode, BranchCode, AccountCode, Reference, LedgerCode, Amount) VALUES "
+         "('00', '000', 'V9', 'NS-1', '4000', 70)");
     type(w, "Code", QStringLiteral("V9"));
-    EXPECT_EQ(w->grid()->rowCount(), 1); // the blank row only
+    ASSERT_EQ(w->grid()->rowCount(), 2); // its line and the blank row
+    EXPECT_EQ(w->grid()->item(0, DrsCrsNonStock::ColAmount)->text(), QStringLiteral("70.00"));
+    EXPECT_EQ(row("SELECT group_concat(AccountCode || ':' || LedgerCode) FROM DrsCrsNonStock ORDER BY ID"),
+              QStringLiteral("V1:4100,V9:4000"));
+}
+
+// A supplier code corrected after the lines were typed keeps them, with their
+// cost-ledger allocations: the entry is the one typed, for the supplier now named.
+TEST_F(NonStockWindowTest, ASupplierCodeCorrectedKeepsTheLinesTyped)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    exec("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'V3', 'Third')");
+    DrsCrsNonStock *w = openWindow(false);
+    header(w, QStringLiteral("NS-5"), QStringLiteral("1150"));
+    typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("600"));
+    typeLine(w, 1, QStringLiteral("4100"), QStringLiteral("400"));
+    exec("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, Amount, [User], LineItem, DocKey) "
+         "VALUES ('000', '4100', 'CL1', 400, 'CLERK', 1, ?)",
+         {w->docKey()});
+    type(w, "Code", QStringLiteral("V3"));
+    EXPECT_EQ(w->grid()->rowCount(), 3); // the two lines and the blank row
+    EXPECT_EQ(w->vatAmount(), cur("150"));
+    EXPECT_EQ(row("SELECT group_concat(AccountCode || ':' || LedgerCode) FROM DrsCrsNonStock ORDER BY ID"),
+              QStringLiteral("V3:4000,V3:4100"));
+    EXPECT_EQ(row("SELECT group_concat(DocKey) FROM CostLedgerTransTmp"), w->docKey());
 }
 
 // Entering the Amount of a line whose account carries a cost-ledger code opens
@@ -238,9 +265,11 @@ TEST_F(NonStockWindowTest, AnEntryCalledUpAgainPostsItsAllocations)
             {"another supplier, posted first",
              QStringLiteral("B-1"),
              [this](DrsCrsNonStock *w, ScriptedMsg &) {
+                 // The other supplier's own entry under the reference, typed earlier.
+                 exec("INSERT INTO DrsCrsNonStock (CompanyCode, BranchCode, AccountCode, Reference, LedgerCode, "
+                      "Amount) VALUES ('00', '000', 'V3', 'B-1', '4000', 1000)");
                  type(w, "Code", QStringLiteral("V3"));
-                 EXPECT_EQ(w->grid()->rowCount(), 1);
-                 typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("1000"));
+                 EXPECT_EQ(w->grid()->rowCount(), 2); // its line and the blank row
                  w->Accept_Click();
              },
              {"B-1 5100 JOB1 400.00 CI"},
