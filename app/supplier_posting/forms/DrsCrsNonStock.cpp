@@ -182,12 +182,17 @@ void DrsCrsNonStock::buildControls()
     m_grid->hide();
     connect(m_grid, &QTableWidget::cellChanged, this, &DrsCrsNonStock::cellChanged);
     connect(m_grid, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column, int, int previousColumn) { currentCellMoved(row, column, previousColumn); });
+            [this](int row, int column, int previousRow, int previousColumn) {
+                currentCellMoved(row, column, previousRow, previousColumn);
+            });
     // The ledger code and the supplier code complete as they are typed.
     installMasterCodeColumnTypeAhead(m_grid, ColLedgerCode, QStringLiteral("GeneralLedger"),
                                      [this] { return m_branch->text(); });
     installMasterCodeTypeAhead(m_code, QStringLiteral("Creditors"), [this] { return m_branch->text(); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) { gridLedgerList(column); });
+    // A cell's editor takes a double click for itself: seen here (eventFilter), one in a Ledger Code being typed
+    // opens the ledger list as on the cell.
+    m_grid->viewport()->installEventFilter(this);
 
     onLostFocus(m_code, [this] { Code_LostFocus(); }, this);
     onLostFocus(m_reference, [this] { Reference_LostFocus(); }, this);
@@ -428,9 +433,12 @@ void DrsCrsNonStock::cellChanged(int row, int column)
                                           "CompanyCode = ? AND BranchCode = ? AND Code = ?"));
         s.bindAll({m_company, m_branch->text(), line.ledgerCode});
         if (s.step()) {
+            if (row == m_uncheckedCodeRow) m_uncheckedCodeRow = -1;
             line.ledgerCode = s.readText(0);
             line.ledgerName = s.readText(1);
             costLedgerCode = NonBlankText(s.value(2)).trimmed();
+        } else if (m_quietCodeCheck) {
+            m_uncheckedCodeRow = row;
         } else {
             Msg::show(invalidLedgerCode());
         }
@@ -454,9 +462,14 @@ void DrsCrsNonStock::cellChanged(int row, int column)
     recomputeVat();
 }
 
-void DrsCrsNonStock::currentCellMoved(int row, int column, int previousColumn)
+void DrsCrsNonStock::currentCellMoved(int row, int column, int previousRow, int previousColumn)
 {
     if (m_filling || row < 0 || previousColumn < 0) return;
+    // A code put into its line while the ledger list opened, left as typed: checked now it is left.
+    if (previousColumn == ColLedgerCode && previousRow == m_uncheckedCodeRow) {
+        m_uncheckedCodeRow = -1;
+        Msg::show(invalidLedgerCode());
+    }
     // Leaving the Ledger Code for the Amount is the code's own check (cellChanged).
     if (previousColumn != ColLedgerCode && column == ColAmount) allocateLine(row);
 }
@@ -499,6 +512,11 @@ void DrsCrsNonStock::lineAllocated(std::int64_t lineId, int row, const Currency 
 void DrsCrsNonStock::gridLedgerList(int column)
 {
     if (column != ColLedgerCode) return;
+    // The code being typed goes into its line as it stands (the list's pick replaces it) without its check,
+    // which waits until the cell is left.
+    m_quietCodeCheck = true;
+    commitOpenCellEditor(m_grid);
+    m_quietCodeCheck = false;
     if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->showFor(windowTitle());
 }
 
@@ -621,6 +639,19 @@ bool DrsCrsNonStock::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == this && acceptPickDrop(event, {}, forward)) {
         return true;
     }
+    if (event->type() == QEvent::ChildPolished && watched == m_grid->viewport()) {
+        if (auto *editor = qobject_cast<QLineEdit *>(static_cast<QChildEvent *>(event)->child()))
+            editor->installEventFilter(this);
+        return MdiChild::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched->parent() == m_grid->viewport() &&
+        m_grid->currentColumn() == ColLedgerCode) {
+        gridLedgerList(ColLedgerCode);
+        return true;
+    }
+    // The grid's viewport and cell editors are watched for that alone.
+    if (watched == m_grid->viewport() || watched->parent() == m_grid->viewport())
+        return MdiChild::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

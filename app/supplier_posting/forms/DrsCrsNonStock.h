@@ -93,7 +93,7 @@ private:
     void showLine(int row, const NonStockLineRow &line);
     void cellChanged(int row, int column);
     // The grid's current cell moved from previousColumn (negative: from none).
-    void currentCellMoved(int row, int column, int previousColumn);
+    void currentCellMoved(int row, int column, int previousRow, int previousColumn);
     // Entering a line's Amount: an account with a cost-ledger code takes the
     // line's amount from its allocation window.
     void allocateLine(int row);
@@ -114,6 +114,10 @@ private:
     // The entry whose lines the grid shows (once bound).
     NonStockKey m_boundKey;
     bool m_filling = false;
+    // A Ledger Code being typed is put into its line unchecked while the
+    // ledger list opens from it; the check comes when the cell is left.
+    bool m_quietCodeCheck = false;
+    int m_uncheckedCodeRow = -1;
     Currency m_vat;
     QLineEdit *m_branch = nullptr;
     QLineEdit *m_branchName = nullptr;
