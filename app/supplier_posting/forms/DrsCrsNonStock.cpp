@@ -173,7 +173,8 @@ void DrsCrsNonStock::buildControls()
 
     m_grid = new QTableWidget(0, ColumnCount, this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));
-    placeTwips(m_grid, 120, 3480, 7200, 2400);
+    // Its full width; its height kept within the window's inside.
+    placeTwips(m_grid, 120, 3480, 7332, 2400);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Ledger Code"), QStringLiteral("Ledger Name"),
                                        QStringLiteral("Description"), QStringLiteral("Amount")});
     const double widths[] = {1200, 2000, 2500, 1000};

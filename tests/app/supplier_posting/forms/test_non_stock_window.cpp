@@ -11,6 +11,7 @@
 #include "jobs/forms/JobCostLedgerCapture.h"
 
 #include "db/statement.h"
+#include "ui/Twips.h"
 #include "ui/scripted_msg.h"
 #include "ui/testing/frame_checks.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -71,6 +72,18 @@ TEST_F(NonStockWindowTest, AFixedFrameWithoutMinimiseOrMaximise)
     EXPECT_TRUE(tavtest::hasFixedFrameWithCloseBoxOnly(openWindow(false)));
     tavtest::deleteLoadedForms();
     FormRegistry::global().setMdiArea(nullptr);
+}
+
+// The grid as wide as its layout gives it (its height kept within the
+// window's inside), with the widths of its four columns.
+TEST_F(NonStockWindowTest, TheGridHasTheWidthsOfItsLayout)
+{
+    DrsCrsNonStock *w = openWindow(false);
+    EXPECT_EQ(w->grid()->geometry(), twipsRect(120, 3480, 7332, 2400));
+    EXPECT_LE(w->grid()->geometry().right(), w->rect().right());
+    const int widths[] = {1200, 2000, 2500, 1000};
+    for (int c = 0; c < DrsCrsNonStock::ColumnCount; ++c)
+        EXPECT_EQ(w->grid()->columnWidth(c), twipsToPixels(widths[c])) << c;
 }
 
 TEST_F(NonStockWindowTest, AcceptBeforeTheReferenceWasLeftRefuses)
