@@ -1,5 +1,6 @@
 #include "supplier_posting/forms/DrsCrsNonStock.h"
 
+#include "cashbook/core/AgingMessages.h"
 #include "cashbook/core/OpenItemsForAllocation.h"
 #include "cashbook/forms/AllocationRequest.h"
 #include "invoicing/core/DocumentModel.h"
@@ -595,8 +596,10 @@ void DrsCrsNonStock::Accept_Click()
     // The allocation window posts the entry this window holds when its Accept runs (the window may have been
     // edited, or closed and opened again, meanwhile). With no entry window open there is no entry: the
     // empty one is refused by the header check, and nothing is taken for posted.
-    request.post = [db = m_db, company = m_company](const AllocationResult &allocation) {
-        if (auto *form = FormRegistry::global().find<DrsCrsNonStock>(kInstance)) return form->postReturn(allocation);
+    request.post = [db = m_db, company = m_company, branch = e.branch,
+                    supplier = e.supplier](const AllocationResult &allocation) {
+        if (auto *form = FormRegistry::global().find<DrsCrsNonStock>(kInstance))
+            return form->postReturn(allocation, branch, supplier);
         NonStockEntry none;
         none.creditNote = true;
         none.company = company;
@@ -608,12 +611,19 @@ void DrsCrsNonStock::Accept_Click()
     openAllocationWindow(request);
 }
 
-bool DrsCrsNonStock::postReturn(const AllocationResult &allocation)
+bool DrsCrsNonStock::postReturn(const AllocationResult &allocation, const QString &branch, const QString &supplier)
 {
     // A return, whatever the window's caption says by now: the menu may have turned it to purchases while the
     // allocation window was open, and the allocation belongs to a return.
     NonStockEntry e = entry();
     e.creditNote = true;
+    // The allocation was made on one supplier's items and ageing at one branch: an entry turned to another
+    // supplier or branch meanwhile is not posted with it (a header that fails its checks says so first).
+    if (checkNonStockHeader(*m_db, e).empty() &&
+        (e.supplier.compare(supplier, Qt::CaseInsensitive) != 0 || e.branch.compare(branch, Qt::CaseInsensitive) != 0)) {
+        Msg::show(AgingMessages::creditNoteChanged());
+        return false;
+    }
     const NonStockResult r = postNonStock(*m_db, e, allocation);
     showAll(r.refusal);
     if (r.posted) close();

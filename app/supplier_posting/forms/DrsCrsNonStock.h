@@ -103,7 +103,9 @@ private:
     void addBlankRow();
     void recomputeVat();
     bool balanced() const;
-    bool postReturn(const AllocationResult &allocation);
+    // The return as the window holds it now, with the allocation made on the
+    // supplier's items at that branch (branch, supplier).
+    bool postReturn(const AllocationResult &allocation, const QString &branch, const QString &supplier);
     void dropOn(QLineEdit *box, const PickDrag &drag);
 
     std::shared_ptr<Database> m_db;

@@ -57,6 +57,14 @@ protected:
         setCell(w, row, DrsCrsNonStock::ColLedgerCode, code);
         setCell(w, row, DrsCrsNonStock::ColAmount, amount);
     }
+    // A return of 115 (one line of 100) typed and accepted: the allocation window it was handed to.
+    Aging *handReturnToAging(DrsCrsNonStock *w, const QString &ref)
+    {
+        header(w, ref, QStringLiteral("115"));
+        typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("100"));
+        w->Accept_Click();
+        return FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+    }
     void jobCosting();
     static void allocate(DrsCrsNonStock *w, int row, const QString &amount);
     QStringList costLedgerRows();
@@ -465,19 +473,28 @@ TEST_F(NonStockWindowTest, AReturnPostsFromTheAllocationWindowWhichStaysOpenOnAR
 // meanwhile, or closed and opened again empty: never a close as if the return had been posted.
 TEST_F(NonStockWindowTest, TheAllocationWindowPostsAReturnWhateverBecameOfTheEntryWindow)
 {
+    exec("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'V3', 'Third'), "
+         "('00', '001', 'V1', 'First at 001')");
+    const char *emptyEntry = "Transaction Amount Not Entered";
+    // The allocation was made on V1's items and ageing at branch 000: not posted with another supplier's entry.
+    const char *changed = "Credit Note Changed";
     struct Case {
         const char *name;
         std::function<void(ScriptedMsg &, DrsCrsNonStock *)> meanwhile;
-        bool posted;
+        const char *refusal; // none: posted
     } cases[] = {
-            {"turned to purchases", [this](ScriptedMsg &, DrsCrsNonStock *) { openWindow(false); }, true},
+            {"turned to purchases", [this](ScriptedMsg &, DrsCrsNonStock *) { openWindow(false); }, nullptr},
+            {"turned to another supplier",
+             [](ScriptedMsg &, DrsCrsNonStock *w) { type(w, "Code", QStringLiteral("V3")); }, changed},
+            {"turned to another branch",
+             [](ScriptedMsg &, DrsCrsNonStock *w) { type(w, "BranchCode", QStringLiteral("001")); }, changed},
             {"closed",
              [](ScriptedMsg &msg, DrsCrsNonStock *w) {
                  msg.expect(QStringLiteral("Abort Non Stock Entry"), vbYes);
                  w->Exit_Click();
                  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
              },
-             false},
+             emptyEntry},
             {"closed and opened again",
              [this](ScriptedMsg &msg, DrsCrsNonStock *w) {
                  msg.expect(QStringLiteral("Abort Non Stock Entry"), vbYes);
@@ -485,7 +502,7 @@ TEST_F(NonStockWindowTest, TheAllocationWindowPostsAReturnWhateverBecameOfTheEnt
                  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                  openWindow(true);
              },
-             false},
+             emptyEntry},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -493,17 +510,14 @@ TEST_F(NonStockWindowTest, TheAllocationWindowPostsAReturnWhateverBecameOfTheEnt
         const QString ref = QStringLiteral("RT-%1").arg(++n);
         ScriptedMsg msg(gtestMsgFailure());
         DrsCrsNonStock *w = openWindow(true);
-        header(w, ref, QStringLiteral("115"));
-        typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("100"));
-        w->Accept_Click();
-        Aging *aging = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+        Aging *aging = handReturnToAging(w, ref);
         ASSERT_NE(aging, nullptr);
         c.meanwhile(msg, w);
         msg.expect(QStringLiteral("Balnce To Be Aged"), vbYes);
-        if (!c.posted) msg.expect(ExpectedBox{QStringLiteral("Transaction Amount Not Entered"), vbOK});
+        if (c.refusal) msg.expect(ExpectedBox{QString::fromLatin1(c.refusal), vbOK});
         aging->ButtonAccept_Click();
         EXPECT_TRUE(msg.done());
-        if (c.posted) {
+        if (!c.refusal) {
             EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
             EXPECT_EQ(FormRegistry::global().find(QStringLiteral("DrsCrsNonStock")), nullptr);
             EXPECT_EQ(row("SELECT Type, Amount, AgeCurr, Paid FROM CrsTrans WHERE [Transaction] = ?", {ref}),
