@@ -62,3 +62,22 @@ void deleteNonStockLine(Database &db, const NonStockKey &key, std::int64_t id, i
                {docKey, number});
     t.commit();
 }
+
+bool carryNonStockLines(Database &db, const NonStockKey &from, const QString &toSupplier)
+{
+    Transaction t(db);
+    // Another entry of that supplier under the reference is its own: it is shown, and nothing is mixed into it.
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM DrsCrsNonStock WHERE CompanyCode = ? AND AccountCode = ? AND "
+                                  "Reference = ? LIMIT 1"),
+                   {from.company, toSupplier, from.reference})
+                 .isNull())
+        return false;
+    db.execute(QStringLiteral("UPDATE DrsCrsNonStock SET AccountCode = ? WHERE CompanyCode = ? AND AccountCode = ? AND "
+                              "Reference = ?"),
+               {toSupplier, from.company, from.supplier, from.reference});
+    db.execute(QStringLiteral("UPDATE CostLedgerTransTmp SET DocKey = ? WHERE DocKey = ?"),
+               {nonStockEntryKey(from.company, toSupplier, from.reference),
+                nonStockEntryKey(from.company, from.supplier, from.reference)});
+    t.commit();
+    return true;
+}

@@ -46,3 +46,7 @@ std::int64_t saveNonStockLine(Database &db, const NonStockKey &key, const NonSto
 void deleteNonStockLine(Database &db, const NonStockKey &key, std::int64_t id, int number);
 // Drops every user's cost-ledger allocations of the entry whose key is given.
 void discardNonStockAllocations(Database &db, const QString &docKey);
+// The entry's lines and their cost-ledger allocations carried to another
+// supplier (the code corrected after the lines were typed), unless that
+// supplier already holds lines under the reference: true when carried.
+bool carryNonStockLines(Database &db, const NonStockKey &from, const QString &toSupplier);

@@ -1,5 +1,6 @@
 #include "supplier_posting/forms/DrsCrsNonStock.h"
 
+#include "cashbook/core/AgingMessages.h"
 #include "cashbook/core/OpenItemsForAllocation.h"
 #include "cashbook/forms/AllocationRequest.h"
 #include "invoicing/core/DocumentModel.h"
@@ -173,7 +174,8 @@ void DrsCrsNonStock::buildControls()
 
     m_grid = new QTableWidget(0, ColumnCount, this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));
-    placeTwips(m_grid, 120, 3480, 7200, 2400);
+    // Its full width; its height kept within the window's inside.
+    placeTwips(m_grid, 120, 3480, 7332, 2400);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Ledger Code"), QStringLiteral("Ledger Name"),
                                        QStringLiteral("Description"), QStringLiteral("Amount")});
     const double widths[] = {1200, 2000, 2500, 1000};
@@ -182,12 +184,17 @@ void DrsCrsNonStock::buildControls()
     m_grid->hide();
     connect(m_grid, &QTableWidget::cellChanged, this, &DrsCrsNonStock::cellChanged);
     connect(m_grid, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column, int, int previousColumn) { currentCellMoved(row, column, previousColumn); });
+            [this](int row, int column, int previousRow, int previousColumn) {
+                currentCellMoved(row, column, previousRow, previousColumn);
+            });
     // The ledger code and the supplier code complete as they are typed.
     installMasterCodeColumnTypeAhead(m_grid, ColLedgerCode, QStringLiteral("GeneralLedger"),
                                      [this] { return m_branch->text(); });
     installMasterCodeTypeAhead(m_code, QStringLiteral("Creditors"), [this] { return m_branch->text(); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) { gridLedgerList(column); });
+    // A cell's editor takes a double click for itself: seen here (eventFilter), one in a Ledger Code being typed
+    // opens the ledger list as on the cell.
+    m_grid->viewport()->installEventFilter(this);
 
     onLostFocus(m_code, [this] { Code_LostFocus(); }, this);
     onLostFocus(m_reference, [this] { Reference_LostFocus(); }, this);
@@ -356,13 +363,20 @@ void DrsCrsNonStock::TotalTransaction_LostFocus()
 
 void DrsCrsNonStock::bindLines()
 {
-    // Another entry (supplier or reference) takes the grid. The allocations
-    // made for the lines of the one shown stay under that entry's own key:
-    // they come back with its lines and never post with another entry's.
+    // Another reference takes the grid. The allocations made for the lines of
+    // the one shown stay under that entry's own key: they come back with its
+    // lines and never post with another entry's. A supplier code corrected
+    // under the same reference keeps the lines shown, with their allocations,
+    // unless that supplier has lines of its own under the reference.
+    const NonStockKey now = key();
+    if (m_bound && now.reference.compare(m_boundKey.reference, Qt::CaseInsensitive) == 0 &&
+        now.supplier.compare(m_boundKey.supplier, Qt::CaseInsensitive) != 0)
+        carryNonStockLines(*m_db, m_boundKey, now.supplier);
     m_bound = true;
+    m_boundKey = now;
     m_filling = true;
     m_grid->setRowCount(0);
-    const std::vector<NonStockLineRow> lines = readNonStockLines(*m_db, key());
+    const std::vector<NonStockLineRow> lines = readNonStockLines(*m_db, now);
     for (const NonStockLineRow &l : lines) {
         const int row = m_grid->rowCount();
         m_grid->insertRow(row);
@@ -421,9 +435,12 @@ void DrsCrsNonStock::cellChanged(int row, int column)
                                           "CompanyCode = ? AND BranchCode = ? AND Code = ?"));
         s.bindAll({m_company, m_branch->text(), line.ledgerCode});
         if (s.step()) {
+            if (row == m_uncheckedCodeRow) m_uncheckedCodeRow = -1;
             line.ledgerCode = s.readText(0);
             line.ledgerName = s.readText(1);
             costLedgerCode = NonBlankText(s.value(2)).trimmed();
+        } else if (m_quietCodeCheck) {
+            m_uncheckedCodeRow = row;
         } else {
             Msg::show(invalidLedgerCode());
         }
@@ -447,9 +464,14 @@ void DrsCrsNonStock::cellChanged(int row, int column)
     recomputeVat();
 }
 
-void DrsCrsNonStock::currentCellMoved(int row, int column, int previousColumn)
+void DrsCrsNonStock::currentCellMoved(int row, int column, int previousRow, int previousColumn)
 {
     if (m_filling || row < 0 || previousColumn < 0) return;
+    // A code put into its line while the ledger list opened, left as typed: checked now it is left.
+    if (previousColumn == ColLedgerCode && previousRow == m_uncheckedCodeRow) {
+        m_uncheckedCodeRow = -1;
+        Msg::show(invalidLedgerCode());
+    }
     // Leaving the Ledger Code for the Amount is the code's own check (cellChanged).
     if (previousColumn != ColLedgerCode && column == ColAmount) allocateLine(row);
 }
@@ -492,6 +514,11 @@ void DrsCrsNonStock::lineAllocated(std::int64_t lineId, int row, const Currency 
 void DrsCrsNonStock::gridLedgerList(int column)
 {
     if (column != ColLedgerCode) return;
+    // The code being typed goes into its line as it stands (the list's pick replaces it) without its check,
+    // which waits until the cell is left.
+    m_quietCodeCheck = true;
+    commitOpenCellEditor(m_grid);
+    m_quietCodeCheck = false;
     if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->showFor(windowTitle());
 }
 
@@ -569,8 +596,10 @@ void DrsCrsNonStock::Accept_Click()
     // The allocation window posts the entry this window holds when its Accept runs (the window may have been
     // edited, or closed and opened again, meanwhile). With no entry window open there is no entry: the
     // empty one is refused by the header check, and nothing is taken for posted.
-    request.post = [db = m_db, company = m_company](const AllocationResult &allocation) {
-        if (auto *form = FormRegistry::global().find<DrsCrsNonStock>(kInstance)) return form->postReturn(allocation);
+    request.post = [db = m_db, company = m_company, branch = e.branch,
+                    supplier = e.supplier](const AllocationResult &allocation) {
+        if (auto *form = FormRegistry::global().find<DrsCrsNonStock>(kInstance))
+            return form->postReturn(allocation, branch, supplier);
         NonStockEntry none;
         none.creditNote = true;
         none.company = company;
@@ -582,12 +611,19 @@ void DrsCrsNonStock::Accept_Click()
     openAllocationWindow(request);
 }
 
-bool DrsCrsNonStock::postReturn(const AllocationResult &allocation)
+bool DrsCrsNonStock::postReturn(const AllocationResult &allocation, const QString &branch, const QString &supplier)
 {
     // A return, whatever the window's caption says by now: the menu may have turned it to purchases while the
     // allocation window was open, and the allocation belongs to a return.
     NonStockEntry e = entry();
     e.creditNote = true;
+    // The allocation was made on one supplier's items and ageing at one branch: an entry turned to another
+    // supplier or branch meanwhile is not posted with it (a header that fails its checks says so first).
+    if (checkNonStockHeader(*m_db, e).empty() &&
+        (e.supplier.compare(supplier, Qt::CaseInsensitive) != 0 || e.branch.compare(branch, Qt::CaseInsensitive) != 0)) {
+        Msg::show(AgingMessages::creditNoteChanged());
+        return false;
+    }
     const NonStockResult r = postNonStock(*m_db, e, allocation);
     showAll(r.refusal);
     if (r.posted) close();
@@ -614,6 +650,19 @@ bool DrsCrsNonStock::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == this && acceptPickDrop(event, {}, forward)) {
         return true;
     }
+    if (event->type() == QEvent::ChildPolished && watched == m_grid->viewport()) {
+        if (auto *editor = qobject_cast<QLineEdit *>(static_cast<QChildEvent *>(event)->child()))
+            editor->installEventFilter(this);
+        return MdiChild::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched->parent() == m_grid->viewport() &&
+        m_grid->currentColumn() == ColLedgerCode) {
+        gridLedgerList(ColLedgerCode);
+        return true;
+    }
+    // The grid's viewport and cell editors are watched for that alone.
+    if (watched == m_grid->viewport() || watched->parent() == m_grid->viewport())
+        return MdiChild::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -10,12 +10,16 @@
 // grid, the entry's key, the date's ledger period); the total allocated
 // becomes the line's amount and the posting copies the line's rows. The
 // allocations are kept under the entry (company, supplier, reference) and so
-// live as long as its lines: an entry left for another supplier or reference,
-// or put aside with Exit, posts them when it is called up again. A line whose
-// account changes drops the allocations made under the account it had.
+// live as long as its lines: an entry left for another reference (or another
+// supplier's entry under the reference), or put aside with Exit, posts them
+// when it is called up again. A line whose account changes drops the
+// allocations made under the account it had.
 //
 // The lines are the stored rows of the entry (company, supplier, reference),
-// bound when Reference or Code is left and written as each line is edited.
+// bound when Reference or Code is left and written as each line is edited. A
+// supplier code corrected after the lines were typed keeps them (they and
+// their allocations move to the supplier now named), unless that supplier
+// has lines of its own under the reference, which are then shown.
 // Accept checks that the entry is bound and balances, then posts a purchase
 // (the window closes) or, for a return, checks the header and opens the
 // allocation window, whose Accept posts the return; a refused return keeps
@@ -89,7 +93,7 @@ private:
     void showLine(int row, const NonStockLineRow &line);
     void cellChanged(int row, int column);
     // The grid's current cell moved from previousColumn (negative: from none).
-    void currentCellMoved(int row, int column, int previousColumn);
+    void currentCellMoved(int row, int column, int previousRow, int previousColumn);
     // Entering a line's Amount: an account with a cost-ledger code takes the
     // line's amount from its allocation window.
     void allocateLine(int row);
@@ -99,7 +103,9 @@ private:
     void addBlankRow();
     void recomputeVat();
     bool balanced() const;
-    bool postReturn(const AllocationResult &allocation);
+    // The return as the window holds it now, with the allocation made on the
+    // supplier's items at that branch (branch, supplier).
+    bool postReturn(const AllocationResult &allocation, const QString &branch, const QString &supplier);
     void dropOn(QLineEdit *box, const PickDrag &drag);
 
     std::shared_ptr<Database> m_db;
@@ -107,7 +113,13 @@ private:
     // The key of a return's allocation work rows ([CrsTrans Tmp]): this window's own, of this session.
     QString m_agingKey;
     bool m_bound = false;
+    // The entry whose lines the grid shows (once bound).
+    NonStockKey m_boundKey;
     bool m_filling = false;
+    // A Ledger Code being typed is put into its line unchecked while the
+    // ledger list opens from it; the check comes when the cell is left.
+    bool m_quietCodeCheck = false;
+    int m_uncheckedCodeRow = -1;
     Currency m_vat;
     QLineEdit *m_branch = nullptr;
     QLineEdit *m_branchName = nullptr;

@@ -11,6 +11,7 @@
 #include "jobs/forms/JobCostLedgerCapture.h"
 
 #include "db/statement.h"
+#include "ui/Twips.h"
 #include "ui/scripted_msg.h"
 #include "ui/testing/frame_checks.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -56,6 +57,14 @@ protected:
         setCell(w, row, DrsCrsNonStock::ColLedgerCode, code);
         setCell(w, row, DrsCrsNonStock::ColAmount, amount);
     }
+    // A return of 115 (one line of 100) typed and accepted: the allocation window it was handed to.
+    Aging *handReturnToAging(DrsCrsNonStock *w, const QString &ref)
+    {
+        header(w, ref, QStringLiteral("115"));
+        typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("100"));
+        w->Accept_Click();
+        return FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+    }
     void jobCosting();
     static void allocate(DrsCrsNonStock *w, int row, const QString &amount);
     QStringList costLedgerRows();
@@ -71,6 +80,18 @@ TEST_F(NonStockWindowTest, AFixedFrameWithoutMinimiseOrMaximise)
     EXPECT_TRUE(tavtest::hasFixedFrameWithCloseBoxOnly(openWindow(false)));
     tavtest::deleteLoadedForms();
     FormRegistry::global().setMdiArea(nullptr);
+}
+
+// The grid as wide as its layout gives it (its height kept within the
+// window's inside), with the widths of its four columns.
+TEST_F(NonStockWindowTest, TheGridHasTheWidthsOfItsLayout)
+{
+    DrsCrsNonStock *w = openWindow(false);
+    EXPECT_EQ(w->grid()->geometry(), twipsRect(120, 3480, 7332, 2400));
+    EXPECT_LE(w->grid()->geometry().right(), w->rect().right());
+    const int widths[] = {1200, 2000, 2500, 1000};
+    for (int c = 0; c < DrsCrsNonStock::ColumnCount; ++c)
+        EXPECT_EQ(w->grid()->columnWidth(c), twipsToPixels(widths[c])) << c;
 }
 
 TEST_F(NonStockWindowTest, AcceptBeforeTheReferenceWasLeftRefuses)
@@ -108,9 +129,36 @@ TEST_F(NonStockWindowTest, TheVatFollowsTheTotalAndTheLinesAndADeletedLineTakesI
               QStringLiteral("4100:0"));
     EXPECT_EQ(row("SELECT group_concat(LedgerCode) FROM DrsCrsNonStock"), QStringLiteral("4100"));
 
-    // Another supplier's entry with the same reference is another entry.
+    // Another supplier's entry with the same reference is another entry: its own line is shown, and the
+    // line typed stays with the supplier it was typed for.
+    exec("INSERT INTO DrsCrsNonStock (CompanyCode, BranchCode, AccountCode, Reference, LedgerCode, Amount) VALUES "
+         "('00', '000', 'V9', 'NS-1', '4000', 70)");
     type(w, "Code", QStringLiteral("V9"));
-    EXPECT_EQ(w->grid()->rowCount(), 1); // the blank row only
+    ASSERT_EQ(w->grid()->rowCount(), 2); // its line and the blank row
+    EXPECT_EQ(w->grid()->item(0, DrsCrsNonStock::ColAmount)->text(), QStringLiteral("70.00"));
+    EXPECT_EQ(row("SELECT group_concat(AccountCode || ':' || LedgerCode) FROM DrsCrsNonStock ORDER BY ID"),
+              QStringLiteral("V1:4100,V9:4000"));
+}
+
+// A supplier code corrected after the lines were typed keeps them, with their
+// cost-ledger allocations: the entry is the one typed, for the supplier now named.
+TEST_F(NonStockWindowTest, ASupplierCodeCorrectedKeepsTheLinesTyped)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    exec("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'V3', 'Third')");
+    DrsCrsNonStock *w = openWindow(false);
+    header(w, QStringLiteral("NS-5"), QStringLiteral("1150"));
+    typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("600"));
+    typeLine(w, 1, QStringLiteral("4100"), QStringLiteral("400"));
+    exec("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, Amount, [User], LineItem, DocKey) "
+         "VALUES ('000', '4100', 'CL1', 400, 'CLERK', 1, ?)",
+         {w->docKey()});
+    type(w, "Code", QStringLiteral("V3"));
+    EXPECT_EQ(w->grid()->rowCount(), 3); // the two lines and the blank row
+    EXPECT_EQ(w->vatAmount(), cur("150"));
+    EXPECT_EQ(row("SELECT group_concat(AccountCode || ':' || LedgerCode) FROM DrsCrsNonStock ORDER BY ID"),
+              QStringLiteral("V3:4000,V3:4100"));
+    EXPECT_EQ(row("SELECT group_concat(DocKey) FROM CostLedgerTransTmp"), w->docKey());
 }
 
 // Entering the Amount of a line whose account carries a cost-ledger code opens
@@ -238,9 +286,11 @@ TEST_F(NonStockWindowTest, AnEntryCalledUpAgainPostsItsAllocations)
             {"another supplier, posted first",
              QStringLiteral("B-1"),
              [this](DrsCrsNonStock *w, ScriptedMsg &) {
+                 // The other supplier's own entry under the reference, typed earlier.
+                 exec("INSERT INTO DrsCrsNonStock (CompanyCode, BranchCode, AccountCode, Reference, LedgerCode, "
+                      "Amount) VALUES ('00', '000', 'V3', 'B-1', '4000', 1000)");
                  type(w, "Code", QStringLiteral("V3"));
-                 EXPECT_EQ(w->grid()->rowCount(), 1);
-                 typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("1000"));
+                 EXPECT_EQ(w->grid()->rowCount(), 2); // its line and the blank row
                  w->Accept_Click();
              },
              {"B-1 5100 JOB1 400.00 CI"},
@@ -423,19 +473,28 @@ TEST_F(NonStockWindowTest, AReturnPostsFromTheAllocationWindowWhichStaysOpenOnAR
 // meanwhile, or closed and opened again empty: never a close as if the return had been posted.
 TEST_F(NonStockWindowTest, TheAllocationWindowPostsAReturnWhateverBecameOfTheEntryWindow)
 {
+    exec("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'V3', 'Third'), "
+         "('00', '001', 'V1', 'First at 001')");
+    const char *emptyEntry = "Transaction Amount Not Entered";
+    // The allocation was made on V1's items and ageing at branch 000: not posted with another supplier's entry.
+    const char *changed = "Credit Note Changed";
     struct Case {
         const char *name;
         std::function<void(ScriptedMsg &, DrsCrsNonStock *)> meanwhile;
-        bool posted;
+        const char *refusal; // none: posted
     } cases[] = {
-            {"turned to purchases", [this](ScriptedMsg &, DrsCrsNonStock *) { openWindow(false); }, true},
+            {"turned to purchases", [this](ScriptedMsg &, DrsCrsNonStock *) { openWindow(false); }, nullptr},
+            {"turned to another supplier",
+             [](ScriptedMsg &, DrsCrsNonStock *w) { type(w, "Code", QStringLiteral("V3")); }, changed},
+            {"turned to another branch",
+             [](ScriptedMsg &, DrsCrsNonStock *w) { type(w, "BranchCode", QStringLiteral("001")); }, changed},
             {"closed",
              [](ScriptedMsg &msg, DrsCrsNonStock *w) {
                  msg.expect(QStringLiteral("Abort Non Stock Entry"), vbYes);
                  w->Exit_Click();
                  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
              },
-             false},
+             emptyEntry},
             {"closed and opened again",
              [this](ScriptedMsg &msg, DrsCrsNonStock *w) {
                  msg.expect(QStringLiteral("Abort Non Stock Entry"), vbYes);
@@ -443,7 +502,7 @@ TEST_F(NonStockWindowTest, TheAllocationWindowPostsAReturnWhateverBecameOfTheEnt
                  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                  openWindow(true);
              },
-             false},
+             emptyEntry},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -451,17 +510,14 @@ TEST_F(NonStockWindowTest, TheAllocationWindowPostsAReturnWhateverBecameOfTheEnt
         const QString ref = QStringLiteral("RT-%1").arg(++n);
         ScriptedMsg msg(gtestMsgFailure());
         DrsCrsNonStock *w = openWindow(true);
-        header(w, ref, QStringLiteral("115"));
-        typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("100"));
-        w->Accept_Click();
-        Aging *aging = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+        Aging *aging = handReturnToAging(w, ref);
         ASSERT_NE(aging, nullptr);
         c.meanwhile(msg, w);
         msg.expect(QStringLiteral("Balnce To Be Aged"), vbYes);
-        if (!c.posted) msg.expect(ExpectedBox{QStringLiteral("Transaction Amount Not Entered"), vbOK});
+        if (c.refusal) msg.expect(ExpectedBox{QString::fromLatin1(c.refusal), vbOK});
         aging->ButtonAccept_Click();
         EXPECT_TRUE(msg.done());
-        if (c.posted) {
+        if (!c.refusal) {
             EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
             EXPECT_EQ(FormRegistry::global().find(QStringLiteral("DrsCrsNonStock")), nullptr);
             EXPECT_EQ(row("SELECT Type, Amount, AgeCurr, Paid FROM CrsTrans WHERE [Transaction] = ?", {ref}),
