@@ -36,6 +36,10 @@ struct PendingWrite {
     std::optional<int> period;
     std::optional<int> second;
     std::optional<Variant> secondDate;
+    // The dates as read (SQL literals), so that a row whose date another user
+    // changed after the read does not take a period derived from the old date.
+    QString dateSeen;
+    QString secondDateSeen;
 };
 
 void flush(Database &db, const PeriodColumns &c, const QString &company, std::vector<PendingWrite> &pending)
@@ -58,9 +62,15 @@ void flush(Database &db, const PeriodColumns &c, const QString &company, std::ve
             binds.push_back(Variant(*w.second));
         }
         binds.push_back(Variant(w.rowId));
+        binds.push_back(Variant(w.dateSeen));
+        QString unchanged = lit("quote(t.%1) = ?").arg(sqlName(c.dateColumn));
+        if (!c.secondDate.trimmed().isEmpty()) {
+            unchanged += lit(" AND quote(t.%1) = ?").arg(sqlName(c.secondDate));
+            binds.push_back(Variant(w.secondDateSeen));
+        }
         binds.push_back(Variant(company));
-        db.execute(lit("UPDATE %1 AS t SET %2 WHERE t.rowid = ? AND %3")
-                           .arg(sqlName(c.table), sets.join(lit(", ")), companyCondition(c.table)),
+        db.execute(lit("UPDATE %1 AS t SET %2 WHERE t.rowid = ? AND %3 AND %4")
+                           .arg(sqlName(c.table), sets.join(lit(", ")), unchanged, companyCondition(c.table)),
                    binds);
     }
     t.commit();
@@ -258,7 +268,8 @@ QString moduleOfTable(const QString &table)
     if (table == u"DrsTrans") return lit("Debtors");
     if (table == u"CrsTrans") return lit("Creditors");
     if (table == u"LedTrans" || table == u"CashBookTrans" || table == u"CostLedgerTrans") return lit("GeneralLedger");
-    if (table == u"Issues" || table == u"Receipts" || table == u"SalesOrders" || table == u"PurchaseOrders")
+    if (table == u"Issues" || table == u"Receipts" || table == u"SalesOrders" || table == u"PurchaseOrders" ||
+        table == u"WorkInProgress" || table == u"WorkInProgressControl")
         return lit("Stock");
     return {};
 }
@@ -310,6 +321,11 @@ MsgRequest refusedSecondDateQuestion(const QString &table)
             MsgIcon::Exclamation, MsgButtons::YesNo};
 }
 
+MsgRequest recalculationError(const QString &description)
+{
+    return {QString(), description, MsgIcon::None, MsgButtons::OK};
+}
+
 bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const CompanySettings &settings,
                               const PeriodColumns &c, ProgressSink &progress, const AskUser &ask)
 {
@@ -320,21 +336,27 @@ bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const Com
     struct Row {
         std::int64_t rowId;
         Variant date, period, date2, period2;
+        QString dateSeen, date2Seen;
     };
     std::vector<Row> rows;
-    {
+    std::vector<PendingWrite> pending;
+    try {
+        const QString date = sqlName(c.dateColumn);
+        const QString date2 = pair ? sqlName(c.secondDate) : date;
         const QString cols = pair ? lit("t.rowid, t.%1, t.%2, t.%3, t.%4")
-                                            .arg(sqlName(c.dateColumn), sqlName(c.periodColumn),
-                                                 sqlName(c.secondDate), sqlName(c.secondPeriod))
-                                  : lit("t.rowid, t.%1, t.%2").arg(sqlName(c.dateColumn), sqlName(c.periodColumn));
-        Statement st(db, lit("SELECT %1 FROM %2 AS t WHERE %3 ORDER BY t.rowid")
-                                 .arg(cols, sqlName(c.table), companyCondition(c.table)));
+                                            .arg(date, sqlName(c.periodColumn), date2, sqlName(c.secondPeriod))
+                                  : lit("t.rowid, t.%1, t.%2, NULL, NULL").arg(date, sqlName(c.periodColumn));
+        Statement st(db, lit("SELECT %1, quote(t.%2), quote(t.%3) FROM %4 AS t WHERE %5 ORDER BY t.rowid")
+                                 .arg(cols, date, date2, sqlName(c.table), companyCondition(c.table)));
         st.bindAll({Variant(settings.companyCode())});
         while (st.step())
-            rows.push_back({st.readInt64(0), st.value(1), st.value(2), pair ? st.value(3) : Variant::null(),
-                            pair ? st.value(4) : Variant::null()});
+            rows.push_back({st.readInt64(0), st.value(1), st.value(2), st.value(3), st.value(4), st.readText(5),
+                            st.readText(6)});
+    } catch (const TavError &e) {
+        // A column that the table lacks: the walk ends before it begins.
+        ask(recalculationError(e.description()));
+        return false;
     }
-    std::vector<PendingWrite> pending;
     // The period of a date; a refused date's own message (an OK box, its answer
     // of no account) is shown before the question about it.
     auto periodOf = [&](const Variant &date) {
@@ -360,7 +382,7 @@ bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const Com
                     return false;
                 continue;
             }
-            PendingWrite w{r.rowId, {}, {}, {}};
+            PendingWrite w{r.rowId, {}, {}, {}, r.dateSeen, r.date2Seen};
             if (!r.period.isNull() && r.period.toLongLong() != p) w.period = p;
             if (pair) {
                 Variant date2 = r.date2;
@@ -387,17 +409,20 @@ bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const Com
             }
             if (w.period || w.second || w.secondDate) pending.push_back(w);
         }
-    } catch (const TavError &) {
-        // An error ends the walk; the rows derived before it are written first,
-        // as before a question, so a walk that stops keeps what it did.
+        flush(db, c, settings.companyCode(), pending);
+    } catch (const TavError &e) {
+        // An error (a date that is no date, a row another user holds locked)
+        // ends the walk with its description, as a No does: the rows derived
+        // before it are written first, so a walk that stops keeps what it did,
+        // and the caller goes on or stops as after a No.
         try {
             flush(db, c, settings.companyCode(), pending);
         } catch (const TavError &) {
-            // The write itself failed: the error being raised says why.
+            // The write itself failed: the error shown says why.
         }
-        throw;
+        ask(recalculationError(e.description()));
+        return false;
     }
-    flush(db, c, settings.companyCode(), pending);
     return true;
 }
 

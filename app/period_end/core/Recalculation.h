@@ -52,12 +52,18 @@ using AskUser = std::function<bool(const MsgRequest &)>;
 // The two questions about a date that gets no period.
 MsgRequest refusedDateQuestion(const QString &table, const QString &dateText);
 MsgRequest refusedSecondDateQuestion(const QString &table);
+// A run-time error that ends a walk: its description in an OK box with no
+// title of its own.
+MsgRequest recalculationError(const QString &description);
 
 // Derives every row's period(s) again from its date(s) (closed periods
 // allowed). A blank date leaves the row alone; a refused date asks (no
 // transaction open while asking), after the look-up's own message where it has
 // one (given to ask too, its answer not used); No stops and returns false, with
-// the rows written before it kept. Changed rows are written in short batches.
+// the rows written before it kept. A database error (a date that is no date,
+// a locked row, a missing column) is shown through ask as an OK box and ends
+// the walk as a No does. Changed rows are written in short batches, each only
+// while its date(s) still hold what was read.
 bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const CompanySettings &settings,
                               const PeriodColumns &columns, ProgressSink &progress, const AskUser &ask);
 

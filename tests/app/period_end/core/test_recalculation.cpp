@@ -121,15 +121,89 @@ TEST_F(RecalculationTest, ARefusedDateAsksAndNoStopsTheRun)
     EXPECT_EQ(cols("SELECT Period FROM LedTrans ORDER BY ID"), QStringLiteral("3|4"));
 }
 
+// The calendar flag that dates a table's rows, by the table's exact name.
+TEST_F(RecalculationTest, EachTableIsDatedByItsModulesCalendar)
+{
+    const std::pair<const char *, const char *> cases[] = {
+            {"DrsTrans", "Debtors"},        {"CrsTrans", "Creditors"},      {"LedTrans", "GeneralLedger"},
+            {"CashBookTrans", "GeneralLedger"}, {"CostLedgerTrans", "GeneralLedger"}, {"Issues", "Stock"},
+            {"Receipts", "Stock"},          {"SalesOrders", "Stock"},       {"PurchaseOrders", "Stock"},
+            {"WorkInProgress", "Stock"},    {"WorkInProgressControl", "Stock"}, {"drstrans", ""},
+    };
+    for (const auto &[table, module] : cases)
+        EXPECT_EQ(moduleOfTable(QString::fromLatin1(table)), QString::fromLatin1(module)) << table;
+}
+
 // A date column holding something that is no date ends the walk with the
-// error; the rows re-derived before it stay written, as when the user says No.
+// error's description in an OK box of no title of its own, as a No does: the
+// rows re-derived before it stay written; the ledger run stops as aborted, the
+// stock run goes on with its next tables.
 TEST_F(RecalculationTest, AnErrorMidWalkKeepsTheRowsDerivedBeforeIt)
 {
     sql("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, Date, Period) VALUES "
         "('00', '000', 'L1', '2024-05-10', 7), " // stale: period 3
         "('00', '000', 'L1', 'soon', 7)");        // not a date
-    EXPECT_THROW(run(RecalcModule::GeneralLedger), TavError);
+    const auto stopped = run(RecalcModule::GeneralLedger);
+    ASSERT_TRUE(stopped.has_value());
+    EXPECT_EQ(stopped->text, QStringLiteral("Recalculation Of Periods Aborted"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], QStringLiteral("Type mismatch"));
     EXPECT_EQ(cols("SELECT Period FROM LedTrans ORDER BY ID"), QStringLiteral("3|7"));
+
+    sql("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Date, Period) VALUES "
+        "('00', '000', 'S1', '2024-05-10', 7), ('00', '000', 'S1', 'soon', 7)");
+    sql("INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Date, Period) VALUES "
+        "('00', '000', 'S1', '2024-05-10', 7)");
+    EXPECT_FALSE(run(RecalcModule::Stock, 1, 12).has_value());
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(cols("SELECT Period FROM Issues ORDER BY ID"), QStringLiteral("3|7"));
+    EXPECT_EQ(cols("SELECT Period FROM Receipts"), QStringLiteral("3"));
+}
+
+// Another user who changes a row's date while the walk waits on a question
+// keeps the period his own posting gave it: the walk does not write a period
+// derived from the date it read before the change. The second date of an
+// order likewise.
+TEST_F(RecalculationTest, ARowRedatedMeanwhileKeepsItsNewPeriod)
+{
+    struct Case {
+        const char *table;
+        RecalcModule module;
+        const char *rows;   // a refused row first, then a stale one (period 7, 3 by its dates)
+        const char *redate; // the other user's change to the second row
+        const char *after;  // the second row's periods
+    };
+    const Case cases[] = {
+            {"LedTrans", RecalcModule::GeneralLedger,
+             "INSERT INTO LedTrans (CompanyCode, BranchCode, Code, Date, Period) VALUES "
+             "('00', '000', 'L1', '2026-01-10', 4), ('00', '000', 'L1', '2024-05-10', 7)",
+             "UPDATE LedTrans SET Date = '2024-06-03', Period = 4 WHERE rowid = 2", "4"},
+            {"SalesOrders", RecalcModule::Debtors,
+             "INSERT INTO SalesOrders (CompanyCode, BranchCode, OrderDate, OrderPeriod, DueDate, DeliveryPeriod) "
+             "VALUES ('00', '000', '2026-01-10', 4, '2026-01-10', 4), "
+             "('00', '000', '2024-05-10', 3, '2024-05-10', 7)",
+             "UPDATE SalesOrders SET DueDate = '2024-06-03', DeliveryPeriod = 4 WHERE rowid = 2", "3 4"},
+    };
+    for (const Case &c : cases) {
+        sql(c.rows);
+        ModuleRecalcOptions o;
+        o.module = c.module;
+        bool redated = false;
+        RunModuleRecalculation(*db, calendarService(), companySettings(QStringLiteral("00")), o, nullProgress(),
+                               [&](const MsgRequest &m) {
+                                   if (!redated && m.text.startsWith(QStringLiteral("An entry in the"))) {
+                                       sql(c.redate);
+                                       redated = true;
+                                   }
+                                   return true;
+                               });
+        EXPECT_TRUE(redated) << c.table;
+        const QString periods = c.module == RecalcModule::Debtors ? QStringLiteral("OrderPeriod, DeliveryPeriod")
+                                                                   : QStringLiteral("Period");
+        EXPECT_EQ(cols(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = 2").arg(periods, QString::fromLatin1(c.table))),
+                  QString::fromLatin1(c.after))
+                << c.table;
+    }
 }
 
 // The stock run does not stop at a No: the table asked about keeps its later
