@@ -374,7 +374,10 @@ bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const Com
             const int percent = int(i * 100 / rows.size());
             if (percent != shown) progress.setValue(shown = percent);
             if (pending.size() >= 500) flush(db, c, settings.companyCode(), pending);
-            if (r.date.isNull()) continue;
+            // An empty date (Null, or blank text) leaves the row alone.
+            if (r.date.isNull() || r.date.isEmpty() ||
+                (r.date.type() == Variant::Type::String && r.date.toString().trimmed().isEmpty()))
+                continue;
             const int p = periodOf(r.date);
             if (Periods::isRefused(p)) {
                 flush(db, c, settings.companyCode(), pending);

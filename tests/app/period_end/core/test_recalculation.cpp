@@ -89,12 +89,13 @@ TEST_F(RecalculationTest, PeriodsAreDerivedAgainFromTheDates)
     sql("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, Date, Period) VALUES "
         "('00', '000', 'L1', '2024-05-10', 7), "  // stale: period 3
         "('00', '000', 'L1', NULL, 7), "          // no date: left alone
+        "('00', '000', 'L1', '', 7), "            // blank: likewise
         "('01', '000', 'L1', '2024-05-10', 7)");  // another company
     sql("UPDATE FinancialCalendar SET GeneralLedger = 0 WHERE Period = 3"); // closed: still derived
     calendarService().invalidate();
     EXPECT_FALSE(run(RecalcModule::GeneralLedger).has_value());
-    EXPECT_EQ(cols("SELECT Period FROM LedTrans ORDER BY ID"), QStringLiteral("3|7|7"));
-    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(cols("SELECT Period FROM LedTrans ORDER BY ID"), QStringLiteral("3|7|7|7"));
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
 }
 
 TEST_F(RecalculationTest, ARefusedDateAsksAndNoStopsTheRun)
