@@ -630,3 +630,34 @@ TEST_F(PostingTest, DocumentWithoutALineTakesNoNumber)
     EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);
     EXPECT_EQ(number("SELECT LastCreditNoteNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);
 }
+
+// Goods returned by a customer in another currency, on two lines of one item:
+// the stock movement carries the proceeds in home money (the grid's price less
+// both discounts, times the rate), negative with the quantity, while the
+// history lines keep the grid's figures as captured, positive.
+TEST_F(PostingTest, ForeignCreditNoteLinesConvertTheProceedsButNotTheHistory)
+{
+    AllocationResult allocation;
+    DocumentModel m = document(DocumentKind::CustomerCreditNote,
+                               {line(QStringLiteral("A1"), 3, 20, 10), line(QStringLiteral("A1"), 3, 20, 10)},
+                               QStringLiteral("F1"));
+    m.header.overallDiscPerc = 5;
+    recalc(m);
+    allocation.buckets[0] = -m.totals.total;
+    const QString doc = postOk(m, allocation);
+    for (const char *order : {"ASC", "DESC"}) {
+        SCOPED_TRACE(order);
+        EXPECT_EQ(row(QStringLiteral("SELECT QtyIssued, UnitCost, Cost, UnitSell, Proceeds, Period FROM Issues "
+                                     "WHERE Reference = ? ORDER BY ID %1").arg(QLatin1String(order)),
+                      {doc}),
+                  QStringLiteral("-3|10|-30|34.2|-102.6|4"));
+        EXPECT_EQ(row(QStringLiteral("SELECT Quantity, SellPrice, DiscountAmount, TotalSell, CostPrice, TotalCost "
+                                     "FROM InvoiceHistItems WHERE Reference = ? ORDER BY rowid %1")
+                              .arg(QLatin1String(order)),
+                      {doc}),
+                  QStringLiteral("3|20|2|54|10|30"));
+    }
+    EXPECT_EQ(row("SELECT QtyInStock, Sales4, AvgCost, LastD FROM StockMast WHERE Code = 'A1' AND BranchCode = '000'"),
+              QStringLiteral("106|-6|10|2024-04-15"));
+    expectBooks();
+}
