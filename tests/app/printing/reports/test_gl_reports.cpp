@@ -224,6 +224,56 @@ TEST_F(GLReportsTest, StatementAmountsAreExactAndSignedOnce)
     EXPECT_FALSE(balance.contains(QStringLiteral("Sales"))) << balance.toStdString();
 }
 
+// The statements of the previous year read its own columns (period n in
+// Year1Actual<n + 12>, no opening balance), the month the To period's; and the
+// work table holds the accounts of the branch and the department asked for: a
+// blank branch is every branch, "* All *" or a blank department every
+// department; never another company's.
+TEST_F(GLReportsTest, StatementFiguresOfThePreviousYearAndTheirFilters)
+{
+    account("00", "000", "4000", "Sales", "INCOME",
+            {{"Actual0", cur("1000")}, {"Actual12", cur("999")}, {"Year1Actual1", cur("10")},
+             {"Year1Actual11", cur("0.5")}, {"Year1Actual12", cur("3.25")}, {"Budget1", cur("2")},
+             {"Budget12", cur("7")}},
+            QStringLiteral("SALES"));
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual0", cur("40")}, {"Year1Actual12", cur("-6")}},
+            QStringLiteral("ADMIN"));
+    account("00", "001", "4000", "Sales North", "INCOME", {{"Year1Actual12", cur("1")}}, QStringLiteral("SALES"));
+    account("01", "000", "4000", "Other", "INCOME", {{"Year1Actual12", cur("1")}}, QStringLiteral("SALES"));
+
+    const LedgerBuild built = buildStatementData(*db, calendarService(), criteria(GLReport::FinancialStatements, "-11", "0"),
+                                                 vb::DateSerial(2024, 12, 31));
+    ASSERT_TRUE(built.built());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, ActualMonthToDate, BudgetMonthToDate, ActualYearToDate, BudgetYearToDate "
+                                  "FROM rpt.LedgerMasterData ORDER BY Code")),
+              QStringLiteral("1000|-6|0|-6|0;4000|-3.25|-7|-13.75|-9"));
+    const QString previousYear = reportDate(vb::DateSerial(2023, 12, 31));
+    EXPECT_TRUE(built.heading.endsWith(QStringLiteral(" (") + previousYear + QStringLiteral(") For The Year Ended ") +
+                                       previousYear))
+            << built.heading.toStdString();
+    EXPECT_EQ(built.secondHeading, QStringLiteral("Balance Sheet As At End Of Financial Period 0 For The Year Ended ") +
+                                           previousYear);
+
+    const struct {
+        const char *branch, *department, *accounts;
+    } cases[] = {
+            {"", "* All *", "000 1000;000 4000;001 4000"},
+            {"", "SALES", "000 4000;001 4000"},
+            {"000", "SALES", "000 4000"},
+            {"000", "", "000 1000;000 4000"},
+            {"001", "ADMIN", ""},
+    };
+    for (const auto &k : cases) {
+        GLReportCriteria c = criteria(GLReport::FinancialStatements, "1", "12");
+        c.branchCode = QString::fromLatin1(k.branch);
+        c.department = QString::fromLatin1(k.department);
+        ASSERT_TRUE(buildStatementData(*db, calendarService(), c, vb::DateSerial(2024, 12, 31)).built());
+        EXPECT_EQ(rows(QStringLiteral("SELECT BranchCode || ' ' || Code FROM rpt.LedgerMasterData ORDER BY 1")),
+                  QString::fromLatin1(k.accounts))
+                << k.branch << "/" << k.department;
+    }
+}
+
 // The twelve-month trial balance: every account (a type without a category
 // included), the opening balance and twelve periods from the actuals, the
 // budgets (no opening balance) or an archive year's own ledger; an archive
