@@ -207,8 +207,9 @@ TEST_F(GLReportsTest, StatementAmountsAreExactAndSignedOnce)
     EXPECT_TRUE(income.contains(QStringLiteral("Acme Trading"))) << income.toStdString();
     EXPECT_TRUE(income.contains(QRegularExpression(QStringLiteral("6000 +Rent +2\\.00 +0\\.00 +2\\.00 +0\\.00"))))
             << income.toStdString();
-    EXPECT_TRUE(income.contains(QRegularExpression(QStringLiteral("Net income for the period +2\\.00 +-100\\.10 "
-                                                                  "+-1,234,565\\.90 +-100\\.30"))))
+    // The rent (a debit, printed as the ledger holds it) is an expense: the net income is the sales less it.
+    EXPECT_TRUE(income.contains(QRegularExpression(QStringLiteral("Net income for the period +-2\\.00 +-100\\.10 "
+                                                                  "+-1,234,569\\.90 +-100\\.30"))))
             << income.toStdString();
     const QString balance = printedText(previews()[1]);
     EXPECT_TRUE(balance.contains(built.secondHeading)) << balance.toStdString();
@@ -219,7 +220,7 @@ TEST_F(GLReportsTest, StatementAmountsAreExactAndSignedOnce)
     EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("3000 +Capital +-7\\.00")))) << balance.toStdString();
     EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("Total of the balance sheet accounts +6\\.15"))))
             << balance.toStdString();
-    EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("Net income for the period +-1,234,565\\.90"))))
+    EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("Net income for the period +-1,234,569\\.90"))))
             << balance.toStdString();
     EXPECT_FALSE(balance.contains(QStringLiteral("Sales"))) << balance.toStdString();
 }
@@ -272,6 +273,31 @@ TEST_F(GLReportsTest, StatementFiguresOfThePreviousYearAndTheirFilters)
                   QString::fromLatin1(k.accounts))
                 << k.branch << "/" << k.department;
     }
+}
+
+// The statements' own totals do not depend on the signs the account types
+// print with: income shown positive (factor -1) and expenses shown positive
+// (factor 1), a liability shown positive (-1): the net income is still the
+// income less the expenses, and the balance sheet accounts total what the
+// ledger holds for them, the same figure.
+TEST_F(GLReportsTest, NetIncomeIsIncomeLessExpensesWhateverTheTypesPrintSignsAs)
+{
+    account("00", "000", "4000", "Sales", "INCOME", {{"Actual1", cur("-500")}, {"Budget1", cur("-600")}});
+    account("00", "000", "5000", "Purchases", "EXPENSE", {{"Actual1", cur("300")}, {"Budget1", cur("350")}});
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual0", cur("1000")}, {"Actual1", cur("200")}});
+    account("00", "000", "2000", "Loan", "LIABILITY", {{"Actual0", cur("-1000")}});
+
+    PrintFinancialStatements(db, calendarService(), criteria(GLReport::FinancialStatements, "1", "1"));
+    ASSERT_EQ(previews().size(), 2);
+    const QString income = printedText(previews()[0]);
+    for (const char *line : {"4000 +Sales +500\\.00 +600\\.00 +500\\.00 +600\\.00",
+                             "5000 +Purchases +300\\.00 +350\\.00 +300\\.00 +350\\.00",
+                             "Net income for the period +200\\.00 +250\\.00 +200\\.00 +250\\.00"})
+        EXPECT_TRUE(income.contains(QRegularExpression(QString::fromLatin1(line)))) << line << "\n" << income.toStdString();
+    const QString balance = printedText(previews()[1]);
+    for (const char *line : {"1000 +Bank +1,200\\.00", "2000 +Loan +1,000\\.00",
+                             "Total of the balance sheet accounts +200\\.00", "Net income for the period +200\\.00"})
+        EXPECT_TRUE(balance.contains(QRegularExpression(QString::fromLatin1(line)))) << line << "\n" << balance.toStdString();
 }
 
 // The twelve-month trial balance: every account (a type without a category
