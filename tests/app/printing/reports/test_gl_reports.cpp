@@ -207,8 +207,9 @@ TEST_F(GLReportsTest, StatementAmountsAreExactAndSignedOnce)
     EXPECT_TRUE(income.contains(QStringLiteral("Acme Trading"))) << income.toStdString();
     EXPECT_TRUE(income.contains(QRegularExpression(QStringLiteral("6000 +Rent +2\\.00 +0\\.00 +2\\.00 +0\\.00"))))
             << income.toStdString();
-    EXPECT_TRUE(income.contains(QRegularExpression(QStringLiteral("Net income for the period +2\\.00 +-100\\.10 "
-                                                                  "+-1,234,565\\.90 +-100\\.30"))))
+    // The rent (a debit, printed as the ledger holds it) is an expense: the net income is the sales less it.
+    EXPECT_TRUE(income.contains(QRegularExpression(QStringLiteral("Net income for the period +-2\\.00 +-100\\.10 "
+                                                                  "+-1,234,569\\.90 +-100\\.30"))))
             << income.toStdString();
     const QString balance = printedText(previews()[1]);
     EXPECT_TRUE(balance.contains(built.secondHeading)) << balance.toStdString();
@@ -219,9 +220,84 @@ TEST_F(GLReportsTest, StatementAmountsAreExactAndSignedOnce)
     EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("3000 +Capital +-7\\.00")))) << balance.toStdString();
     EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("Total of the balance sheet accounts +6\\.15"))))
             << balance.toStdString();
-    EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("Net income for the period +-1,234,565\\.90"))))
+    EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("Net income for the period +-1,234,569\\.90"))))
             << balance.toStdString();
     EXPECT_FALSE(balance.contains(QStringLiteral("Sales"))) << balance.toStdString();
+}
+
+// The statements of the previous year read its own columns (period n in
+// Year1Actual<n + 12>, no opening balance), the month the To period's; and the
+// work table holds the accounts of the branch and the department asked for: a
+// blank branch is every branch, "* All *" or a blank department every
+// department; never another company's.
+TEST_F(GLReportsTest, StatementFiguresOfThePreviousYearAndTheirFilters)
+{
+    account("00", "000", "4000", "Sales", "INCOME",
+            {{"Actual0", cur("1000")}, {"Actual12", cur("999")}, {"Year1Actual1", cur("10")},
+             {"Year1Actual11", cur("0.5")}, {"Year1Actual12", cur("3.25")}, {"Budget1", cur("2")},
+             {"Budget12", cur("7")}},
+            QStringLiteral("SALES"));
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual0", cur("40")}, {"Year1Actual12", cur("-6")}},
+            QStringLiteral("ADMIN"));
+    account("00", "001", "4000", "Sales North", "INCOME", {{"Year1Actual12", cur("1")}}, QStringLiteral("SALES"));
+    account("01", "000", "4000", "Other", "INCOME", {{"Year1Actual12", cur("1")}}, QStringLiteral("SALES"));
+
+    const LedgerBuild built = buildStatementData(*db, calendarService(), criteria(GLReport::FinancialStatements, "-11", "0"),
+                                                 vb::DateSerial(2024, 12, 31));
+    ASSERT_TRUE(built.built());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, ActualMonthToDate, BudgetMonthToDate, ActualYearToDate, BudgetYearToDate "
+                                  "FROM rpt.LedgerMasterData ORDER BY Code")),
+              QStringLiteral("1000|-6|0|-6|0;4000|-3.25|-7|-13.75|-9"));
+    const QString previousYear = reportDate(vb::DateSerial(2023, 12, 31));
+    EXPECT_TRUE(built.heading.endsWith(QStringLiteral(" (") + previousYear + QStringLiteral(") For The Year Ended ") +
+                                       previousYear))
+            << built.heading.toStdString();
+    EXPECT_EQ(built.secondHeading, QStringLiteral("Balance Sheet As At End Of Financial Period 0 For The Year Ended ") +
+                                           previousYear);
+
+    const struct {
+        const char *branch, *department, *accounts;
+    } cases[] = {
+            {"", "* All *", "000 1000;000 4000;001 4000"},
+            {"", "SALES", "000 4000;001 4000"},
+            {"000", "SALES", "000 4000"},
+            {"000", "", "000 1000;000 4000"},
+            {"001", "ADMIN", ""},
+    };
+    for (const auto &k : cases) {
+        GLReportCriteria c = criteria(GLReport::FinancialStatements, "1", "12");
+        c.branchCode = QString::fromLatin1(k.branch);
+        c.department = QString::fromLatin1(k.department);
+        ASSERT_TRUE(buildStatementData(*db, calendarService(), c, vb::DateSerial(2024, 12, 31)).built());
+        EXPECT_EQ(rows(QStringLiteral("SELECT BranchCode || ' ' || Code FROM rpt.LedgerMasterData ORDER BY 1")),
+                  QString::fromLatin1(k.accounts))
+                << k.branch << "/" << k.department;
+    }
+}
+
+// The statements' own totals do not depend on the signs the account types
+// print with: income shown positive (factor -1) and expenses shown positive
+// (factor 1), a liability shown positive (-1): the net income is still the
+// income less the expenses, and the balance sheet accounts total what the
+// ledger holds for them, the same figure.
+TEST_F(GLReportsTest, NetIncomeIsIncomeLessExpensesWhateverTheTypesPrintSignsAs)
+{
+    account("00", "000", "4000", "Sales", "INCOME", {{"Actual1", cur("-500")}, {"Budget1", cur("-600")}});
+    account("00", "000", "5000", "Purchases", "EXPENSE", {{"Actual1", cur("300")}, {"Budget1", cur("350")}});
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual0", cur("1000")}, {"Actual1", cur("200")}});
+    account("00", "000", "2000", "Loan", "LIABILITY", {{"Actual0", cur("-1000")}});
+
+    PrintFinancialStatements(db, calendarService(), criteria(GLReport::FinancialStatements, "1", "1"));
+    ASSERT_EQ(previews().size(), 2);
+    const QString income = printedText(previews()[0]);
+    for (const char *line : {"4000 +Sales +500\\.00 +600\\.00 +500\\.00 +600\\.00",
+                             "5000 +Purchases +300\\.00 +350\\.00 +300\\.00 +350\\.00",
+                             "Net income for the period +200\\.00 +250\\.00 +200\\.00 +250\\.00"})
+        EXPECT_TRUE(income.contains(QRegularExpression(QString::fromLatin1(line)))) << line << "\n" << income.toStdString();
+    const QString balance = printedText(previews()[1]);
+    for (const char *line : {"1000 +Bank +1,200\\.00", "2000 +Loan +1,000\\.00",
+                             "Total of the balance sheet accounts +200\\.00", "Net income for the period +200\\.00"})
+        EXPECT_TRUE(balance.contains(QRegularExpression(QString::fromLatin1(line)))) << line << "\n" << balance.toStdString();
 }
 
 // The twelve-month trial balance: every account (a type without a category
