@@ -212,6 +212,40 @@ TEST_F(LedgerReportsTest, ALineInForeignCurrencyPrintsItsAmountAndPaidInThatCurr
     EXPECT_TRUE(text.contains(money("-100"))) << text.toStdString();
 }
 
+// A detailed age analysis run balance forward lists the period's lines, so
+// it prints the amount brought forward from earlier periods above them (A1:
+// INV001 1 000 less a receipt of 100 in period 2, 900), in the customer's
+// currency too (1 800) when aged in it.
+TEST_F(LedgerReportsTest, ABalanceForwardDetailedAnalysisPrintsItsBroughtForwardAmount)
+{
+    drs({.code = QStringLiteral("A1"), .period = 2, .amount = -100, .ref = QStringLiteral("REC002")});
+    ReportCriteria c = statements(ReportMode::Customers, 3);
+    c.option = 0;
+    c.detailed = true;
+    c.panel = ReportPanel::DetailedAgeAnalysis;
+    c.balanceForward = true;
+    c.unsettledOnly = false;
+    c.settledCurrentPeriod = false;
+    QString text = printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, c, pdf); }, "DetailedBf");
+    EXPECT_TRUE(text.contains(QStringLiteral("Brought forward"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(money("900"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("INV003"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("INV001"))) << text.toStdString();
+
+    sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 0.5)");
+    sql("UPDATE Debtors SET ExchangeRate = 'USD' WHERE Code = 'A1'");
+    c.singleCustomer = true;
+    c.accountCode = QStringLiteral("A1");
+    c.foreignCurrency = true;
+    text = printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, c, pdf); }, "DetailedBfFx");
+    EXPECT_TRUE(text.contains(money("1800"))) << text.toStdString();
+
+    // Open item: no brought-forward line.
+    c.balanceForward = false;
+    text = printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, c, pdf); }, "DetailedOpen");
+    EXPECT_FALSE(text.contains(QStringLiteral("Brought forward"))) << text.toStdString();
+}
+
 // A cancelled printer: the message, no preview; a blank single code: its
 // message and nothing printed.
 TEST_F(LedgerReportsTest, RefusedPrinterAndBlankCodePrintNothing)
