@@ -16,6 +16,7 @@
 #include "value/currency.h"
 #include "value/format.h"
 #include "value/locale.h"
+#include "value/tolerances.h"
 
 namespace ledger_reports {
 
@@ -66,8 +67,22 @@ Currency ageTotal(const ReportRow &r)
     return total;
 }
 
+// The part of a line paid, in the customer's currency: Paid (local) at the
+// line's own ratio ForexAmount / Amount, to the cent; 0 for a line of no amount.
+Currency forexPaid(const ReportRow &r)
+{
+    const Variant paid = r.value(QStringLiteral("Paid"));
+    const Variant amount = r.value(QStringLiteral("Amount"));
+    const Variant forex = r.value(QStringLiteral("ForexAmount"));
+    if (paid.isNull() || amount.isNull() || forex.isNull()) return Currency();
+    const Currency local = amount.toCurrency();
+    if (local.abs() < Tolerance::BalancingCurrency) return Currency();
+    return (paid.toCurrency() * (forex.toCurrency().toDouble() / local.toDouble())).roundedAway(2);
+}
+
 // The computed fields of the layouts: an account's total of its five buckets
-// (AgeTotal); on the detailed analyses, whose accounts repeat on every line,
+// (AgeTotal); a line's paid part in the customer's currency on the layouts
+// that print lines in it (ForexPaid); on the detailed analyses, whose accounts repeat on every line,
 // the buckets of an account's first line only (First<bucket>, FirstAgeTotal),
 // so that the report's totals count each account once.
 void registerLedgerReportFields()
@@ -77,6 +92,9 @@ void registerLedgerReportFields()
                                    "DrsDetailedAge", "CreditorsRemittance", "CreditorsDetailedAging"})
             registerReportFunction(QString::fromLatin1(layout), QStringLiteral("AgeTotal"),
                                    [](const ReportRow &r) { return Variant(ageTotal(r)); });
+        for (const char *layout : {"StatExCu", "DrsDetailedAge"})
+            registerReportFunction(QString::fromLatin1(layout), QStringLiteral("ForexPaid"),
+                                   [](const ReportRow &r) { return Variant(forexPaid(r)); });
         for (const char *layout : {"DrsDetailedAge", "CreditorsDetailedAging"}) {
             auto first = [](const ReportRow &r) { return r.value(QStringLiteral("FirstLine")).toDouble() != 0; };
             for (const char *b : kBuckets)
@@ -151,6 +169,8 @@ bool printStatementRun(const std::shared_ptr<Database> &db, const ReportCriteria
         job.setFlag(QStringLiteral("BalanceForward"), c.balanceForward);
         job.setParam(QStringLiteral("CompanyName"), Variant(reportCompanyName(db, c)));
         if (detailedAgeAnalysis(c) && !c.suppliers()) {
+            // Aged in the customer's currency, its lines print in that currency too.
+            job.setFlag(QStringLiteral("ForeignCurrency"), c.foreignCurrency);
             job.setParam(QStringLiteral("ForPeriodEnded"), Variant(forPeriodEndedText(c, calendarService())));
             job.setParam(QStringLiteral("SelectionCriteria"), Variant(selectionCriteriaText(c)));
             job.setParam(QStringLiteral("ReportGenerated"),

@@ -138,6 +138,18 @@ SelectionWriteBack writeSelectedSerials(Database &db, const CaptureKey &key, con
         db.execute(QStringLiteral("UPDATE SerialNumberCapture SET SerialNumber = ? WHERE ID = ? AND CompanyCode = ?"),
                    {NonBlankText(Variant(serials[out.written])),
                     Variant(static_cast<long long>(ids[size_t(out.written)])), Variant(key.company)});
+    // A row after the chosen ones that holds a unit the lists offered (a unit
+    // of the item in stock at the branch) is emptied: that unit was either
+    // taken off the right list or has just been written into an earlier row,
+    // and kept here it would be issued against the clerk's choice, or twice.
+    // Any other content (a serial number of no unit in stock) stays.
+    for (size_t i = size_t(out.written); i < ids.size(); ++i)
+        db.execute(QStringLiteral("UPDATE SerialNumberCapture SET SerialNumber = NULL WHERE ID = ? AND CompanyCode "
+                                  "= ? AND EXISTS (SELECT 1 FROM SerialNumbers u WHERE u.CompanyCode = ? AND "
+                                  "u.BranchCode = ? AND u.StockCode = ? AND u.InStock AND trim(u.SerialNo) = "
+                                  "trim(SerialNumberCapture.SerialNumber))"),
+                   {Variant(static_cast<long long>(ids[i])), Variant(key.company), Variant(key.company),
+                    Variant(key.branch), Variant(key.stockCode.trimmed())});
     t.commit();
     return out;
 }

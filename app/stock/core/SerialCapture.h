@@ -83,7 +83,8 @@ std::optional<UnitSelection> unitsForSelection(Database &db, const CaptureKey &k
 
 // Writes the chosen serial numbers, in order, over the line's capture rows
 // from the first row on, in one transaction; rows beyond the chosen numbers
-// keep what they held, numbers beyond the rows are not written.
+// keep what they held, except a unit the lists offered (in stock at the
+// line's branch), which is cleared; numbers beyond the rows are not written.
 struct SelectionWriteBack {
     int captureRows = 0;
     int written = 0;

@@ -171,6 +171,81 @@ TEST_F(LedgerReportsTest, EveryLayoutPrints)
     EXPECT_TRUE(text.contains(money("-400")));
 }
 
+// One customer in its own currency: the ageing is rebuilt in that currency
+// (A1's INV001 2 000 in 60 days, INV003 500 current, 2 500 in all), so the
+// detailed age analysis prints its lines in it too, and INV001's part paid
+// (100 local, 200 in the currency) shows in that currency there and on the
+// statement; printed in the local currency the lines are 1 000 and 250.
+TEST_F(LedgerReportsTest, ALineInForeignCurrencyPrintsItsAmountAndPaidInThatCurrency)
+{
+    sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 0.5)");
+    sql("UPDATE Debtors SET ExchangeRate = 'USD' WHERE Code = 'A1'");
+    sql("UPDATE DrsTrans SET Paid = -100 WHERE [Transaction] = 'INV001'");
+    ReportCriteria c = statements(ReportMode::Customers, 3);
+    c.option = 0;
+    c.detailed = true;
+    c.panel = ReportPanel::DetailedAgeAnalysis;
+    c.singleCustomer = true;
+    c.accountCode = QStringLiteral("A1");
+    c.foreignCurrency = true;
+    QString text = printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, c, pdf); }, "DetailedFx");
+    EXPECT_TRUE(text.contains(money("2500"))) << text.toStdString();
+    EXPECT_GE(text.count(money("2000")), 2) << text.toStdString(); // INV001's line and its bucket
+    EXPECT_FALSE(text.contains(money("1000"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(money("250"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(money("-200"))) << text.toStdString();
+
+    ReportCriteria statement = statements(ReportMode::Customers, 3);
+    statement.singleCustomer = true;
+    statement.accountCode = QStringLiteral("A1");
+    statement.foreignCurrency = true;
+    text = printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, statement, pdf); }, "StatExCuPaid");
+    EXPECT_TRUE(text.contains(QStringLiteral("Paid (Foreign)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(money("-200"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(money("-100"))) << text.toStdString();
+
+    c.foreignCurrency = false;
+    text = printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, c, pdf); }, "DetailedLocal");
+    EXPECT_TRUE(text.contains(money("1250"))) << text.toStdString();
+    EXPECT_GE(text.count(money("1000")), 2) << text.toStdString();
+    EXPECT_FALSE(text.contains(money("2000"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(money("-100"))) << text.toStdString();
+}
+
+// A detailed age analysis run balance forward lists the period's lines, so
+// it prints the amount brought forward from earlier periods above them (A1:
+// INV001 1 000 less a receipt of 100 in period 2, 900), in the customer's
+// currency too (1 800) when aged in it.
+TEST_F(LedgerReportsTest, ABalanceForwardDetailedAnalysisPrintsItsBroughtForwardAmount)
+{
+    drs({.code = QStringLiteral("A1"), .period = 2, .amount = -100, .ref = QStringLiteral("REC002")});
+    ReportCriteria c = statements(ReportMode::Customers, 3);
+    c.option = 0;
+    c.detailed = true;
+    c.panel = ReportPanel::DetailedAgeAnalysis;
+    c.balanceForward = true;
+    c.unsettledOnly = false;
+    c.settledCurrentPeriod = false;
+    QString text = printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, c, pdf); }, "DetailedBf");
+    EXPECT_TRUE(text.contains(QStringLiteral("Brought forward"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(money("900"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("INV003"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("INV001"))) << text.toStdString();
+
+    sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 0.5)");
+    sql("UPDATE Debtors SET ExchangeRate = 'USD' WHERE Code = 'A1'");
+    c.singleCustomer = true;
+    c.accountCode = QStringLiteral("A1");
+    c.foreignCurrency = true;
+    text = printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, c, pdf); }, "DetailedBfFx");
+    EXPECT_TRUE(text.contains(money("1800"))) << text.toStdString();
+
+    // Open item: no brought-forward line.
+    c.balanceForward = false;
+    text = printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, c, pdf); }, "DetailedOpen");
+    EXPECT_FALSE(text.contains(QStringLiteral("Brought forward"))) << text.toStdString();
+}
+
 // A cancelled printer: the message, no preview; a blank single code: its
 // message and nothing printed.
 TEST_F(LedgerReportsTest, RefusedPrinterAndBlankCodePrintNothing)

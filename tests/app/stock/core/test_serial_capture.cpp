@@ -183,6 +183,45 @@ TEST_F(SerialCaptureTest, TheChoiceIsWrittenOverTheRowsFromTheFirstOn)
     }
 }
 
+// A unit taken off the right list leaves no copy behind: with U1, U2, U3
+// captured and U2 unselected, the third row does not keep U3 (already written
+// into the second) and the posting issues each chosen unit once, U2 staying in
+// stock. A trailing row holding a serial number of no unit in stock keeps it.
+TEST_F(SerialCaptureTest, ARowAfterTheChoiceKeepsNoUnitTheListsOffered)
+{
+    unit("U1", "Shelf 1");
+    unit("U2", "Shelf 1");
+    unit("U3", "Shelf 2");
+    snapshot();
+    StockMovement m = movement(MovementKind::Issue, StockMovementMode::Plain, vb::Date(2024, 3, 15), {line("S1", 3)});
+    m.header.moveSerials = true;
+    const CaptureKey k = key(serialCaptureReference(m.lines[0].lineId).toLatin1().constData());
+    topUpCaptureRows(*db, k, 3);
+    writeSelectedSerials(*db, k, {"U1", "U2", "U3"});
+    const std::optional<UnitSelection> offered = unitsForSelection(*db, k);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->selected.size(), 3u);
+
+    const SelectionWriteBack w = writeSelectedSerials(*db, k, {"U1", "U3"});
+    EXPECT_EQ(w.written, 2);
+    EXPECT_FALSE(w.tooMany());
+    EXPECT_EQ(serials(k), "U1,U3,_");
+
+    MovementPoster poster(*db);
+    poster.post(m, {});
+    EXPECT_EQ(rows("SELECT SerialNo || '|' || count(*) FROM SerialNumberTransactions GROUP BY SerialNo ORDER BY "
+                   "SerialNo"),
+              Rows({"U1|1", "U3|1"}));
+    EXPECT_EQ(one("SELECT InStock FROM SerialNumbers WHERE SerialNo = 'U2'"), "1");
+
+    // Control: a serial number of no unit in stock (typed for a unit sold or of another branch) stays.
+    const CaptureKey other = key("L9", "Issues#9");
+    topUpCaptureRows(*db, other, 2);
+    writeSelectedSerials(*db, other, {"U1", "U9"});
+    writeSelectedSerials(*db, other, {"U1"});
+    EXPECT_EQ(serials(other), "U1,U9");
+}
+
 TEST_F(SerialCaptureTest, ACapturedAndChosenIssuePostsItsUnitsAndLeavesNoRows)
 {
     unit("U1", "Shelf 1");
