@@ -68,25 +68,26 @@ SalesOrdSelect::SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent)
         placeTwips(l, 120, top, 2400, 315);
         l->setBuddy(buddy);
     };
-    auto row = [this, filters, box, label](const char *name, const char *text, int index) {
+    // A filter box, its label and its list button (the button's own name, as
+    // the designer gave it: not always "btn" and the box's name).
+    auto row = [this, filters, box, label](const char *name, const char *text, int index, const char *buttonName) {
         const double top = 300 + index * 345;
         QLineEdit *e = box(name, 2580, top, 2580);
         label(text, top, e);
         m_filters << e;
-        QToolButton *b =
-                makeSelectItemPictureButton(filters, QStringLiteral("btn") + QString::fromLatin1(name), 5220, top, 300, 315);
+        QToolButton *b = makeSelectItemPictureButton(filters, QString::fromLatin1(buttonName), 5220, top, 300, 315);
         connect(b, &QToolButton::clicked, this, [this, e] { openList(e); });
         return e;
     };
-    m_customer = row("CustomerCode", "&Customer Code", 0);
+    m_customer = row("CustomerCode", "&Customer Code", 0, "btnCustomerCode");
     m_customer->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
-    m_custOrderNo = row("CustOrderNo", "C&ustomer Order Number", 1);
-    m_intOrderNo = row("IntOrderNo", "&Our Sales Order Number", 2);
-    m_stock = row("StockCode", "&Stock Code", 3);
-    m_group = row("StockProductGoup", "Stock &Product Group", 4);
-    m_area = row("Area", "&Area", 5);
-    m_category = row("Category", "Cate&gories", 6);
-    m_agent = row("SalesAgent", "Sa&les Agent", 7);
+    m_custOrderNo = row("CustOrderNo", "C&ustomer Order Number", 1, "btnCustomerOrderNo");
+    m_intOrderNo = row("IntOrderNo", "&Our Sales Order Number", 2, "btnIntOrderNo");
+    m_stock = row("StockCode", "&Stock Code", 3, "btnStockCode");
+    m_group = row("StockProductGoup", "Stock &Product Group", 4, "btnStockProdGroups");
+    m_area = row("Area", "&Area", 5, "btnArea");
+    m_category = row("Category", "Cate&gories", 6, "btnCategory");
+    m_agent = row("SalesAgent", "Sa&les Agent", 7, "btnSalesAgent");
     // The period boxes, and the branch whose code keys the type-ahead.
     label("Order Da&te Period", 300 + 8 * 345, box("OrderPeriod", 2580, 300 + 8 * 345, 2580));
     label("&Due Date Period", 300 + 9 * 345, box("DuePeriod", 2580, 300 + 9 * 345, 2580));
