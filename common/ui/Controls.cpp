@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QStyle>
 #include <QToolButton>
@@ -116,4 +118,63 @@ void makeEditable(QComboBox *combo)
 {
     combo->setEditable(true);
     combo->setCompleter(nullptr);
+}
+
+namespace {
+
+class DateTyping : public QObject {
+public:
+    DateTyping(QDateEdit *box, QLineEdit *text) : QObject(box), m_box(box), m_text(text) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_text && event->type() == QEvent::MouseButtonRelease && !m_text->hasSelectedText()) {
+            m_box->setSelectedSection(m_box->currentSection());
+            return false;
+        }
+        if (watched != m_box || event->type() != QEvent::KeyPress) return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QDateTimeEdit::Section beforeDigit = m_beforeDigit;
+        m_beforeDigit = QDateTimeEdit::NoSection;
+        if (key->matches(QKeySequence::SelectAll)) {
+            m_box->setSelectedSection(m_box->sectionAt(0));
+            return true;
+        }
+        if ((key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) && key->modifiers() == Qt::NoModifier &&
+            wholeSectionSelected())
+            return true;
+        const QString typed = key->text();
+        if (typed.size() != 1) return false;
+        const QChar c = typed.front();
+        if (c.isDigit()) {
+            m_beforeDigit = m_box->currentSection();
+            return false;
+        }
+        // A separator after digits that filled a part: the box has moved on already.
+        return c.isPrint() && !c.isLetterOrNumber() && !c.isSpace() && beforeDigit != QDateTimeEdit::NoSection &&
+               beforeDigit != m_box->currentSection();
+    }
+
+private:
+    bool wholeSectionSelected() const
+    {
+        const QDateTimeEdit::Section s = m_box->currentSection();
+        return s != QDateTimeEdit::NoSection && m_text->hasSelectedText() && m_text->selectedText() == m_box->sectionText(s);
+    }
+
+    QDateEdit *m_box;
+    QLineEdit *m_text;
+    QDateTimeEdit::Section m_beforeDigit = QDateTimeEdit::NoSection;
+};
+
+} // namespace
+
+void typeDatesWhole(QDateEdit *box)
+{
+    QLineEdit *text = box->findChild<QLineEdit *>();
+    if (!text) return;
+    auto *typing = new DateTyping(box, text);
+    box->installEventFilter(typing);
+    text->installEventFilter(typing);
 }

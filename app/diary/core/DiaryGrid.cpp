@@ -91,7 +91,10 @@ std::vector<DiaryAppointment> readDiaryAppointments(Database &db, DiaryKind kind
     Statement s(db, QStringLiteral("SELECT AppointmentID, FromDateTime, ToDateTime, CustomerCode, Details, JobCardNo "
                                    "FROM Appointments WHERE (FromDateTime BETWEEN ? AND ?) OR (ToDateTime > ? AND "
                                    "FromDateTime < ?) ORDER BY FromDateTime, AppointmentID"));
-    s.bindAll({days.from, days.through, Variant(p.last), Variant(p.first)});
+    // Ending after the last day's first instant: bound with its time written,
+    // so that an end stored as that midnight spelled out ("... 00:00:00", as
+    // rows brought in from other files hold it) is not taken as later than it.
+    s.bindAll({days.from, days.through, instantBound(p.last), Variant(p.first)});
     std::vector<DiaryAppointment> out;
     while (s.step()) out.push_back(diaryAppointmentOf(s));
     return out;

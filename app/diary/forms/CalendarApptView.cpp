@@ -91,6 +91,7 @@ void CalendarApptView::build()
     m_dateToView->setObjectName(QStringLiteral("DateToView"));
     m_dateToView->setCalendarPopup(true);
     m_dateToView->setDisplayFormat(Locale::shortDateFormat());
+    typeDatesWhole(m_dateToView);
     placeTwips(m_dateToView, 3840, 0, 1572, 300);
     m_dateLabel->setBuddy(m_dateToView);
     connect(m_dateToView, &QDateEdit::dateChanged, this, &CalendarApptView::DateToView_Change);

@@ -126,6 +126,36 @@ TEST_F(DiaryTest, ALongAppointmentStandsOnlyInItsStartRowAndNothingIsHeldBack)
     EXPECT_NE(rowOf(g, after), -1);
 }
 
+TEST_F(DiaryTest, AnAppointmentEndingAtTheDaysStartIsNotShownHoweverItsMidnightIsStored)
+{
+    // Begun before the period and ending at the very start of its last day: not
+    // shown, whether the end's midnight is stored bare (as the editor writes
+    // it) or spelled out (as rows brought in from other files hold it). One
+    // running half an hour into that day is shown.
+    exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details) VALUES "
+                        "('2001-03-06 22:00:00', '2001-03-07', 'C1', 'day bare'), "
+                        "('2001-03-06 22:00:00', '2001-03-07 00:00:00', 'C1', 'day spelled'), "
+                        "('2001-03-06 22:00:00', '2001-03-07 00:30:00', 'C1', 'day into'), "
+                        "('2001-03-10 22:00:00', '2001-03-18', 'C1', 'week bare'), "
+                        "('2001-03-10 22:00:00', '2001-03-18 00:00:00', 'C1', 'week spelled'), "
+                        "('2001-03-10 22:00:00', '2001-03-18 00:30:00', 'C1', 'week into')"));
+    const struct {
+        DiaryKind kind;
+        vb::Date shown;
+        QString only;
+    } cases[] = {{DiaryKind::Day, vb::Date(2001, 3, 7), QStringLiteral("day into")},
+                 {DiaryKind::Week, vb::Date(2001, 3, 14), QStringLiteral("week into")}};
+    for (const auto &c : cases) {
+        const std::vector<DiaryAppointment> read = readDiaryAppointments(*db, c.kind, c.shown);
+        std::vector<QString> details;
+        for (const DiaryAppointment &a : read) details.push_back(a.details.toText());
+        EXPECT_EQ(details, std::vector<QString>{c.only}) << c.only.toStdString();
+        ASSERT_EQ(read.size(), 1u);
+        const DiaryGrid g(c.kind, c.shown, read);
+        EXPECT_EQ(g.cell(rowOf(g, read[0].id), 0), QStringLiteral("00:30"));
+    }
+}
+
 TEST_F(DiaryTest, WeekAndMonthDoNotLetAnEarlierStartHoldBackLaterDays)
 {
     // Began before the week, runs into its last day: Monday's 00:30 row.

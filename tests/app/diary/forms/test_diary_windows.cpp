@@ -24,6 +24,7 @@
 #include "errors/error_log.h"
 #include "ui/FormRegistry.h"
 #include "ui/Twips.h"
+#include "value/format.h"
 #include "ui/RecordsetModel.h"
 #include "ui/testing/close_forms.h"
 #include "ui/testing/grid_typing.h"
@@ -34,6 +35,9 @@
 #include <QFile>
 #include <QTimer>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -715,6 +719,53 @@ TEST_F(DiaryWindowTest, AClickOnTheDateOrTheViewKindRebuildsTheView)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         exec(QStringLiteral("DELETE FROM Appointments"));
     }
+}
+
+// A date typed over the diary's date box, after a click into it or Ctrl+A and
+// Backspace, is the date the box takes and the view shows, every part of it.
+TEST_F(DiaryWindowTest, ADateTypedOverTheDateBoxIsTheDayShown)
+{
+    const auto id = add(vb::Date(2002, 1, 31, 9, 0), vb::Date(2002, 1, 31, 10, 0));
+    const struct {
+        const char *typed;
+        vb::Date day;
+    } cases[] = {{"31/1/2002", vb::Date(2002, 1, 31)}, {"5/3/2001", vb::Date(2001, 3, 5)},
+                 {"1/2/2003", vb::Date(2003, 2, 1)}, {"15/03/2001", vb::Date(2001, 3, 15)}};
+    for (const bool click : {false, true})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (click ? " after a click" : " after Ctrl+A, Backspace"));
+            CalendarApptView *f = diary(QStringLiteral("Day"), vb::Date(2001, 12, 15));
+            f->present();
+            QDateEdit *box = f->findChild<QDateEdit *>(QStringLiteral("DateToView"));
+            QLineEdit *text = box->findChild<QLineEdit *>();
+            box->setFocus();
+            const auto keyTo = [box](int key, Qt::KeyboardModifiers modifiers, const QString &typed) {
+                QKeyEvent press(QEvent::KeyPress, key, modifiers, typed);
+                QCoreApplication::sendEvent(box, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, modifiers, typed);
+                QCoreApplication::sendEvent(box, &release);
+            };
+            if (click) {
+                const QPointF at(4, text->height() / 2);
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QMouseEvent e(type, at, text->mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(text, &e);
+                }
+            } else {
+                keyTo(Qt::Key_A, Qt::ControlModifier, QString());
+                keyTo(Qt::Key_Backspace, Qt::NoModifier, QString());
+            }
+            for (const QChar ch : QString::fromLatin1(c.typed))
+                keyTo(ch.isDigit() ? Qt::Key_0 + ch.digitValue() : Qt::Key_Slash, Qt::NoModifier, QString(ch));
+            EXPECT_EQ(vb::Date(box->date()), c.day);
+            EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("ViewDescription"))->text(),
+                      vb::Format(Variant(c.day), QStringLiteral("Long Date")));
+            EXPECT_EQ(f->grid()->item(slotRow(QStringLiteral("09:00")), 1)->text(),
+                      c.day == vb::Date(2002, 1, 31) ? QString::number(id) : QString());
+            f->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 // A new appointment without a customer is saved only after OK (Cancel leaves
