@@ -81,6 +81,7 @@ Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent) : MdiChi
         e->setObjectName(QString::fromLatin1(name));
         e->setCalendarPopup(true);
         e->setDisplayFormat(Locale::shortDateFormat());
+        typeDatesWhole(e);
         placeTwips(e, left, top, 1212, 300);
         return e;
     };

@@ -768,6 +768,39 @@ TEST_F(DiaryWindowTest, ADateTypedOverTheDateBoxIsTheDayShown)
         }
 }
 
+// The editor's date boxes take a date typed over them as the diary's does:
+// the appointment is saved on the day typed.
+TEST_F(DiaryWindowTest, TheEditorSavesTheDatesTypedOverItsDateBoxes)
+{
+    CalendarApptView *f = diary(QStringLiteral("Day"), vb::Date(2001, 12, 15));
+    f->openCell(slotRow(QStringLiteral("11:00")), 2);
+    Appointment *e = Appointment::openForm();
+    ASSERT_NE(e, nullptr);
+    e->customer()->setEditText(QStringLiteral("C1"));
+    e->details()->setPlainText(QStringLiteral("Typed dates"));
+    const auto typeOver = [e](const char *name, const QString &typed) {
+        QDateEdit *box = e->findChild<QDateEdit *>(QString::fromLatin1(name));
+        box->setFocus();
+        const auto keyTo = [box](int key, Qt::KeyboardModifiers modifiers, const QString &t) {
+            QKeyEvent press(QEvent::KeyPress, key, modifiers, t);
+            QCoreApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, modifiers, t);
+            QCoreApplication::sendEvent(box, &release);
+        };
+        keyTo(Qt::Key_A, Qt::ControlModifier, QString());
+        keyTo(Qt::Key_Backspace, Qt::NoModifier, QString());
+        for (const QChar ch : typed)
+            keyTo(ch.isDigit() ? Qt::Key_0 + ch.digitValue() : Qt::Key_Slash, Qt::NoModifier, QString(ch));
+        return vb::Date(box->date());
+    };
+    EXPECT_EQ(typeOver("FromDate", QStringLiteral("31/1/2002")), vb::Date(2002, 1, 31));
+    EXPECT_EQ(typeOver("ToDate", QStringLiteral("1/2/2002")), vb::Date(2002, 2, 1));
+    e->AcceptSave_Click();
+    EXPECT_EQ(text(QStringLiteral("SELECT substr(FromDateTime, 1, 10) || ' ' || substr(ToDateTime, 1, 10) FROM "
+                                  "Appointments")),
+              QStringLiteral("2002-01-31 2002-02-01"));
+}
+
 // A new appointment without a customer is saved only after OK (Cancel leaves
 // the editor open and writes nothing), with an empty code. Delete asks: No
 // keeps the row and the editor; Yes deletes and closes; a new appointment
