@@ -682,3 +682,18 @@ TEST_F(SupplierPostingTest, AHeldLockFailsThroughTheRunTimePathWithItsStep)
     EXPECT_TRUE(r.refusal[0].text.startsWith(QStringLiteral("Opening Creditors Master File  ")));
     EXPECT_EQ(posting::dumpAll(*db), before);
 }
+
+// Look-ups ignore the case of ASCII letters only: "CAFé" and "CAFÉ" are two
+// items, and each line receives into its own (the second line used to go to
+// the first one).
+TEST_F(SupplierPostingTest, CodesTheEngineKeepsApartAreTwoItemsOnOneDocument)
+{
+    exec(QString::fromUtf8("INSERT INTO StockMast (CompanyCode, BranchCode, Code, AvgCost, PurchaseCode, QtyInStock) "
+                           "VALUES ('00', '000', 'CAFé', 1, '5000', 10), ('00', '000', 'CAFÉ', 1, '5000', 10)"));
+    takeBooks();
+    postOk(document(kInv, {line(QString::fromUtf8("CAFé"), 1, 10, 0, 0), line(QString::fromUtf8("CAFÉ"), 2, 10, 0, 0)}));
+    EXPECT_EQ(text(QString::fromUtf8("SELECT group_concat(Code || ':' || QtyInStock) FROM "
+                                     "(SELECT * FROM StockMast WHERE Code LIKE 'CAF_' ORDER BY ID)")),
+              QString::fromUtf8("CAFé:11.0,CAFÉ:12.0"));
+    expectBooks();
+}
