@@ -659,7 +659,7 @@ SupplierDocumentPoster::SupplierDocumentPoster(std::shared_ptr<Database> db) : m
 
 QString SupplierDocumentPoster::purchaseCodeQuestionKey(const QString &branchCode, const QString &stockCode)
 {
-    return QuestionPurchaseCode.toString() + branchCode + QLatin1Char('|') + stockCode.toUpper();
+    return QuestionPurchaseCode.toString() + branchCode + QLatin1Char('|') + noCaseKey(stockCode);
 }
 
 QString SupplierDocumentPoster::duplicateReferenceKey() { return QuestionDuplicateReference.toString(); }

@@ -3,6 +3,8 @@
 
 #include "customer_posting/posting_fixture.h"
 
+#include "customer_posting/core/CustomerDocumentPoster.h"
+
 using namespace posting;
 
 namespace {
@@ -65,4 +67,8 @@ TEST_F(PostingTest, CodesTheEngineKeepsApartAreTwoItemsOnOneDocument)
                                      "(SELECT * FROM StockMast WHERE Code LIKE 'CAF_' ORDER BY ID)")),
               QString::fromUtf8("CAFé:9.0:1.0,CAFÉ:8.0:2.0"));
     expectBooks();
+
+    // Without a sales code each item is asked about under its own key.
+    EXPECT_NE(CustomerDocumentPoster::salesCodeQuestionKey(QStringLiteral("000"), QString::fromUtf8("CAFé")),
+              CustomerDocumentPoster::salesCodeQuestionKey(QStringLiteral("000"), QString::fromUtf8("CAFÉ")));
 }
