@@ -593,3 +593,11 @@ Criteria Not(const Criteria &a)
 Criteria operator&&(const Criteria &a, const Criteria &b) { return And(a, b); }
 Criteria operator||(const Criteria &a, const Criteria &b) { return Or(a, b); }
 Criteria operator!(const Criteria &a) { return Not(a); }
+
+QString noCaseKey(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c >= u'a' && c <= u'z') c = QChar(char16_t(c.unicode() - 32));
+    return out;
+}

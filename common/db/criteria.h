@@ -118,3 +118,8 @@ struct CriteriaCompare {
     int sign = 0;
 };
 CriteriaCompare compareValues(const Variant &rowValue, const Variant &value);
+
+// A text as the schema's NOCASE collation sees it: ASCII letters in upper case,
+// every other character as it stands ("é" and "É" stay two texts, as the engine
+// keeps them). A map keyed by it holds one entry per row a NOCASE look-up finds.
+QString noCaseKey(const QString &text);

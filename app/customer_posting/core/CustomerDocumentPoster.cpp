@@ -15,6 +15,7 @@
 #include "stock/core/SerialMoves.h"
 
 #include "base/tav_error.h"
+#include "db/criteria.h"
 #include "db/database.h"
 #include "db/sql_names.h"
 #include "errors/error_texts.h"
@@ -174,7 +175,9 @@ struct Plan {
     std::unique_ptr<CompanySettings> mainSettings;
 };
 
-QString upperKey(const QString &branch, const QString &code) { return branch + QLatin1Char('|') + code.toUpper(); }
+// The key of a looked-up record: the same for every spelling the NOCASE look-up
+// finds by, different for codes the engine keeps apart.
+QString upperKey(const QString &branch, const QString &code) { return branch + QLatin1Char('|') + noCaseKey(code); }
 
 QString moneyText(Currency c) { return formatMoney(c); }
 
@@ -707,7 +710,7 @@ CustomerDocumentPoster::CustomerDocumentPoster(std::shared_ptr<Database> db, Opt
 
 QString CustomerDocumentPoster::salesCodeQuestionKey(const QString &branchCode, const QString &stockCode)
 {
-    return QuestionSalesCode.toString() + branchCode + QLatin1Char('|') + stockCode.toUpper();
+    return QuestionSalesCode.toString() + branchCode + QLatin1Char('|') + noCaseKey(stockCode);
 }
 
 QString CustomerDocumentPoster::blankSerialWarningKey(std::int64_t lineId)

@@ -18,6 +18,7 @@
 #include "stock/core/SerialMoves.h"
 
 #include "base/tav_error.h"
+#include "db/criteria.h"
 #include "db/database.h"
 #include "db/sql_names.h"
 #include "db/transaction.h"
@@ -139,7 +140,9 @@ struct Plan {
     std::unique_ptr<CompanySettings> mainSettings;
 };
 
-QString upperKey(const QString &branch, const QString &code) { return branch + QLatin1Char('|') + code.toUpper(); }
+// The key of a looked-up record: the same for every spelling the NOCASE look-up
+// finds by, different for codes the engine keeps apart.
+QString upperKey(const QString &branch, const QString &code) { return branch + QLatin1Char('|') + noCaseKey(code); }
 
 // The period column of a ledger account, supplier or stock item: p for the
 // current year, Year1<prefix><p + 12> for the previous one.
@@ -656,7 +659,7 @@ SupplierDocumentPoster::SupplierDocumentPoster(std::shared_ptr<Database> db) : m
 
 QString SupplierDocumentPoster::purchaseCodeQuestionKey(const QString &branchCode, const QString &stockCode)
 {
-    return QuestionPurchaseCode.toString() + branchCode + QLatin1Char('|') + stockCode.toUpper();
+    return QuestionPurchaseCode.toString() + branchCode + QLatin1Char('|') + noCaseKey(stockCode);
 }
 
 QString SupplierDocumentPoster::duplicateReferenceKey() { return QuestionDuplicateReference.toString(); }

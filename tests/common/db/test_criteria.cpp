@@ -226,3 +226,26 @@ TEST_F(CriteriaTest, BoundToPositionsMatchesAsByName)
 }
 
 } // namespace
+
+// A key made by noCaseKey is equal for two texts exactly when the engine's
+// NOCASE collation calls them equal.
+TEST_F(CriteriaTest, NoCaseKeyAgreesWithTheEngine)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT ? = ? COLLATE NOCASE", -1, &st, nullptr), SQLITE_OK);
+    const char *const pairs[][2] = {{"abc", "ABC"}, {"a1-z", "A1-Z"}, {"CAFé", "CAFÉ"}, {"café", "CAFé"},
+                                    {"straße", "STRASSE"}, {"Ω1", "ω1"}, {"4000", "4000 "}, {"", ""}};
+    for (const auto &p : pairs) {
+        SCOPED_TRACE(std::string(p[0]) + " / " + p[1]);
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, p[0], -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, p[1], -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const bool engineEqual = sqlite3_column_int(st, 0) != 0;
+        EXPECT_EQ(noCaseKey(QString::fromUtf8(p[0])) == noCaseKey(QString::fromUtf8(p[1])), engineEqual);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}

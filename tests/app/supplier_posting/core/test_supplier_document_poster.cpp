@@ -10,6 +10,8 @@
 
 #include "value/tolerances.h"
 
+#include <set>
+
 using posting::cur;
 using posting::line;
 using supplier::document;
@@ -681,4 +683,31 @@ TEST_F(SupplierPostingTest, AHeldLockFailsThroughTheRunTimePathWithItsStep)
     EXPECT_EQ(r.refusal[0].title, QStringLiteral(" Aborting Supplier Invoice Update"));
     EXPECT_TRUE(r.refusal[0].text.startsWith(QStringLiteral("Opening Creditors Master File  ")));
     EXPECT_EQ(posting::dumpAll(*db), before);
+}
+
+// Look-ups ignore the case of ASCII letters only: "CAFé" and "CAFÉ" are two
+// items, and each line receives into its own (the second line used to go to
+// the first one).
+TEST_F(SupplierPostingTest, CodesTheEngineKeepsApartAreTwoItemsOnOneDocument)
+{
+    exec(QString::fromUtf8("INSERT INTO StockMast (CompanyCode, BranchCode, Code, AvgCost, PurchaseCode, QtyInStock) "
+                           "VALUES ('00', '000', 'CAFé', 1, '5000', 10), ('00', '000', 'CAFÉ', 1, '5000', 10)"));
+    takeBooks();
+    postOk(document(kInv, {line(QString::fromUtf8("CAFé"), 1, 10, 0, 0), line(QString::fromUtf8("CAFÉ"), 2, 10, 0, 0)}));
+    EXPECT_EQ(text(QString::fromUtf8("SELECT group_concat(Code || ':' || QtyInStock) FROM "
+                                     "(SELECT * FROM StockMast WHERE Code LIKE 'CAF_' ORDER BY ID)")),
+              QString::fromUtf8("CAFé:11.0,CAFÉ:12.0"));
+    expectBooks();
+
+    // Without a purchase code each item is asked about under its own key, so
+    // the answer given for one is not taken for the other.
+    exec(QString::fromUtf8("UPDATE StockMast SET PurchaseCode = NULL WHERE Code LIKE 'CAF_'"));
+    const PostCheck checked =
+            checkDoc(document(kInv, {line(QString::fromUtf8("CAFé"), 1, 10, 0, 0), line(QString::fromUtf8("CAFÉ"), 1, 10, 0, 0)}));
+    std::set<QString> keys;
+    for (const PostQuestion &q : checked.questions) keys.insert(q.key);
+    const QString lower = SupplierDocumentPoster::purchaseCodeQuestionKey(QStringLiteral("000"), QString::fromUtf8("CAFé"));
+    const QString upper = SupplierDocumentPoster::purchaseCodeQuestionKey(QStringLiteral("000"), QString::fromUtf8("CAFÉ"));
+    EXPECT_NE(lower, upper);
+    EXPECT_EQ(keys.count(lower) + keys.count(upper), 2u);
 }

@@ -1,0 +1,74 @@
+// The line loop's row kinds: which lines move stock and where a line's item
+// and sales account are looked for.
+
+#include "customer_posting/posting_fixture.h"
+
+#include "customer_posting/core/CustomerDocumentPoster.h"
+
+using namespace posting;
+
+namespace {
+DocumentLine nonStock(const QString &code, double supplied, double price)
+{
+    DocumentLine l = line(code, supplied, price);
+    l.nonStock = true;
+    return l;
+}
+} // namespace
+
+TEST_F(PostingTest, NonStockLinesBeforeAStockLineLeaveOnlyTheStockLinesIssue)
+{
+    // Two non-stock lines (one whose code is an item's) and then a stock line:
+    // the stock line alone issues stock, and the item named by the non-stock
+    // line keeps its quantity and period sales.
+    const QString doc = postOk(document(DocumentKind::CustomerInvoice,
+                                        {nonStock(QStringLiteral("B1"), 2, 10), nonStock(QString(), 1, 5),
+                                         line(QStringLiteral("A1"), 3, 20)}));
+    EXPECT_EQ(row("SELECT COUNT(*), group_concat(StockCode), group_concat(QtyIssued) FROM Issues WHERE Reference = ?",
+                  {doc}),
+              QStringLiteral("1|A1|3.0"));
+    EXPECT_EQ(row("SELECT QtyInStock, Sales4 FROM StockMast WHERE Code = 'B1'"), QStringLiteral("50|0"));
+    EXPECT_EQ(row("SELECT QtyInStock, Sales4 FROM StockMast WHERE Code = 'A1' AND BranchCode = '000'"),
+              QStringLiteral("97|3"));
+    EXPECT_EQ(number("SELECT COUNT(*) FROM InvoiceHistItems"), 3);
+    expectBooks();
+}
+
+TEST_F(PostingTest, CreditNoteLinePickedAtAnotherBranchReturnsToTheCustomersBranch)
+{
+    // A credit note takes the stock back at the customer's branch and posts its
+    // sales there, whatever branch the line was picked at, strict control or not.
+    for (bool strict : {false, true}) {
+        SCOPED_TRACE(strict ? "strict" : "plain");
+        setOption("StrictBranchControl", strict);
+        const double before000 = number("SELECT QtyInStock FROM StockMast WHERE Code = 'A1' AND BranchCode = '000'");
+        const QString doc = postOk(document(DocumentKind::CustomerCreditNote,
+                                            {line(QStringLiteral("A1"), 2, 10, 0, 14, QStringLiteral("001"))}));
+        EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'A1' AND BranchCode = '000'"), before000 + 2);
+        EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'A1' AND BranchCode = '001'"), 40);
+        EXPECT_EQ(row("SELECT BranchCode, QtyIssued FROM Issues WHERE Reference = ?", {doc}), QStringLiteral("000|-2"));
+        EXPECT_EQ(text("SELECT BranchCode FROM InvoiceHistItems WHERE Reference = ?", {doc}), QStringLiteral("000"));
+        EXPECT_EQ(ledgerRows(doc), QStringList({"1100 000 -22.80", "4500 000 0.00", "2200 000 2.80", "4000 000 20.00"}));
+    }
+    expectBooks();
+}
+
+TEST_F(PostingTest, CodesTheEngineKeepsApartAreTwoItemsOnOneDocument)
+{
+    // Look-ups ignore the case of ASCII letters only: "CAFé" and "CAFÉ" are two
+    // items, and each line moves its own (the second line used to take the
+    // first one's stock and sales).
+    exec(QString::fromUtf8("INSERT INTO StockMast (CompanyCode, BranchCode, Code, AvgCost, SalesCode, QtyInStock) "
+                           "VALUES ('00', '000', 'CAFé', 1, '4000', 10), ('00', '000', 'CAFÉ', 1, '4000', 10)"));
+    takeBooks();
+    postOk(document(DocumentKind::CustomerInvoice,
+                    {line(QString::fromUtf8("CAFé"), 1, 10), line(QString::fromUtf8("CAFÉ"), 2, 10)}));
+    EXPECT_EQ(text(QString::fromUtf8("SELECT group_concat(Code || ':' || QtyInStock || ':' || Sales4) FROM "
+                                     "(SELECT * FROM StockMast WHERE Code LIKE 'CAF_' ORDER BY ID)")),
+              QString::fromUtf8("CAFé:9.0:1.0,CAFÉ:8.0:2.0"));
+    expectBooks();
+
+    // Without a sales code each item is asked about under its own key.
+    EXPECT_NE(CustomerDocumentPoster::salesCodeQuestionKey(QStringLiteral("000"), QString::fromUtf8("CAFé")),
+              CustomerDocumentPoster::salesCodeQuestionKey(QStringLiteral("000"), QString::fromUtf8("CAFÉ")));
+}
