@@ -12,6 +12,7 @@
 #include "purchasing/core/OrderTotals.h"
 #include "purchasing/core/StockDetails.h"
 #include "purchasing/forms/ArrayGrid.h"
+#include "purchasing/forms/FormLayout.h"
 #include "purchasing/keys.h"
 #include "purchasing/messages.h"
 
@@ -572,6 +573,11 @@ void PurchOrdCapture::PurchOrdLayout()
     }
     m_model->setColumns(std::move(columns));
     m_model->apply(m_grid);
+    // The layout editor of this view works on the same rows: it shows them as
+    // they now stand, so that its next double click switches what is shown.
+    if (auto *editor = FormRegistry::global().find<FormLayout>(QStringLiteral("FormLayout"));
+        editor && editor->key() == layoutKey())
+        editor->reread();
 }
 
 void PurchOrdCapture::writeCell(int row, const QString &field, const Variant &value)

@@ -1314,6 +1314,39 @@ TEST_F(PurchaseOrderWindowTest, AHeadingTypedInTheLayoutEditorShowsWhenItCloses)
     EXPECT_EQ(f->model()->headerData(description, Qt::Horizontal, Qt::DisplayRole).toString(), "Item");
 }
 
+// The layout editor shows the view's rows as they are: a column hidden from
+// the order grid's menu while the editor is open reads "No" there, and a
+// double click on its row shows the column again (it is not hidden twice).
+TEST_F(PurchaseOrderWindowTest, TheLayoutEditorFollowsAColumnHiddenInTheOrderGrid)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    FormLayout *editor = FormLayout::showFor(f);
+    ASSERT_TRUE(editor);
+    auto *grid = editor->findChild<QTableView *>("TDBGridS1");
+    ASSERT_TRUE(grid);
+    const int description = f->GetColumnNo("Description");
+    ASSERT_GE(description, 0);
+    ASSERT_EQ(grid->model()->index(description, 3).data().toString(), "Yes");
+
+    f->grid()->setCurrentIndex(f->model()->index(0, description));
+    f->hideCurrentColumn();
+    ASSERT_TRUE(f->grid()->isColumnHidden(description));
+    EXPECT_EQ(grid->model()->index(description, 3).data().toString(), "No");
+
+    const QModelIndex row = grid->model()->index(description, 0);
+    grid->scrollTo(row);
+    const QPoint at = grid->visualRect(row).center();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &dbl);
+    EXPECT_EQ(one("SELECT FieldVisible FROM SavedFormLayout WHERE FormName = 'LocalPurchaseOrders' AND FormView = "
+                  "'Create New Purchase Order' AND FieldName = 'Description'"),
+              "1");
+    editor->close();
+    EXPECT_FALSE(f->grid()->isColumnHidden(description));
+}
+
 // Every number column of the order grid shows at least two decimals
 // ("0.00##"), the money columns (stored as currency) as the others.
 TEST_F(PurchaseOrderWindowTest, TheGridsNumberColumnsShowTwoDecimalsAtLeast)
