@@ -1228,6 +1228,21 @@ TEST_F(PurchaseOrderWindowTest, TabFollowsTheOrderWindowsOwnOrder)
     EXPECT_EQ(chain, expected);
 }
 
+namespace {
+
+// A double click on a row of the layout editor's grid.
+void doubleClickRow(QTableView *grid, int line)
+{
+    const QModelIndex row = grid->model()->index(line, 0);
+    grid->scrollTo(row);
+    const QPoint at = grid->visualRect(row).center();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &dbl);
+}
+
+} // namespace
+
 // The layout editor left open while another order of the same view replaces
 // the order window: a column hidden in the editor is hidden in the window
 // shown when the editor closes.
@@ -1247,12 +1262,7 @@ TEST_F(PurchaseOrderWindowTest, TheLayoutEditorLaysOutTheOrderWindowShownWhenItC
     // A double click on the editor's Description row hides the column.
     auto *grid = editor->findChild<QTableView *>("TDBGridS1");
     ASSERT_TRUE(grid);
-    const QModelIndex row = grid->model()->index(description, 0);
-    grid->scrollTo(row);
-    const QPoint at = grid->visualRect(row).center();
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid->viewport(), &dbl);
+    doubleClickRow(grid, description);
     ASSERT_EQ(db->scalar("SELECT FieldVisible FROM SavedFormLayout WHERE FormName = 'LocalPurchaseOrders' AND "
                          "FormView = 'Create New Purchase Order' AND FieldName = 'Description'")
                       .toDouble(),
@@ -1334,12 +1344,7 @@ TEST_F(PurchaseOrderWindowTest, TheLayoutEditorFollowsAColumnHiddenInTheOrderGri
     ASSERT_TRUE(f->grid()->isColumnHidden(description));
     EXPECT_EQ(grid->model()->index(description, 3).data().toString(), "No");
 
-    const QModelIndex row = grid->model()->index(description, 0);
-    grid->scrollTo(row);
-    const QPoint at = grid->visualRect(row).center();
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid->viewport(), &dbl);
+    doubleClickRow(grid, description);
     EXPECT_EQ(one("SELECT FieldVisible FROM SavedFormLayout WHERE FormName = 'LocalPurchaseOrders' AND FormView = "
                   "'Create New Purchase Order' AND FieldName = 'Description'"),
               "1");
