@@ -558,6 +558,10 @@ int PurchOrdCapture::GetColumnNo(const QString &field) const
 
 void PurchOrdCapture::PurchOrdLayout()
 {
+    // New columns start the grid's rows afresh: a line being typed is written
+    // first. When its writing is refused the line stays as typed and the
+    // layout waits for the next time it is applied.
+    if (!m_model->submitRow()) return;
     const AppliedLayout a = applyOrderLayout(*m_db, layoutKey(), orderLineFields());
     for (int i = 0; i < a.invalidRows; ++i) Msg::show(PurchasingMessages::invalidFormLayout());
     std::vector<GridColumn> columns;

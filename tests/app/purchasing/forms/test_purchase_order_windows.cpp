@@ -1352,6 +1352,37 @@ TEST_F(PurchaseOrderWindowTest, TheLayoutEditorFollowsAColumnHiddenInTheOrderGri
     EXPECT_FALSE(f->grid()->isColumnHidden(description));
 }
 
+// A line being typed when the clerk hides or moves a column keeps what was
+// typed: the grid lays its columns out again only after the line is written.
+TEST_F(PurchaseOrderWindowTest, ALineBeingTypedIsKeptWhenTheColumnsAreLaidOutAgain)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    // The clerk types in the line's cell, then right-clicks another cell of the same line.
+    f->grid()->setCurrentIndex(f->model()->index(0, f->GetColumnNo("Notes")));
+    type(f, 0, "Notes", "new note");
+    ASSERT_EQ(text(f, 0, "Notes"), "new note");
+    const int description = f->GetColumnNo("Description");
+    f->grid()->setCurrentIndex(f->model()->index(0, description));
+    f->hideCurrentColumn();
+    ASSERT_TRUE(f->grid()->isColumnHidden(description));
+    EXPECT_EQ(text(f, 0, "Notes"), "new note");
+    EXPECT_TRUE(f->model()->submitRow());
+    EXPECT_EQ(one("SELECT Notes FROM PurchaseOrders WHERE OrderNo = '0040'"), "new note");
+
+    // A new line on the new-row line, and a column moved by dragging.
+    const int fresh = f->model()->newRowLine();
+    ASSERT_GE(fresh, 0);
+    f->grid()->setCurrentIndex(f->model()->index(fresh, f->GetColumnNo("Notes")));
+    type(f, fresh, "Notes", "second line");
+    ASSERT_EQ(text(f, fresh, "Notes"), "second line");
+    ASSERT_TRUE(moveOrderLayoutColumn(*db, f->layoutKey(), 2, 5));
+    f->PurchOrdLayout();
+    EXPECT_EQ(text(f, fresh, "Notes"), "second line");
+    EXPECT_TRUE(f->model()->submitRow());
+    EXPECT_EQ(one("SELECT count(*) FROM PurchaseOrders WHERE Notes = 'second line'"), "1");
+}
+
 // Every number column of the order grid shows at least two decimals
 // ("0.00##"), the money columns (stored as currency) as the others.
 TEST_F(PurchaseOrderWindowTest, TheGridsNumberColumnsShowTwoDecimalsAtLeast)
