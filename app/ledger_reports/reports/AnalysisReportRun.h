@@ -18,6 +18,8 @@
 
 class Database;
 
+class WaitCursor;
+
 namespace ledger_reports {
 
 // The trap of a report run: HandleError's 1 retries the failed step, 3 ends the
@@ -46,6 +48,9 @@ struct ReportTail {
     std::function<bool()> beforeRun;
     // Shown when the tables cannot be connected (none: no message of the report's own).
     std::function<void()> connectFailed;
+    // The hourglass shown again once the printer is chosen, for the connection
+    // and the run, and put away when the report ends (none: the pointer stays).
+    WaitCursor *busy = nullptr;
 };
 
 // The preview window, the printer choice, the connection and the run of an
