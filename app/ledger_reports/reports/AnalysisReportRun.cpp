@@ -1,7 +1,5 @@
 #include "ledger_reports/reports/AnalysisReportRun.h"
 
-#include "ui/WaitCursor.h"
-
 #include "shell/core/CompanySettings.h"
 
 #include "errors/trap.h"

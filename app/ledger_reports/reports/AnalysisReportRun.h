@@ -9,6 +9,7 @@
 #include "shell/core/CompanySettings.h"
 
 #include "report/report_job.h"
+#include "ui/WaitCursor.h"
 
 #include <QString>
 #include <functional>
@@ -17,8 +18,6 @@
 #include "errors/trap.h"
 
 class Database;
-
-class WaitCursor;
 
 namespace ledger_reports {
 
