@@ -27,16 +27,19 @@ bool finishReport(TrapScope &trap, ReportJob &job, const std::shared_ptr<Databas
     bool connected = false;
     bool ready = true;
     if (trap.step([&] { job.outputToWindow(tail.title); }) && trap.step([&] { chosen = job.choosePrinter(tail.warning); }) &&
-        chosen &&
-        trap.step([&] {
-            connected = tail.workTables ? job.ConnectReportToReportsDB(db) && job.ConnectSubreportsToReportsDB(db)
-                                        : job.ConnectReportToCompanyDB(db);
-        })) {
-        if (!connected && tail.connectFailed) tail.connectFailed();
-        if (connected && (!tail.beforeRun || trap.step([&] { ready = tail.beforeRun(); })) && ready)
-            trap.step([&] { shown = job.run(); });
+        chosen) {
+        if (tail.busy) tail.busy->on();
+        if (trap.step([&] {
+                connected = tail.workTables ? job.ConnectReportToReportsDB(db) && job.ConnectSubreportsToReportsDB(db)
+                                            : job.ConnectReportToCompanyDB(db);
+            })) {
+            if (!connected && tail.connectFailed) tail.connectFailed();
+            if (connected && (!tail.beforeRun || trap.step([&] { ready = tail.beforeRun(); })) && ready)
+                trap.step([&] { shown = job.run(); });
+        }
     }
     job.close();
+    if (tail.busy) tail.busy->off();
     return shown;
 }
 

@@ -9,6 +9,7 @@
 #include "shell/core/CompanySettings.h"
 
 #include "report/report_job.h"
+#include "ui/WaitCursor.h"
 
 #include <QString>
 #include <functional>
@@ -46,6 +47,9 @@ struct ReportTail {
     std::function<bool()> beforeRun;
     // Shown when the tables cannot be connected (none: no message of the report's own).
     std::function<void()> connectFailed;
+    // The hourglass shown again once the printer is chosen, for the connection
+    // and the run, and put away when the report ends (none: the pointer stays).
+    WaitCursor *busy = nullptr;
 };
 
 // The preview window, the printer choice, the connection and the run of an

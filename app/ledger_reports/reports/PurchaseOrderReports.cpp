@@ -46,6 +46,7 @@ bool printPeriodReport(const std::shared_ptr<Database> &db, const ReportCriteria
     }
     busy.off();
     ReportTail tail{title, false, ReportJob::PrinterWarning::OneLine};
+    tail.busy = &busy;
     if (withSubreport)
         // Earlier orders of the group's branch and supplier (the subreport's
         // links) due in this period and received.
@@ -90,7 +91,9 @@ bool PrintPaymentsBatch(const std::shared_ptr<Database> &db, const ReportCriteri
         return false;
     }
     busy.off();
-    return finishReport(trap, job, db, {QStringLiteral("Payments Batch"), false, ReportJob::PrinterWarning::OneLine});
+    ReportTail tail{QStringLiteral("Payments Batch"), false, ReportJob::PrinterWarning::OneLine};
+    tail.busy = &busy;
+    return finishReport(trap, job, db, tail);
 }
 
 } // namespace ledger_reports

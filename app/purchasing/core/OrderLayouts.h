@@ -12,6 +12,7 @@ class Database;
 struct LayoutKey {
     QString formName; // "PurchaseOrders" or "LocalPurchaseOrders"
     QString view;     // the window's caption
+    bool operator==(const LayoutKey &) const = default;
 };
 
 struct LayoutColumn {

@@ -102,6 +102,13 @@ void FormLayout::reset()
     bind();
 }
 
+void FormLayout::reread()
+{
+    if (!m_rows || !m_model->isLive() || !m_model->submitRow()) return;
+    m_rows->requery();
+    m_model->refresh();
+}
+
 void FormLayout::closeEvent(QCloseEvent *event)
 {
     // The row typed, a cell still open included, is written before the order

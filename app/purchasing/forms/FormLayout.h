@@ -30,6 +30,10 @@ public:
     static FormLayout *showFor(PurchOrdCapture *order);
     // Rebuilds the view's default layout (after the menu's question).
     void reset();
+    const LayoutKey &key() const { return m_key; }
+    // Shows the view's rows as they now stand (a column hidden or moved in the
+    // order grid meanwhile); a row typed here is written first.
+    void reread();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

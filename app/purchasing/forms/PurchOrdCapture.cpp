@@ -12,6 +12,7 @@
 #include "purchasing/core/OrderTotals.h"
 #include "purchasing/core/StockDetails.h"
 #include "purchasing/forms/ArrayGrid.h"
+#include "purchasing/forms/FormLayout.h"
 #include "purchasing/keys.h"
 #include "purchasing/messages.h"
 
@@ -557,6 +558,10 @@ int PurchOrdCapture::GetColumnNo(const QString &field) const
 
 void PurchOrdCapture::PurchOrdLayout()
 {
+    // New columns start the grid's rows afresh: a line being typed is written
+    // first. When its writing is refused the line stays as typed and the
+    // layout waits for the next time it is applied.
+    if (!m_model->submitRow()) return;
     const AppliedLayout a = applyOrderLayout(*m_db, layoutKey(), orderLineFields());
     for (int i = 0; i < a.invalidRows; ++i) Msg::show(PurchasingMessages::invalidFormLayout());
     std::vector<GridColumn> columns;
@@ -572,6 +577,11 @@ void PurchOrdCapture::PurchOrdLayout()
     }
     m_model->setColumns(std::move(columns));
     m_model->apply(m_grid);
+    // The layout editor of this view works on the same rows: it shows them as
+    // they now stand, so that its next double click switches what is shown.
+    if (auto *editor = FormRegistry::global().find<FormLayout>(QStringLiteral("FormLayout"));
+        editor && editor->key() == layoutKey())
+        editor->reread();
 }
 
 void PurchOrdCapture::writeCell(int row, const QString &field, const Variant &value)

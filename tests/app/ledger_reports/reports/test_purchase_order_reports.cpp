@@ -11,8 +11,11 @@
 #include "test_values.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QTreeWidget>
+
+#include <optional>
 
 using namespace ledger_reports;
 using tavtest::cur;
@@ -244,4 +247,35 @@ TEST_F(PurchaseOrderReportsTest, PrinterWarningAndErrorsAreTheShortForms)
         EXPECT_FALSE(msg.last().text.isEmpty());
     }
     EXPECT_EQ(previews(), 0);
+}
+
+// After the printer is chosen the hourglass shows again while the report is
+// connected and run (its preview comes up under it), and the pointer is back
+// to the default once the report is shown.
+TEST_F(PurchaseOrderReportsTest, TheHourglassShowsWhileTheChosenPrinterRuns)
+{
+    // The pointer when the report's new preview window is made.
+    struct PointerAtPreview : QObject {
+        std::optional<Qt::CursorShape> shape;
+        QList<QWidget *> earlier = QApplication::allWidgets();
+        bool eventFilter(QObject *watched, QEvent *) override
+        {
+            auto *preview = qobject_cast<ReportPreview *>(watched);
+            if (preview && !shape && !earlier.contains(preview))
+                shape = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+            return false;
+        }
+    };
+    fill();
+    using Print = bool (*)(const std::shared_ptr<Database> &, const ReportCriteria &);
+    for (Print print : {Print(PrintPurchaseOrdersList), Print(PrintPOReceiptsSummary), Print(PrintPaymentsBatch)}) {
+        PointerAtPreview watch;
+        qApp->installEventFilter(&watch);
+        answerPrinterForm("btnOK");
+        EXPECT_TRUE(print(db, period("3")));
+        qApp->removeEventFilter(&watch);
+        ASSERT_TRUE(watch.shape.has_value());
+        EXPECT_EQ(*watch.shape, Qt::WaitCursor);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }

@@ -1228,6 +1228,21 @@ TEST_F(PurchaseOrderWindowTest, TabFollowsTheOrderWindowsOwnOrder)
     EXPECT_EQ(chain, expected);
 }
 
+namespace {
+
+// A double click on a row of the layout editor's grid.
+void doubleClickRow(QTableView *grid, int line)
+{
+    const QModelIndex row = grid->model()->index(line, 0);
+    grid->scrollTo(row);
+    const QPoint at = grid->visualRect(row).center();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &dbl);
+}
+
+} // namespace
+
 // The layout editor left open while another order of the same view replaces
 // the order window: a column hidden in the editor is hidden in the window
 // shown when the editor closes.
@@ -1247,12 +1262,7 @@ TEST_F(PurchaseOrderWindowTest, TheLayoutEditorLaysOutTheOrderWindowShownWhenItC
     // A double click on the editor's Description row hides the column.
     auto *grid = editor->findChild<QTableView *>("TDBGridS1");
     ASSERT_TRUE(grid);
-    const QModelIndex row = grid->model()->index(description, 0);
-    grid->scrollTo(row);
-    const QPoint at = grid->visualRect(row).center();
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid->viewport(), &dbl);
+    doubleClickRow(grid, description);
     ASSERT_EQ(db->scalar("SELECT FieldVisible FROM SavedFormLayout WHERE FormName = 'LocalPurchaseOrders' AND "
                          "FormView = 'Create New Purchase Order' AND FieldName = 'Description'")
                       .toDouble(),
@@ -1312,6 +1322,65 @@ TEST_F(PurchaseOrderWindowTest, AHeadingTypedInTheLayoutEditorShowsWhenItCloses)
                   "'Create New Purchase Order' AND FieldName = 'Description'"),
               "Item");
     EXPECT_EQ(f->model()->headerData(description, Qt::Horizontal, Qt::DisplayRole).toString(), "Item");
+}
+
+// The layout editor shows the view's rows as they are: a column hidden from
+// the order grid's menu while the editor is open reads "No" there, and a
+// double click on its row shows the column again (it is not hidden twice).
+TEST_F(PurchaseOrderWindowTest, TheLayoutEditorFollowsAColumnHiddenInTheOrderGrid)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    FormLayout *editor = FormLayout::showFor(f);
+    ASSERT_TRUE(editor);
+    auto *grid = editor->findChild<QTableView *>("TDBGridS1");
+    ASSERT_TRUE(grid);
+    const int description = f->GetColumnNo("Description");
+    ASSERT_GE(description, 0);
+    ASSERT_EQ(grid->model()->index(description, 3).data().toString(), "Yes");
+
+    f->grid()->setCurrentIndex(f->model()->index(0, description));
+    f->hideCurrentColumn();
+    ASSERT_TRUE(f->grid()->isColumnHidden(description));
+    EXPECT_EQ(grid->model()->index(description, 3).data().toString(), "No");
+
+    doubleClickRow(grid, description);
+    EXPECT_EQ(one("SELECT FieldVisible FROM SavedFormLayout WHERE FormName = 'LocalPurchaseOrders' AND FormView = "
+                  "'Create New Purchase Order' AND FieldName = 'Description'"),
+              "1");
+    editor->close();
+    EXPECT_FALSE(f->grid()->isColumnHidden(description));
+}
+
+// A line being typed when the clerk hides or moves a column keeps what was
+// typed: the grid lays its columns out again only after the line is written.
+TEST_F(PurchaseOrderWindowTest, ALineBeingTypedIsKeptWhenTheColumnsAreLaidOutAgain)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    // The clerk types in the line's cell, then right-clicks another cell of the same line.
+    f->grid()->setCurrentIndex(f->model()->index(0, f->GetColumnNo("Notes")));
+    type(f, 0, "Notes", "new note");
+    ASSERT_EQ(text(f, 0, "Notes"), "new note");
+    const int description = f->GetColumnNo("Description");
+    f->grid()->setCurrentIndex(f->model()->index(0, description));
+    f->hideCurrentColumn();
+    ASSERT_TRUE(f->grid()->isColumnHidden(description));
+    EXPECT_EQ(text(f, 0, "Notes"), "new note");
+    EXPECT_TRUE(f->model()->submitRow());
+    EXPECT_EQ(one("SELECT Notes FROM PurchaseOrders WHERE OrderNo = '0040'"), "new note");
+
+    // A new line on the new-row line, and a column moved by dragging.
+    const int fresh = f->model()->newRowLine();
+    ASSERT_GE(fresh, 0);
+    f->grid()->setCurrentIndex(f->model()->index(fresh, f->GetColumnNo("Notes")));
+    type(f, fresh, "Notes", "second line");
+    ASSERT_EQ(text(f, fresh, "Notes"), "second line");
+    ASSERT_TRUE(moveOrderLayoutColumn(*db, f->layoutKey(), 2, 5));
+    f->PurchOrdLayout();
+    EXPECT_EQ(text(f, fresh, "Notes"), "second line");
+    EXPECT_TRUE(f->model()->submitRow());
+    EXPECT_EQ(one("SELECT count(*) FROM PurchaseOrders WHERE Notes = 'second line'"), "1");
 }
 
 // Every number column of the order grid shows at least two decimals
