@@ -72,3 +72,43 @@ TEST_F(PostingTest, CodesTheEngineKeepsApartAreTwoItemsOnOneDocument)
     EXPECT_NE(CustomerDocumentPoster::salesCodeQuestionKey(QStringLiteral("000"), QString::fromUtf8("CAFé")),
               CustomerDocumentPoster::salesCodeQuestionKey(QStringLiteral("000"), QString::fromUtf8("CAFÉ")));
 }
+
+TEST_F(PostingTest, LinesShareASalesEntryByAccountAndTheBranchItWasLookedUpUnder)
+{
+    // Both branches' A1 name account 4000, B1 names 4100. Under strict branch
+    // control each line's account is its stock branch's, so one code in two
+    // branches is two sales rows; without it both lines take the document
+    // branch's account and share one row. A line of quantity 0 still makes its
+    // entry (a row of 0.00) and dates its item's last sale, moving no quantity.
+    exec("UPDATE StockMast SET SalesCode = '4000' WHERE Code = 'A1'");
+    exec("UPDATE StockMast SET SalesCode = '4100' WHERE Code = 'B1'");
+    takeBooks();
+    const DocumentModel m = document(DocumentKind::CustomerInvoice,
+                                     {line(QStringLiteral("A1"), 1, 100),
+                                      line(QStringLiteral("A1"), 1, 50, 0, 14, QStringLiteral("001")),
+                                      line(QStringLiteral("B1"), 0, 20)});
+    struct Case {
+        bool strict;
+        QStringList rows;
+    } cases[] = {
+            {true,
+             {"1100 000 171.00", "4500 000 0.00", "2200 000 -21.00", "4000 000 -100.00", "4000 001 -50.00",
+              "4100 000 0.00"}},
+            {false, {"1100 000 171.00", "4500 000 0.00", "2200 000 -21.00", "4000 000 -150.00", "4100 000 0.00"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.strict ? "strict" : "plain");
+        setOption("StrictBranchControl", k.strict);
+        exec("UPDATE StockMast SET LastD = NULL WHERE Code = 'B1'");
+        const QString doc = postOk(m);
+        EXPECT_EQ(ledgerRows(doc), k.rows);
+        EXPECT_EQ(row("SELECT QtyInStock, Sales4, LastD FROM StockMast WHERE Code = 'B1'"),
+                  QStringLiteral("50|0|2024-04-15"));
+    }
+    // The 4000 rows of both documents moved each branch's period column by their own amounts.
+    EXPECT_EQ(row("SELECT Actual4 FROM GeneralLedger WHERE Code = '4000' AND BranchCode = '001'"),
+              QStringLiteral("-50"));
+    EXPECT_EQ(row("SELECT Actual4 FROM GeneralLedger WHERE Code = '4000' AND BranchCode = '000'"),
+              QStringLiteral("-250"));
+    expectBooks();
+}
