@@ -277,7 +277,11 @@ AgeingReportFilters procedureAgeingFilters(bool customers)
     f.category = c.category;
     f.rep = c.agent;
     f.department = c.department;
-    if (!customers && c.singleCustomer) f.supplierCode = c.accountCode.trimmed();
+    // "Single supplier only" narrows the run to the supplier in the account
+    // box; on the journal panel the same box is "Creditors Journals" and the
+    // account box is hidden: it names no supplier there.
+    if (!customers && c.singleCustomer && c.panel != ledger_reports::ReportPanel::JournalSettings)
+        f.supplierCode = c.accountCode.trimmed();
     return f;
 }
 

@@ -97,10 +97,13 @@ void StockReportMenu::buildControls()
     m_report->addItems({stockreports::MasterFileList, stockreports::MasterFileGraph, stockreports::ReorderReport,
                         stockreports::SerialNumberReport});
     placeTwips(m_report, 120, 180, 3840, 315);
-    // Choosing the reorder report ticks the zero-stock box (the clerk may untick it again).
-    connect(m_report, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+    // Choosing the reorder report ticks the zero-stock box (the clerk may untick
+    // it again): on every choice of it in the list, the one already shown too.
+    const auto reorderChosen = [this](const QString &text) {
         if (text == stockreports::ReorderReport) m_includeNil->setChecked(true);
-    });
+    };
+    connect(m_report, &QComboBox::currentTextChanged, this, reorderChosen);
+    connect(m_report, &QComboBox::textActivated, this, reorderChosen);
     auto *print = new QPushButton(QStringLiteral("Print Selected Report"), this);
     print->setObjectName(QStringLiteral("PrintGraph"));
     placeTwips(print, 4080, 120, 2520, 420);

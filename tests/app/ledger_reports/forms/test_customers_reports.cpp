@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 
 #include "ledger_reports/core/JournalStaging.h"
 #include "ledger_reports/core/LedgerReportStaging.h"
@@ -481,4 +482,38 @@ TEST_F(CustomersReportsTest, WeeklyReportTakesTheRowOfTheHiddenRate)
     EXPECT_EQ(unsettled->text(), QStringLiteral("Only Unsettled Transactions    "));
     EXPECT_GT(unsettled->y(), ctl<QCheckBox>(drs, "BalanceForward")->y());
     EXPECT_LT(unsettled->y(), ctl<QCheckBox>(drs, "SettledCurrentPeriod")->y());
+}
+
+// A branch list that cannot be opened (the company set-up table renamed away
+// meanwhile): a double click in the branch box, Page Down there or its button
+// shows the message, and the window closes.
+TEST_F(CustomersReportsTest, ABranchListThatCannotOpenClosesTheWindow)
+{
+    enum class Way { DoubleClick, PageDown, Button };
+    for (const Way way : {Way::DoubleClick, Way::PageDown, Way::Button}) {
+        CustomersReports *w = CustomersReports::open(db, ReportMode::Suppliers);
+        auto *branch = ctl<QLineEdit>(w, "BranchCode");
+        auto *button = ctl<QToolButton>(w, "btnBranchCode");
+        ASSERT_TRUE(branch && button);
+        db->execute(QStringLiteral("ALTER TABLE [Company Setup] RENAME TO CompanySetupAway"));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Pick List Open Error"), vbOK,
+                               QStringLiteral("Unable to open the branch pick list. This module must be closed"),
+                               MsgIcon::None, MsgButtons::OK});
+        if (way == Way::DoubleClick) {
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+            QCoreApplication::sendEvent(branch, &dbl);
+        } else if (way == Way::PageDown) {
+            QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QCoreApplication::sendEvent(branch, &pageDown);
+        } else {
+            button->click();
+        }
+        EXPECT_TRUE(msg.done()) << int(way);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(FormRegistry::global().isOpen(CustomersReports::instanceName(ReportMode::Suppliers))) << int(way);
+        db->execute(QStringLiteral("ALTER TABLE CompanySetupAway RENAME TO [Company Setup]"));
+    }
 }

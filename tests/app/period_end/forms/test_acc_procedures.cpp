@@ -266,6 +266,51 @@ TEST_F(AccProceduresTest, TheFullAgeingRunCopiesHomeCurrencyBalancesWhateverTheR
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The supplier run keeps to one supplier only where the report window offers
+// that choice: "Single supplier only" with its code on the remittance panel.
+// On the journal panel the same box is "Creditors Journals" (the account box
+// hidden): a supplier typed there earlier must not narrow the run, or every
+// other supplier's balance buckets are left as they were.
+TEST_F(AccProceduresTest, TheSupplierRunKeepsToOneSupplierOnlyWhereTheWindowOffersIt)
+{
+    calendarAroundToday();
+    const struct {
+        const char *panelOption; // the report chosen last before the run
+        double ironAfter;        // IRON's balance: 40 aged, 7 left as it was
+    } cases[] = {{"Option1_1", 7.0}, {"Option1_4", 40.0}};
+    for (const auto &c : cases) {
+        sql("DELETE FROM Creditors");
+        sql("DELETE FROM CrsTrans");
+        for (const char *code : {"IRON", "STEEL"}) addCreditor(QStringLiteral("00"), QStringLiteral("000"), QString::fromLatin1(code));
+        sql("UPDATE Creditors SET AgeCurr = 7, BalCurr = 7");
+        sql("INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, Amount, Period, AgeCurr) VALUES "
+            "('00', '000', 'IRON', 40, 6, 40), ('00', '000', 'STEEL', 60, 6, 60)");
+        auto *reports = ledger_reports::CustomersReports::open(db, ledger_reports::ReportMode::Suppliers);
+        ASSERT_NE(reports, nullptr);
+        auto *single = reports->findChild<QCheckBox *>(QStringLiteral("SingleCustomer"));
+        auto *account = reports->findChild<QLineEdit *>(QStringLiteral("AccountCode"));
+        auto *remittance = reports->findChild<QRadioButton *>(QStringLiteral("Option1_1"));
+        auto *last = reports->findChild<QRadioButton *>(QString::fromLatin1(c.panelOption));
+        ASSERT_TRUE(single && account && remittance && last);
+        remittance->click();
+        single->click();
+        account->setText(QStringLiteral("STEEL"));
+        last->click();
+        if (!single->isChecked()) single->click(); // "Creditors Journals" on the journal panel
+
+        AccProcedures *w = AccProcedures::open();
+        ScriptedMsg msg;
+        w->CreditorsAging_Click();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT BalCurr FROM Creditors WHERE Code = 'STEEL'")).toDouble(), 60.0)
+                << c.panelOption;
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT BalCurr FROM Creditors WHERE Code = 'IRON'")).toDouble(),
+                  c.ironAfter)
+                << c.panelOption;
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // A step of the full run that fails shows the error's own text first, then
 // the step's message; the run is undone whole (the clearing included).
 TEST_F(AccProceduresTest, AFailedAgeingStepShowsTheErrorBeforeTheStepsMessage)

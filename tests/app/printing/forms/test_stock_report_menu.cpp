@@ -19,6 +19,7 @@
 #include "ui/testing/scripted_msg_gtest.h"
 #include "printing/forms/branch_list_failure.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -64,9 +65,10 @@ protected:
         return c;
     }
     // A mouse click as the clerk gives it: press and release on the control, then the queued reactions.
-    static void mouseClick(QWidget *w)
+    static void mouseClick(QWidget *w) { mouseClick(w, QPoint(4, w->height() / 2)); }
+    static void mouseClick(QWidget *w, QPoint point)
     {
-        const QPointF at(4, w->height() / 2.0);
+        const QPointF at(point);
         QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
@@ -113,6 +115,14 @@ TEST_F(StockReportMenuTest, TheReorderChoiceTicksZeroStockAndTheSummariesForceTh
     auto *nil = control<QCheckBox>(f, "IncludeNil");
     nil->setChecked(false);
     report->setCurrentIndex(2);
+    EXPECT_TRUE(nil->isChecked());
+    // Chosen again from the list after the box was unticked: ticked again.
+    nil->setChecked(false);
+    report->showPopup();
+    QAbstractItemView *list = report->view();
+    ASSERT_TRUE(list->isVisible());
+    mouseClick(list->viewport(), list->visualRect(report->model()->index(2, 0)).center());
+    EXPECT_EQ(report->currentIndex(), 2);
     EXPECT_TRUE(nil->isChecked());
     // Another report afterwards leaves it ticked.
     report->setCurrentIndex(0);
