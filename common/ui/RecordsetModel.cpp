@@ -295,7 +295,8 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex &index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
     const bool open = !m_columns.at(size_t(index.column())).locked && isLive() && m_rs->updatable();
     const bool newLine = index.row() == newRowLine();
-    if (open && ((newLine && m_add) || (!newLine && m_change))) f |= Qt::ItemIsEditable;
+    const bool kept = !newLine && m_hooks.cellLocked && m_hooks.cellLocked(index.row(), index.column());
+    if (open && !kept && ((newLine && m_add) || (!newLine && m_change))) f |= Qt::ItemIsEditable;
     return f;
 }
 

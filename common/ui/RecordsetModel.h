@@ -163,6 +163,9 @@ public:
         // the value written; afterColUpdate after it. Both see the row and the column.
         std::function<void(int row, int column, Variant &value)> beforeColUpdate;
         std::function<void(int row, int column)> afterColUpdate;
+        // A cell of a saved row that its row's own state keeps as it stands
+        // (a job card line's goods issued from stock): not editable.
+        std::function<bool(int row, int column)> cellLocked;
     };
     void setEditing(bool add, bool change, bool remove);
     bool allowsAdd() const { return m_add; }

@@ -364,6 +364,13 @@ void JobCard::bindLines(const QString &number, LinesLayout layout)
         row.setValue(QStringLiteral("JobCardNo"), m_number->text().trimmed());
     };
     hooks.beforeColUpdate = [this](int row, int column, Variant &v) { onBeforeColUpdate(row, column, v); };
+    // A line issued from stock keeps the code, quantity and cost of the issue:
+    // they are what the stock and the ledger were moved by, and what a return
+    // to stock puts back. Only a return takes such a line off the card.
+    hooks.cellLocked = [this](int row, int column) {
+        return (column == ColDescription || column == ColQuantity || column == ColCost) &&
+               m_model->value(row, QStringLiteral("StockLinked")).toBool();
+    };
     m_model->setEditHooks(hooks);
     layOutGrid(layout);
 }

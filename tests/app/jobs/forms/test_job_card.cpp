@@ -249,6 +249,7 @@ TEST_F(JobCardTest, KeyFilterOfTheGrid)
     ScriptedMsg msg(gtestMsgFailure());
     addCard(QStringLiteral("15"));
     addLine(QStringLiteral("15"), QStringLiteral("Labour"), 1, 1, 1);
+    exec(QStringLiteral("UPDATE JobCardItems SET StockLinked = 0"));
     JobCard *f = loaded(QStringLiteral("15"));
     f->show();
     struct Case {
@@ -362,6 +363,40 @@ TEST_F(JobCardTest, DeleteLeavesALineIssuedFromStockToTheStockReturn)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM JobCardItems WHERE JobCardNo = '18'")), 1);
     EXPECT_EQ(box(f, "Cost")->text(), QStringLiteral("20"));
     EXPECT_TRUE(msg.done());
+}
+
+TEST_F(JobCardTest, ALineIssuedFromStockKeepsTheCodeQuantityAndCostOfTheIssue)
+{
+    // The issue moved the stock and the ledger by its quantity at its cost and
+    // a return to stock puts back what the line holds: typing over those cells
+    // would let the job's costs drift from the books and return goods never issued.
+    addCard(QStringLiteral("19"));
+    addLine(QStringLiteral("19"), QStringLiteral("ITEM1"), 2, 10, 15);
+    addLine(QStringLiteral("19"), QStringLiteral("Labour"), 1, 5, 8);
+    exec(QStringLiteral("UPDATE JobCardItems SET StockLinked = 0 WHERE Description = 'Labour'"));
+    JobCard *f = loaded(QStringLiteral("19"));
+    f->show();
+    RecordsetModel *m = f->lines();
+    const auto editable = [m](int row, int column) { return bool(m->flags(m->index(row, column)) & Qt::ItemIsEditable); };
+    // Description, Quantity, Cost of the stock line are kept; its comments and
+    // selling price, and every cell of the typed line, stay open.
+    for (int column : {3, 6, 7}) {
+        EXPECT_FALSE(editable(0, column)) << column;
+        EXPECT_TRUE(editable(1, column)) << column;
+        EXPECT_FALSE(m->setData(m->index(0, column), QStringLiteral("9")));
+    }
+    EXPECT_TRUE(editable(0, 5));
+    EXPECT_TRUE(editable(0, 8));
+    ASSERT_TRUE(m->setData(m->index(0, 8), QStringLiteral("18")));
+    ASSERT_TRUE(m->setData(m->index(1, 6), QStringLiteral("3")));
+    EXPECT_TRUE(m->submitRow());
+    EXPECT_EQ(f->save(), SaveResult::Saved);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM JobCardItems WHERE JobCardNo = '19' AND Description = 'ITEM1' "
+                                   "AND Quantity = 2 AND Cost = 10 AND SellPrice = 18")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM JobCardItems WHERE JobCardNo = '19' AND Description = 'Labour' "
+                                   "AND Quantity = 3")), 1);
+    // The new-row line is open as before.
+    EXPECT_TRUE(editable(m->newRowLine(), 6));
 }
 
 TEST_F(JobCardTest, LoadOverUnsavedEditsAsksFirst)
