@@ -240,12 +240,16 @@ void ProgramSetup(SetUpMenu &menu)
     };
     // A window over a company without a row would show no record: its rights are
     // tested first, then the first row is added and the window opens on it.
-    if (hasRow) CompanyDetails::open(menu.databasePtr());
-    for (int right : {36, 37})
+    // The accounts set-up window is made (hidden) only after right 36: a clerk
+    // without it never meets what that window says when it loads.
+    if (hasRow) CompanyDetails::open(menu.databasePtr(), false);
+    for (int right : {36, 37}) {
         if (!HasAccess(right, true)) {
             closeSetupWindows();
             return;
         }
+        if (right == 36 && hasRow) CompanyDetails::prepareAccounts(menu.databasePtr());
+    }
     if (hasRow) return;
     for (;;) {
         try {
