@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -436,6 +437,9 @@ bool AccSetup::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
+            // What was typed is what the list searches for: it is checked when the
+            // clerk leaves the field, or replaced by the code chosen in the list.
+            const QScopedValueRollback searching(m_searchingList, true);
             if (CustPickList *list = showLedgerList(key)) {
                 list->codeSearchBox()->setText(field->text());
                 list->codeSearchBox()->setFocus(Qt::OtherFocusReason);
@@ -443,7 +447,8 @@ bool AccSetup::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         // Left for another control (not for a box or another window): the code is checked.
-        if (event->type() == QEvent::FocusOut && isControlFocusReason(static_cast<QFocusEvent *>(event)->reason()))
+        if (event->type() == QEvent::FocusOut && !m_searchingList &&
+            isControlFocusReason(static_cast<QFocusEvent *>(event)->reason()))
             commitAccountField(field);
         // Only rows of the ledger list are taken.
         // A ledger row dragged over the field brings the window forward; dropped,

@@ -93,4 +93,7 @@ private:
     bool m_checkingYearEnd = false;
     // A pick from the ledger list is handing the focus back to its field.
     bool m_picking = false;
+    // Page Down is taking the field's text into the ledger list's search box:
+    // the field is not being left, so its code is not checked yet.
+    bool m_searchingList = false;
 };
