@@ -26,6 +26,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "errors/handle_error.h"
+#include "errors/program_ending.h"
 #include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormFields.h"
@@ -265,7 +266,19 @@ AccSetup *AccSetup::instance()
 
 QString AccSetup::branchCode() const { return boundBranchCode(*m_binder); }
 
-bool AccSetup::showBranch(const QString &branch) { return showBranchRow(*m_binder, branch); }
+bool AccSetup::showBranch(const QString &branch)
+{
+    commitTypedAccounts();
+    return showBranchRow(*m_binder, branch);
+}
+
+void AccSetup::commitTypedAccounts()
+{
+    // Once the program is ending the databases are closed: nothing is checked.
+    if (programEnding()) return;
+    for (const keys::ledger::DefaultAccountKey &k : keys::ledger::DefaultAccountKeys)
+        if (auto *field = findChild<QLineEdit *>(k.textBox.toString())) commitAccountField(field);
+}
 
 void AccSetup::rowChanged()
 {
@@ -350,7 +363,7 @@ void AccSetup::applyCompanyWide(const QString &field)
     }
     const QString branch = branchCode();
     m_rs->requery();
-    showBranch(branch);
+    showBranchRow(*m_binder, branch);
 }
 
 void AccSetup::checkYearEnd()
@@ -374,7 +387,7 @@ void AccSetup::checkYearEnd()
         Msg::show(StartupMessages::financialCalendarMissing());
         Msg::show(SetupMessages::yearEndDisagrees());
         m_rs->requery();
-        showBranch(MainBranchCode);
+        showBranchRow(*m_binder, MainBranchCode);
         break;
     case YearEndOutcome::Differs:
         m_yearEnd->setText(vb::Format(Variant(r.date), QStringLiteral("Short Date")));
@@ -486,6 +499,7 @@ bool AccSetup::eventFilter(QObject *watched, QEvent *event)
 
 void AccSetup::closeEvent(QCloseEvent *event)
 {
+    commitTypedAccounts();
     if (!m_binder->close()) {
         event->ignore();
         return;

@@ -64,6 +64,10 @@ public:
     QLineEdit *accountField(const QString &key) const;
     // Leaving a default ledger field: checks the code, writes a company-wide one everywhere.
     bool commitAccountField(QLineEdit *field);
+    // Before the row is written by a move or the close: the same for every
+    // default ledger field whose text is not the stored code (one whose text
+    // Page Down took into the ledger list's search, the focus then elsewhere).
+    void commitTypedAccounts();
     // Leaving the year end.
     void checkYearEnd();
 
