@@ -26,6 +26,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "errors/handle_error.h"
+#include "errors/program_ending.h"
 #include "ui/Controls.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormFields.h"
@@ -47,6 +48,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -264,7 +266,19 @@ AccSetup *AccSetup::instance()
 
 QString AccSetup::branchCode() const { return boundBranchCode(*m_binder); }
 
-bool AccSetup::showBranch(const QString &branch) { return showBranchRow(*m_binder, branch); }
+bool AccSetup::showBranch(const QString &branch)
+{
+    commitTypedAccounts();
+    return showBranchRow(*m_binder, branch);
+}
+
+void AccSetup::commitTypedAccounts()
+{
+    // Once the program is ending the databases are closed: nothing is checked.
+    if (programEnding()) return;
+    for (const keys::ledger::DefaultAccountKey &k : keys::ledger::DefaultAccountKeys)
+        if (auto *field = findChild<QLineEdit *>(k.textBox.toString())) commitAccountField(field);
+}
 
 void AccSetup::rowChanged()
 {
@@ -349,7 +363,7 @@ void AccSetup::applyCompanyWide(const QString &field)
     }
     const QString branch = branchCode();
     m_rs->requery();
-    showBranch(branch);
+    showBranchRow(*m_binder, branch);
 }
 
 void AccSetup::checkYearEnd()
@@ -373,7 +387,7 @@ void AccSetup::checkYearEnd()
         Msg::show(StartupMessages::financialCalendarMissing());
         Msg::show(SetupMessages::yearEndDisagrees());
         m_rs->requery();
-        showBranch(MainBranchCode);
+        showBranchRow(*m_binder, MainBranchCode);
         break;
     case YearEndOutcome::Differs:
         m_yearEnd->setText(vb::Format(Variant(r.date), QStringLiteral("Short Date")));
@@ -436,6 +450,9 @@ bool AccSetup::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown) {
+            // What was typed is what the list searches for: it is checked when the
+            // clerk leaves the field, or replaced by the code chosen in the list.
+            const QScopedValueRollback searching(m_searchingList, true);
             if (CustPickList *list = showLedgerList(key)) {
                 list->codeSearchBox()->setText(field->text());
                 list->codeSearchBox()->setFocus(Qt::OtherFocusReason);
@@ -443,7 +460,8 @@ bool AccSetup::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         // Left for another control (not for a box or another window): the code is checked.
-        if (event->type() == QEvent::FocusOut && isControlFocusReason(static_cast<QFocusEvent *>(event)->reason()))
+        if (event->type() == QEvent::FocusOut && !m_searchingList &&
+            isControlFocusReason(static_cast<QFocusEvent *>(event)->reason()))
             commitAccountField(field);
         // Only rows of the ledger list are taken.
         // A ledger row dragged over the field brings the window forward; dropped,
@@ -481,6 +499,7 @@ bool AccSetup::eventFilter(QObject *watched, QEvent *event)
 
 void AccSetup::closeEvent(QCloseEvent *event)
 {
+    commitTypedAccounts();
     if (!m_binder->close()) {
         event->ignore();
         return;

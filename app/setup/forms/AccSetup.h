@@ -64,6 +64,10 @@ public:
     QLineEdit *accountField(const QString &key) const;
     // Leaving a default ledger field: checks the code, writes a company-wide one everywhere.
     bool commitAccountField(QLineEdit *field);
+    // Before the row is written by a move or the close: the same for every
+    // default ledger field whose text is not the stored code (one whose text
+    // Page Down took into the ledger list's search, the focus then elsewhere).
+    void commitTypedAccounts();
     // Leaving the year end.
     void checkYearEnd();
 
@@ -93,4 +97,7 @@ private:
     bool m_checkingYearEnd = false;
     // A pick from the ledger list is handing the focus back to its field.
     bool m_picking = false;
+    // Page Down is taking the field's text into the ledger list's search box:
+    // the field is not being left, so its code is not checked yet.
+    bool m_searchingList = false;
 };

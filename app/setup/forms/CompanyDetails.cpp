@@ -183,12 +183,17 @@ CompanyDetails::~CompanyDetails()
     if (m_binder) m_binder->detach();
 }
 
-CompanyDetails *CompanyDetails::open(const std::shared_ptr<Database> &db)
+void CompanyDetails::prepareAccounts(const std::shared_ptr<Database> &db)
+{
+    FormRegistry::global().instance<AccSetup>(keys::mainmenu::AccSetupForm.toString(), db);
+}
+
+CompanyDetails *CompanyDetails::open(const std::shared_ptr<Database> &db, bool withAccounts)
 {
     auto &registry = FormRegistry::global();
     const bool wasOpen = registry.isOpen(keys::mainmenu::CompanyDetailsForm.toString());
     auto *form = registry.instance<CompanyDetails>(keys::mainmenu::CompanyDetailsForm.toString(), db);
-    registry.instance<AccSetup>(keys::mainmenu::AccSetupForm.toString(), db);
+    if (withAccounts) prepareAccounts(db);
     form->showForm();
     if (!wasOpen) {
         setFormFrame(form, FormBorder::FixedSingle, FrameButtons::Minimise);

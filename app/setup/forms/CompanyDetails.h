@@ -45,8 +45,11 @@ public:
     ~CompanyDetails() override;
 
     // Program set-up: the window (made when none is open) on the company's rows,
-    // with AccSetup made hidden beside it.
-    static CompanyDetails *open(const std::shared_ptr<Database> &db);
+    // with AccSetup made hidden beside it unless withAccounts is false (program
+    // set-up makes it only once the clerk's right to it has been tested).
+    static CompanyDetails *open(const std::shared_ptr<Database> &db, bool withAccounts = true);
+    // The accounts set-up window beside it, made hidden when none is open.
+    static void prepareAccounts(const std::shared_ptr<Database> &db);
 
     // The branch shown ("" when the row has none).
     QString branchCode() const;

@@ -218,6 +218,30 @@ void SetUpMenu::ExitB_Click()
     if (QWidget *window = formWindow(this)) window->close();
 }
 
+namespace {
+
+// Program set-up pressed again: the company details show the company's rows
+// read afresh from its first branch, and the accounts set-up and take-on
+// windows are hidden again until a button of the company details shows them.
+void startSetupOver(Database &db, const QString &company)
+{
+    auto &registry = FormRegistry::global();
+    for (QStringView name : {keys::mainmenu::AccSetupForm, keys::mainmenu::TakeOnMenuForm})
+        if (QWidget *form = registry.find(name.toString()))
+            if (QWidget *window = formWindow(form)) window->hide();
+    auto *details = qobject_cast<CompanyDetails *>(registry.find(keys::mainmenu::CompanyDetailsForm.toString()));
+    if (!details) return;
+    try {
+        const Variant first = db.scalar(
+                QStringLiteral("SELECT MIN(BranchCode) FROM [Company Setup] WHERE CompanyCode = ?"), {Variant(company)});
+        if (!first.isNull()) details->showBranch(first.toText());
+    } catch (const TavError &e) {
+        HandleError(e, QStringLiteral("Program Setup"));
+    }
+}
+
+} // namespace
+
 void ProgramSetup(SetUpMenu &menu)
 {
     // Right 35 is tested by the menu. The company details window shows first;
@@ -234,18 +258,26 @@ void ProgramSetup(SetUpMenu &menu)
         HandleError(e, QStringLiteral("Program Setup"));
         return;
     }
+    // Pressed again while the set-up windows are open: program set-up starts
+    // over on them (below, once the rights have passed).
+    const bool reopened = hasRow && FormRegistry::global().isOpen(keys::mainmenu::CompanyDetailsForm.toString());
     const auto closeSetupWindows = [] {
         for (QStringView name : {keys::mainmenu::CompanyDetailsForm, keys::mainmenu::AccSetupForm})
             FormRegistry::global().close(name.toString());
     };
     // A window over a company without a row would show no record: its rights are
     // tested first, then the first row is added and the window opens on it.
-    if (hasRow) CompanyDetails::open(menu.databasePtr());
-    for (int right : {36, 37})
+    // The accounts set-up window is made (hidden) only after right 36: a clerk
+    // without it never meets what that window says when it loads.
+    if (hasRow) CompanyDetails::open(menu.databasePtr(), false);
+    for (int right : {36, 37}) {
         if (!HasAccess(right, true)) {
             closeSetupWindows();
             return;
         }
+        if (right == 36 && hasRow) CompanyDetails::prepareAccounts(menu.databasePtr());
+    }
+    if (reopened) startSetupOver(menu.database(), company);
     if (hasRow) return;
     for (;;) {
         try {

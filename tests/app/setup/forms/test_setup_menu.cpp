@@ -270,12 +270,15 @@ TEST_F(SetUpMenuTest, ProgramSetupShowsTheCompanyDetailsThenClosesThemOnARefusal
         {
             DeniedWhileShown sink;
             EXPECT_EQ(menu->runButton(u"AccountsSetup"), CommandResult::Opened);
-            // The accounts set-up loaded beside the company details has warned
-            // first that the company (no calendar) has no period for today.
+            // Once right 36 is granted the accounts set-up loads (hidden) beside
+            // the company details and warns first that the company (no calendar)
+            // has no period for today; a clerk refused 36 never meets that window.
+            const bool accountsMade = rows > 0 && refused == 37;
             QStringList titles{QStringLiteral("Access Denied")};
-            if (rows > 0) titles.prepend(QStringLiteral("Tavora Not Configured Correctly"));
+            if (accountsMade) titles.prepend(QStringLiteral("Tavora Not Configured Correctly"));
             EXPECT_EQ(sink.titles, titles);
             EXPECT_EQ(sink.openWhenShown.contains(QStringLiteral("CompanyDetails")), rows > 0);
+            EXPECT_EQ(sink.openWhenShown.contains(QStringLiteral("AccSetup")), accountsMade);
         }
         QCoreApplication::processEvents();
         EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("CompanyDetails")));
