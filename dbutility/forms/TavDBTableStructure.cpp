@@ -226,6 +226,7 @@ void TavDBTableStructure::updateField()
     boxes.validationRule = m_rule->text();
     boxes.validationText = m_text->text();
     boxes.autoIncrement = m_autoIncrement->isEnabled() && m_autoIncrement->isChecked();
+    bool counter = false;
     try {
         WaitCursor hourglass;
         const TableDef::Field field = fieldFromBoxes(boxes);
@@ -233,6 +234,7 @@ void TavDBTableStructure::updateField()
             ::updateField(*UtilityDB().db, m_table, boxes.name, field);
         else
             addField(*UtilityDB().db, m_table, field);
+        counter = field.attributes == kCounterAttributes;
     } catch (const ValueCopyError &e) {
         // Nothing was changed: the value that failed is named.
         Msg::show(kProgramTitle, e.description() + QStringLiteral("\n\nUnable to copy the data into the new field.\n\n"
@@ -243,6 +245,9 @@ void TavDBTableStructure::updateField()
         return;
     }
     m_name->setReadOnly(true);
+    // The boxes show the field just written: "Long" typed over its type ticks
+    // Auto Increment as that field numbers itself, not as the field shown before.
+    m_existingAutoIncrement = counter;
     refill();
 }
 
