@@ -241,7 +241,7 @@ void TavDBTableStructure::updateField()
                                                               "The table has not been changed."));
         return;
     } catch (const TavError &e) {
-        Msg::show(kProgramTitle, e.description() + QStringLiteral("\n\n") + QString::fromLatin1(kStepCreating));
+        Msg::show(kProgramTitle, e.description() + QStringLiteral("\n\n") + QString::fromLatin1(failedUpdateStep(e, existing)));
         return;
     }
     m_name->setReadOnly(true);

@@ -13,6 +13,7 @@
 #include "db/database.h"
 #include "db/table_def.h"
 #include "errors/error_log.h"
+#include "errors/error_texts.h"
 #include "errors/message_sink.h"
 #include "schema/schema_builder.h"
 #include "tav_test.h"
@@ -148,6 +149,45 @@ TEST_F(StructureWindowTest, TextToLongWithLettersChangesNothingAndSaysSo)
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(readTableDef(*UtilityDB().db, QStringLiteral("Parts")).fields.size(), 3u);
     EXPECT_EQ(readTableDef(*UtilityDB().db, QStringLiteral("Parts")).fields[2].type, int(FieldType::Text));
+}
+
+// A refused update names the step it stopped at: parked values that were
+// never copied keep "Removing Oldx field."; a field dropped since it was
+// shown, "Renaming field."; nothing changes either way.
+TEST_F(StructureWindowTest, ARefusedUpdateNamesTheStepItStoppedAt)
+{
+    Database &db = *UtilityDB().db;
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS [_tav_fieldprops] (TableName TEXT, FieldName TEXT, "
+                              "PropName TEXT, PropValue TEXT)"));
+    db.execute(QStringLiteral("ALTER TABLE [Parts] ADD COLUMN [Old1] TEXT(20)"));
+    db.execute(QStringLiteral("UPDATE [Parts] SET [Old1] = [Bin], [Bin] = NULL WHERE [ID] = 2"));
+    db.execute(QStringLiteral("INSERT INTO [_tav_fieldprops] VALUES ('Parts', 'Old1', 'UncopiedValuesOf', 'Bin')"));
+    TavDBTableStructure *w = open();
+    pick(w, 1);
+    child<QLineEdit>(w, "fieldSize")->setText(QStringLiteral("30"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("DATA WILL BE LOST"), vbOK});
+        msg.expect(ExpectedBox{QStringLiteral("TavDBUtility"), vbOK,
+                               QStringLiteral("The field Old1 of Parts still holds values that were not copied into Bin. "
+                                              "Copy them into Bin, or delete Old1 yourself, before the table is changed "
+                                              "again.\n\nRemoving Oldx field.")});
+        child<QPushButton>(w, "btnUpdate")->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(readTableDef(db, QStringLiteral("Parts")).fields[1].size, 20);
+
+    pick(w, 2);
+    db.execute(QStringLiteral("ALTER TABLE [Parts] DROP COLUMN [Bin]"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("DATA WILL BE LOST"), vbOK});
+        msg.expect(ExpectedBox{QStringLiteral("TavDBUtility"), vbOK,
+                               errorDescription(3265) + QStringLiteral("\n\nRenaming field.")});
+        child<QPushButton>(w, "btnUpdate")->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(readTableDef(db, QStringLiteral("Parts")).fields.size(), 3u);
 }
 
 TEST_F(StructureWindowTest, ANewFieldIsAddedAndAFieldDeletedAfterTheQuestion)
