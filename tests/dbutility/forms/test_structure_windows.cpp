@@ -96,6 +96,16 @@ protected:
             out << grid->item(r, 0)->text() + u' ' + grid->item(r, 1)->text() + u' ' + grid->item(r, 2)->text();
         return out;
     }
+    // Updates the field shown, answering the warning with OK; the update is
+    // refused with this text.
+    void expectRefusedUpdate(TavDBTableStructure *w, const QString &text)
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("DATA WILL BE LOST"), vbOK});
+        msg.expect(ExpectedBox{QStringLiteral("TavDBUtility"), vbOK, text});
+        child<QPushButton>(w, "btnUpdate")->click();
+        EXPECT_TRUE(msg.done());
+    }
     QTableWidget *grid = nullptr;
 };
 
@@ -140,13 +150,8 @@ TEST_F(StructureWindowTest, TextToLongWithLettersChangesNothingAndSaysSo)
     TavDBTableStructure *w = open();
     pick(w, 2);
     child<QComboBox>(w, "fieldType")->setEditText(QStringLiteral("Long"));
-    ScriptedMsg msg(gtestMsgFailure());
-    msg.expect(ExpectedBox{QStringLiteral("DATA WILL BE LOST"), vbOK});
-    msg.expect(ExpectedBox{QStringLiteral("TavDBUtility"), vbOK,
-                           QStringLiteral("Type mismatch Field Bin, record 2: \"A7\".\n\nUnable to copy the data into the "
-                                          "new field.\n\nThe table has not been changed.")});
-    child<QPushButton>(w, "btnUpdate")->click();
-    EXPECT_TRUE(msg.done());
+    expectRefusedUpdate(w, QStringLiteral("Type mismatch Field Bin, record 2: \"A7\".\n\nUnable to copy the data into "
+                                          "the new field.\n\nThe table has not been changed."));
     EXPECT_EQ(readTableDef(*UtilityDB().db, QStringLiteral("Parts")).fields.size(), 3u);
     EXPECT_EQ(readTableDef(*UtilityDB().db, QStringLiteral("Parts")).fields[2].type, int(FieldType::Text));
 }
@@ -165,28 +170,14 @@ TEST_F(StructureWindowTest, ARefusedUpdateNamesTheStepItStoppedAt)
     TavDBTableStructure *w = open();
     pick(w, 1);
     child<QLineEdit>(w, "fieldSize")->setText(QStringLiteral("30"));
-    {
-        ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(ExpectedBox{QStringLiteral("DATA WILL BE LOST"), vbOK});
-        msg.expect(ExpectedBox{QStringLiteral("TavDBUtility"), vbOK,
-                               QStringLiteral("The field Old1 of Parts still holds values that were not copied into Bin. "
-                                              "Copy them into Bin, or delete Old1 yourself, before the table is changed "
-                                              "again.\n\nRemoving Oldx field.")});
-        child<QPushButton>(w, "btnUpdate")->click();
-        EXPECT_TRUE(msg.done());
-    }
+    expectRefusedUpdate(w, QStringLiteral("The field Old1 of Parts still holds values that were not copied into Bin. Copy "
+                                          "them into Bin, or delete Old1 yourself, before the table is changed again."
+                                          "\n\nRemoving Oldx field."));
     EXPECT_EQ(readTableDef(db, QStringLiteral("Parts")).fields[1].size, 20);
 
     pick(w, 2);
     db.execute(QStringLiteral("ALTER TABLE [Parts] DROP COLUMN [Bin]"));
-    {
-        ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(ExpectedBox{QStringLiteral("DATA WILL BE LOST"), vbOK});
-        msg.expect(ExpectedBox{QStringLiteral("TavDBUtility"), vbOK,
-                               errorDescription(3265) + QStringLiteral("\n\nRenaming field.")});
-        child<QPushButton>(w, "btnUpdate")->click();
-        EXPECT_TRUE(msg.done());
-    }
+    expectRefusedUpdate(w, errorDescription(3265) + QStringLiteral("\n\nRenaming field."));
     EXPECT_EQ(readTableDef(db, QStringLiteral("Parts")).fields.size(), 3u);
 }
 
