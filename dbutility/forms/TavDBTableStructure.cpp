@@ -147,6 +147,9 @@ void TavDBTableStructure::fill(const QString &table)
     m_table = table;
     setWindowTitle(table);
     m_grid->setRowCount(0);
+    // Name, type and size columns, laid out afresh with every fill.
+    const int widths[3] = {2500, 1000, 800};
+    for (int c = 0; c < 3; ++c) m_grid->setColumnWidth(c, twipsToPixels(widths[c]));
     if (UtilityDB().isOpen()) {
         const TableDef def = readTableDef(*UtilityDB().db, table);
         m_grid->setRowCount(int(def.fields.size()));

@@ -17,6 +17,7 @@
 #include "errors/message_sink.h"
 #include "schema/schema_builder.h"
 #include "tav_test.h"
+#include "ui/Twips.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QApplication>
@@ -117,6 +118,9 @@ TEST_F(StructureWindowTest, AFieldIsShownAndAWiderTextUpdatedAfterTheWarning)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Parts"));
     EXPECT_EQ(gridRows(), (QStringList{QStringLiteral("ID Long 4"), QStringLiteral("Code Text 20"),
                                        QStringLiteral("Bin Text 20")}));
+    // The name, type and size columns are 2500, 1000 and 800 twips wide.
+    EXPECT_EQ((QList<int>{grid->columnWidth(0), grid->columnWidth(1), grid->columnWidth(2)}),
+              (QList<int>{twipsToPixels(2500), twipsToPixels(1000), twipsToPixels(800)}));
     pick(w, 0);
     EXPECT_TRUE(child<QCheckBox>(w, "chkAutoIncrement")->isChecked());
     EXPECT_FALSE(child<QCheckBox>(w, "chkAutoIncrement")->isHidden());
