@@ -144,6 +144,11 @@ QLineEdit *TavDBTableStructure::box(const char *name, int row)
 
 void TavDBTableStructure::fill(const QString &table)
 {
+    // A refill after a change keeps the field the grid stood on (by name, else
+    // the row it stood at), so the next action needs no fresh click.
+    const bool refill = table == m_table;
+    const int keptRow = refill ? m_grid->currentRow() : -1;
+    const QString keptName = keptRow >= 0 ? m_grid->item(keptRow, 0)->text() : QString();
     m_table = table;
     setWindowTitle(table);
     m_grid->setRowCount(0);
@@ -157,6 +162,10 @@ void TavDBTableStructure::fill(const QString &table)
             const TableDef::Field &f = def.fields[std::size_t(r)];
             const QStringList cells{f.name, fieldTypeName(f.type), QString::number(f.size)};
             for (int c = 0; c < 3; ++c) m_grid->setItem(r, c, new QTableWidgetItem(cells[c]));
+        }
+        if (keptRow >= 0 && m_grid->rowCount() > 0) {
+            const int named = def.fieldIndex(keptName);
+            m_grid->setCurrentCell(named >= 0 ? named : std::min(keptRow, m_grid->rowCount() - 1), 0);
         }
     }
     show();
