@@ -104,6 +104,13 @@ QString toggledTruth(const QString &text)
     return text == QLatin1String("True") ? QStringLiteral("False") : QStringLiteral("True");
 }
 
+const char *failedUpdateStep(const TavError &error, bool existing)
+{
+    if (existing && error.number() == kUncopiedValuesError) return kStepRemovingOld;
+    if (existing && error.number() == 3265) return kStepRenaming;
+    return kStepCreating;
+}
+
 Field fieldFromBoxes(const FieldBoxes &boxes)
 {
     Field f;

@@ -43,7 +43,13 @@ FieldBoxes fieldBoxes(const TableDef::Field &field);
 QString toggledTruth(const QString &text);
 
 // The step an update has reached, shown with its failure.
+inline constexpr const char *kStepRemovingOld = "Removing Oldx field.";
+inline constexpr const char *kStepRenaming = "Renaming field.";
 inline constexpr const char *kStepCreating = "Creating new field.";
+// The step at which an update of a field (`existing`: one the table has)
+// stopped with `error`: the parked fields that could not go, the field that
+// is no longer there to be rebuilt, else the new field itself.
+const char *failedUpdateStep(const TavError &error, bool existing);
 // The field the boxes describe. A type name that names no type, a size or
 // position that is no number, or a flag that is neither "True" nor "False"
 // raises (13, or 3259 for a type that cannot be made here).

@@ -144,9 +144,17 @@ QLineEdit *TavDBTableStructure::box(const char *name, int row)
 
 void TavDBTableStructure::fill(const QString &table)
 {
+    // A refill after a change keeps the field the grid stood on (by name, else
+    // the row it stood at), so the next action needs no fresh click.
+    const bool refill = table == m_table;
+    const int keptRow = refill ? m_grid->currentRow() : -1;
+    const QString keptName = keptRow >= 0 ? m_grid->item(keptRow, 0)->text() : QString();
     m_table = table;
     setWindowTitle(table);
     m_grid->setRowCount(0);
+    // Name, type and size columns, laid out afresh with every fill.
+    const int widths[3] = {2500, 1000, 800};
+    for (int c = 0; c < 3; ++c) m_grid->setColumnWidth(c, twipsToPixels(widths[c]));
     if (UtilityDB().isOpen()) {
         const TableDef def = readTableDef(*UtilityDB().db, table);
         m_grid->setRowCount(int(def.fields.size()));
@@ -154,6 +162,10 @@ void TavDBTableStructure::fill(const QString &table)
             const TableDef::Field &f = def.fields[std::size_t(r)];
             const QStringList cells{f.name, fieldTypeName(f.type), QString::number(f.size)};
             for (int c = 0; c < 3; ++c) m_grid->setItem(r, c, new QTableWidgetItem(cells[c]));
+        }
+        if (keptRow >= 0 && m_grid->rowCount() > 0) {
+            const int named = def.fieldIndex(keptName);
+            m_grid->setCurrentCell(named >= 0 ? named : std::min(keptRow, m_grid->rowCount() - 1), 0);
         }
     }
     show();
@@ -226,6 +238,7 @@ void TavDBTableStructure::updateField()
     boxes.validationRule = m_rule->text();
     boxes.validationText = m_text->text();
     boxes.autoIncrement = m_autoIncrement->isEnabled() && m_autoIncrement->isChecked();
+    bool counter = false;
     try {
         WaitCursor hourglass;
         const TableDef::Field field = fieldFromBoxes(boxes);
@@ -233,16 +246,20 @@ void TavDBTableStructure::updateField()
             ::updateField(*UtilityDB().db, m_table, boxes.name, field);
         else
             addField(*UtilityDB().db, m_table, field);
+        counter = field.attributes == kCounterAttributes;
     } catch (const ValueCopyError &e) {
         // Nothing was changed: the value that failed is named.
         Msg::show(kProgramTitle, e.description() + QStringLiteral("\n\nUnable to copy the data into the new field.\n\n"
                                                               "The table has not been changed."));
         return;
     } catch (const TavError &e) {
-        Msg::show(kProgramTitle, e.description() + QStringLiteral("\n\n") + QString::fromLatin1(kStepCreating));
+        Msg::show(kProgramTitle, e.description() + QStringLiteral("\n\n") + QString::fromLatin1(failedUpdateStep(e, existing)));
         return;
     }
     m_name->setReadOnly(true);
+    // The boxes show the field just written: "Long" typed over its type ticks
+    // Auto Increment as that field numbers itself, not as the field shown before.
+    m_existingAutoIncrement = counter;
     refill();
 }
 

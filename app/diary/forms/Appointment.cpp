@@ -191,6 +191,14 @@ void Appointment::startAt(const vb::Date &slot)
     present();
 }
 
+void Appointment::startNew()
+{
+    setTag(QString());
+    // A job card's new appointment still on show becomes one of no job card.
+    m_jobCard.reset();
+    present();
+}
+
 void Appointment::startForJobCard(const vb::Date &slot, ForJobCard card)
 {
     startAt(slot);

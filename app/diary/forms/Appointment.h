@@ -40,6 +40,9 @@ public:
     void edit(const DiaryAppointment &a);
     // A new appointment starting and ending at a slot (customer and details as they are) and shows it.
     void startAt(const vb::Date &slot);
+    // A new appointment of no job card, every box as it is (the diary's own
+    // "New Appointment"), and shows it.
+    void startNew();
     // The card a new appointment is made for (the diary opened by the job card).
     struct ForJobCard {
         QString number;

@@ -326,8 +326,7 @@ void CalendarApptView::NewAppointmentButton_Click()
             return;
         }
     }
-    editor->setTag(QString());
-    editor->present();
+    editor->startNew();
 }
 
 void CalendarApptView::PrintB_Click() { printDiarySchedule(*m_db, viewText(), date()); }

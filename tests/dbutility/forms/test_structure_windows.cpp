@@ -13,9 +13,11 @@
 #include "db/database.h"
 #include "db/table_def.h"
 #include "errors/error_log.h"
+#include "errors/error_texts.h"
 #include "errors/message_sink.h"
 #include "schema/schema_builder.h"
 #include "tav_test.h"
+#include "ui/Twips.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QApplication>
@@ -95,6 +97,16 @@ protected:
             out << grid->item(r, 0)->text() + u' ' + grid->item(r, 1)->text() + u' ' + grid->item(r, 2)->text();
         return out;
     }
+    // Updates the field shown, answering the warning with OK; the update is
+    // refused with this text.
+    void expectRefusedUpdate(TavDBTableStructure *w, const QString &text)
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("DATA WILL BE LOST"), vbOK});
+        msg.expect(ExpectedBox{QStringLiteral("TavDBUtility"), vbOK, text});
+        child<QPushButton>(w, "btnUpdate")->click();
+        EXPECT_TRUE(msg.done());
+    }
     QTableWidget *grid = nullptr;
 };
 
@@ -106,6 +118,9 @@ TEST_F(StructureWindowTest, AFieldIsShownAndAWiderTextUpdatedAfterTheWarning)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Parts"));
     EXPECT_EQ(gridRows(), (QStringList{QStringLiteral("ID Long 4"), QStringLiteral("Code Text 20"),
                                        QStringLiteral("Bin Text 20")}));
+    // The name, type and size columns are 2500, 1000 and 800 twips wide.
+    EXPECT_EQ((QList<int>{grid->columnWidth(0), grid->columnWidth(1), grid->columnWidth(2)}),
+              (QList<int>{twipsToPixels(2500), twipsToPixels(1000), twipsToPixels(800)}));
     pick(w, 0);
     EXPECT_TRUE(child<QCheckBox>(w, "chkAutoIncrement")->isChecked());
     EXPECT_FALSE(child<QCheckBox>(w, "chkAutoIncrement")->isHidden());
@@ -139,15 +154,35 @@ TEST_F(StructureWindowTest, TextToLongWithLettersChangesNothingAndSaysSo)
     TavDBTableStructure *w = open();
     pick(w, 2);
     child<QComboBox>(w, "fieldType")->setEditText(QStringLiteral("Long"));
-    ScriptedMsg msg(gtestMsgFailure());
-    msg.expect(ExpectedBox{QStringLiteral("DATA WILL BE LOST"), vbOK});
-    msg.expect(ExpectedBox{QStringLiteral("TavDBUtility"), vbOK,
-                           QStringLiteral("Type mismatch Field Bin, record 2: \"A7\".\n\nUnable to copy the data into the "
-                                          "new field.\n\nThe table has not been changed.")});
-    child<QPushButton>(w, "btnUpdate")->click();
-    EXPECT_TRUE(msg.done());
+    expectRefusedUpdate(w, QStringLiteral("Type mismatch Field Bin, record 2: \"A7\".\n\nUnable to copy the data into "
+                                          "the new field.\n\nThe table has not been changed."));
     EXPECT_EQ(readTableDef(*UtilityDB().db, QStringLiteral("Parts")).fields.size(), 3u);
     EXPECT_EQ(readTableDef(*UtilityDB().db, QStringLiteral("Parts")).fields[2].type, int(FieldType::Text));
+}
+
+// A refused update names the step it stopped at: parked values that were
+// never copied keep "Removing Oldx field."; a field dropped since it was
+// shown, "Renaming field."; nothing changes either way.
+TEST_F(StructureWindowTest, ARefusedUpdateNamesTheStepItStoppedAt)
+{
+    Database &db = *UtilityDB().db;
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS [_tav_fieldprops] (TableName TEXT, FieldName TEXT, "
+                              "PropName TEXT, PropValue TEXT)"));
+    db.execute(QStringLiteral("ALTER TABLE [Parts] ADD COLUMN [Old1] TEXT(20)"));
+    db.execute(QStringLiteral("UPDATE [Parts] SET [Old1] = [Bin], [Bin] = NULL WHERE [ID] = 2"));
+    db.execute(QStringLiteral("INSERT INTO [_tav_fieldprops] VALUES ('Parts', 'Old1', 'UncopiedValuesOf', 'Bin')"));
+    TavDBTableStructure *w = open();
+    pick(w, 1);
+    child<QLineEdit>(w, "fieldSize")->setText(QStringLiteral("30"));
+    expectRefusedUpdate(w, QStringLiteral("The field Old1 of Parts still holds values that were not copied into Bin. Copy "
+                                          "them into Bin, or delete Old1 yourself, before the table is changed again."
+                                          "\n\nRemoving Oldx field."));
+    EXPECT_EQ(readTableDef(db, QStringLiteral("Parts")).fields[1].size, 20);
+
+    pick(w, 2);
+    db.execute(QStringLiteral("ALTER TABLE [Parts] DROP COLUMN [Bin]"));
+    expectRefusedUpdate(w, errorDescription(3265) + QStringLiteral("\n\nRenaming field."));
+    EXPECT_EQ(readTableDef(db, QStringLiteral("Parts")).fields.size(), 3u);
 }
 
 TEST_F(StructureWindowTest, ANewFieldIsAddedAndAFieldDeletedAfterTheQuestion)
