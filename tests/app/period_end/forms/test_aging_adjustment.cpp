@@ -6,6 +6,8 @@
 
 #include "period_end/forms/AgingAdjustment.h"
 
+#include "errors/error_texts.h"
+#include "ui/FormRegistry.h"
 #include "value/locale.h"
 
 #include <QLabel>
@@ -180,6 +182,30 @@ TEST_F(AgingAdjustmentTest, AcceptGoesByTheTotalsAsShown)
         sql("DELETE FROM DrsTrans");
         sql("DELETE FROM Debtors");
     }
+}
+
+// A write the database refuses: the box names the error's description (not
+// its number), the window stays open with the clerk's figures, nothing is
+// written.
+TEST_F(AgingAdjustmentTest, ARefusedWriteSaysWhyAndKeepsTheWindow)
+{
+    const std::int64_t id = payment();
+    sql("CREATE TRIGGER refused BEFORE UPDATE OF AgeCurr ON DrsTrans BEGIN SELECT RAISE(ABORT, 'no'); END");
+    AgingAdjustment *w = openFor(id);
+    type(w, "AdjustedCurrent", "0");
+    type(w, "Adjusted30Days", "-100");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Unable To Update Aging"), vbOK,
+                               QStringLiteral("Unable to update aging!\n\n") + errorDescription(3317) +
+                                       QStringLiteral("\n\nRectify this problem and try again!"),
+                               MsgIcon::Exclamation, MsgButtons::OK});
+        w->ButtonAccept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(row(id), QStringLiteral("-100 0 0"));
+    EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("AgingAdjustment")));
+    EXPECT_EQ(box(w, "Adjusted30Days")->text(), QStringLiteral("-100"));
 }
 
 TEST_F(AgingAdjustmentTest, ExitWritesNothing)
