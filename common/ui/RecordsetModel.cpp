@@ -459,8 +459,10 @@ int headingWidthTwips(const QTableView *grid, const QString &heading, int design
 int cellWidthTwips(const QTableView *grid, const QString &text, int designed)
 {
     const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
-    // One pixel more for the grid line between the columns.
-    const int pixels = grid->fontMetrics().horizontalAdvance(text) + margin + 1;
+    // One pixel more for the grid line between the columns. The text's width
+    // is taken to its last fraction of a pixel: a cell that gives it the
+    // rounded-down width wraps it onto a second line.
+    const int pixels = int(std::ceil(QFontMetricsF(grid->font()).horizontalAdvance(text))) + margin + 1;
     return std::max(designed, int(std::ceil(pixelsToTwips(pixels))));
 }
 

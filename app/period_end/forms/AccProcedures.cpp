@@ -25,6 +25,7 @@
 #include "value/vbdate.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -74,14 +75,31 @@ AccProcedures::AccProcedures(std::shared_ptr<Database> db, QWidget *parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->setVisible(false);
-    // The designed widths, widened where a heading needs more.
+    // The designed widths, widened where a heading, or the month column's
+    // longest month and year, needs more.
     QStringList headings;
+    int columnsPixels = 0;
     for (int c = 0; c < 5; ++c) {
         headings << QString::fromLatin1(kHeadings[c]);
-        m_grid->setColumnWidth(c, twipsToPixels(headingWidthTwips(m_grid, headings.last(), kWidths[c])));
+        int twips = headingWidthTwips(m_grid, headings.last(), kWidths[c]);
+        if (c == 0)
+            for (int month = 1; month <= 12; ++month)
+                twips = cellWidthTwips(m_grid, QLocale().toString(QDate(2000, month, 1), QStringLiteral("MMMM yyyy")),
+                                       twips);
+        m_grid->setColumnWidth(c, twipsToPixels(twips));
+        columnsPixels += m_grid->columnWidth(c);
     }
     m_grid->setHorizontalHeaderLabels(headings);
-    placeTwips(m_grid, 120, 720, 5400, kHeightTwips - 840);
+    // The grid shows its columns whole, beside room for an upright scroll bar:
+    // where widened columns need more than its designed width, the grid, the
+    // window and the controls beside the grid grow to the right by as much.
+    const int gridPixels = twipsToPixels(5400);
+    const int neededPixels = columnsPixels + 2 * m_grid->frameWidth() +
+                             m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid);
+    const double extra = neededPixels > gridPixels ? pixelsToTwips(neededPixels - gridPixels) : 0.0;
+    placeTwips(m_grid, 120, 720, 5400 + extra, kHeightTwips - 840);
+    resizeTwips(this, kWidthTwips + extra, kHeightTwips);
+    setFixedSize(twipsToPixels(kWidthTwips + extra), twipsToPixels(kHeightTwips));
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (row < 0 || column < 1) return;
         m_currentRow = row + 1;
@@ -92,8 +110,8 @@ AccProcedures::AccProcedures(std::shared_ptr<Database> db, QWidget *parent)
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this] { Grid1_DblClick(0, 0); });
 
-    const double right = 5700;
-    const double width = kWidthTwips - right - 120;
+    const double right = 5700 + extra;
+    const double width = kWidthTwips - 5700 - 120;
     auto button = [this](QWidget *parent, const char *name, const char *text) {
         auto *b = new QPushButton(QString::fromLatin1(text), parent);
         b->setObjectName(QString::fromLatin1(name));

@@ -181,14 +181,22 @@ void AgingAdjustment::ButtonAccept_Click()
         Msg::show(ageingAmountsIncorrect());
         return;
     }
+    // A write the database refuses names the error's description; the window
+    // stays open with the clerk's figures.
+    auto unableToUpdate = [](const QString &description) {
+        Msg::show(QStringLiteral("Unable To Update Aging"),
+                  QStringLiteral("Unable to update aging!\n\n%1\n\nRectify this problem and try again!")
+                          .arg(description),
+                  MsgIcon::Exclamation, MsgButtons::OK);
+    };
     std::optional<MsgRequest> refusal;
     try {
         refusal = applyAgeingSplit(*m_db, m_context, read(m_adjusted));
+    } catch (const TavError &e) {
+        unableToUpdate(e.description());
+        return;
     } catch (const std::exception &e) {
-        Msg::show(QStringLiteral("Unable To Update Aging"),
-                  QStringLiteral("Unable to update aging!\n\n%1\n\nRectify this problem and try again!")
-                          .arg(QString::fromUtf8(e.what())),
-                  MsgIcon::Exclamation, MsgButtons::OK);
+        unableToUpdate(QString::fromUtf8(e.what()));
         return;
     }
     if (refusal) {

@@ -223,6 +223,21 @@ TEST_F(AgeingRunTest, ADateAfterTheCalendarStopsTheRunAndSaysWhy)
     EXPECT_EQ(columns("Debtors", "Bal", QStringLiteral("C1")), QStringLiteral("8 0 0 0 0"));
 }
 
+// Today's period closed to every module's postings: the run still ages as at
+// that period, without a message.
+TEST_F(AgeingRunTest, ADayInAClosedPeriodStillRunsForThatPeriod)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    row("DrsTrans", QStringLiteral("00"), QStringLiteral("C1"), 4, {25, 0, 0, 0, 0});
+    sql("UPDATE FinancialCalendar SET GeneralLedger = 0, Debtors = 0, Creditors = 0, Stock = 0 WHERE Period = 5");
+    calendarService().invalidate();
+    const FullAgeingResult r = fullRun(AgeingLedger::Debtors);
+    ASSERT_TRUE(r.completed);
+    EXPECT_FALSE(r.failure.has_value());
+    EXPECT_EQ(r.period, 5);
+    EXPECT_EQ(columns("Debtors", "Bal", QStringLiteral("C1")), QStringLiteral("0 25 0 0 0"));
+}
+
 TEST_F(AgeingRunTest, AnotherCompanysAccountsAreNeverTouched)
 {
     for (const char *company : {"00", "01"}) {

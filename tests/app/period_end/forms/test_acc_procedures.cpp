@@ -18,13 +18,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QFontMetricsF>
+#include <QStyle>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <memory>
 
@@ -95,6 +100,45 @@ TEST_F(AccProceduresTest, FixedFrameWithOnlyTheCloseBoxAndNoMenuOnTheBackground)
     EXPECT_TRUE(sub->isVisible());
     EXPECT_EQ(w->findChild<QTableWidget *>(QStringLiteral("Grid1"))->rowCount(), rows);
 
+    closeArea();
+}
+
+// A calendar of 13 periods (0 to 12) shows whole: every month and year on one
+// line in the month column, every column in view without a sideways scroll,
+// also after a double click on the last column; the grid stays clear of the
+// buttons beside it.
+TEST_F(AccProceduresTest, ACalendarOfThirteenPeriodsShowsEveryMonthAndColumnWhole)
+{
+    sql("DELETE FROM FinancialCalendar");
+    for (int p = 0; p <= 12; ++p)
+        db->execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, "
+                                   "'00')"),
+                    {Variant(p), Variant(vb::DateAdd(QStringLiteral("d"), -1,
+                                                     vb::DateSerial(2026, 3 + p, 1)))});
+    openArea();
+    AccProcedures *w = AccProcedures::open();
+    auto *grid = w->findChild<QTableWidget *>(QStringLiteral("Grid1"));
+    ASSERT_EQ(grid->rowCount(), 13);
+    QCoreApplication::processEvents();
+    emit grid->cellDoubleClicked(12, 4);
+    grid->setCurrentCell(12, 4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(flag("Stock", 12), 0);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    // The room a cell gives its text: the column less the grid line and the
+    // item's margins either side; a month wider than that, to a fraction of a
+    // pixel, goes onto a second line.
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    for (int r = 0; r < 13; ++r) {
+        const QString month = grid->item(r, 0)->text();
+        EXPECT_LE(QFontMetricsF(grid->font()).horizontalAdvance(month), grid->columnWidth(0) - 1 - 2 * margin)
+                << month.toStdString();
+    }
+    EXPECT_EQ(grid->item(7, 0)->text(), QLocale().toString(QDate(2026, 9, 30), QStringLiteral("MMMM yyyy")));
+    const auto *calendar = w->findChild<QWidget *>(QStringLiteral("BFinancialCalendar"));
+    EXPECT_LT(grid->geometry().right(), calendar->geometry().left());
+    EXPECT_LE(calendar->geometry().right(), w->width());
     closeArea();
 }
 

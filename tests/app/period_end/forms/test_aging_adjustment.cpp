@@ -6,6 +6,8 @@
 
 #include "period_end/forms/AgingAdjustment.h"
 
+#include "errors/error_texts.h"
+#include "ui/FormRegistry.h"
 #include "value/locale.h"
 
 #include <QLabel>
@@ -180,6 +182,62 @@ TEST_F(AgingAdjustmentTest, AcceptGoesByTheTotalsAsShown)
         sql("DELETE FROM DrsTrans");
         sql("DELETE FROM Debtors");
     }
+}
+
+// A write the database refuses: the box names the error's description (not
+// its number), the window stays open with the clerk's figures, nothing is
+// written.
+TEST_F(AgingAdjustmentTest, ARefusedWriteSaysWhyAndKeepsTheWindow)
+{
+    const std::int64_t id = payment();
+    sql("CREATE TRIGGER refused BEFORE UPDATE OF AgeCurr ON DrsTrans BEGIN SELECT RAISE(ABORT, 'no'); END");
+    AgingAdjustment *w = openFor(id);
+    type(w, "AdjustedCurrent", "0");
+    type(w, "Adjusted30Days", "-100");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Unable To Update Aging"), vbOK,
+                               QStringLiteral("Unable to update aging!\n\n") + errorDescription(3317) +
+                                       QStringLiteral("\n\nRectify this problem and try again!"),
+                               MsgIcon::Exclamation, MsgButtons::OK});
+        w->ButtonAccept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(row(id), QStringLiteral("-100 0 0"));
+    EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("AgingAdjustment")));
+    EXPECT_EQ(box(w, "Adjusted30Days")->text(), QStringLiteral("-100"));
+}
+
+// A supplier's transaction (the window's Tag "Creditor") is written in the
+// suppliers' table; a customer's row of the same number and code is left alone.
+TEST_F(AgingAdjustmentTest, ASuppliersSplitIsWrittenToTheSuppliersRow)
+{
+    const std::int64_t customerRow = payment();
+    addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    const std::int64_t id = addTrans("CrsTrans", QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"),
+                                     vb::DateSerial(2024, 5, 5), QStringLiteral("P1"), QStringLiteral("CC"),
+                                     Variant(Currency(-100)), 3);
+    sql("UPDATE CrsTrans SET ID = ?, AgeCurr = -100 WHERE ID = ?", {Variant(customerRow), Variant(id)});
+    AgeingAdjustmentContext c;
+    c.kind = AccountKind::Supplier;
+    c.account = key(QStringLiteral("C1"));
+    c.rowId = customerRow;
+    c.rowBuckets = {Currency(-100), Currency(), Currency(), Currency(), Currency()};
+    c.amount = Currency(-100);
+    AgingAdjustment *w = AgingAdjustment::open(c);
+    EXPECT_EQ(w->tag(), QStringLiteral("Creditor"));
+    type(w, "AdjustedCurrent", "0");
+    type(w, "Adjusted30Days", "-100");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        w->ButtonAccept_Click();
+        EXPECT_TRUE(msg.shown().isEmpty());
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT AgeCurr || ' ' || Age30Days FROM CrsTrans WHERE ID = ?"),
+                         {Variant(customerRow)})
+                      .toString(),
+              QStringLiteral("0 -100"));
+    EXPECT_EQ(row(customerRow), QStringLiteral("-100 0 0"));
 }
 
 TEST_F(AgingAdjustmentTest, ExitWritesNothing)
