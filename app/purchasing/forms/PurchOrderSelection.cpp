@@ -318,11 +318,10 @@ bool PurchOrderSelection::eventFilter(QObject *watched, QEvent *event)
 {
     // The key options set the buttons on a mouse release only.
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        // An option is chosen by a click anywhere on it, beside its caption too
-        // (the buttons below follow the click, so the option must as well).
-        if (auto *option = qobject_cast<QRadioButton *>(watched);
-            option && option->isEnabled() &&
-            option->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
+        // The release chooses the option pressed, wherever it is let go (beside
+        // its caption, or off it): the buttons below follow the release, so the
+        // option must as well.
+        if (auto *option = qobject_cast<QRadioButton *>(watched); option && option->isEnabled())
             option->setChecked(true);
         if (watched == m_keys[int(OrderKey::IndentNo)]) {
             m_createNew->setEnabled(false);

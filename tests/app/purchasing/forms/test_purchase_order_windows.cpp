@@ -686,6 +686,17 @@ TEST_F(PurchaseOrderWindowTest, DraggingAColumnWithTheRightButtonRenumbersTheVie
     EXPECT_EQ(layout(), original) << "with arranging off nothing moves";
 }
 
+// The left button pressed on an option at one point and let go at another.
+void pressAndLetGo(QRadioButton *r, QPointF at, QPointF letGo)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, r->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(r, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, letGo, r->mapToGlobal(letGo), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(r, &release);
+}
+
 // An option is chosen by a mouse click anywhere on it, beside its caption
 // too, and the buttons follow it: Import, then Indent Number.
 TEST_F(PurchaseOrderWindowTest, AClickBesideAnOptionsCaptionChoosesIt)
@@ -693,12 +704,7 @@ TEST_F(PurchaseOrderWindowTest, AClickBesideAnOptionsCaptionChoosesIt)
     const auto clickRightEdge = [](QRadioButton *r) {
         const QPointF at(r->width() - 3, r->height() / 2);
         ASSERT_GT(at.x(), r->sizeHint().width()) << "the point lies beside the caption";
-        QMouseEvent press(QEvent::MouseButtonPress, at, r->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(r, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, r->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(r, &release);
+        pressAndLetGo(r, at, at);
     };
     auto *import = selection->findChild<QRadioButton *>("Import");
     auto *indent = selection->findChild<QRadioButton *>("IndentNo");
@@ -712,6 +718,26 @@ TEST_F(PurchaseOrderWindowTest, AClickBesideAnOptionsCaptionChoosesIt)
     ASSERT_TRUE(f);
     EXPECT_EQ(f->selection().type, OrderType::Import);
     EXPECT_EQ(f->selection().key, OrderKey::IndentNo);
+}
+
+// A key option pressed and let go off it is still chosen, as the buttons that
+// follow the release say: the option shown and the buttons offered agree.
+TEST_F(PurchaseOrderWindowTest, AKeyOptionLetGoOffItIsChosenWithItsButtons)
+{
+    const auto pressAndLetGoBelow = [](QRadioButton *r) {
+        pressAndLetGo(r, QPointF(r->width() / 2, r->height() / 2), QPointF(r->width() / 2, r->height() * 3));
+    };
+    auto *indent = selection->findChild<QRadioButton *>("IndentNo");
+    auto *orderNo = selection->findChild<QRadioButton *>("OrderNo");
+    pressAndLetGoBelow(indent);
+    EXPECT_TRUE(indent->isChecked());
+    EXPECT_FALSE(orderNo->isChecked());
+    EXPECT_FALSE(selection->findChild<QPushButton *>("CreateNew")->isEnabled());
+    EXPECT_TRUE(selection->findChild<QPushButton *>("RetrieveCosting")->isEnabled());
+    pressAndLetGoBelow(orderNo);
+    EXPECT_TRUE(orderNo->isChecked());
+    EXPECT_TRUE(selection->findChild<QPushButton *>("CreateNew")->isEnabled());
+    EXPECT_FALSE(selection->findChild<QPushButton *>("RetrieveCosting")->isEnabled());
 }
 
 TEST_F(PurchaseOrderWindowTest, TheOrderWindowOpensAcrossTheMainWindowAndExitClosesItRestored)
