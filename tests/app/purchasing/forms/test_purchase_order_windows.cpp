@@ -740,6 +740,45 @@ TEST_F(PurchaseOrderWindowTest, AKeyOptionLetGoOffItIsChosenWithItsButtons)
     EXPECT_FALSE(selection->findChild<QPushButton *>("RetrieveCosting")->isEnabled());
 }
 
+// After the order or expected date is allocated the grid stands on the first
+// line again, its column kept; the other allocations leave no line current.
+TEST_F(PurchaseOrderWindowTest, AllocatingADateBringsTheGridBackToTheFirstLine)
+{
+    db->execute("WITH RECURSIVE m(p) AS (SELECT 1 UNION ALL SELECT p + 1 FROM m WHERE p < 12) INSERT INTO "
+                "FinancialCalendar (Period, PeriodEndDate, CompanyCode) SELECT p, date('2024-01-01', '+' || p || "
+                "' months', '-1 day'), '00' FROM m");
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, QtyToOrder) VALUES "
+                "('00', '000', 'S101', '0040', 2), ('00', '000', 'S100', '0040', 3)");
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    ASSERT_GE(f->model()->rowCount(), 3);
+    const int qty = f->GetColumnNo("QtyToOrder");
+    struct Case {
+        PurchaseOrderAllocation allocation;
+        const char *box;
+        const char *value;
+        int row; // the grid's current line afterwards (-1: none)
+    };
+    const Case cases[] = {
+            {PurchaseOrderAllocation::ExpectedDate, "ExpectedDate", "2024-03-10", 0},
+            {PurchaseOrderAllocation::OrderDate, "OrderDate", "2024-02-01", 0},
+            {PurchaseOrderAllocation::IndentNo, "IndentNo", "IND9", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        f->grid()->setCurrentIndex(f->model()->index(2, qty));
+        box(f, c.box)->setText(QString::fromLatin1(c.value));
+        {
+            ScriptedMsg msg(gtestMsgFailure()); // no box: every value is taken
+            f->allocate(c.allocation);
+        }
+        EXPECT_EQ(f->grid()->currentIndex().row(), c.row);
+        if (c.row >= 0) {
+            EXPECT_EQ(f->grid()->currentIndex().column(), qty);
+        }
+    }
+}
+
 TEST_F(PurchaseOrderWindowTest, TheOrderWindowOpensAcrossTheMainWindowAndExitClosesItRestored)
 {
     QMdiArea area;
