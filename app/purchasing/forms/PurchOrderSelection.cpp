@@ -270,12 +270,14 @@ void PurchOrderSelection::RetrieveCreate_Click() { retrieve(OrderView::ContinueC
 void PurchOrderSelection::RetrieveCosting_Click() { retrieve(OrderView::Costing); }
 void PurchOrderSelection::RetrieveCheckIn_Click() { retrieve(OrderView::CheckIn); }
 
-void PurchOrderSelection::btnSelectCriteria_Click()
+void PurchOrderSelection::RetrievePickList()
 {
     const PurchaseSelection s = selection();
     OpenPurchaseOrderSelectionList(kp::PickForValue.toString(), purchaseOrderValuesSource(m_company, s.key, s.filter),
                                    this);
 }
+
+void PurchOrderSelection::btnSelectCriteria_Click() { RetrievePickList(); }
 
 void PurchOrderSelection::btnBranchCode_Click() { ShowBranchPickList(kp::CaptionSelection.toString()); }
 
@@ -347,7 +349,7 @@ bool PurchOrderSelection::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::FocusOut) fillBranchName();
     }
     if (watched == m_for && openList) {
-        btnSelectCriteria_Click();
+        RetrievePickList();
         return true;
     }
     // A value dragged from the list of For values, onto the For box or the

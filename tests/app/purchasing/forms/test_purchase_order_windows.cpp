@@ -1255,7 +1255,7 @@ TEST_F(PurchaseOrderWindowTest, TheSelectionTakesDropsFromItsOwnListsOnly)
     EXPECT_EQ(forBox->text(), "");
     dropOnControl(forBox, {"Select", "0041", "", ""});
     EXPECT_EQ(forBox->text(), "0041");
-    selection->btnSelectCriteria_Click();
+    selection->RetrievePickList(); // the window's own procedure, as other windows call it
     dropOnControl(selection, {"Select", "0040", "", ""});
     EXPECT_EQ(forBox->text(), "0040");
 
