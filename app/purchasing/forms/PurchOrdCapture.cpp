@@ -773,8 +773,17 @@ void PurchOrdCapture::allocate(PurchaseOrderAllocation allocation)
     } else if (allocation == PurchaseOrderAllocation::SuppCode) {
         followSelectionKey(OrderKey::Supplier, h.suppCode);
     }
+    const int column = m_grid->currentIndex().column();
     m_lines->requery();
     m_model->refresh();
+    // A date allocated: the grid stands on the first line again, in the column it
+    // was in; the other allocations leave no line current (the lines were gone
+    // through to their end).
+    if ((allocation == PurchaseOrderAllocation::OrderDate || allocation == PurchaseOrderAllocation::ExpectedDate) &&
+        m_model->rowCount() > 0 && m_model->newRowLine() != 0) {
+        m_grid->setCurrentIndex(m_model->index(0, std::max(0, column)));
+        m_grid->scrollToTop();
+    }
 }
 
 void PurchOrdCapture::hideCurrentColumn()

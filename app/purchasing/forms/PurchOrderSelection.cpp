@@ -270,12 +270,14 @@ void PurchOrderSelection::RetrieveCreate_Click() { retrieve(OrderView::ContinueC
 void PurchOrderSelection::RetrieveCosting_Click() { retrieve(OrderView::Costing); }
 void PurchOrderSelection::RetrieveCheckIn_Click() { retrieve(OrderView::CheckIn); }
 
-void PurchOrderSelection::btnSelectCriteria_Click()
+void PurchOrderSelection::RetrievePickList()
 {
     const PurchaseSelection s = selection();
     OpenPurchaseOrderSelectionList(kp::PickForValue.toString(), purchaseOrderValuesSource(m_company, s.key, s.filter),
                                    this);
 }
+
+void PurchOrderSelection::btnSelectCriteria_Click() { RetrievePickList(); }
 
 void PurchOrderSelection::btnBranchCode_Click() { ShowBranchPickList(kp::CaptionSelection.toString()); }
 
@@ -318,11 +320,10 @@ bool PurchOrderSelection::eventFilter(QObject *watched, QEvent *event)
 {
     // The key options set the buttons on a mouse release only.
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        // An option is chosen by a click anywhere on it, beside its caption too
-        // (the buttons below follow the click, so the option must as well).
-        if (auto *option = qobject_cast<QRadioButton *>(watched);
-            option && option->isEnabled() &&
-            option->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
+        // The release chooses the option pressed, wherever it is let go (beside
+        // its caption, or off it): the buttons below follow the release, so the
+        // option must as well.
+        if (auto *option = qobject_cast<QRadioButton *>(watched); option && option->isEnabled())
             option->setChecked(true);
         if (watched == m_keys[int(OrderKey::IndentNo)]) {
             m_createNew->setEnabled(false);
@@ -348,7 +349,7 @@ bool PurchOrderSelection::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::FocusOut) fillBranchName();
     }
     if (watched == m_for && openList) {
-        btnSelectCriteria_Click();
+        RetrievePickList();
         return true;
     }
     // A value dragged from the list of For values, onto the For box or the

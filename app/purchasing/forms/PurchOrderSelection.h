@@ -67,6 +67,9 @@ public slots:
     void RetrieveCreate_Click();
     void RetrieveCosting_Click();
     void RetrieveCheckIn_Click();
+    // Opens the list of For values of the selected key and filter (the For box's
+    // double click and Page Down, and its small button).
+    void RetrievePickList();
     void btnSelectCriteria_Click();
     void btnBranchCode_Click();
     void Exit_Click();

@@ -686,6 +686,17 @@ TEST_F(PurchaseOrderWindowTest, DraggingAColumnWithTheRightButtonRenumbersTheVie
     EXPECT_EQ(layout(), original) << "with arranging off nothing moves";
 }
 
+// The left button pressed on an option at one point and let go at another.
+void pressAndLetGo(QRadioButton *r, QPointF at, QPointF letGo)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, r->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(r, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, letGo, r->mapToGlobal(letGo), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(r, &release);
+}
+
 // An option is chosen by a mouse click anywhere on it, beside its caption
 // too, and the buttons follow it: Import, then Indent Number.
 TEST_F(PurchaseOrderWindowTest, AClickBesideAnOptionsCaptionChoosesIt)
@@ -693,12 +704,7 @@ TEST_F(PurchaseOrderWindowTest, AClickBesideAnOptionsCaptionChoosesIt)
     const auto clickRightEdge = [](QRadioButton *r) {
         const QPointF at(r->width() - 3, r->height() / 2);
         ASSERT_GT(at.x(), r->sizeHint().width()) << "the point lies beside the caption";
-        QMouseEvent press(QEvent::MouseButtonPress, at, r->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(r, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, r->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(r, &release);
+        pressAndLetGo(r, at, at);
     };
     auto *import = selection->findChild<QRadioButton *>("Import");
     auto *indent = selection->findChild<QRadioButton *>("IndentNo");
@@ -712,6 +718,65 @@ TEST_F(PurchaseOrderWindowTest, AClickBesideAnOptionsCaptionChoosesIt)
     ASSERT_TRUE(f);
     EXPECT_EQ(f->selection().type, OrderType::Import);
     EXPECT_EQ(f->selection().key, OrderKey::IndentNo);
+}
+
+// A key option pressed and let go off it is still chosen, as the buttons that
+// follow the release say: the option shown and the buttons offered agree.
+TEST_F(PurchaseOrderWindowTest, AKeyOptionLetGoOffItIsChosenWithItsButtons)
+{
+    const auto pressAndLetGoBelow = [](QRadioButton *r) {
+        pressAndLetGo(r, QPointF(r->width() / 2, r->height() / 2), QPointF(r->width() / 2, r->height() * 3));
+    };
+    auto *indent = selection->findChild<QRadioButton *>("IndentNo");
+    auto *orderNo = selection->findChild<QRadioButton *>("OrderNo");
+    pressAndLetGoBelow(indent);
+    EXPECT_TRUE(indent->isChecked());
+    EXPECT_FALSE(orderNo->isChecked());
+    EXPECT_FALSE(selection->findChild<QPushButton *>("CreateNew")->isEnabled());
+    EXPECT_TRUE(selection->findChild<QPushButton *>("RetrieveCosting")->isEnabled());
+    pressAndLetGoBelow(orderNo);
+    EXPECT_TRUE(orderNo->isChecked());
+    EXPECT_TRUE(selection->findChild<QPushButton *>("CreateNew")->isEnabled());
+    EXPECT_FALSE(selection->findChild<QPushButton *>("RetrieveCosting")->isEnabled());
+}
+
+// After the order or expected date is allocated the grid stands on the first
+// line again, its column kept; the other allocations leave no line current.
+TEST_F(PurchaseOrderWindowTest, AllocatingADateBringsTheGridBackToTheFirstLine)
+{
+    db->execute("WITH RECURSIVE m(p) AS (SELECT 1 UNION ALL SELECT p + 1 FROM m WHERE p < 12) INSERT INTO "
+                "FinancialCalendar (Period, PeriodEndDate, CompanyCode) SELECT p, date('2024-01-01', '+' || p || "
+                "' months', '-1 day'), '00' FROM m");
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, QtyToOrder) VALUES "
+                "('00', '000', 'S101', '0040', 2), ('00', '000', 'S100', '0040', 3)");
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    ASSERT_GE(f->model()->rowCount(), 3);
+    const int qty = f->GetColumnNo("QtyToOrder");
+    struct Case {
+        PurchaseOrderAllocation allocation;
+        const char *box;
+        const char *value;
+        int row; // the grid's current line afterwards (-1: none)
+    };
+    const Case cases[] = {
+            {PurchaseOrderAllocation::ExpectedDate, "ExpectedDate", "2024-03-10", 0},
+            {PurchaseOrderAllocation::OrderDate, "OrderDate", "2024-02-01", 0},
+            {PurchaseOrderAllocation::IndentNo, "IndentNo", "IND9", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        f->grid()->setCurrentIndex(f->model()->index(2, qty));
+        box(f, c.box)->setText(QString::fromLatin1(c.value));
+        {
+            ScriptedMsg msg(gtestMsgFailure()); // no box: every value is taken
+            f->allocate(c.allocation);
+        }
+        EXPECT_EQ(f->grid()->currentIndex().row(), c.row);
+        if (c.row >= 0) {
+            EXPECT_EQ(f->grid()->currentIndex().column(), qty);
+        }
+    }
 }
 
 TEST_F(PurchaseOrderWindowTest, TheOrderWindowOpensAcrossTheMainWindowAndExitClosesItRestored)
@@ -1190,7 +1255,7 @@ TEST_F(PurchaseOrderWindowTest, TheSelectionTakesDropsFromItsOwnListsOnly)
     EXPECT_EQ(forBox->text(), "");
     dropOnControl(forBox, {"Select", "0041", "", ""});
     EXPECT_EQ(forBox->text(), "0041");
-    selection->btnSelectCriteria_Click();
+    selection->RetrievePickList(); // the window's own procedure, as other windows call it
     dropOnControl(selection, {"Select", "0040", "", ""});
     EXPECT_EQ(forBox->text(), "0040");
 
