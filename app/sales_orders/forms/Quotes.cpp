@@ -663,10 +663,12 @@ void Quotes::Exit_Click()
 void installQuoteSteps()
 {
     // A pick in a customer's quote list (the list window is the row's
-    // target: the quote form need not be open) loads that quote.
+    // target: the quote form need not be open) loads that quote; one another
+    // clerk deleted since the list was filled is said not to exist.
     addListRow(ListKind::QuotesFor, {kAnyTag, QStringLiteral("QuotePickList"), TagClear::None,
                                      [](QWidget *, const ListSelection &s) {
-                                         if (PrimaryDBOpen()) Quotes::LoadCustomerQuote(PrimaryDBPtr(), s.column(0));
+                                         if (PrimaryDBOpen() && !Quotes::LoadCustomerQuote(PrimaryDBPtr(), s.column(0)))
+                                             Msg::show(QuoteMessages::doesNotExist());
                                      },
                                      AfterPick::Stays, QString()});
     // A stock item into the current line of a quotation.
