@@ -334,11 +334,13 @@ Quotes::~Quotes()
 }
 
 namespace {
-// A loaded quotation stands in the middle of the main window's height (at its
-// top edge, 200 twips down, when it is not shorter); its left edge stays.
+// A loaded quotation gets the form's own width back (a window the clerk widened
+// or narrowed included) and stands in the middle of the main window's height
+// (at its top edge, 200 twips down, when it is not shorter); its left edge stays.
 void placeLoadedQuotation(Quotes *form)
 {
     form->showForm();
+    resizeForm(form, QSize(twipsToPixels(Quotes::kWidthTwips), form->height()));
     const int left = formLeftTwips(form);
     centreInMainWindow(form, 0);
     moveFormTwips(form, left, formTopTwips(form));

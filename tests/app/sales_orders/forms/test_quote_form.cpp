@@ -15,6 +15,7 @@
 #include "picklists/forms/PickLists.h"
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
+#include "ui/WindowPlace.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/locale.h"
 
@@ -653,5 +654,26 @@ TEST_F(QuoteFormTest, ALineBeingTypedWhenAnotherQuotationIsLoadedReachesNeither)
         EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("1"));
         EXPECT_EQ(scalar(lines).toText(), QString::fromLatin1(c.after));
         EXPECT_TRUE(msg.done());
+    }
+}
+
+// Every load gives the window the form's own width again, whatever the clerk
+// made of it; its height stays.
+TEST_F(QuoteFormTest, EachLoadGivesTheWindowItsOwnWidth)
+{
+    for (const QuoteKind kind : {QuoteKind::Customer, QuoteKind::Supplier}) {
+        SCOPED_TRACE(int(kind));
+        auto load = [&] {
+            return kind == QuoteKind::Customer ? Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012"))
+                                               : Quotes::LoadSupplierQuoteRequest(db, QStringLiteral("Q0012"));
+        };
+        ASSERT_TRUE(load());
+        Quotes *f = form(kind);
+        EXPECT_EQ(f->width(), twipsToPixels(Quotes::kWidthTwips));
+        resizeForm(f, QSize(f->width() + 120, f->height() + 40));
+        const int height = f->height();
+        ASSERT_TRUE(load());
+        EXPECT_EQ(f->width(), twipsToPixels(Quotes::kWidthTwips));
+        EXPECT_EQ(f->height(), height);
     }
 }
