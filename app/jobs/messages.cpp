@@ -189,12 +189,6 @@ MsgRequest noQuoteNumber(QuoteKind kind)
                MsgIcon::Information);
 }
 
-MsgRequest quoteDoesNotExist()
-{
-    return box(QStringLiteral("Specified Quote Does Not Exist"), QStringLiteral("The specified Quote does not exist"),
-               MsgIcon::Information);
-}
-
 MsgRequest unableToDisplayJobCard()
 {
     return box(QStringLiteral("Unable To Display New Job Card"), QStringLiteral("Unable To Display New Job Card"),

@@ -18,7 +18,6 @@ MsgRequest invalidJobCardNumber();
 // Retrieve with an empty number box.
 MsgRequest noJobCardNumber();
 MsgRequest noQuoteNumber(QuoteKind kind);
-MsgRequest quoteDoesNotExist();
 MsgRequest jobCardNumberUsed(const QString &number);
 MsgRequest invalidQuoteNumber(QuoteKind kind);
 MsgRequest quoteNumberUsed(QuoteKind kind, const QString &number);

@@ -284,10 +284,10 @@ void JobCardSelect::ReceiveExisting_Click()
         return;
     }
     case JobCardSelectMode::CustomerQuote:
-        if (!Quotes::LoadCustomerQuote(m_db, m_number->text())) Msg::show(JobMessages::quoteDoesNotExist());
+        if (!Quotes::LoadCustomerQuote(m_db, m_number->text())) Msg::show(QuoteMessages::doesNotExist());
         return;
     case JobCardSelectMode::SupplierQuote:
-        if (!Quotes::LoadSupplierQuoteRequest(m_db, m_number->text())) Msg::show(JobMessages::quoteDoesNotExist());
+        if (!Quotes::LoadSupplierQuoteRequest(m_db, m_number->text())) Msg::show(QuoteMessages::doesNotExist());
         return;
     }
 }

@@ -502,6 +502,10 @@ void RecalcStockAverageCost(Database &db, const QString &company, const RecalcRa
         };
         std::vector<Move> moves;
         const Binds key{Variant(company), Variant(item.branch), Variant(item.code)};
+        // The item's movements are read inside its write transaction: a posting
+        // another clerk commits meanwhile is then either read here or comes
+        // after the item is written, never left out of the quantity written.
+        Transaction t(db);
         receipts.reset();
         receipts.bindAll(key);
         while (receipts.step())
@@ -520,7 +524,6 @@ void RecalcStockAverageCost(Database &db, const QString &company, const RecalcRa
         });
         double q = item.qty;
         double a = item.cost;
-        Transaction t(db);
         for (const Move &mv : moves) {
             if (mv.receipt) {
                 a = weightedAverageCost(q, a, mv.qty, mv.cost, mv.total);

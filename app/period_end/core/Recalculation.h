@@ -98,8 +98,8 @@ void RecalcStockReceiptPeriods(Database &db, const QString &company, const Recal
 // Quantity in stock and average cost of each item of the range replayed from
 // its opening values over every movement of periods 1..12, receipts before
 // issues of the same date; the cost of the issues of periods first..last is
-// rewritten at the average of their date. Each item's writes are one short
-// transaction.
+// rewritten at the average of their date. Each item's movements are read and
+// its rows written in one short transaction.
 void RecalcStockAverageCost(Database &db, const QString &company, const RecalcRange &range, ProgressSink &progress);
 
 // --- The window's checks

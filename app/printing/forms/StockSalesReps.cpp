@@ -375,10 +375,11 @@ void StockSalesReps::ButtonGenerateReport_Click()
     }
     if (r != kIssuesReport && r != kIssuesGraph && r != kIssuesTrail && r != kMovementReport && r != kReceiptsTrail)
         return;
-    const std::optional<PeriodRange> periods =
-            parsePeriodRange(m_fromPeriod->text(), m_toPeriod->text(), r != kMovementReport);
+    // The movement report prints its from-period's end date, so it needs numbers: "*" is no period for it.
+    const bool allowAll = r != kMovementReport;
+    const std::optional<PeriodRange> periods = parsePeriodRange(m_fromPeriod->text(), m_toPeriod->text(), allowAll);
     if (!periods) {
-        Msg::show(StockSalesMessages::invalidPeriod());
+        Msg::show(StockSalesMessages::invalidPeriod(allowAll));
         return;
     }
     const StockSalesCriteria c = criteria();

@@ -38,9 +38,11 @@ std::optional<PeriodRange> parsePeriodRange(const QString &from, const QString &
 
 namespace StockSalesMessages {
 
-MsgRequest invalidPeriod()
+MsgRequest invalidPeriod(bool allowAll)
 {
-    return {QStringLiteral("Invalid Period Specified"), QStringLiteral("Enter a period number, or * for all periods."),
+    return {QStringLiteral("Invalid Period Specified"),
+            allowAll ? QStringLiteral("Enter a period number, or * for all periods.")
+                     : QStringLiteral("Enter a period number in both period boxes."),
             MsgIcon::Exclamation, MsgButtons::OK, 0};
 }
 

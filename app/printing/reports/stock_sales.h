@@ -60,8 +60,10 @@ struct PeriodRange {
 std::optional<PeriodRange> parsePeriodRange(const QString &from, const QString &to, bool allowAll = true);
 
 namespace StockSalesMessages {
-// "Invalid Period Specified" / "Enter a period number, or * for all periods."
-MsgRequest invalidPeriod();
+// "Invalid Period Specified" / "Enter a period number, or * for all periods.";
+// allowAll false (the movement report): "Enter a period number in both period
+// boxes.", so a "*" just refused is not offered again.
+MsgRequest invalidPeriod(bool allowAll = true);
 // "Report Not Available": the receipts report has no report behind it.
 MsgRequest receiptsReportNotAvailable();
 } // namespace StockSalesMessages

@@ -191,4 +191,10 @@ MsgRequest unableToUpdate(const QString &description)
     return {QStringLiteral("Unable To Update Quote"), description, MsgIcon::Information, MsgButtons::OK, 0};
 }
 
+MsgRequest doesNotExist()
+{
+    return {QStringLiteral("Specified Quote Does Not Exist"), QStringLiteral("The specified Quote does not exist"),
+            MsgIcon::Information, MsgButtons::OK, 0};
+}
+
 } // namespace QuoteMessages

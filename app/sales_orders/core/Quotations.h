@@ -98,4 +98,7 @@ MsgRequest invalidDate();
 MsgRequest invalidDateOnExit();
 MsgRequest saved();
 MsgRequest unableToUpdate(const QString &description);
+// "Specified Quote Does Not Exist": no quotation of the kind has the number
+// asked for (typed, or picked from a list after it was deleted).
+MsgRequest doesNotExist();
 } // namespace QuoteMessages

@@ -334,11 +334,13 @@ Quotes::~Quotes()
 }
 
 namespace {
-// A loaded quotation stands in the middle of the main window's height (at its
-// top edge, 200 twips down, when it is not shorter); its left edge stays.
+// A loaded quotation gets the form's own width back (a window the clerk widened
+// or narrowed included) and stands in the middle of the main window's height
+// (at its top edge, 200 twips down, when it is not shorter); its left edge stays.
 void placeLoadedQuotation(Quotes *form)
 {
     form->showForm();
+    resizeForm(form, QSize(twipsToPixels(Quotes::kWidthTwips), form->height()));
     const int left = formLeftTwips(form);
     centreInMainWindow(form, 0);
     moveFormTwips(form, left, formTopTwips(form));
@@ -663,10 +665,12 @@ void Quotes::Exit_Click()
 void installQuoteSteps()
 {
     // A pick in a customer's quote list (the list window is the row's
-    // target: the quote form need not be open) loads that quote.
+    // target: the quote form need not be open) loads that quote; one another
+    // clerk deleted since the list was filled is said not to exist.
     addListRow(ListKind::QuotesFor, {kAnyTag, QStringLiteral("QuotePickList"), TagClear::None,
                                      [](QWidget *, const ListSelection &s) {
-                                         if (PrimaryDBOpen()) Quotes::LoadCustomerQuote(PrimaryDBPtr(), s.column(0));
+                                         if (PrimaryDBOpen() && !Quotes::LoadCustomerQuote(PrimaryDBPtr(), s.column(0)))
+                                             Msg::show(QuoteMessages::doesNotExist());
                                      },
                                      AfterPick::Stays, QString()});
     // A stock item into the current line of a quotation.

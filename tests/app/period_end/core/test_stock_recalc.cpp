@@ -7,6 +7,8 @@
 
 #include "stock/core/MovementPoster.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 const vb::Date kPeriod3(2024, 3, 15);
@@ -91,6 +93,47 @@ TEST_F(StockRecalcTest, ReplayFromTheOpeningValues)
     EXPECT_EQ(rows("SELECT BranchCode, UnitCost, Cost FROM Issues ORDER BY ID"),
               (std::vector<std::string>{"000|1.0|1", "000|1.0|1", "001|3.0|3"}));
     EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '000'"), "16.0");
+}
+
+// Another clerk's sale of the item, committed on a second connection the
+// moment the replay's connection starts its first write transaction.
+struct SaleOnFirstBegin {
+    Database *otherClerk = nullptr;
+    bool posted = false;
+};
+
+int postSaleOnFirstBegin(unsigned, void *context, void *, void *sqlText)
+{
+    auto *sale = static_cast<SaleOnFirstBegin *>(context);
+    if (sale->posted || !QByteArray(static_cast<const char *>(sqlText)).trimmed().toUpper().startsWith("BEGIN"))
+        return 0;
+    sale->posted = true;
+    sqlite3_exec(sale->otherClerk->handle(),
+                 "BEGIN IMMEDIATE; INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Date, QtyIssued, UnitCost, "
+                 "Cost, Period) VALUES ('00', '000', 'A1', '2024-03-20', 2, 6, 12, 3); UPDATE StockMast SET QtyInStock = "
+                 "QtyInStock - 2 WHERE CompanyCode = '00' AND BranchCode = '000' AND Code = 'A1'; COMMIT;",
+                 nullptr, nullptr, nullptr);
+    return 0;
+}
+
+// A sale another clerk posts while the replay runs is either replayed with the
+// item or comes after the item is written: the quantity in stock written never
+// leaves it out.
+TEST_F(StockRecalcTest, ASaleCommittedDuringTheReplayIsNotLostFromTheQuantity)
+{
+    addItem("00", "000", "A1", {{"OpeningBalance", 10.0}, {"OpeningCost", 5.0}, {"QtyInStock", 16.0}});
+    db->execute("INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Date, QtyReceived, Cost, TotalCost, Period) "
+                "VALUES ('00', '000', 'A1', '2024-02-01', 10, 7, 70, 2)");
+    std::shared_ptr<Database> other = Database::open(db->path());
+    SaleOnFirstBegin sale{other.get()};
+    sqlite3_trace_v2(db->handle(), SQLITE_TRACE_STMT, postSaleOnFirstBegin, &sale);
+    RecalcStockAverageCost(*db, "00", everyBranch(), nullProgress());
+    sqlite3_trace_v2(db->handle(), 0, nullptr, nullptr);
+    ASSERT_TRUE(sale.posted);
+    EXPECT_EQ(one("SELECT count(*) FROM Issues"), "1");
+    // 10 + 10 received - 2 sold, at the average of 6.00, the sale costed at it.
+    EXPECT_EQ(one("SELECT QtyInStock || '|' || AvgCost FROM StockMast WHERE Code = 'A1'"), "18.0|6.0");
+    EXPECT_EQ(one("SELECT UnitCost || '|' || Cost FROM Issues"), "6.0|12");
 }
 
 } // namespace

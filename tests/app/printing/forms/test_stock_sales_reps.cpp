@@ -121,7 +121,10 @@ TEST_F(StockSalesRepsTest, BadPeriodsAndTheReceiptsReportShowTheirMessagesAndPri
              MsgIcon::Exclamation},
             {"Issues Graph", "1.5", "3", "Invalid Period Specified", "Enter a period number, or * for all periods.",
              MsgIcon::Exclamation},
-            {"Movement Report", "*", "12", "Invalid Period Specified", "Enter a period number, or * for all periods.",
+            // The movement report takes no "*": its message does not offer it.
+            {"Movement Report", "*", "12", "Invalid Period Specified", "Enter a period number in both period boxes.",
+             MsgIcon::Exclamation},
+            {"Movement Report", "3", "x", "Invalid Period Specified", "Enter a period number in both period boxes.",
              MsgIcon::Exclamation},
             {"Receipts Report", "1", "12", "Report Not Available",
              "The Receipts Report is not available. Use the Receipts Trail to list stock receipts.",

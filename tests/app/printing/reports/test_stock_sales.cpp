@@ -410,6 +410,31 @@ TEST_F(StockSalesReportsTest, TheMovementReportCanUpdateTheDescriptionsFirst)
     EXPECT_TRUE(allTexts(*doc).contains(QStringLiteral("Carter Hardware")));
 }
 
+// A description update that fails shows its own message, then asks whether to
+// go on: No prints nothing, Yes prints with the descriptions as they were.
+TEST_F(StockSalesReportsTest, AFailedDescriptionUpdateAsksWhetherToContinue)
+{
+    StockSalesCriteria c = criteria();
+    c.fromStock = QStringLiteral("A1");
+    c.toStock = QStringLiteral("A1");
+    db->execute("UPDATE Issues SET IssueType = 'IssueToDebtor' WHERE ID = 1");
+    db->execute("CREATE TRIGGER HeldDesc BEFORE UPDATE OF [Desc] ON Issues BEGIN SELECT RAISE(ABORT, 'row held by "
+                "another user'); END");
+    for (const int answer : {vbNo, vbYes}) {
+        SCOPED_TRACE(answer);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Update Long Descriptions"), vbYes);
+        msg.expect(ExpectedBox{QStringLiteral("Update NOT COMPLETED"), vbOK, {}, MsgIcon::Exclamation, MsgButtons::OK});
+        msg.expect(ExpectedBox{QStringLiteral("Continue"), answer, QStringLiteral("Continue with reports run?"),
+                               MsgIcon::Question, MsgButtons::YesNo});
+        const auto doc = run([&] { PrintStockMovementReport(db, c, range("1", "1")); },
+                             QStringLiteral("Stock Movement Report Preview"));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(doc != nullptr, answer == vbYes);
+        EXPECT_EQ(one("SELECT coalesce([Desc], '') FROM Issues WHERE ID = 1"), "");
+    }
+}
+
 // The movement report is prepared and run under the hourglass (its period's
 // end date read, its items read), and the pointer is back to normal afterwards.
 TEST_F(StockSalesReportsTest, TheMovementReportRunsUnderTheHourglass)

@@ -15,6 +15,7 @@
 #include "picklists/forms/PickLists.h"
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
+#include "ui/WindowPlace.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/locale.h"
 
@@ -605,4 +606,74 @@ TEST_F(QuoteFormTest, TheWindowsCaptionNumberAndColumns)
     EXPECT_TRUE(g->wordWrap());
     EXPECT_EQ(g->item(0, 8)->text(), QStringLiteral("1"));
     EXPECT_FALSE(g->item(0, 8)->flags() & Qt::ItemIsEditable);
+}
+
+// Another quotation loaded into the open window (from the job-card selection or
+// a customer's quote list) while a line of the one shown is being typed: the
+// load replaces the window's lines, the typed text is dropped, and nothing of it
+// reaches the lines of the quotation loaded, however the clerk goes on there.
+TEST_F(QuoteFormTest, ALineBeingTypedWhenAnotherQuotationIsLoadedReachesNeither)
+{
+    exec(QStringLiteral("INSERT INTO Quotes (ID, CompanyCode, BranchCode, QuoteNo, StockCode, CustCode, [Date]) "
+                        "VALUES (3, '00', '000', 'Q0013', 'Customer', 'C001', '2024-04-03')"));
+    exec(QStringLiteral("INSERT INTO QuoteItems (CompanyCode, BranchCode, QuoteNo, Description, Quantity, SellPrice, "
+                        "RemoteTableID) VALUES ('00', '000', 'Q0013', 'Valve', 1, 10, 3), ('00', '000', 'Q0013', "
+                        "'Seal', 2, 3, 3)"));
+    const QString lines = QStringLiteral("SELECT group_concat(q.QuoteNo || ':' || i.Description || '|' || "
+                                         "printf('%g', i.Quantity), ',') FROM QuoteItems i JOIN Quotes q ON q.ID = "
+                                         "i.RemoteTableID WHERE q.StockCode = 'Customer' ORDER BY i.ID");
+    struct Case {
+        const char *what;
+        int row, col;
+        const char *typed;
+        const char *after;
+    } cases[] = {
+            {"a new line typed", 1, 0, "Extra", "Q0012:Labour|2.5,Q0013:Valve|1,Q0013:Seal|2"},
+            {"a stored line's quantity typed", 0, 2, "9", "Q0012:Labour|2.5,Q0013:Valve|1,Q0013:Seal|2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedMsg msg(gtestMsgFailure());
+        ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+        Quotes *f = form(QuoteKind::Customer);
+        f->showForm();
+        QApplication::setActiveWindow(formWindow(f)->window());
+        QTableWidget *g = f->grid();
+        g->setFocus();
+        QLineEdit *editor = openEditor(g, c.row, c.col);
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString::fromLatin1(c.typed)); // still in the open cell editor
+        ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0013")));
+        EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("QuoteNumber"))->text(), QStringLiteral("Q0013"));
+        // The clerk goes on in the quotation now shown: leaves the grid, moves through its lines.
+        f->findChild<QLineEdit *>(QStringLiteral("SerialNumber"))->setFocus();
+        QApplication::processEvents();
+        g->setCurrentCell(1, 2);
+        g->setCurrentCell(0, 2);
+        EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("Seal"));
+        EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("1"));
+        EXPECT_EQ(scalar(lines).toText(), QString::fromLatin1(c.after));
+        EXPECT_TRUE(msg.done());
+    }
+}
+
+// Every load gives the window the form's own width again, whatever the clerk
+// made of it; its height stays.
+TEST_F(QuoteFormTest, EachLoadGivesTheWindowItsOwnWidth)
+{
+    for (const QuoteKind kind : {QuoteKind::Customer, QuoteKind::Supplier}) {
+        SCOPED_TRACE(int(kind));
+        auto load = [&] {
+            return kind == QuoteKind::Customer ? Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012"))
+                                               : Quotes::LoadSupplierQuoteRequest(db, QStringLiteral("Q0012"));
+        };
+        ASSERT_TRUE(load());
+        Quotes *f = form(kind);
+        EXPECT_EQ(f->width(), twipsToPixels(Quotes::kWidthTwips));
+        resizeForm(f, QSize(f->width() + 120, f->height() + 40));
+        const int height = f->height();
+        ASSERT_TRUE(load());
+        EXPECT_EQ(f->width(), twipsToPixels(Quotes::kWidthTwips));
+        EXPECT_EQ(f->height(), height);
+    }
 }
