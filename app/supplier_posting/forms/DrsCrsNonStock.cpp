@@ -538,10 +538,17 @@ void DrsCrsNonStock::deleteCurrentLine()
 void DrsCrsNonStock::recomputeVat()
 {
     if (!m_bound) return;
+    // The VAT is what the entry's stored lines leave of the total: with no
+    // line there is nothing to leave it, and none is shown (the entry then
+    // does not balance, rather than post its whole total as VAT).
     Currency lines;
-    for (int r = 0; r < m_grid->rowCount(); ++r) lines += amountOf(m_grid->item(r, ColAmount)->text());
-    m_vat = amountOf(m_total->text()) - lines;
-    m_vatLabel->setText(currencyText(m_vat));
+    bool stored = false;
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        lines += amountOf(m_grid->item(r, ColAmount)->text());
+        stored = stored || m_grid->item(r, ColLedgerCode)->data(Qt::UserRole).toLongLong() != 0;
+    }
+    m_vat = stored ? amountOf(m_total->text()) - lines : Currency();
+    m_vatLabel->setText(stored ? currencyText(m_vat) : QString());
 }
 
 bool DrsCrsNonStock::balanced() const

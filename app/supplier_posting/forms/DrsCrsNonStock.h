@@ -3,7 +3,8 @@
 // "Creditors Non Stock Purchases" or "Creditors Non Stock Returns". The header
 // names the supplier, branch, reference, date, description and total; the
 // grid spreads the amount before VAT over ledger accounts, and the VAT is the
-// total less the lines, recomputed on every change.
+// total less the lines, recomputed on every change (none while the entry has
+// no line, which then does not balance).
 //
 // Entering the Amount of a line whose ledger account carries a cost-ledger
 // code opens the cost-ledger allocation for the line (its number in the

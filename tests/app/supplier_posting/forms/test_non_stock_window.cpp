@@ -16,6 +16,7 @@
 #include "ui/testing/frame_checks.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableWidget>
@@ -396,6 +397,68 @@ TEST_F(NonStockWindowTest, ALineMovedToAnotherAccountDropsItsAllocations)
     EXPECT_EQ(costLedgerRows(), QStringList{});
     EXPECT_EQ(ledgerRows(QStringLiteral("NS-1")),
               (QStringList{"2100 000 -1150.00", "1500 000 150.00", "4000 000 600.00", "5000 000 400.00"}));
+    expectBooks();
+}
+
+// The VAT is what the entry's lines leave of its total: an entry without a
+// line has none to leave, shows no VAT and does not balance, so its total is
+// never posted whole as VAT input. Without a line typed, with the reference
+// corrected after its lines were typed (the new one holds none), with every
+// line deleted: Accept refuses and nothing is written, in either mode. A line
+// typed then leaves the VAT and the entry posts.
+TEST_F(NonStockWindowTest, AnEntryWithoutALineDoesNotBalance)
+{
+    struct Case {
+        const char *name;
+        bool returns;
+        const char *reference; // as Accept finds it
+        std::function<void(DrsCrsNonStock *)> lines;
+    } cases[] = {
+            {"no line typed", false, "NS-1", [](DrsCrsNonStock *) {}},
+            {"no line typed, a return", true, "NS-2", [](DrsCrsNonStock *) {}},
+            {"the reference corrected", false, "NS-3",
+             [](DrsCrsNonStock *w) {
+                 type(w, "Reference", QStringLiteral("NS-30"));
+                 typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("100"));
+                 type(w, "Reference", QStringLiteral("NS-3"));
+             }},
+            {"every line deleted", false, "NS-4",
+             [](DrsCrsNonStock *w) {
+                 typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("100"));
+                 w->grid()->setCurrentCell(0, DrsCrsNonStock::ColLedgerCode);
+                 w->deleteCurrentLine();
+             }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString ref = QString::fromLatin1(c.reference);
+        ScriptedMsg msg(gtestMsgFailure());
+        DrsCrsNonStock *w = openWindow(c.returns);
+        header(w, ref, QStringLiteral("115"));
+        c.lines(w);
+        const QLabel *vat = w->findChild<QLabel *>(QStringLiteral("VATAmount"));
+        EXPECT_EQ(vat->text(), QString());
+        msg.expect(ExpectedBox{QStringLiteral("Entry Does Not Balance"), vbOK,
+                               QStringLiteral("The entry does not balance!\n\nPlease correct this and try again"),
+                               MsgIcon::Exclamation, MsgButtons::OK});
+        w->Accept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(FormRegistry::global().find(QStringLiteral("DrsCrsNonStock")), w);
+        EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+        EXPECT_EQ(ledgerRows(ref), QStringList());
+        EXPECT_EQ(row("SELECT COUNT(*) FROM CrsTrans WHERE [Transaction] = ?", {ref}), QStringLiteral("0"));
+
+        if (!c.returns) {
+            typeLine(w, w->grid()->rowCount() - 1, QStringLiteral("4100"), QStringLiteral("100"));
+            EXPECT_EQ(vat->text(), QStringLiteral("15.00"));
+            w->Accept_Click();
+            EXPECT_TRUE(msg.done());
+            EXPECT_EQ(FormRegistry::global().find(QStringLiteral("DrsCrsNonStock")), nullptr);
+            EXPECT_EQ(ledgerRows(ref), (QStringList{"2100 000 -115.00", "1500 000 15.00", "4100 000 100.00"}));
+        }
+        tavtest::deleteLoadedForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     expectBooks();
 }
 
