@@ -494,6 +494,12 @@ void DrsCrsNonStock::allocateLine(int row)
     request.line = {m_branch->text(), ledger, costLedger, row, programState().CurrentUserName, docKey()};
     request.period = period;
     const std::int64_t lineId = m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong();
+    // Lines deleted while the window is open move the later lines' numbers: the rows are parked under the
+    // number the line has at Accept (none once the line itself is gone), never over another line's rows.
+    if (lineId != 0)
+        request.lineItemAtAccept = [db = m_db, entry = key(), lineId] {
+            return nonStockLineNumber(*db, entry, lineId);
+        };
     QPointer<DrsCrsNonStock> self(this);
     request.target = std::make_shared<CallbackAllocationTarget>([self, lineId, row](const Currency &total) {
         if (self) self->lineAllocated(lineId, row, total);
@@ -503,7 +509,11 @@ void DrsCrsNonStock::allocateLine(int row)
 
 void DrsCrsNonStock::lineAllocated(std::int64_t lineId, int row, const Currency &total)
 {
-    // The line the allocation was made for, still in its place (a new line is stored as the amount is written).
+    // The line the allocation was made for, wherever it stands now (lines deleted meanwhile move it up; gone:
+    // nothing to write). A line not yet stored is looked for in its place (it is stored as the amount is written).
+    if (lineId != 0)
+        for (row = 0; row < m_grid->rowCount(); ++row)
+            if (m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong() == lineId) break;
     if (row >= m_grid->rowCount() || m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong() != lineId)
         return;
     m_grid->item(row, ColAmount)->setText(fixedText(total));

@@ -239,6 +239,64 @@ void NonStockWindowTest::allocate(DrsCrsNonStock *w, int row, const QString &amo
     c->btnAccept_Click();
 }
 
+// An allocation window left open while a line is deleted parks its rows under
+// the number its line has when Accept is clicked: an earlier line deleted, the
+// allocation goes to its line's new number and replaces that line's own rows
+// (not the rows of the line that took the old number); its own line deleted,
+// it goes to no line, and the line that moved into the number keeps its
+// allocation. The entry posts the job costing the window shows.
+TEST_F(NonStockWindowTest, AnAllocationWindowLeftOpenFollowsItsLine)
+{
+    jobCosting();
+    exec("INSERT INTO CostLedgerContracts (Contract, ContractDescription) VALUES ('JOB2', 'Painting')");
+    struct Case {
+        const char *name;
+        const char *firstLine; // "4000" or "5100" (allocated to JOB1 100)
+        int opened;            // the row whose window is open
+        int deleted;           // the row deleted while it is open
+        QStringList costLedger;
+    } cases[] = {
+            {"an earlier line deleted", "4000", 1, 0, {"NS-1 5100 JOB2 200.00 CI"}},
+            {"its own line deleted", "5100", 0, 0, {"NS-2 5100 JOB1 200.00 CI"}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        DrsCrsNonStock *w = openWindow(false);
+        const QString ref = QStringLiteral("NS-%1").arg(++n);
+        header(w, ref, QStringLiteral("345"));
+        if (QString::fromLatin1(c.firstLine) == QStringLiteral("4000"))
+            typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("100"));
+        else
+            allocate(w, 0, QStringLiteral("100"));
+        allocate(w, 1, QStringLiteral("200"));
+        ASSERT_EQ(row("SELECT group_concat(LineItem || ':' || CostCentre) FROM CostLedgerTransTmp WHERE LedgCode = "
+                      "'5100' AND LineItem = 1"),
+                  QStringLiteral("1:JOB1"));
+
+        // A line's Amount entered again: its window opens; JOB2 typed, and a line deleted before Accept.
+        w->grid()->setCurrentCell(c.opened, DrsCrsNonStock::ColDescription);
+        w->grid()->setCurrentCell(c.opened, DrsCrsNonStock::ColAmount);
+        auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+        ASSERT_NE(capture, nullptr);
+        capture->grid()->setItem(0, 4, new QTableWidgetItem(QStringLiteral("JOB2")));
+        w->grid()->setCurrentCell(c.deleted, DrsCrsNonStock::ColLedgerCode);
+        w->deleteCurrentLine();
+        capture->btnAccept_Click();
+
+        ASSERT_EQ(w->grid()->rowCount(), 2); // the line left and the blank row
+        EXPECT_EQ(w->grid()->item(0, DrsCrsNonStock::ColAmount)->text(), QStringLiteral("200.00"));
+        w->Accept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(FormRegistry::global().find(QStringLiteral("DrsCrsNonStock")), nullptr);
+        EXPECT_EQ(costLedgerRows().filter(ref + QLatin1Char(' ')), c.costLedger);
+        tavtest::deleteLoadedForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    expectBooks();
+}
+
 // The cost ledger as posted: "reference account contract amount type" in row order.
 QStringList NonStockWindowTest::costLedgerRows()
 {
