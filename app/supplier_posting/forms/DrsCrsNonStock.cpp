@@ -641,6 +641,13 @@ bool DrsCrsNonStock::postReturn(const AllocationResult &allocation, const QStrin
         Msg::show(AgingMessages::creditNoteChanged());
         return false;
     }
+    // Lines changed meanwhile: the entry is posted only while it still balances (with no line left it does not,
+    // and its total is not posted whole as VAT).
+    recomputeVat();
+    if (!balanced()) {
+        Msg::show(entryDoesNotBalance());
+        return false;
+    }
     const NonStockResult r = postNonStock(*m_db, e, allocation);
     showAll(r.refusal);
     if (r.posted) close();

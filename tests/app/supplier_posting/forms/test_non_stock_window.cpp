@@ -591,7 +591,8 @@ TEST_F(NonStockWindowTest, AReturnPostsFromTheAllocationWindowWhichStaysOpenOnAR
 // The allocation window posts the return the entry window holds when its Accept runs: a return even
 // when the entry window was turned to purchases meanwhile (the menu only changes its caption), and a
 // refusal, nothing written and the allocation window left open, when the entry window was closed
-// meanwhile, or closed and opened again empty: never a close as if the return had been posted.
+// meanwhile, or closed and opened again empty, or its lines deleted: never a close as if the return had
+// been posted.
 TEST_F(NonStockWindowTest, TheAllocationWindowPostsAReturnWhateverBecameOfTheEntryWindow)
 {
     exec("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'V3', 'Third'), "
@@ -609,6 +610,13 @@ TEST_F(NonStockWindowTest, TheAllocationWindowPostsAReturnWhateverBecameOfTheEnt
              [](ScriptedMsg &, DrsCrsNonStock *w) { type(w, "Code", QStringLiteral("V3")); }, changed},
             {"turned to another branch",
              [](ScriptedMsg &, DrsCrsNonStock *w) { type(w, "BranchCode", QStringLiteral("001")); }, changed},
+            // Its line deleted: no line is left to carry the amount, which is not posted whole as VAT.
+            {"its line deleted",
+             [](ScriptedMsg &, DrsCrsNonStock *w) {
+                 w->grid()->setCurrentCell(0, DrsCrsNonStock::ColLedgerCode);
+                 w->deleteCurrentLine();
+             },
+             "Entry Does Not Balance"},
             {"closed",
              [](ScriptedMsg &msg, DrsCrsNonStock *w) {
                  msg.expect(QStringLiteral("Abort Non Stock Entry"), vbYes);
