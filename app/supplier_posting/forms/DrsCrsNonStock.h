@@ -23,8 +23,9 @@
 // has lines of its own under the reference, which are then shown.
 // Accept checks that the entry is bound and balances, then posts a purchase
 // (the window closes) or, for a return, checks the header and opens the
-// allocation window, whose Accept posts the return; a refused return keeps
-// the allocation window open. Exit asks before it closes.
+// allocation window, whose Accept posts the return while the entry still
+// balances; a refused return keeps the allocation window open. Exit asks
+// before it closes.
 
 #include "ui/MdiChild.h"
 
