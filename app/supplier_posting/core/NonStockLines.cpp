@@ -46,6 +46,20 @@ std::int64_t saveNonStockLine(Database &db, const NonStockKey &key, const NonSto
     return db.lastInsertRowId();
 }
 
+int nonStockLineNumber(Database &db, const NonStockKey &key, std::int64_t id)
+{
+    const Binds binds{key.company, key.supplier, key.reference, id};
+    if (db.scalar(QStringLiteral("SELECT 1 FROM DrsCrsNonStock WHERE CompanyCode = ? AND AccountCode = ? AND "
+                                 "Reference = ? AND ID = ?"),
+                  binds)
+                .isNull())
+        return -1;
+    return static_cast<int>(db.scalar(QStringLiteral("SELECT COUNT(*) FROM DrsCrsNonStock WHERE CompanyCode = ? AND "
+                                                     "AccountCode = ? AND Reference = ? AND ID < ?"),
+                                      binds)
+                                    .toLongLong());
+}
+
 void discardNonStockAllocations(Database &db, const QString &docKey)
 {
     if (!docKey.isEmpty()) db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE DocKey = ?"), {docKey});

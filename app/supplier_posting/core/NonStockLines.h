@@ -42,6 +42,9 @@ std::vector<NonStockLineRow> readNonStockLines(Database &db, const NonStockKey &
 // Inserts (id 0) or updates the line under the entry's key; returns its id.
 std::int64_t saveNonStockLine(Database &db, const NonStockKey &key, const NonStockLineRow &line,
                               const std::optional<vb::Date> &entryDate);
+// The number of the entry's stored line `id` (its position in ID order, from
+// 0); -1 when the entry holds no such line (deleted meanwhile).
+int nonStockLineNumber(Database &db, const NonStockKey &key, std::int64_t id);
 // Deletes the line `number` of the entry and renumbers the work rows of the lines after it.
 void deleteNonStockLine(Database &db, const NonStockKey &key, std::int64_t id, int number);
 // Drops every user's cost-ledger allocations of the entry whose key is given.

@@ -494,6 +494,12 @@ void DrsCrsNonStock::allocateLine(int row)
     request.line = {m_branch->text(), ledger, costLedger, row, programState().CurrentUserName, docKey()};
     request.period = period;
     const std::int64_t lineId = m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong();
+    // Lines deleted while the window is open move the later lines' numbers: the rows are parked under the
+    // number the line has at Accept (none once the line itself is gone), never over another line's rows.
+    if (lineId != 0)
+        request.lineItemAtAccept = [db = m_db, entry = key(), lineId] {
+            return nonStockLineNumber(*db, entry, lineId);
+        };
     QPointer<DrsCrsNonStock> self(this);
     request.target = std::make_shared<CallbackAllocationTarget>([self, lineId, row](const Currency &total) {
         if (self) self->lineAllocated(lineId, row, total);
@@ -503,7 +509,11 @@ void DrsCrsNonStock::allocateLine(int row)
 
 void DrsCrsNonStock::lineAllocated(std::int64_t lineId, int row, const Currency &total)
 {
-    // The line the allocation was made for, still in its place (a new line is stored as the amount is written).
+    // The line the allocation was made for, wherever it stands now (lines deleted meanwhile move it up; gone:
+    // nothing to write). A line not yet stored is looked for in its place (it is stored as the amount is written).
+    if (lineId != 0)
+        for (row = 0; row < m_grid->rowCount(); ++row)
+            if (m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong() == lineId) break;
     if (row >= m_grid->rowCount() || m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong() != lineId)
         return;
     m_grid->item(row, ColAmount)->setText(fixedText(total));
@@ -538,10 +548,17 @@ void DrsCrsNonStock::deleteCurrentLine()
 void DrsCrsNonStock::recomputeVat()
 {
     if (!m_bound) return;
+    // The VAT is what the entry's stored lines leave of the total: with no
+    // line there is nothing to leave it, and none is shown (the entry then
+    // does not balance, rather than post its whole total as VAT).
     Currency lines;
-    for (int r = 0; r < m_grid->rowCount(); ++r) lines += amountOf(m_grid->item(r, ColAmount)->text());
-    m_vat = amountOf(m_total->text()) - lines;
-    m_vatLabel->setText(currencyText(m_vat));
+    bool stored = false;
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        lines += amountOf(m_grid->item(r, ColAmount)->text());
+        stored = stored || m_grid->item(r, ColLedgerCode)->data(Qt::UserRole).toLongLong() != 0;
+    }
+    m_vat = stored ? amountOf(m_total->text()) - lines : Currency();
+    m_vatLabel->setText(stored ? currencyText(m_vat) : QString());
 }
 
 bool DrsCrsNonStock::balanced() const
@@ -622,6 +639,13 @@ bool DrsCrsNonStock::postReturn(const AllocationResult &allocation, const QStrin
     if (checkNonStockHeader(*m_db, e).empty() &&
         (e.supplier.compare(supplier, Qt::CaseInsensitive) != 0 || e.branch.compare(branch, Qt::CaseInsensitive) != 0)) {
         Msg::show(AgingMessages::creditNoteChanged());
+        return false;
+    }
+    // Lines changed meanwhile: the entry is posted only while it still balances (with no line left it does not,
+    // and its total is not posted whole as VAT).
+    recomputeVat();
+    if (!balanced()) {
+        Msg::show(entryDoesNotBalance());
         return false;
     }
     const NonStockResult r = postNonStock(*m_db, e, allocation);

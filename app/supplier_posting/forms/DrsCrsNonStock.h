@@ -3,7 +3,8 @@
 // "Creditors Non Stock Purchases" or "Creditors Non Stock Returns". The header
 // names the supplier, branch, reference, date, description and total; the
 // grid spreads the amount before VAT over ledger accounts, and the VAT is the
-// total less the lines, recomputed on every change.
+// total less the lines, recomputed on every change (none while the entry has
+// no line, which then does not balance).
 //
 // Entering the Amount of a line whose ledger account carries a cost-ledger
 // code opens the cost-ledger allocation for the line (its number in the
@@ -22,8 +23,9 @@
 // has lines of its own under the reference, which are then shown.
 // Accept checks that the entry is bound and balances, then posts a purchase
 // (the window closes) or, for a return, checks the header and opens the
-// allocation window, whose Accept posts the return; a refused return keeps
-// the allocation window open. Exit asks before it closes.
+// allocation window, whose Accept posts the return while the entry still
+// balances; a refused return keeps the allocation window open. Exit asks
+// before it closes.
 
 #include "ui/MdiChild.h"
 

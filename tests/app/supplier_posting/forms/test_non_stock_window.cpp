@@ -16,6 +16,7 @@
 #include "ui/testing/frame_checks.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableWidget>
@@ -238,6 +239,64 @@ void NonStockWindowTest::allocate(DrsCrsNonStock *w, int row, const QString &amo
     c->btnAccept_Click();
 }
 
+// An allocation window left open while a line is deleted parks its rows under
+// the number its line has when Accept is clicked: an earlier line deleted, the
+// allocation goes to its line's new number and replaces that line's own rows
+// (not the rows of the line that took the old number); its own line deleted,
+// it goes to no line, and the line that moved into the number keeps its
+// allocation. The entry posts the job costing the window shows.
+TEST_F(NonStockWindowTest, AnAllocationWindowLeftOpenFollowsItsLine)
+{
+    jobCosting();
+    exec("INSERT INTO CostLedgerContracts (Contract, ContractDescription) VALUES ('JOB2', 'Painting')");
+    struct Case {
+        const char *name;
+        const char *firstLine; // "4000" or "5100" (allocated to JOB1 100)
+        int opened;            // the row whose window is open
+        int deleted;           // the row deleted while it is open
+        QStringList costLedger;
+    } cases[] = {
+            {"an earlier line deleted", "4000", 1, 0, {"NS-1 5100 JOB2 200.00 CI"}},
+            {"its own line deleted", "5100", 0, 0, {"NS-2 5100 JOB1 200.00 CI"}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        DrsCrsNonStock *w = openWindow(false);
+        const QString ref = QStringLiteral("NS-%1").arg(++n);
+        header(w, ref, QStringLiteral("345"));
+        if (QString::fromLatin1(c.firstLine) == QStringLiteral("4000"))
+            typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("100"));
+        else
+            allocate(w, 0, QStringLiteral("100"));
+        allocate(w, 1, QStringLiteral("200"));
+        ASSERT_EQ(row("SELECT group_concat(LineItem || ':' || CostCentre) FROM CostLedgerTransTmp WHERE LedgCode = "
+                      "'5100' AND LineItem = 1"),
+                  QStringLiteral("1:JOB1"));
+
+        // A line's Amount entered again: its window opens; JOB2 typed, and a line deleted before Accept.
+        w->grid()->setCurrentCell(c.opened, DrsCrsNonStock::ColDescription);
+        w->grid()->setCurrentCell(c.opened, DrsCrsNonStock::ColAmount);
+        auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+        ASSERT_NE(capture, nullptr);
+        capture->grid()->setItem(0, 4, new QTableWidgetItem(QStringLiteral("JOB2")));
+        w->grid()->setCurrentCell(c.deleted, DrsCrsNonStock::ColLedgerCode);
+        w->deleteCurrentLine();
+        capture->btnAccept_Click();
+
+        ASSERT_EQ(w->grid()->rowCount(), 2); // the line left and the blank row
+        EXPECT_EQ(w->grid()->item(0, DrsCrsNonStock::ColAmount)->text(), QStringLiteral("200.00"));
+        w->Accept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(FormRegistry::global().find(QStringLiteral("DrsCrsNonStock")), nullptr);
+        EXPECT_EQ(costLedgerRows().filter(ref + QLatin1Char(' ')), c.costLedger);
+        tavtest::deleteLoadedForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    expectBooks();
+}
+
 // The cost ledger as posted: "reference account contract amount type" in row order.
 QStringList NonStockWindowTest::costLedgerRows()
 {
@@ -399,6 +458,68 @@ TEST_F(NonStockWindowTest, ALineMovedToAnotherAccountDropsItsAllocations)
     expectBooks();
 }
 
+// The VAT is what the entry's lines leave of its total: an entry without a
+// line has none to leave, shows no VAT and does not balance, so its total is
+// never posted whole as VAT input. Without a line typed, with the reference
+// corrected after its lines were typed (the new one holds none), with every
+// line deleted: Accept refuses and nothing is written, in either mode. A line
+// typed then leaves the VAT and the entry posts.
+TEST_F(NonStockWindowTest, AnEntryWithoutALineDoesNotBalance)
+{
+    struct Case {
+        const char *name;
+        bool returns;
+        const char *reference; // as Accept finds it
+        std::function<void(DrsCrsNonStock *)> lines;
+    } cases[] = {
+            {"no line typed", false, "NS-1", [](DrsCrsNonStock *) {}},
+            {"no line typed, a return", true, "NS-2", [](DrsCrsNonStock *) {}},
+            {"the reference corrected", false, "NS-3",
+             [](DrsCrsNonStock *w) {
+                 type(w, "Reference", QStringLiteral("NS-30"));
+                 typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("100"));
+                 type(w, "Reference", QStringLiteral("NS-3"));
+             }},
+            {"every line deleted", false, "NS-4",
+             [](DrsCrsNonStock *w) {
+                 typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("100"));
+                 w->grid()->setCurrentCell(0, DrsCrsNonStock::ColLedgerCode);
+                 w->deleteCurrentLine();
+             }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString ref = QString::fromLatin1(c.reference);
+        ScriptedMsg msg(gtestMsgFailure());
+        DrsCrsNonStock *w = openWindow(c.returns);
+        header(w, ref, QStringLiteral("115"));
+        c.lines(w);
+        const QLabel *vat = w->findChild<QLabel *>(QStringLiteral("VATAmount"));
+        EXPECT_EQ(vat->text(), QString());
+        msg.expect(ExpectedBox{QStringLiteral("Entry Does Not Balance"), vbOK,
+                               QStringLiteral("The entry does not balance!\n\nPlease correct this and try again"),
+                               MsgIcon::Exclamation, MsgButtons::OK});
+        w->Accept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(FormRegistry::global().find(QStringLiteral("DrsCrsNonStock")), w);
+        EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+        EXPECT_EQ(ledgerRows(ref), QStringList());
+        EXPECT_EQ(row("SELECT COUNT(*) FROM CrsTrans WHERE [Transaction] = ?", {ref}), QStringLiteral("0"));
+
+        if (!c.returns) {
+            typeLine(w, w->grid()->rowCount() - 1, QStringLiteral("4100"), QStringLiteral("100"));
+            EXPECT_EQ(vat->text(), QStringLiteral("15.00"));
+            w->Accept_Click();
+            EXPECT_TRUE(msg.done());
+            EXPECT_EQ(FormRegistry::global().find(QStringLiteral("DrsCrsNonStock")), nullptr);
+            EXPECT_EQ(ledgerRows(ref), (QStringList{"2100 000 -115.00", "1500 000 15.00", "4100 000 100.00"}));
+        }
+        tavtest::deleteLoadedForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    expectBooks();
+}
+
 TEST_F(NonStockWindowTest, APurchasePostsAndTheWindowCloses)
 {
     ScriptedMsg msg(gtestMsgFailure());
@@ -470,7 +591,8 @@ TEST_F(NonStockWindowTest, AReturnPostsFromTheAllocationWindowWhichStaysOpenOnAR
 // The allocation window posts the return the entry window holds when its Accept runs: a return even
 // when the entry window was turned to purchases meanwhile (the menu only changes its caption), and a
 // refusal, nothing written and the allocation window left open, when the entry window was closed
-// meanwhile, or closed and opened again empty: never a close as if the return had been posted.
+// meanwhile, or closed and opened again empty, or its lines deleted: never a close as if the return had
+// been posted.
 TEST_F(NonStockWindowTest, TheAllocationWindowPostsAReturnWhateverBecameOfTheEntryWindow)
 {
     exec("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'V3', 'Third'), "
@@ -488,6 +610,13 @@ TEST_F(NonStockWindowTest, TheAllocationWindowPostsAReturnWhateverBecameOfTheEnt
              [](ScriptedMsg &, DrsCrsNonStock *w) { type(w, "Code", QStringLiteral("V3")); }, changed},
             {"turned to another branch",
              [](ScriptedMsg &, DrsCrsNonStock *w) { type(w, "BranchCode", QStringLiteral("001")); }, changed},
+            // Its line deleted: no line is left to carry the amount, which is not posted whole as VAT.
+            {"its line deleted",
+             [](ScriptedMsg &, DrsCrsNonStock *w) {
+                 w->grid()->setCurrentCell(0, DrsCrsNonStock::ColLedgerCode);
+                 w->deleteCurrentLine();
+             },
+             "Entry Does Not Balance"},
             {"closed",
              [](ScriptedMsg &msg, DrsCrsNonStock *w) {
                  msg.expect(QStringLiteral("Abort Non Stock Entry"), vbYes);
