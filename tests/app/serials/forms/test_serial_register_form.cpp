@@ -337,6 +337,15 @@ TEST_F(SerialRegisterFormTest, TheUnitJobCardSummaryShowsTheCardsInNumberOrderWi
     EXPECT_EQ(m->cellText(1, 2), "");
     EXPECT_EQ(jobs->grid()->columnWidth(0), twipsToPixels(2500));
     EXPECT_EQ(jobs->grid()->columnWidth(1), twipsToPixels(3500));
+    // The grid is the window's width less 200, from the first showing on, and
+    // the Exit button stands at its left edge.
+    QApplication::processEvents();
+    const int gridWidth = twipsToPixels(int(pixelsToTwips(jobs->width())) - 200);
+    EXPECT_EQ(jobs->grid()->width(), gridWidth);
+    EXPECT_EQ(jobs->exitButton()->x(), jobs->grid()->x());
+    SerialNumberJobCards_Click(*units);
+    QApplication::processEvents();
+    EXPECT_EQ(jobs->grid()->width(), gridWidth);
 }
 
 TEST_F(SerialRegisterFormTest, PrintListOfUnitsAtCustomerPrintsTheCapturedCustomersUnitsOfTheCompany)
