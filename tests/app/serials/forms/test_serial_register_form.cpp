@@ -475,6 +475,38 @@ TEST_F(SerialRegisterFormTest, AFullTrailCellRefusesTheNextKeyAndKeepsItsText)
     EXPECT_EQ(editor->text(), full);
 }
 
+// A number cell of the trail takes what its column holds: the movement's
+// Period (a 16-bit whole number) refuses a number beyond -32768..32767 with a
+// message and keeps the stored value.
+TEST_F(SerialRegisterFormTest, ATrailNumberCellRefusesANumberItsColumnCannotHold)
+{
+    moveTo("00", "S1", "B7", "C001", "2024-02-01");
+    SerialNumbers *f = open();
+    f->setSerialNumber("B7");
+    f->cbo_SerialNumber_Click();
+    RecordsetModel *m = f->trailModel();
+    int period = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->columns()[size_t(c)].field == "Period") period = c;
+    ASSERT_GE(period, 0);
+    const struct {
+        const char *typed;
+        bool taken;
+        const char *stored;
+    } cases[] = {{"99999", false, "0"}, {"-40000", false, "0"}, {"32767", true, "32767"}, {"-3", true, "-3"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScriptedMsg msg(gtestMsgFailure());
+        if (!c.taken) msg.expect({"Invalid Number", vbOK, "The number does not fit in this column!", MsgIcon::Exclamation});
+        EXPECT_EQ(m->setData(m->index(0, period), QString::fromLatin1(c.typed)), c.taken);
+        ASSERT_TRUE(m->submitRow());
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(rows("SELECT Period FROM SerialNumberTransactions"), Rows({c.stored}));
+        db->execute("UPDATE SerialNumberTransactions SET Period = 0");
+        f->cbo_SerialNumber_Click();
+    }
+}
+
 // The first row typed into a unit's empty trail is written for the unit shown
 // when the clerk leaves the grid or presses Save or Exit, its editor still open.
 TEST_F(SerialRegisterFormTest, TheFirstRowTypedIntoAnEmptyTrailIsWrittenForTheUnit)
