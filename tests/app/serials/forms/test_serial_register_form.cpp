@@ -94,6 +94,21 @@ protected:
     template <class T> T *child(QWidget *f, const char *name) { return f->findChild<T *>(QString::fromLatin1(name)); }
     QString text(QWidget *f, const char *name) { return child<QLineEdit>(f, name)->text(); }
     void setText(QWidget *f, const char *name, const QString &t) { child<QLineEdit>(f, name)->setText(t); }
+    // The register showing unit B7 with its one movement, to C001.
+    SerialNumbers *showB7WithTrail()
+    {
+        moveTo("00", "S1", "B7", "C001", "2024-02-01");
+        SerialNumbers *f = open();
+        f->setSerialNumber("B7");
+        f->cbo_SerialNumber_Click();
+        return f;
+    }
+    static int trailColumn(const RecordsetModel *m, const char *field)
+    {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->columns()[size_t(c)].field == QLatin1String(field)) return c;
+        return -1;
+    }
     SalesAgents *unitsOf(const char *customer)
     {
         AccountKey key{"00", "000", QString::fromLatin1(customer), 0};
@@ -434,9 +449,7 @@ TEST_F(SerialRegisterFormTest, ARowAddedInTheTrailBelongsToTheUnitShown)
     RecordsetModel *m = f->trailModel();
     const int line = m->newRowLine();
     ASSERT_EQ(line, 1);
-    int destination = -1;
-    for (int c = 0; c < m->columnCount(); ++c)
-        if (m->columns()[size_t(c)].field == "Destination") destination = c;
+    const int destination = trailColumn(m, "Destination");
     ASSERT_GE(destination, 0);
     EXPECT_EQ(m->cellCapacity(destination), 20);
     ASSERT_TRUE(m->setData(m->index(line, destination), "C002"));
@@ -450,14 +463,9 @@ TEST_F(SerialRegisterFormTest, ARowAddedInTheTrailBelongsToTheUnitShown)
 // is dropped and the cell keeps what it held, its last character included.
 TEST_F(SerialRegisterFormTest, AFullTrailCellRefusesTheNextKeyAndKeepsItsText)
 {
-    moveTo("00", "S1", "B7", "C001", "2024-02-01");
-    SerialNumbers *f = open();
-    f->setSerialNumber("B7");
-    f->cbo_SerialNumber_Click();
+    SerialNumbers *f = showB7WithTrail();
     RecordsetModel *m = f->trailModel();
-    int destination = -1;
-    for (int c = 0; c < m->columnCount(); ++c)
-        if (m->columns()[size_t(c)].field == "Destination") destination = c;
+    const int destination = trailColumn(m, "Destination");
     ASSERT_GE(destination, 0);
     QTableView *grid = f->trailGrid();
     grid->setCurrentIndex(m->index(0, destination));
@@ -480,14 +488,9 @@ TEST_F(SerialRegisterFormTest, AFullTrailCellRefusesTheNextKeyAndKeepsItsText)
 // message and keeps the stored value.
 TEST_F(SerialRegisterFormTest, ATrailNumberCellRefusesANumberItsColumnCannotHold)
 {
-    moveTo("00", "S1", "B7", "C001", "2024-02-01");
-    SerialNumbers *f = open();
-    f->setSerialNumber("B7");
-    f->cbo_SerialNumber_Click();
+    SerialNumbers *f = showB7WithTrail();
     RecordsetModel *m = f->trailModel();
-    int period = -1;
-    for (int c = 0; c < m->columnCount(); ++c)
-        if (m->columns()[size_t(c)].field == "Period") period = c;
+    const int period = trailColumn(m, "Period");
     ASSERT_GE(period, 0);
     const struct {
         const char *typed;
@@ -529,9 +532,7 @@ TEST_F(SerialRegisterFormTest, TheFirstRowTypedIntoAnEmptyTrailIsWrittenForTheUn
         QApplication::setActiveWindow(f->window());
         RecordsetModel *m = f->trailModel();
         ASSERT_EQ(m->newRowLine(), 0); // no movements yet: the new-row line only
-        int destination = -1;
-        for (int col = 0; col < m->columnCount(); ++col)
-            if (m->columns()[size_t(col)].field == "Destination") destination = col;
+        const int destination = trailColumn(m, "Destination");
         f->trailGrid()->setFocus();
         ASSERT_TRUE(typeGridRow(f->trailGrid(), 0, {{destination, "C009"}}));
         c.done(f);
