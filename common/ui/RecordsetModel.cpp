@@ -359,6 +359,17 @@ bool RecordsetModel::convert(int column, const QString &text, Variant &out) cons
     const FieldTextRule rule = FieldTextRule::of(m_reader->field(f));
     const int size = cellCapacity(column);
     const std::optional<Variant> v = fieldValueFromText(size > 0 ? text.left(size) : text, rule);
+    // A Byte or Integer column holds 0..255 or -32768..32767: a number beyond
+    // that is refused rather than stored out of the column's range.
+    if (v && !v->isNull() && (rule.type == FieldType::Byte || rule.type == FieldType::Integer)) {
+        const long long n = v->toLongLong();
+        const bool fits = rule.type == FieldType::Byte ? n >= 0 && n <= 255 : n >= -32768 && n <= 32767;
+        if (!fits) {
+            Msg::show(QStringLiteral("Invalid Number"), QStringLiteral("The number does not fit in this column!"),
+                      MsgIcon::Exclamation);
+            return false;
+        }
+    }
     if (v) {
         out = *v;
         return true;

@@ -111,13 +111,15 @@ void SerialNumberJobCards_Click(SalesAgents &list)
         summary->setCaption(QStringLiteral("Jobs For Unit : ") + stockCode + QStringLiteral(" Serial Number : ") +
                             serial);
         summary->resize(twipsToPixels(width), summary->height());
-        summary->grid()->resize(twipsToPixels(width - 200), summary->grid()->height());
-        summary->exitButton()->move(summary->grid()->x(), summary->exitButton()->y());
         summary->setHelpContext(12110);
         summary->grid()->setToolTip(QStringLiteral("Click in the column of a job card (under the job card number), "
                                                    "then right click to see options for the job card."));
         summary->NoReSizeColumns();
         summary->showList();
+        // The list's own resizing on showing leaves its grid 300 short of the
+        // window; this grid is the window's width less 200, Exit at its left edge.
+        summary->grid()->resize(twipsToPixels(int(pixelsToTwips(summary->width())) - 200), summary->grid()->height());
+        summary->exitButton()->move(summary->grid()->x(), summary->exitButton()->y());
         moveFormTwips(summary, (mainWidth - width) / 2.0, formTopTwips(summary));
     } catch (const TavError &e) {
         HandleError(e, QStringLiteral("Unit Job Card Summary"));

@@ -94,6 +94,21 @@ protected:
     template <class T> T *child(QWidget *f, const char *name) { return f->findChild<T *>(QString::fromLatin1(name)); }
     QString text(QWidget *f, const char *name) { return child<QLineEdit>(f, name)->text(); }
     void setText(QWidget *f, const char *name, const QString &t) { child<QLineEdit>(f, name)->setText(t); }
+    // The register showing unit B7 with its one movement, to C001.
+    SerialNumbers *showB7WithTrail()
+    {
+        moveTo("00", "S1", "B7", "C001", "2024-02-01");
+        SerialNumbers *f = open();
+        f->setSerialNumber("B7");
+        f->cbo_SerialNumber_Click();
+        return f;
+    }
+    static int trailColumn(const RecordsetModel *m, const char *field)
+    {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->columns()[size_t(c)].field == QLatin1String(field)) return c;
+        return -1;
+    }
     SalesAgents *unitsOf(const char *customer)
     {
         AccountKey key{"00", "000", QString::fromLatin1(customer), 0};
@@ -337,6 +352,15 @@ TEST_F(SerialRegisterFormTest, TheUnitJobCardSummaryShowsTheCardsInNumberOrderWi
     EXPECT_EQ(m->cellText(1, 2), "");
     EXPECT_EQ(jobs->grid()->columnWidth(0), twipsToPixels(2500));
     EXPECT_EQ(jobs->grid()->columnWidth(1), twipsToPixels(3500));
+    // The grid is the window's width less 200, from the first showing on, and
+    // the Exit button stands at its left edge.
+    QApplication::processEvents();
+    const int gridWidth = twipsToPixels(int(pixelsToTwips(jobs->width())) - 200);
+    EXPECT_EQ(jobs->grid()->width(), gridWidth);
+    EXPECT_EQ(jobs->exitButton()->x(), jobs->grid()->x());
+    SerialNumberJobCards_Click(*units);
+    QApplication::processEvents();
+    EXPECT_EQ(jobs->grid()->width(), gridWidth);
 }
 
 TEST_F(SerialRegisterFormTest, PrintListOfUnitsAtCustomerPrintsTheCapturedCustomersUnitsOfTheCompany)
@@ -425,9 +449,7 @@ TEST_F(SerialRegisterFormTest, ARowAddedInTheTrailBelongsToTheUnitShown)
     RecordsetModel *m = f->trailModel();
     const int line = m->newRowLine();
     ASSERT_EQ(line, 1);
-    int destination = -1;
-    for (int c = 0; c < m->columnCount(); ++c)
-        if (m->columns()[size_t(c)].field == "Destination") destination = c;
+    const int destination = trailColumn(m, "Destination");
     ASSERT_GE(destination, 0);
     EXPECT_EQ(m->cellCapacity(destination), 20);
     ASSERT_TRUE(m->setData(m->index(line, destination), "C002"));
@@ -441,14 +463,9 @@ TEST_F(SerialRegisterFormTest, ARowAddedInTheTrailBelongsToTheUnitShown)
 // is dropped and the cell keeps what it held, its last character included.
 TEST_F(SerialRegisterFormTest, AFullTrailCellRefusesTheNextKeyAndKeepsItsText)
 {
-    moveTo("00", "S1", "B7", "C001", "2024-02-01");
-    SerialNumbers *f = open();
-    f->setSerialNumber("B7");
-    f->cbo_SerialNumber_Click();
+    SerialNumbers *f = showB7WithTrail();
     RecordsetModel *m = f->trailModel();
-    int destination = -1;
-    for (int c = 0; c < m->columnCount(); ++c)
-        if (m->columns()[size_t(c)].field == "Destination") destination = c;
+    const int destination = trailColumn(m, "Destination");
     ASSERT_GE(destination, 0);
     QTableView *grid = f->trailGrid();
     grid->setCurrentIndex(m->index(0, destination));
@@ -464,6 +481,33 @@ TEST_F(SerialRegisterFormTest, AFullTrailCellRefusesTheNextKeyAndKeepsItsText)
     QCoreApplication::sendEvent(editor, &press);
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(editor->text(), full);
+}
+
+// A number cell of the trail takes what its column holds: the movement's
+// Period (a 16-bit whole number) refuses a number beyond -32768..32767 with a
+// message and keeps the stored value.
+TEST_F(SerialRegisterFormTest, ATrailNumberCellRefusesANumberItsColumnCannotHold)
+{
+    SerialNumbers *f = showB7WithTrail();
+    RecordsetModel *m = f->trailModel();
+    const int period = trailColumn(m, "Period");
+    ASSERT_GE(period, 0);
+    const struct {
+        const char *typed;
+        bool taken;
+        const char *stored;
+    } cases[] = {{"99999", false, "0"}, {"-40000", false, "0"}, {"32767", true, "32767"}, {"-3", true, "-3"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScriptedMsg msg(gtestMsgFailure());
+        if (!c.taken) msg.expect({"Invalid Number", vbOK, "The number does not fit in this column!", MsgIcon::Exclamation});
+        EXPECT_EQ(m->setData(m->index(0, period), QString::fromLatin1(c.typed)), c.taken);
+        ASSERT_TRUE(m->submitRow());
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(rows("SELECT Period FROM SerialNumberTransactions"), Rows({c.stored}));
+        db->execute("UPDATE SerialNumberTransactions SET Period = 0");
+        f->cbo_SerialNumber_Click();
+    }
 }
 
 // The first row typed into a unit's empty trail is written for the unit shown
@@ -488,9 +532,7 @@ TEST_F(SerialRegisterFormTest, TheFirstRowTypedIntoAnEmptyTrailIsWrittenForTheUn
         QApplication::setActiveWindow(f->window());
         RecordsetModel *m = f->trailModel();
         ASSERT_EQ(m->newRowLine(), 0); // no movements yet: the new-row line only
-        int destination = -1;
-        for (int col = 0; col < m->columnCount(); ++col)
-            if (m->columns()[size_t(col)].field == "Destination") destination = col;
+        const int destination = trailColumn(m, "Destination");
         f->trailGrid()->setFocus();
         ASSERT_TRUE(typeGridRow(f->trailGrid(), 0, {{destination, "C009"}}));
         c.done(f);
