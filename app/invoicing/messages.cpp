@@ -27,6 +27,15 @@ MsgRequest priceNotANumber(const QString &caption)
             MsgButtons::OK, 0};
 }
 
+MsgRequest serviceAmountTooLarge()
+{
+    return {QStringLiteral("Amount Too Large"),
+            QStringLiteral("The amount is larger than an amount the system can hold: the line's value or the "
+                           "document's total would pass 922,337,203,685,477.58.\n\nThe change to the line has been "
+                           "undone."),
+            MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+
 MsgRequest dataAccessContention(const QString &description)
 {
     return {QStringLiteral("Data Access Contention"), description + QStringLiteral("\n Retry ?"), MsgIcon::Exclamation,

@@ -2005,6 +2005,18 @@ void Invoice::serviceLineChanged(int row, int column)
 {
     if (m_fillingControls) return;
     auto text = [&](int c) { return ServiceLines->item(row, c) ? ServiceLines->item(row, c)->text() : QString(); };
+    // Each cell keeps the text it was last accepted with: a change that makes
+    // the line's value or the document's total too large for money is put back.
+    constexpr int AcceptedText = Qt::UserRole + 1;
+    if (!serviceLinesFit()) {
+        m_fillingControls = true;
+        if (QTableWidgetItem *item = ServiceLines->item(row, column))
+            item->setText(item->data(AcceptedText).toString());
+        m_fillingControls = false;
+        InvRecalcTotals();
+        Msg::show(InvoicingMessages::serviceAmountTooLarge());
+        return;
+    }
     // With hours and rate the line total is theirs: a total typed beside them is put back.
     if (column == 0 || column == 2 || column == 3) {
         const double hours = number(text(0));
@@ -2021,9 +2033,25 @@ void Invoice::serviceLineChanged(int row, int column)
             m_fillingControls = false;
         }
     }
+    m_fillingControls = true;
+    for (int c = 0; c < ServiceLines->columnCount(); ++c)
+        if (QTableWidgetItem *item = ServiceLines->item(row, c)) item->setData(AcceptedText, item->text());
+    m_fillingControls = false;
     if (column == 1) ServiceLines->resizeRowToContents(row);
     if (row == ServiceLines->rowCount() - 1 && !text(column).trimmed().isEmpty()) addServiceRow();
     InvRecalcTotals();
+}
+
+bool Invoice::serviceLinesFit()
+{
+    try {
+        gatherServiceLines();
+        (void)computeTotals(m_model);
+        return true;
+    } catch (const TavError &e) {
+        if (e.number() != 6) throw; // only an overflow is the amounts' own fault
+        return false;
+    }
 }
 
 void Invoice::serviceLineEnter()

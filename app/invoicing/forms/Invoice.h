@@ -251,6 +251,9 @@ private:
     // Enter in a service line's hours, rate or line total: the cursor moves on.
     void serviceLineEnter();
     void gatherServiceLines();
+    // The service lines as they stand give values and a total that money
+    // holds (the model's lines and totals are left to be gathered again).
+    bool serviceLinesFit();
 
     // Accept.
     // The header's account exists (else says so and puts the focus on its code).
