@@ -27,7 +27,7 @@ MsgRequest priceNotANumber(const QString &caption)
             MsgButtons::OK, 0};
 }
 
-MsgRequest serviceAmountTooLarge()
+MsgRequest amountTooLarge()
 {
     return {QStringLiteral("Amount Too Large"),
             QStringLiteral("The amount is larger than an amount the system can hold: the line's value or the "

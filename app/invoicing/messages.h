@@ -16,9 +16,9 @@ MsgRequest invoiceAlreadyExists();
 // A price that is no number ("5O.00"): named by the caption of its box.
 MsgRequest priceNotANumber(const QString &caption);
 MsgRequest dataAccessContention(const QString &description);
-// A service line's hours, rate or line total whose value, or the document's
-// total with it, is beyond what money holds: the change is undone.
-MsgRequest serviceAmountTooLarge();
+// A line's quantity, price or amounts whose value, or the document's total
+// with it, is beyond what money holds: the change is undone.
+MsgRequest amountTooLarge();
 // The closing question of a kind (by its caption); an empty title for any other caption.
 MsgRequest abortDocument(const QString &caption);
 MsgRequest errorLoadingForm(const QString &description);

@@ -1455,14 +1455,45 @@ void Invoice::loadStockItem(const StockItemRecord &item)
     if (m_entry.vatPerc < 0.009) Msg::show(InvoicingMessages::zeroVatWarning());
 }
 
+bool Invoice::entryFits(const DocumentLine &entry) const
+{
+    try {
+        DocumentModel model = m_model;
+        DocumentLine line = entry;
+        recalcLine(line);
+        if (DocumentLine *stored = newLineMode() ? nullptr : model.findLine(m_editLineId))
+            *stored = line;
+        else
+            model.lines.push_back(line);
+        (void)computeTotals(model);
+        return true;
+    } catch (const TavError &e) {
+        if (e.number() != 6) throw; // only an overflow is the amounts' own fault
+        return false;
+    }
+}
+
+bool Invoice::entryRefusedAsTooLarge(const DocumentLine &before, QWidget *typedInto)
+{
+    if (entryFits(m_entry)) return false;
+    m_entry = before;
+    showEntryLine();
+    Msg::show(InvoicingMessages::amountTooLarge());
+    focusBack(typedInto);
+    return true;
+}
+
 void Invoice::numberBox_LostFocus(QLineEdit *b)
 {
     if (m_fillingControls) return;
     const double value = number(b->text());
+    const DocumentLine before = m_entry;
     if (b == Ordered) m_entry.ordered = value;
     if (b == Supplied) m_entry.supplied = value;
     if (b == DiscPerc) m_entry.discPerc = value;
     if (b == VATPerc) m_entry.vatPerc = value;
+    // A figure the line's value or the document's total cannot hold is put back.
+    if (entryRefusedAsTooLarge(before, b)) return;
     // Back order, discount amount and net are derived: what is typed there is replaced.
     recalcEntry();
     showEntryLine();
@@ -1496,9 +1527,18 @@ std::optional<MsgRequest> Invoice::entryPriceRefusal()
 
 bool Invoice::priceRefused()
 {
-    if (invoiceTextIsMoney(SellPrice->currentText())) return false;
-    // Read as 0.00 it would change the line's price without a word: the clerk puts it right.
-    Msg::show(InvoicingMessages::priceNotANumber(Label16->text()));
+    if (invoiceTextIsMoney(SellPrice->currentText())) {
+        try {
+            (void)moneyOf(SellPrice->currentText());
+            return false;
+        } catch (const TavError &e) {
+            if (e.number() != 6) throw;
+        }
+        Msg::show(InvoicingMessages::amountTooLarge()); // a price beyond what money holds
+    } else {
+        // Read as 0.00 it would change the line's price without a word: the clerk puts it right.
+        Msg::show(InvoicingMessages::priceNotANumber(Label16->text()));
+    }
     focusBack(SellPrice);
     if (QLineEdit *edit = SellPrice->lineEdit()) edit->selectAll();
     return true;
@@ -1509,7 +1549,9 @@ void Invoice::SellPrice_LostFocus()
     if (m_fillingControls) return;
     if (priceRefused()) return;
     const Currency price = moneyOf(SellPrice->currentText());
+    const DocumentLine before = m_entry;
     m_entry.price = price;
+    if (entryRefusedAsTooLarge(before, SellPrice)) return;
     SellPrice->setEditText(money(price));
     if (auto refusal = entryPriceRefusal()) {
         Msg::show(*refusal); // the refused price stays as typed; storing the line checks it again
@@ -1593,7 +1635,9 @@ bool Invoice::storeEntryLine()
     m_entry.unit = Unit->text();
     if (m_entry.code.trimmed().isEmpty() && m_entry.description.trimmed().isEmpty()) return false;
     if (priceRefused()) return false;
+    const DocumentLine before = m_entry;
     m_entry.price = moneyOf(SellPrice->currentText());
+    if (entryRefusedAsTooLarge(before, SellPrice)) return false;
     recalcEntry();
     if (auto refusal = entryPriceRefusal()) {
         Msg::show(*refusal);
@@ -1644,7 +1688,9 @@ void Invoice::Total_DblClick()
     // The row is written as storing writes it: a price that is no number or
     // that the price rules refuse does not reach it.
     if (priceRefused()) return;
+    const DocumentLine before = m_entry;
     m_entry.price = moneyOf(SellPrice->currentText());
+    if (entryRefusedAsTooLarge(before, SellPrice)) return;
     recalcEntry();
     if (auto refusal = entryPriceRefusal()) {
         Msg::show(*refusal);
@@ -2014,7 +2060,7 @@ void Invoice::serviceLineChanged(int row, int column)
             item->setText(item->data(AcceptedText).toString());
         m_fillingControls = false;
         InvRecalcTotals();
-        Msg::show(InvoicingMessages::serviceAmountTooLarge());
+        Msg::show(InvoicingMessages::amountTooLarge());
         return;
     }
     // With hours and rate the line total is theirs: a total typed beside them is put back.

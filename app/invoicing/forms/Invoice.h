@@ -254,6 +254,12 @@ private:
     // The service lines as they stand give values and a total that money
     // holds (the model's lines and totals are left to be gathered again).
     bool serviceLinesFit();
+    // The entry line as it stands (recalculated), stored beside the other
+    // lines, gives values and a total that money holds.
+    bool entryFits(const DocumentLine &entry) const;
+    // When it does not: the entry goes back to `before`, "Amount Too Large"
+    // is shown and the focus goes back to the box typed into.
+    bool entryRefusedAsTooLarge(const DocumentLine &before, QWidget *typedInto);
 
     // Accept.
     // The header's account exists (else says so and puts the focus on its code).
