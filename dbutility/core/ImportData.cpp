@@ -18,6 +18,7 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -236,6 +237,10 @@ ImportResult importRecords(Database &db, const QString &table, const ImportSourc
     for (const ImportColumn &c : columns) {
         const FieldInfo *field = findField(fields, c.field);
         if (!field) throw TavError(3265, errorDescription(3265), c.field);
+        // The engine would keep one of two values for the same field and drop
+        // the other without a word.
+        if (std::find(targets.begin(), targets.end(), field) != targets.end())
+            throw TavError(3134, QStringLiteral("The field %1 is chosen for more than one imported field.").arg(field->name));
         targets.push_back(field);
         names << sqlName(field->name);
         marks << QStringLiteral("?");
@@ -257,6 +262,15 @@ ImportResult importRecords(Database &db, const QString &table, const ImportSourc
                 failure = importQuestionText(
                         QStringLiteral("%1 is no value for the field %2.").arg(shown(*value), targets[i]->name),
                         written.join(QStringLiteral(", ")));
+                break;
+            }
+            // The field's own limits (a text longer than its size, nothing
+            // in a required field), as the table view holds them.
+            try {
+                checkFieldValue(*targets[i], *v);
+            } catch (const TavError &e) {
+                failure = importQuestionText(QStringLiteral("%1 (%2)").arg(e.description(), targets[i]->name),
+                                             written.join(QStringLiteral(", ")));
                 break;
             }
             values.push_back(*v);

@@ -4,6 +4,7 @@
 #include "core/QueryExport.h"
 
 #include "db/field_info.h"
+#include "errors/error_texts.h"
 #include "value/vbdate.h"
 
 #include <QFile>
@@ -150,6 +151,50 @@ TEST_F(ImportDataTest, RefusedInsertAsksToo)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].contains(QStringLiteral("INSERT INTO [Target] ([Name]) VALUES (\"xxx"))) << asked[0].toStdString();
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral("\n\nContinue Yes / No?")));
+}
+
+TEST_F(ImportDataTest, AFieldChosenForTwoSourceFieldsIsRefusedBeforeAnythingIsWritten)
+{
+    // The engine would take one of the two values and drop the other
+    // without a word; the import refuses the mapping instead.
+    const QString path = writeFile(QStringLiteral("in.csv"), "Part,Description\nA1,Bolt\n");
+    const ImportSource source = readTextImportSource(path);
+    auto never = [](const QString &) { return false; };
+    try {
+        importRecords(*db, QStringLiteral("Target"), source, {{0, QStringLiteral("Name")}, {1, QStringLiteral("name")}}, never);
+        ADD_FAILURE() << "a field chosen twice was imported";
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("The field Name is chosen for more than one imported field."));
+    }
+    EXPECT_TRUE(rows().isEmpty());
+    // Each field once: both values arrive.
+    const ImportResult result = importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}),
+                                              [](const QString &) { return true; });
+    EXPECT_EQ(result.skipped, 1); // "Bolt" is no number
+    db->execute(QStringLiteral("DELETE FROM Target"));
+    importRecords(*db, QStringLiteral("Target"), readTextImportSource(writeFile(QStringLiteral("ok.csv"), "a,b\nA1,2\n")),
+                  mapped({"Name", "Qty"}), never);
+    EXPECT_EQ(rows(), QStringList{"A1|2|<null>|<null>|<null>|False"});
+}
+
+TEST_F(ImportDataTest, ATextLongerThanItsFieldIsAskedAboutNotStored)
+{
+    // Name holds 40 characters: a longer text is refused as the table view
+    // refuses it, and the clerk is asked whether to go on.
+    const QString longName(41, QLatin1Char('x'));
+    const QString path = writeFile(QStringLiteral("in.csv"),
+                                   "Name\n" + longName.toLatin1() + "\n" + QByteArray(40, 'y') + "\n");
+    QStringList asked;
+    const ImportResult result = importRecords(*db, QStringLiteral("Target"), readTextImportSource(path), mapped({"Name"}),
+                                              [&](const QString &text) {
+                                                  asked << text;
+                                                  return true;
+                                              });
+    EXPECT_EQ(result.imported, 1);
+    EXPECT_EQ(result.skipped, 1);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(errorDescription(3163))) << asked[0].toStdString();
+    EXPECT_EQ(rows(), QStringList{QString(40, QLatin1Char('y')) + "|<null>|<null>|<null>|<null>|False"});
 }
 
 TEST_F(ImportDataTest, TextFilesInUtf8OrTheWindowsCodePageKeepTheirLetters)
