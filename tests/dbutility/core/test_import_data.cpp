@@ -37,6 +37,14 @@ protected:
             if (!names[i].isEmpty()) out.push_back({i, names[i]});
         return out;
     }
+    // A "Continue" question that answers Yes and keeps its text.
+    static ImportQuestion answerYes(QStringList &asked)
+    {
+        return [&asked](const QString &text) {
+            asked << text;
+            return true;
+        };
+    }
     QStringList rows()
     {
         QStringList out;
@@ -118,10 +126,7 @@ TEST_F(ImportDataTest, ContinueYesSkipsTheRecordNoRollsEverythingBack)
     const ImportSource source = readTextImportSource(path);
     QStringList asked;
     const ImportResult yes = importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}),
-                                           [&](const QString &text) {
-                                               asked << text;
-                                               return true;
-                                           });
+                                           answerYes(asked));
     EXPECT_TRUE(yes.completed);
     EXPECT_EQ(yes.imported, 2);
     EXPECT_EQ(yes.skipped, 1);
@@ -143,10 +148,7 @@ TEST_F(ImportDataTest, RefusedInsertAsksToo)
     const QString path = writeFile(QStringLiteral("in.csv"), "Name\nxxx\nxxx\n");
     QStringList asked;
     const ImportResult result = importRecords(*db, QStringLiteral("Target"), readTextImportSource(path), mapped({"Name"}),
-                                              [&](const QString &text) {
-                                                  asked << text;
-                                                  return true;
-                                              });
+                                              answerYes(asked));
     EXPECT_EQ(result.imported, 1);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].contains(QStringLiteral("INSERT INTO [Target] ([Name]) VALUES (\"xxx"))) << asked[0].toStdString();
@@ -186,10 +188,7 @@ TEST_F(ImportDataTest, ATextLongerThanItsFieldIsAskedAboutNotStored)
                                    "Name\n" + longName.toLatin1() + "\n" + QByteArray(40, 'y') + "\n");
     QStringList asked;
     const ImportResult result = importRecords(*db, QStringLiteral("Target"), readTextImportSource(path), mapped({"Name"}),
-                                              [&](const QString &text) {
-                                                  asked << text;
-                                                  return true;
-                                              });
+                                              answerYes(asked));
     EXPECT_EQ(result.imported, 1);
     EXPECT_EQ(result.skipped, 1);
     ASSERT_EQ(asked.size(), 1);
