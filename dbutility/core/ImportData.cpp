@@ -191,6 +191,11 @@ ImportSource readDbaseImportSource(const QString &path)
     return source;
 }
 
+ImportSource readImportSource(const QString &path)
+{
+    return isDbaseImportPath(path) ? readDbaseImportSource(path) : readTextImportSource(path);
+}
+
 int inconsistentRecords(const ImportSource &source)
 {
     int count = 0;

@@ -22,6 +22,12 @@ namespace {
 
 const QString kTitle = QStringLiteral("External Data Import");
 
+// A file that could not be read: why, and which file.
+void showUnreadable(const TavError &e, const QString &path)
+{
+    Msg::show(kTitle, QStringLiteral("%1\n\n%2").arg(e.description(), path), MsgIcon::Exclamation);
+}
+
 } // namespace
 
 void openImportData(QWidget *parent, Database &db, const QString &table)
@@ -89,10 +95,10 @@ void ImportDataForm::openInputFile()
     m_path.clear();
     m_source = ImportSource{};
     try {
-        m_source = isDbaseImportPath(*path) ? readDbaseImportSource(*path) : readTextImportSource(*path);
+        m_source = readImportSource(*path);
         m_path = *path;
     } catch (const TavError &e) {
-        Msg::show(kTitle, QStringLiteral("%1\n\n%2").arg(e.description(), *path), MsgIcon::Exclamation);
+        showUnreadable(e, *path);
     }
     layOutRows();
 }
@@ -125,6 +131,14 @@ void ImportDataForm::layOutRows()
 void ImportDataForm::importAsSpecified()
 {
     if (m_path.isEmpty()) return;
+    // The file as it is now: the clerk may have corrected it since the rows
+    // were laid out. The rows map its fields by position.
+    try {
+        m_source = readImportSource(m_path);
+    } catch (const TavError &e) {
+        showUnreadable(e, m_path);
+        return;
+    }
     std::vector<ImportColumn> columns;
     for (int k = 0; k < rowCount(); ++k) {
         const QString target = m_combos[size_t(k)]->currentText().trimmed();

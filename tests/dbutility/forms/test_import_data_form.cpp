@@ -92,4 +92,33 @@ TEST_F(ImportDataFormTest, NoRollsBackAndTheWindowStays)
     EXPECT_TRUE(msg.done());
 }
 
+TEST_F(ImportDataFormTest, TheFileIsImportedAsItIsWhenImportIsClicked)
+{
+    // The clerk lays out the rows, then corrects the file before importing:
+    // the corrected records go in, not the ones read for the layout.
+    ScriptedMsg msg(gtestMsgFailure());
+    const QString path = writeFile("Part,Count\nA1,1\n");
+    choose(path);
+    window->targetCombo(0)->setEditText(QStringLiteral("Code"));
+    window->targetCombo(1)->setEditText(QStringLiteral("Qty"));
+    writeFile("Part,Count\nB1,2\nB2,3\n");
+    msg.expect({QStringLiteral("Import Complete"), vbOK, QStringLiteral("Import Complete!"), MsgIcon::Information});
+    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), (QStringList{"B1", "B2"}));
+}
+
+TEST_F(ImportDataFormTest, AFileRemovedAfterTheLayoutImportsNothing)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    const QString path = writeFile("Part\nA1\n");
+    choose(path);
+    window->targetCombo(0)->setEditText(QStringLiteral("Code"));
+    QFile::remove(path);
+    msg.expect({QStringLiteral("External Data Import"), vbOK, std::nullopt, MsgIcon::Exclamation});
+    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
+}
+
 } // namespace
