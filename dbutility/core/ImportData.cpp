@@ -13,6 +13,7 @@
 #include "value/format.h"
 #include "value/parse.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -116,6 +119,54 @@ QString dbaseString(const char *bytes, DbaseText coding)
     return QString::fromLatin1(bytes);
 }
 
+// The memo file beside a dBase table (<name>.DBT, any letter case), whose
+// memo fields hold only a block number. dBase III ends a memo with 1A 1A in
+// blocks of 512 bytes; dBase IV names its block size in the header and heads
+// each memo with FF FF 08 00 and the memo's length (header included).
+class MemoFile {
+public:
+    explicit MemoFile(const QString &tablePath)
+    {
+        const QFileInfo table(tablePath);
+        const QString wanted = table.completeBaseName() + QStringLiteral(".DBT");
+        for (const QFileInfo &f : table.dir().entryInfoList(QDir::Files))
+            if (f.fileName().compare(wanted, Qt::CaseInsensitive) == 0) m_path = f.absoluteFilePath();
+    }
+
+    // The memo of a block number; throws when the memo file cannot be read.
+    QByteArray memo(qint64 block)
+    {
+        if (!m_read) read();
+        const qint64 at = block * m_blockSize;
+        if (block <= 0 || at >= m_bytes.size()) return QByteArray();
+        if (m_bytes.mid(at, 4) == QByteArray("\xff\xff\x08\x00", 4)) {
+            const auto *p = reinterpret_cast<const uchar *>(m_bytes.constData() + at + 4);
+            const qint64 length = qint64(p[0]) | qint64(p[1]) << 8 | qint64(p[2]) << 16 | qint64(p[3]) << 24;
+            return m_bytes.mid(at + 8, std::max<qint64>(0, length - 8));
+        }
+        const qint64 end = m_bytes.indexOf('\x1a', at);
+        return m_bytes.mid(at, end < 0 ? -1 : end - at);
+    }
+
+private:
+    void read()
+    {
+        QFile file(m_path);
+        if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly))
+            throw TavError(3051, errorDescription(3051), m_path.isEmpty() ? QStringLiteral("*.DBT") : m_path);
+        m_bytes = file.readAll();
+        m_read = true;
+        if (m_bytes.size() >= 22) {
+            const auto *p = reinterpret_cast<const uchar *>(m_bytes.constData());
+            if (const int size = p[20] | p[21] << 8; size > 0) m_blockSize = size;
+        }
+    }
+    QString m_path;
+    QByteArray m_bytes;
+    qint64 m_blockSize = 512;
+    bool m_read = false;
+};
+
 } // namespace
 
 bool isDbaseImportPath(const QString &path)
@@ -145,6 +196,8 @@ ImportSource readDbaseImportSource(const QString &path)
 {
     DBFHandle dbf = DBFOpen(QFile::encodeName(path).constData(), "rb");
     if (!dbf) throw TavError(3051, errorDescription(3051), path);
+    // Closed on every way out (a memo file that cannot be read throws).
+    const std::unique_ptr<std::remove_pointer_t<DBFHandle>, void (*)(DBFHandle)> closer(dbf, DBFClose);
     ImportSource source;
     const int fieldCount = DBFGetFieldCount(dbf);
     const DbaseText coding = dbaseTextOf(dbf);
@@ -156,6 +209,7 @@ ImportSource readDbaseImportSource(const QString &path)
         types.push_back(DBFGetFieldInfo(dbf, f, name, &width, &decimals));
         source.fields << QString::fromLatin1(name);
     }
+    MemoFile memos(path);
     const int recordCount = DBFGetRecordCount(dbf);
     for (int r = 0; r < recordCount; ++r) {
         if (DBFIsRecordDeleted(dbf, r)) continue;
@@ -166,6 +220,11 @@ ImportSource readDbaseImportSource(const QString &path)
                 continue;
             }
             const QString text = dbaseString(DBFReadStringAttribute(dbf, r, f), coding).trimmed();
+            if (DBFGetNativeFieldType(dbf, f) == 'M') {
+                const QByteArray memo = memos.memo(text.toLongLong());
+                record.push_back(memo.isEmpty() ? Variant::null() : Variant(dbaseString(memo.constData(), coding)));
+                continue;
+            }
             switch (types[size_t(f)]) {
             case FTInteger:
             case FTDouble:
@@ -187,7 +246,6 @@ ImportSource readDbaseImportSource(const QString &path)
         }
         source.records.push_back(std::move(record));
     }
-    DBFClose(dbf);
     return source;
 }
 

@@ -259,6 +259,52 @@ TEST_F(ImportDataTest, DbaseTextsAreReadInTheTablesCodePage)
     }
 }
 
+TEST_F(ImportDataTest, DbaseMemoFieldsGiveTheirTextsNotTheirBlockNumbers)
+{
+    // The record holds the memo's block number in the .DBT file beside the
+    // table: dBase III ends a memo with 1A 1A, dBase IV heads its block with
+    // FF FF 08 00 and the length. A blank block number is no memo.
+    auto littleEndian = [](quint32 v, int n) {
+        QByteArray out;
+        for (int i = 0; i < n; ++i) out += char((v >> (8 * i)) & 0xff);
+        return out;
+    };
+    const QByteArray dbase3 = QByteArray(512, '\0') + "Line one\r\nline \"two\"\x1a\x1a";
+    QByteArray dbase4(512, '\0');
+    dbase4.replace(20, 2, littleEndian(512, 2));
+    dbase4 += QByteArray("\xff\xff\x08\x00", 4) + littleEndian(8 + 5, 4) + "Short";
+    const struct {
+        const char *table;
+        QByteArray memo;
+        QString text;
+    } cases[] = {
+            {"NOTES3.DBF", dbase3, QStringLiteral("Line one\r\nline \"two\"")},
+            {"NOTES4.DBF", dbase4, QStringLiteral("Short")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString path = tempPath(QString::fromLatin1(c.table));
+        DBFHandle dbf = DBFCreate(QFile::encodeName(path).constData());
+        ASSERT_NE(dbf, nullptr);
+        DBFAddField(dbf, "CODE", FTString, 10, 0);
+        DBFAddNativeFieldType(dbf, "NOTES", 'M', 10, 0);
+        DBFWriteStringAttribute(dbf, 0, 0, "A1");
+        DBFWriteStringAttribute(dbf, 0, 1, "         1");
+        DBFWriteStringAttribute(dbf, 1, 0, "A2");
+        DBFWriteStringAttribute(dbf, 1, 1, "          ");
+        DBFClose(dbf);
+        writeFile(QString::fromLatin1(c.table).replace(QLatin1String(".DBF"), QLatin1String(".DBT")), c.memo);
+
+        const ImportSource source = readDbaseImportSource(path);
+        ASSERT_EQ(source.records.size(), 2u);
+        EXPECT_EQ(source.records[0][1].toText(), c.text);
+        EXPECT_TRUE(source.records[1][1].isNull());
+    }
+    // Without its memo file the table cannot be read: nothing is imported.
+    QFile::remove(tempPath(QStringLiteral("NOTES3.DBT")));
+    EXPECT_THROW(readDbaseImportSource(tempPath(QStringLiteral("NOTES3.DBF"))), TavError);
+}
+
 TEST_F(ImportDataTest, DbaseTablesImportTheSameWay)
 {
     const QString path = tempPath(QStringLiteral("STOCK.DBF"));
