@@ -119,26 +119,35 @@ QString dbaseString(const char *bytes, DbaseText coding)
     return QString::fromLatin1(bytes);
 }
 
-// The memo file beside a dBase table (<name>.DBT, any letter case), whose
-// memo fields hold only a block number. dBase III ends a memo with 1A 1A in
-// blocks of 512 bytes; dBase IV names its block size in the header and heads
-// each memo with FF FF 08 00 and the memo's length (header included).
+// The memo file beside a dBase table (<name>.DBT, or FoxPro's <name>.FPT, any
+// letter case), whose memo fields hold only a block number. dBase III ends a
+// memo with 1A 1A in blocks of 512 bytes; dBase IV names its block size in the
+// header and heads each memo with FF FF 08 00 and the memo's length (header
+// included); FoxPro names its block size at byte 6 and heads each memo with
+// its type and length, big-endian.
 class MemoFile {
 public:
     explicit MemoFile(const QString &tablePath)
     {
         const QFileInfo table(tablePath);
-        const QString wanted = table.completeBaseName() + QStringLiteral(".DBT");
-        for (const QFileInfo &f : table.dir().entryInfoList(QDir::Files))
-            if (f.fileName().compare(wanted, Qt::CaseInsensitive) == 0) m_path = f.absoluteFilePath();
+        for (const QFileInfo &f : table.dir().entryInfoList(QDir::Files)) {
+            if (f.completeBaseName().compare(table.completeBaseName(), Qt::CaseInsensitive) != 0) continue;
+            if (f.suffix().compare(QLatin1String("DBT"), Qt::CaseInsensitive) == 0) m_path = f.absoluteFilePath();
+            if (m_path.isEmpty() && f.suffix().compare(QLatin1String("FPT"), Qt::CaseInsensitive) == 0) {
+                m_path = f.absoluteFilePath();
+                m_fox = true;
+            }
+        }
     }
 
     // The memo of a block number; throws when the memo file cannot be read.
     QByteArray memo(qint64 block)
     {
+        if (block <= 0) return QByteArray();
         if (!m_read) read();
         const qint64 at = block * m_blockSize;
-        if (block <= 0 || at >= m_bytes.size()) return QByteArray();
+        if (at >= m_bytes.size()) return QByteArray();
+        if (m_fox) return m_bytes.mid(at + 8, bigEndian(at + 4, 4));
         if (m_bytes.mid(at, 4) == QByteArray("\xff\xff\x08\x00", 4)) {
             const auto *p = reinterpret_cast<const uchar *>(m_bytes.constData() + at + 4);
             const qint64 length = qint64(p[0]) | qint64(p[1]) << 8 | qint64(p[2]) << 16 | qint64(p[3]) << 24;
@@ -156,12 +165,21 @@ private:
             throw TavError(3051, errorDescription(3051), m_path.isEmpty() ? QStringLiteral("*.DBT") : m_path);
         m_bytes = file.readAll();
         m_read = true;
-        if (m_bytes.size() >= 22) {
+        if (m_fox && m_bytes.size() >= 8) {
+            if (const qint64 size = bigEndian(6, 2); size > 0) m_blockSize = size;
+        } else if (!m_fox && m_bytes.size() >= 22) {
             const auto *p = reinterpret_cast<const uchar *>(m_bytes.constData());
             if (const int size = p[20] | p[21] << 8; size > 0) m_blockSize = size;
         }
     }
+    qint64 bigEndian(qint64 at, int n) const
+    {
+        qint64 v = 0;
+        for (int i = 0; i < n && at + i < m_bytes.size(); ++i) v = v << 8 | uchar(m_bytes[at + i]);
+        return v;
+    }
     QString m_path;
+    bool m_fox = false;
     QByteArray m_bytes;
     qint64 m_blockSize = 512;
     bool m_read = false;

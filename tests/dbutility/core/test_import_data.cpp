@@ -263,7 +263,8 @@ TEST_F(ImportDataTest, DbaseMemoFieldsGiveTheirTextsNotTheirBlockNumbers)
 {
     // The record holds the memo's block number in the .DBT file beside the
     // table: dBase III ends a memo with 1A 1A, dBase IV heads its block with
-    // FF FF 08 00 and the length. A blank block number is no memo.
+    // FF FF 08 00 and the length; FoxPro keeps its memos in a .FPT file. A
+    // blank block number is no memo.
     auto littleEndian = [](quint32 v, int n) {
         QByteArray out;
         for (int i = 0; i < n; ++i) out += char((v >> (8 * i)) & 0xff);
@@ -273,13 +274,19 @@ TEST_F(ImportDataTest, DbaseMemoFieldsGiveTheirTextsNotTheirBlockNumbers)
     QByteArray dbase4(512, '\0');
     dbase4.replace(20, 2, littleEndian(512, 2));
     dbase4 += QByteArray("\xff\xff\x08\x00", 4) + littleEndian(8 + 5, 4) + "Short";
+    // FoxPro's .FPT: block size at byte 6, each memo headed by its type and length, big-endian.
+    QByteArray fox(64, '\0');
+    fox[7] = 64;
+    fox += QByteArray("\0\0\0\x01\0\0\0\x03", 8) + "Fox";
     const struct {
         const char *table;
+        const char *memoFile;
         QByteArray memo;
         QString text;
     } cases[] = {
-            {"NOTES3.DBF", dbase3, QStringLiteral("Line one\r\nline \"two\"")},
-            {"NOTES4.DBF", dbase4, QStringLiteral("Short")},
+            {"NOTES3.DBF", "NOTES3.DBT", dbase3, QStringLiteral("Line one\r\nline \"two\"")},
+            {"NOTES4.DBF", "notes4.dbt", dbase4, QStringLiteral("Short")},
+            {"NOTESF.DBF", "NOTESF.FPT", fox, QStringLiteral("Fox")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.table);
@@ -293,7 +300,7 @@ TEST_F(ImportDataTest, DbaseMemoFieldsGiveTheirTextsNotTheirBlockNumbers)
         DBFWriteStringAttribute(dbf, 1, 0, "A2");
         DBFWriteStringAttribute(dbf, 1, 1, "          ");
         DBFClose(dbf);
-        writeFile(QString::fromLatin1(c.table).replace(QLatin1String(".DBF"), QLatin1String(".DBT")), c.memo);
+        writeFile(QString::fromLatin1(c.memoFile), c.memo);
 
         const ImportSource source = readDbaseImportSource(path);
         ASSERT_EQ(source.records.size(), 2u);
