@@ -14,7 +14,6 @@
 
 class Database;
 class QComboBox;
-class QGridLayout;
 class QLabel;
 
 // Shows the import window for a table of the database (the table view's
@@ -43,7 +42,6 @@ private:
     ImportSource m_source;
     QStringList m_fieldNames;
     QWidget *m_rows = nullptr;
-    QGridLayout *m_grid = nullptr;
     std::vector<QLabel *> m_labels;
     std::vector<QComboBox *> m_combos;
 };

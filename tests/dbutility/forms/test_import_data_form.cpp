@@ -6,7 +6,10 @@
 #include "forms/FileChoice.h"
 #include "forms/ImportDataForm.h"
 
+#include "ui/Twips.h"
 #include "ui/testing/scripted_msg_gtest.h"
+
+#include <QApplication>
 
 #include <QComboBox>
 #include <QFile>
@@ -69,6 +72,27 @@ TEST_F(ImportDataFormTest, MappedFieldsImportAndABadRecordIsSkipped)
     EXPECT_TRUE(msg.shown().first().text.startsWith(QStringLiteral("\"abc\" is no value for the field Qty.")));
     EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), (QStringList{"A1", "A3"}));
     EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Qty")), (QStringList{"12.5", "4"}));
+}
+
+// The rows as laid out: the source label 1212 twips wide at 1320, the target
+// combo 2232 wide at 2520, under the "Map To Field" heading.
+TEST_F(ImportDataFormTest, RowsHaveTheirLaidOutWidthsAndPlaces)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    window->show();
+    choose(writeFile("A much longer source field name,Count\nA1,1\n"));
+    QApplication::processEvents();
+    ASSERT_EQ(window->rowCount(), 2);
+    const QWidget *canvas = window->findChild<QWidget *>(QStringLiteral("Picture1"));
+    const QLabel *mapTo = window->findChild<QLabel *>(QStringLiteral("Label2"));
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(window->sourceLabel(k)->width(), twipsToPixels(1212));
+        EXPECT_EQ(window->targetCombo(k)->width(), twipsToPixels(2232));
+        EXPECT_EQ(window->sourceLabel(k)->mapTo(canvas, QPoint()).x(), twipsToPixels(1320));
+        EXPECT_EQ(window->targetCombo(k)->mapTo(canvas, QPoint()).x(), twipsToPixels(2520));
+    }
+    EXPECT_EQ(mapTo->mapTo(canvas, QPoint()).x(), twipsToPixels(2520));
 }
 
 TEST_F(ImportDataFormTest, NoRollsBackAndTheWindowStays)
