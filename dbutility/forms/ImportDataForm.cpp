@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -34,7 +35,19 @@ void showUnreadable(const TavError &e, const QString &path)
 
 void openImportData(QWidget *parent, Database &db, const QString &table)
 {
+    // One import window: shown again, rows and all, for its own table; for
+    // another table (or database) it makes way for a new one.
+    static QPointer<ImportDataForm> open;
+    if (open && open->parentWidget() == parent && &open->database() == &db &&
+        open->table().compare(table, Qt::CaseInsensitive) == 0) {
+        open->showNormal();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    if (open) open->close();
     auto *window = new ImportDataForm(db, table, parent);
+    open = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowFlag(Qt::Window);
     window->show();

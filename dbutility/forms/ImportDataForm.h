@@ -26,6 +26,9 @@ class ImportDataForm : public QWidget {
 public:
     ImportDataForm(Database &db, QString table, QWidget *parent = nullptr);
 
+    // The table the records go into.
+    const QString &table() const { return m_table; }
+    Database &database() const { return m_db; }
     // One mapping row per source field, in the source's order.
     int rowCount() const { return int(m_combos.size()); }
     QLabel *sourceLabel(int row) const { return m_labels.at(size_t(row)); }

@@ -95,6 +95,29 @@ TEST_F(ImportDataFormTest, RowsHaveTheirLaidOutWidthsAndPlaces)
     EXPECT_EQ(mapTo->mapTo(canvas, QPoint()).x(), twipsToPixels(2520));
 }
 
+// "Import Data" clicked again shows the window already open for the table,
+// rows and all, instead of a second one; for another table the window opens
+// anew for that table.
+TEST_F(ImportDataFormTest, ImportDataShowsTheOneWindowOfItsTable)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    db->execute(QStringLiteral("CREATE TABLE Other (Name TEXT(10))"));
+    QWidget view;
+    auto windows = [&view] { return view.findChildren<ImportDataForm *>(); };
+    openImportData(&view, *db, QStringLiteral("Parts"));
+    ASSERT_EQ(windows().size(), 1);
+    ImportDataForm *first = windows().front();
+    openImportData(&view, *db, QStringLiteral("Parts"));
+    EXPECT_EQ(windows().size(), 1);
+    EXPECT_EQ(windows().front(), first);
+
+    openImportData(&view, *db, QStringLiteral("Other"));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(windows().size(), 1);
+    EXPECT_EQ(windows().front()->table(), QStringLiteral("Other"));
+}
+
 TEST_F(ImportDataFormTest, NoRollsBackAndTheWindowStays)
 {
     ScriptedMsg msg(gtestMsgFailure());
