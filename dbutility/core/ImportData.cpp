@@ -13,12 +13,16 @@
 #include "value/format.h"
 #include "value/parse.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -115,6 +119,72 @@ QString dbaseString(const char *bytes, DbaseText coding)
     return QString::fromLatin1(bytes);
 }
 
+// The memo file beside a dBase table (<name>.DBT, or FoxPro's <name>.FPT, any
+// letter case), whose memo fields hold only a block number. dBase III ends a
+// memo with 1A 1A in blocks of 512 bytes; dBase IV names its block size in the
+// header and heads each memo with FF FF 08 00 and the memo's length (header
+// included); FoxPro names its block size at byte 6 and heads each memo with
+// its type and length, big-endian.
+class MemoFile {
+public:
+    explicit MemoFile(const QString &tablePath)
+    {
+        const QFileInfo table(tablePath);
+        for (const QFileInfo &f : table.dir().entryInfoList(QDir::Files)) {
+            if (f.completeBaseName().compare(table.completeBaseName(), Qt::CaseInsensitive) != 0) continue;
+            if (f.suffix().compare(QLatin1String("DBT"), Qt::CaseInsensitive) == 0) m_path = f.absoluteFilePath();
+            if (m_path.isEmpty() && f.suffix().compare(QLatin1String("FPT"), Qt::CaseInsensitive) == 0) {
+                m_path = f.absoluteFilePath();
+                m_fox = true;
+            }
+        }
+    }
+
+    // The memo of a block number; throws when the memo file cannot be read.
+    QByteArray memo(qint64 block)
+    {
+        if (block <= 0) return QByteArray();
+        if (!m_read) read();
+        const qint64 at = block * m_blockSize;
+        if (at >= m_bytes.size()) return QByteArray();
+        if (m_fox) return m_bytes.mid(at + 8, bigEndian(at + 4, 4));
+        if (m_bytes.mid(at, 4) == QByteArray("\xff\xff\x08\x00", 4)) {
+            const auto *p = reinterpret_cast<const uchar *>(m_bytes.constData() + at + 4);
+            const qint64 length = qint64(p[0]) | qint64(p[1]) << 8 | qint64(p[2]) << 16 | qint64(p[3]) << 24;
+            return m_bytes.mid(at + 8, std::max<qint64>(0, length - 8));
+        }
+        const qint64 end = m_bytes.indexOf('\x1a', at);
+        return m_bytes.mid(at, end < 0 ? -1 : end - at);
+    }
+
+private:
+    void read()
+    {
+        QFile file(m_path);
+        if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly))
+            throw TavError(3051, errorDescription(3051), m_path.isEmpty() ? QStringLiteral("*.DBT") : m_path);
+        m_bytes = file.readAll();
+        m_read = true;
+        if (m_fox && m_bytes.size() >= 8) {
+            if (const qint64 size = bigEndian(6, 2); size > 0) m_blockSize = size;
+        } else if (!m_fox && m_bytes.size() >= 22) {
+            const auto *p = reinterpret_cast<const uchar *>(m_bytes.constData());
+            if (const int size = p[20] | p[21] << 8; size > 0) m_blockSize = size;
+        }
+    }
+    qint64 bigEndian(qint64 at, int n) const
+    {
+        qint64 v = 0;
+        for (int i = 0; i < n && at + i < m_bytes.size(); ++i) v = v << 8 | uchar(m_bytes[at + i]);
+        return v;
+    }
+    QString m_path;
+    bool m_fox = false;
+    QByteArray m_bytes;
+    qint64 m_blockSize = 512;
+    bool m_read = false;
+};
+
 } // namespace
 
 bool isDbaseImportPath(const QString &path)
@@ -144,6 +214,8 @@ ImportSource readDbaseImportSource(const QString &path)
 {
     DBFHandle dbf = DBFOpen(QFile::encodeName(path).constData(), "rb");
     if (!dbf) throw TavError(3051, errorDescription(3051), path);
+    // Closed on every way out (a memo file that cannot be read throws).
+    const std::unique_ptr<std::remove_pointer_t<DBFHandle>, void (*)(DBFHandle)> closer(dbf, DBFClose);
     ImportSource source;
     const int fieldCount = DBFGetFieldCount(dbf);
     const DbaseText coding = dbaseTextOf(dbf);
@@ -155,6 +227,7 @@ ImportSource readDbaseImportSource(const QString &path)
         types.push_back(DBFGetFieldInfo(dbf, f, name, &width, &decimals));
         source.fields << QString::fromLatin1(name);
     }
+    MemoFile memos(path);
     const int recordCount = DBFGetRecordCount(dbf);
     for (int r = 0; r < recordCount; ++r) {
         if (DBFIsRecordDeleted(dbf, r)) continue;
@@ -165,6 +238,11 @@ ImportSource readDbaseImportSource(const QString &path)
                 continue;
             }
             const QString text = dbaseString(DBFReadStringAttribute(dbf, r, f), coding).trimmed();
+            if (DBFGetNativeFieldType(dbf, f) == 'M') {
+                const QByteArray memo = memos.memo(text.toLongLong());
+                record.push_back(memo.isEmpty() ? Variant::null() : Variant(dbaseString(memo.constData(), coding)));
+                continue;
+            }
             switch (types[size_t(f)]) {
             case FTInteger:
             case FTDouble:
@@ -186,8 +264,12 @@ ImportSource readDbaseImportSource(const QString &path)
         }
         source.records.push_back(std::move(record));
     }
-    DBFClose(dbf);
     return source;
+}
+
+ImportSource readImportSource(const QString &path)
+{
+    return isDbaseImportPath(path) ? readDbaseImportSource(path) : readTextImportSource(path);
 }
 
 int inconsistentRecords(const ImportSource &source)
@@ -236,6 +318,10 @@ ImportResult importRecords(Database &db, const QString &table, const ImportSourc
     for (const ImportColumn &c : columns) {
         const FieldInfo *field = findField(fields, c.field);
         if (!field) throw TavError(3265, errorDescription(3265), c.field);
+        // The engine would keep one of two values for the same field and drop
+        // the other without a word.
+        if (std::find(targets.begin(), targets.end(), field) != targets.end())
+            throw TavError(3134, QStringLiteral("The field %1 is chosen for more than one imported field.").arg(field->name));
         targets.push_back(field);
         names << sqlName(field->name);
         marks << QStringLiteral("?");
@@ -257,6 +343,15 @@ ImportResult importRecords(Database &db, const QString &table, const ImportSourc
                 failure = importQuestionText(
                         QStringLiteral("%1 is no value for the field %2.").arg(shown(*value), targets[i]->name),
                         written.join(QStringLiteral(", ")));
+                break;
+            }
+            // The field's own limits (a text longer than its size, nothing
+            // in a required field), as the table view holds them.
+            try {
+                checkFieldValue(*targets[i], *v);
+            } catch (const TavError &e) {
+                failure = importQuestionText(QStringLiteral("%1 (%2)").arg(e.description(), targets[i]->name),
+                                             written.join(QStringLiteral(", ")));
                 break;
             }
             values.push_back(*v);

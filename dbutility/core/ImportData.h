@@ -42,6 +42,9 @@ ImportSource readTextImportSource(const QString &path);
 // table that cannot be read raises 3051.
 ImportSource readDbaseImportSource(const QString &path);
 
+// Reads the file by its kind: a dBase table when isDbaseImportPath, else text.
+ImportSource readImportSource(const QString &path);
+
 // The records with more fields than the source's field list has names, plus
 // one (the import ignores the extra fields).
 int inconsistentRecords(const ImportSource &source);

@@ -5,28 +5,49 @@
 
 #include "base/tav_error.h"
 #include "db/field_info.h"
+#include "ui/Twips.h"
 #include "ui/WaitCursor.h"
 #include "ui/msg.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 const QString kTitle = QStringLiteral("External Data Import");
 
+// A file that could not be read: why, and which file.
+void showUnreadable(const TavError &e, const QString &path)
+{
+    Msg::show(kTitle, QStringLiteral("%1\n\n%2").arg(e.description(), path), MsgIcon::Exclamation);
+}
+
 } // namespace
 
 void openImportData(QWidget *parent, Database &db, const QString &table)
 {
+    // One import window: shown again, rows and all, for its own table; for
+    // another table (or database) it makes way for a new one.
+    static QPointer<ImportDataForm> open;
+    if (open && open->parentWidget() == parent && &open->database() == &db &&
+        open->table().compare(table, Qt::CaseInsensitive) == 0) {
+        open->showNormal();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    if (open) open->close();
     auto *window = new ImportDataForm(db, table, parent);
+    open = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowFlag(Qt::Window);
     window->show();
@@ -38,7 +59,7 @@ ImportDataForm::ImportDataForm(Database &db, QString table, QWidget *parent)
 {
     setObjectName(QStringLiteral("ImportData"));
     setWindowTitle(kTitle);
-    resize(520, 260);
+    resize(twipsToPixels(7548), twipsToPixels(3264));
     for (const FieldInfo &f : tableFields(m_db, m_table)) m_fieldNames << f.name;
 
     auto *heading = new QLabel(QStringLiteral("Match up imported fields to Database Fields"), this);
@@ -48,17 +69,16 @@ ImportDataForm::ImportDataForm(Database &db, QString table, QWidget *parent)
     auto *run = new QPushButton(QStringLiteral("&Import As Specified"), this);
     run->setObjectName(QStringLiteral("btnImportAsSelected"));
 
+    // The rows stand on a canvas that the frame clips and scrolls.
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("Picture3"));
-    scroll->setWidgetResizable(true);
     m_rows = new QWidget(scroll);
     m_rows->setObjectName(QStringLiteral("Picture1"));
-    m_grid = new QGridLayout(m_rows);
     auto *mapTo = new QLabel(QStringLiteral("Map To Field"), m_rows);
     mapTo->setObjectName(QStringLiteral("Label2"));
-    m_grid->addWidget(mapTo, 0, 1);
-    m_grid->setColumnStretch(1, 1);
-    m_grid->setRowStretch(1, 1);
+    mapTo->move(twipsToPixels(2520), twipsToPixels(60));
+    mapTo->adjustSize();
+    m_rows->resize(twipsToPixels(7272), twipsToPixels(900));
     scroll->setWidget(m_rows);
 
     auto *top = new QHBoxLayout;
@@ -89,10 +109,10 @@ void ImportDataForm::openInputFile()
     m_path.clear();
     m_source = ImportSource{};
     try {
-        m_source = isDbaseImportPath(*path) ? readDbaseImportSource(*path) : readTextImportSource(*path);
+        m_source = readImportSource(*path);
         m_path = *path;
     } catch (const TavError &e) {
-        Msg::show(kTitle, QStringLiteral("%1\n\n%2").arg(e.description(), *path), MsgIcon::Exclamation);
+        showUnreadable(e, *path);
     }
     layOutRows();
 }
@@ -103,28 +123,46 @@ void ImportDataForm::layOutRows()
     for (QComboBox *c : m_combos) delete c;
     m_labels.clear();
     m_combos.clear();
-    m_grid->setRowStretch(int(m_source.fields.size()) + 1, 0);
-    for (int k = 0; k < m_source.fields.size(); ++k) {
-        auto *label = new QLabel(m_source.fields[k], m_rows);
-        label->setObjectName(QStringLiteral("lblImportFieldValue_%1").arg(k + 1));
+    // Row k (from 1) at k row heights: the 260 twips laid out, or a combo's
+    // own height where that is taller.
+    const int n = int(m_source.fields.size());
+    int pitch = twipsToPixels(260);
+    for (int k = 1; k <= n; ++k) {
+        auto *label = new QLabel(m_source.fields[k - 1], m_rows);
+        label->setObjectName(QStringLiteral("lblImportFieldValue_%1").arg(k));
         auto *combo = new QComboBox(m_rows);
-        combo->setObjectName(QStringLiteral("cmbDBFieldName_%1").arg(k + 1));
+        combo->setObjectName(QStringLiteral("cmbDBFieldName_%1").arg(k));
         makeEditable(combo);
         combo->addItems(m_fieldNames);
         combo->setCurrentIndex(-1);
         combo->setEditText(kDontImport);
-        m_grid->addWidget(label, k + 1, 0);
-        m_grid->addWidget(combo, k + 1, 1);
+        pitch = std::max(pitch, combo->sizeHint().height() + 2);
         m_labels.push_back(label);
         m_combos.push_back(combo);
     }
-    m_grid->setRowStretch(int(m_source.fields.size()) + 1, 1);
+    for (int k = 1; k <= n; ++k) {
+        QComboBox *combo = m_combos[size_t(k - 1)];
+        m_labels[size_t(k - 1)]->setGeometry(twipsToPixels(1320), k * pitch, twipsToPixels(1212),
+                                             combo->sizeHint().height());
+        combo->setGeometry(twipsToPixels(2520), k * pitch, twipsToPixels(2232), combo->sizeHint().height());
+        m_labels[size_t(k - 1)]->show();
+        combo->show();
+    }
+    m_rows->resize(twipsToPixels(7272), n * pitch + twipsToPixels(900));
     if (!m_combos.empty()) m_combos.front()->setFocus();
 }
 
 void ImportDataForm::importAsSpecified()
 {
     if (m_path.isEmpty()) return;
+    // The file as it is now: the clerk may have corrected it since the rows
+    // were laid out. The rows map its fields by position.
+    try {
+        m_source = readImportSource(m_path);
+    } catch (const TavError &e) {
+        showUnreadable(e, m_path);
+        return;
+    }
     std::vector<ImportColumn> columns;
     for (int k = 0; k < rowCount(); ++k) {
         const QString target = m_combos[size_t(k)]->currentText().trimmed();

@@ -14,7 +14,6 @@
 
 class Database;
 class QComboBox;
-class QGridLayout;
 class QLabel;
 
 // Shows the import window for a table of the database (the table view's
@@ -27,6 +26,9 @@ class ImportDataForm : public QWidget {
 public:
     ImportDataForm(Database &db, QString table, QWidget *parent = nullptr);
 
+    // The table the records go into.
+    const QString &table() const { return m_table; }
+    Database &database() const { return m_db; }
     // One mapping row per source field, in the source's order.
     int rowCount() const { return int(m_combos.size()); }
     QLabel *sourceLabel(int row) const { return m_labels.at(size_t(row)); }
@@ -43,7 +45,6 @@ private:
     ImportSource m_source;
     QStringList m_fieldNames;
     QWidget *m_rows = nullptr;
-    QGridLayout *m_grid = nullptr;
     std::vector<QLabel *> m_labels;
     std::vector<QComboBox *> m_combos;
 };

@@ -4,6 +4,7 @@
 #include "core/QueryExport.h"
 
 #include "db/field_info.h"
+#include "errors/error_texts.h"
 #include "value/vbdate.h"
 
 #include <QFile>
@@ -35,6 +36,14 @@ protected:
         for (int i = 0; i < names.size(); ++i)
             if (!names[i].isEmpty()) out.push_back({i, names[i]});
         return out;
+    }
+    // A "Continue" question that answers Yes and keeps its text.
+    static ImportQuestion answerYes(QStringList &asked)
+    {
+        return [&asked](const QString &text) {
+            asked << text;
+            return true;
+        };
     }
     QStringList rows()
     {
@@ -117,10 +126,7 @@ TEST_F(ImportDataTest, ContinueYesSkipsTheRecordNoRollsEverythingBack)
     const ImportSource source = readTextImportSource(path);
     QStringList asked;
     const ImportResult yes = importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}),
-                                           [&](const QString &text) {
-                                               asked << text;
-                                               return true;
-                                           });
+                                           answerYes(asked));
     EXPECT_TRUE(yes.completed);
     EXPECT_EQ(yes.imported, 2);
     EXPECT_EQ(yes.skipped, 1);
@@ -142,14 +148,52 @@ TEST_F(ImportDataTest, RefusedInsertAsksToo)
     const QString path = writeFile(QStringLiteral("in.csv"), "Name\nxxx\nxxx\n");
     QStringList asked;
     const ImportResult result = importRecords(*db, QStringLiteral("Target"), readTextImportSource(path), mapped({"Name"}),
-                                              [&](const QString &text) {
-                                                  asked << text;
-                                                  return true;
-                                              });
+                                              answerYes(asked));
     EXPECT_EQ(result.imported, 1);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].contains(QStringLiteral("INSERT INTO [Target] ([Name]) VALUES (\"xxx"))) << asked[0].toStdString();
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral("\n\nContinue Yes / No?")));
+}
+
+TEST_F(ImportDataTest, AFieldChosenForTwoSourceFieldsIsRefusedBeforeAnythingIsWritten)
+{
+    // The engine would take one of the two values and drop the other
+    // without a word; the import refuses the mapping instead.
+    const QString path = writeFile(QStringLiteral("in.csv"), "Part,Description\nA1,Bolt\n");
+    const ImportSource source = readTextImportSource(path);
+    auto never = [](const QString &) { return false; };
+    try {
+        importRecords(*db, QStringLiteral("Target"), source, {{0, QStringLiteral("Name")}, {1, QStringLiteral("name")}}, never);
+        ADD_FAILURE() << "a field chosen twice was imported";
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("The field Name is chosen for more than one imported field."));
+    }
+    EXPECT_TRUE(rows().isEmpty());
+    // Each field once: both values arrive.
+    const ImportResult result = importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}),
+                                              [](const QString &) { return true; });
+    EXPECT_EQ(result.skipped, 1); // "Bolt" is no number
+    db->execute(QStringLiteral("DELETE FROM Target"));
+    importRecords(*db, QStringLiteral("Target"), readTextImportSource(writeFile(QStringLiteral("ok.csv"), "a,b\nA1,2\n")),
+                  mapped({"Name", "Qty"}), never);
+    EXPECT_EQ(rows(), QStringList{"A1|2|<null>|<null>|<null>|False"});
+}
+
+TEST_F(ImportDataTest, ATextLongerThanItsFieldIsAskedAboutNotStored)
+{
+    // Name holds 40 characters: a longer text is refused as the table view
+    // refuses it, and the clerk is asked whether to go on.
+    const QString longName(41, QLatin1Char('x'));
+    const QString path = writeFile(QStringLiteral("in.csv"),
+                                   "Name\n" + longName.toLatin1() + "\n" + QByteArray(40, 'y') + "\n");
+    QStringList asked;
+    const ImportResult result = importRecords(*db, QStringLiteral("Target"), readTextImportSource(path), mapped({"Name"}),
+                                              answerYes(asked));
+    EXPECT_EQ(result.imported, 1);
+    EXPECT_EQ(result.skipped, 1);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(errorDescription(3163))) << asked[0].toStdString();
+    EXPECT_EQ(rows(), QStringList{QString(40, QLatin1Char('y')) + "|<null>|<null>|<null>|<null>|False"});
 }
 
 TEST_F(ImportDataTest, TextFilesInUtf8OrTheWindowsCodePageKeepTheirLetters)
@@ -213,6 +257,59 @@ TEST_F(ImportDataTest, DbaseTextsAreReadInTheTablesCodePage)
         ASSERT_EQ(source.records.size(), 1u) << t.name;
         EXPECT_EQ(source.records[0][0].toText(), t.name0) << t.name;
     }
+}
+
+TEST_F(ImportDataTest, DbaseMemoFieldsGiveTheirTextsNotTheirBlockNumbers)
+{
+    // The record holds the memo's block number in the .DBT file beside the
+    // table: dBase III ends a memo with 1A 1A, dBase IV heads its block with
+    // FF FF 08 00 and the length; FoxPro keeps its memos in a .FPT file. A
+    // blank block number is no memo.
+    auto littleEndian = [](quint32 v, int n) {
+        QByteArray out;
+        for (int i = 0; i < n; ++i) out += char((v >> (8 * i)) & 0xff);
+        return out;
+    };
+    const QByteArray dbase3 = QByteArray(512, '\0') + "Line one\r\nline \"two\"\x1a\x1a";
+    QByteArray dbase4(512, '\0');
+    dbase4.replace(20, 2, littleEndian(512, 2));
+    dbase4 += QByteArray("\xff\xff\x08\x00", 4) + littleEndian(8 + 5, 4) + "Short";
+    // FoxPro's .FPT: block size at byte 6, each memo headed by its type and length, big-endian.
+    QByteArray fox(64, '\0');
+    fox[7] = 64;
+    fox += QByteArray("\0\0\0\x01\0\0\0\x03", 8) + "Fox";
+    const struct {
+        const char *table;
+        const char *memoFile;
+        QByteArray memo;
+        QString text;
+    } cases[] = {
+            {"NOTES3.DBF", "NOTES3.DBT", dbase3, QStringLiteral("Line one\r\nline \"two\"")},
+            {"NOTES4.DBF", "notes4.dbt", dbase4, QStringLiteral("Short")},
+            {"NOTESF.DBF", "NOTESF.FPT", fox, QStringLiteral("Fox")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString path = tempPath(QString::fromLatin1(c.table));
+        DBFHandle dbf = DBFCreate(QFile::encodeName(path).constData());
+        ASSERT_NE(dbf, nullptr);
+        DBFAddField(dbf, "CODE", FTString, 10, 0);
+        DBFAddNativeFieldType(dbf, "NOTES", 'M', 10, 0);
+        DBFWriteStringAttribute(dbf, 0, 0, "A1");
+        DBFWriteStringAttribute(dbf, 0, 1, "         1");
+        DBFWriteStringAttribute(dbf, 1, 0, "A2");
+        DBFWriteStringAttribute(dbf, 1, 1, "          ");
+        DBFClose(dbf);
+        writeFile(QString::fromLatin1(c.memoFile), c.memo);
+
+        const ImportSource source = readDbaseImportSource(path);
+        ASSERT_EQ(source.records.size(), 2u);
+        EXPECT_EQ(source.records[0][1].toText(), c.text);
+        EXPECT_TRUE(source.records[1][1].isNull());
+    }
+    // Without its memo file the table cannot be read: nothing is imported.
+    QFile::remove(tempPath(QStringLiteral("NOTES3.DBT")));
+    EXPECT_THROW(readDbaseImportSource(tempPath(QStringLiteral("NOTES3.DBF"))), TavError);
 }
 
 TEST_F(ImportDataTest, DbaseTablesImportTheSameWay)

@@ -6,7 +6,10 @@
 #include "forms/FileChoice.h"
 #include "forms/ImportDataForm.h"
 
+#include "ui/Twips.h"
 #include "ui/testing/scripted_msg_gtest.h"
+
+#include <QApplication>
 
 #include <QComboBox>
 #include <QFile>
@@ -71,6 +74,50 @@ TEST_F(ImportDataFormTest, MappedFieldsImportAndABadRecordIsSkipped)
     EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Qty")), (QStringList{"12.5", "4"}));
 }
 
+// The rows as laid out: the source label 1212 twips wide at 1320, the target
+// combo 2232 wide at 2520, under the "Map To Field" heading.
+TEST_F(ImportDataFormTest, RowsHaveTheirLaidOutWidthsAndPlaces)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    window->show();
+    choose(writeFile("A much longer source field name,Count\nA1,1\n"));
+    QApplication::processEvents();
+    ASSERT_EQ(window->rowCount(), 2);
+    const QWidget *canvas = window->findChild<QWidget *>(QStringLiteral("Picture1"));
+    const QLabel *mapTo = window->findChild<QLabel *>(QStringLiteral("Label2"));
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(window->sourceLabel(k)->width(), twipsToPixels(1212));
+        EXPECT_EQ(window->targetCombo(k)->width(), twipsToPixels(2232));
+        EXPECT_EQ(window->sourceLabel(k)->mapTo(canvas, QPoint()).x(), twipsToPixels(1320));
+        EXPECT_EQ(window->targetCombo(k)->mapTo(canvas, QPoint()).x(), twipsToPixels(2520));
+    }
+    EXPECT_EQ(mapTo->mapTo(canvas, QPoint()).x(), twipsToPixels(2520));
+}
+
+// "Import Data" clicked again shows the window already open for the table,
+// rows and all, instead of a second one; for another table the window opens
+// anew for that table.
+TEST_F(ImportDataFormTest, ImportDataShowsTheOneWindowOfItsTable)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    db->execute(QStringLiteral("CREATE TABLE Other (Name TEXT(10))"));
+    QWidget view;
+    auto windows = [&view] { return view.findChildren<ImportDataForm *>(); };
+    openImportData(&view, *db, QStringLiteral("Parts"));
+    ASSERT_EQ(windows().size(), 1);
+    ImportDataForm *first = windows().front();
+    openImportData(&view, *db, QStringLiteral("Parts"));
+    EXPECT_EQ(windows().size(), 1);
+    EXPECT_EQ(windows().front(), first);
+
+    openImportData(&view, *db, QStringLiteral("Other"));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(windows().size(), 1);
+    EXPECT_EQ(windows().front()->table(), QStringLiteral("Other"));
+}
+
 TEST_F(ImportDataFormTest, NoRollsBackAndTheWindowStays)
 {
     ScriptedMsg msg(gtestMsgFailure());
@@ -90,6 +137,35 @@ TEST_F(ImportDataFormTest, NoRollsBackAndTheWindowStays)
     msg.expect(QStringLiteral("External Data Import"), vbOK);
     window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
     EXPECT_TRUE(msg.done());
+}
+
+TEST_F(ImportDataFormTest, TheFileIsImportedAsItIsWhenImportIsClicked)
+{
+    // The clerk lays out the rows, then corrects the file before importing:
+    // the corrected records go in, not the ones read for the layout.
+    ScriptedMsg msg(gtestMsgFailure());
+    const QString path = writeFile("Part,Count\nA1,1\n");
+    choose(path);
+    window->targetCombo(0)->setEditText(QStringLiteral("Code"));
+    window->targetCombo(1)->setEditText(QStringLiteral("Qty"));
+    writeFile("Part,Count\nB1,2\nB2,3\n");
+    msg.expect({QStringLiteral("Import Complete"), vbOK, QStringLiteral("Import Complete!"), MsgIcon::Information});
+    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), (QStringList{"B1", "B2"}));
+}
+
+TEST_F(ImportDataFormTest, AFileRemovedAfterTheLayoutImportsNothing)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    const QString path = writeFile("Part\nA1\n");
+    choose(path);
+    window->targetCombo(0)->setEditText(QStringLiteral("Code"));
+    QFile::remove(path);
+    msg.expect({QStringLiteral("External Data Import"), vbOK, std::nullopt, MsgIcon::Exclamation});
+    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
 }
 
 } // namespace
