@@ -263,13 +263,10 @@ RunResult issueIntoProduction(Database &db, const IssueRunRequest &r)
     return out;
 }
 
-// The rows of one finished good of a ticket: its code compared as the
-// company's codes are everywhere, without regard to letter case, so a run
-// typed in other letters is the same good, as issuing took it.
-namespace {
-constexpr QLatin1String kTicketGood("CompanyCode = ? AND JobNo = ? AND COALESCE(FinishedGood, '') = ? COLLATE NOCASE");
-} // namespace
-
+// The rows of one finished good of a ticket are chosen by its code compared
+// as the company's codes are everywhere, without regard to letter case
+// (COLLATE NOCASE), so a run typed in other letters is the same good, as
+// issuing took it.
 OpenTicket readOpenTicket(Database &db, const QString &company, const QString &ticket)
 {
     OpenTicket t;
@@ -286,8 +283,8 @@ OpenTicket readOpenTicket(Database &db, const QString &company, const QString &t
 
     Statement st(db, QStringLiteral("SELECT ID, BranchCode, FinishedGood, RawMaterial, IssueNo, QuantityIssued, "
                                     "FinishedGoodsRequired, OriginalCost, ActualCost, DateOfIssue FROM WorkInProgress "
-                                    "WHERE %1 ORDER BY ID")
-                             .arg(kTicketGood));
+                                    "WHERE CompanyCode = ? AND JobNo = ? AND COALESCE(FinishedGood, '') = ? "
+                                    "COLLATE NOCASE ORDER BY ID"));
     st.bindAll(key);
     while (st.step()) {
         TicketRow r;
@@ -303,8 +300,9 @@ OpenTicket readOpenTicket(Database &db, const QString &company, const QString &t
         if (!st.isNull(9)) r.dateOfIssue = st.value(9).toDate();
         t.rows.push_back(r);
     }
-    t.totalCost = db.scalar(QStringLiteral("SELECT COALESCE(money_sum(ActualCost), 0) FROM WorkInProgress WHERE %1")
-                                    .arg(kTicketGood),
+    t.totalCost = db.scalar(QStringLiteral("SELECT COALESCE(money_sum(ActualCost), 0) FROM WorkInProgress WHERE "
+                                           "CompanyCode = ? AND JobNo = ? AND COALESCE(FinishedGood, '') = ? "
+                                           "COLLATE NOCASE"),
                             key)
                           .toCurrency();
     t.description = db.scalar(QStringLiteral("SELECT Description FROM BillOfMaterials WHERE CompanyCode = ? AND "
@@ -373,17 +371,20 @@ RunResult receiveIntoStock(Database &db, const ReceiveRequest &r)
 
     // The same rows (company, ticket and finished good) are dated, copied and deleted.
     const Binds ticketKey{r.company, ticket, t.finishedGoodKey};
-    db.execute(QStringLiteral("UPDATE WorkInProgress SET DateOfReceipt = ? WHERE %1").arg(kTicketGood),
+    db.execute(QStringLiteral("UPDATE WorkInProgress SET DateOfReceipt = ? WHERE CompanyCode = ? AND JobNo = ? AND "
+                              "COALESCE(FinishedGood, '') = ? COLLATE NOCASE"),
                {Variant(r.date), r.company, ticket, t.finishedGoodKey});
     db.execute(QStringLiteral("INSERT INTO WorkInProgressControl (BranchCode, CompanyCode, FinishedGood, RawMaterial, "
                               "IssueNo, JobNo, QuantityIssued, FinishedGoodsRequired, OriginalCost, ActualCost, "
                               "DateOfIssue, DateOfReceipt, AuditTrail) SELECT BranchCode, CompanyCode, FinishedGood, "
                               "RawMaterial, IssueNo, JobNo, QuantityIssued, FinishedGoodsRequired, OriginalCost, "
-                              "ActualCost, DateOfIssue, DateOfReceipt, AuditTrail FROM WorkInProgress WHERE %1 "
-                              "ORDER BY ID")
-                       .arg(kTicketGood),
+                              "ActualCost, DateOfIssue, DateOfReceipt, AuditTrail FROM WorkInProgress WHERE "
+                              "CompanyCode = ? AND JobNo = ? AND COALESCE(FinishedGood, '') = ? COLLATE NOCASE "
+                              "ORDER BY ID"),
                ticketKey);
-    out.rowsWritten = db.execute(QStringLiteral("DELETE FROM WorkInProgress WHERE %1").arg(kTicketGood), ticketKey);
+    out.rowsWritten = db.execute(QStringLiteral("DELETE FROM WorkInProgress WHERE CompanyCode = ? AND JobNo = ? AND "
+                                                "COALESCE(FinishedGood, '') = ? COLLATE NOCASE"),
+                                 ticketKey);
     transaction.commit();
     return out;
 }
