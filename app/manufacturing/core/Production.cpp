@@ -263,13 +263,29 @@ RunResult issueIntoProduction(Database &db, const IssueRunRequest &r)
     return out;
 }
 
+// The rows of one finished good of a ticket are chosen by its code compared
+// as the company's codes are everywhere, without regard to letter case
+// (COLLATE NOCASE), so a run typed in other letters is the same good, as
+// issuing took it.
 OpenTicket readOpenTicket(Database &db, const QString &company, const QString &ticket)
 {
     OpenTicket t;
+    // The good of the ticket's first row decides which rows are received.
+    Statement first(db, QStringLiteral("SELECT COALESCE(FinishedGood, ''), BranchCode, FinishedGoodsRequired FROM "
+                                       "WorkInProgress WHERE CompanyCode = ? AND JobNo = ? ORDER BY ID LIMIT 1"));
+    first.bindAll({company, ticket.trimmed()});
+    if (!first.step()) return t;
+    t.finishedGoodKey = first.readText(0);
+    t.finishedGood = t.finishedGoodKey.trimmed();
+    t.branch = first.readText(1);
+    t.quantity = first.readDouble(2);
+    const Binds key{company, ticket.trimmed(), t.finishedGoodKey};
+
     Statement st(db, QStringLiteral("SELECT ID, BranchCode, FinishedGood, RawMaterial, IssueNo, QuantityIssued, "
                                     "FinishedGoodsRequired, OriginalCost, ActualCost, DateOfIssue FROM WorkInProgress "
-                                    "WHERE CompanyCode = ? AND JobNo = ? ORDER BY ID"));
-    st.bindAll({company, ticket.trimmed()});
+                                    "WHERE CompanyCode = ? AND JobNo = ? AND COALESCE(FinishedGood, '') = ? "
+                                    "COLLATE NOCASE ORDER BY ID"));
+    st.bindAll(key);
     while (st.step()) {
         TicketRow r;
         r.id = st.readInt64(0);
@@ -284,15 +300,10 @@ OpenTicket readOpenTicket(Database &db, const QString &company, const QString &t
         if (!st.isNull(9)) r.dateOfIssue = st.value(9).toDate();
         t.rows.push_back(r);
     }
-    if (t.rows.empty()) return t;
-    t.finishedGoodKey = t.rows.front().finishedGood;
-    t.finishedGood = t.finishedGoodKey.trimmed();
-    t.branch = t.rows.front().branch;
-    t.quantity = t.rows.front().finishedGoodsRequired;
-    std::erase_if(t.rows, [&t](const TicketRow &r) { return r.finishedGood != t.finishedGoodKey; });
     t.totalCost = db.scalar(QStringLiteral("SELECT COALESCE(money_sum(ActualCost), 0) FROM WorkInProgress WHERE "
-                                           "CompanyCode = ? AND JobNo = ? AND COALESCE(FinishedGood, '') = ?"),
-                            {company, ticket.trimmed(), t.finishedGoodKey})
+                                           "CompanyCode = ? AND JobNo = ? AND COALESCE(FinishedGood, '') = ? "
+                                           "COLLATE NOCASE"),
+                            key)
                           .toCurrency();
     t.description = db.scalar(QStringLiteral("SELECT Description FROM BillOfMaterials WHERE CompanyCode = ? AND "
                                              "FinishedGoods = ? ORDER BY ID LIMIT 1"),
@@ -361,19 +372,19 @@ RunResult receiveIntoStock(Database &db, const ReceiveRequest &r)
     // The same rows (company, ticket and finished good) are dated, copied and deleted.
     const Binds ticketKey{r.company, ticket, t.finishedGoodKey};
     db.execute(QStringLiteral("UPDATE WorkInProgress SET DateOfReceipt = ? WHERE CompanyCode = ? AND JobNo = ? AND "
-                              "COALESCE(FinishedGood, '') = ?"),
+                              "COALESCE(FinishedGood, '') = ? COLLATE NOCASE"),
                {Variant(r.date), r.company, ticket, t.finishedGoodKey});
     db.execute(QStringLiteral("INSERT INTO WorkInProgressControl (BranchCode, CompanyCode, FinishedGood, RawMaterial, "
                               "IssueNo, JobNo, QuantityIssued, FinishedGoodsRequired, OriginalCost, ActualCost, "
                               "DateOfIssue, DateOfReceipt, AuditTrail) SELECT BranchCode, CompanyCode, FinishedGood, "
                               "RawMaterial, IssueNo, JobNo, QuantityIssued, FinishedGoodsRequired, OriginalCost, "
                               "ActualCost, DateOfIssue, DateOfReceipt, AuditTrail FROM WorkInProgress WHERE "
-                              "CompanyCode = ? AND JobNo = ? AND COALESCE(FinishedGood, '') = ? ORDER BY ID"),
+                              "CompanyCode = ? AND JobNo = ? AND COALESCE(FinishedGood, '') = ? COLLATE NOCASE "
+                              "ORDER BY ID"),
                ticketKey);
-    out.rowsWritten = db.execute(
-            QStringLiteral("DELETE FROM WorkInProgress WHERE CompanyCode = ? AND JobNo = ? AND "
-                           "COALESCE(FinishedGood, '') = ?"),
-            ticketKey);
+    out.rowsWritten = db.execute(QStringLiteral("DELETE FROM WorkInProgress WHERE CompanyCode = ? AND JobNo = ? AND "
+                                                "COALESCE(FinishedGood, '') = ? COLLATE NOCASE"),
+                                 ticketKey);
     transaction.commit();
     return out;
 }

@@ -109,7 +109,8 @@ struct TicketRow {
     std::optional<vb::Date> dateOfIssue;
 };
 // A ticket is received one finished good at a time: the good of its first
-// open row, with that good's rows and their cost only. Rows a later run wrote
+// open row (its code in any letter case, as issuing takes it), with that
+// good's rows and their cost only. Rows a later run wrote
 // under the same number for another good stay open for their own receipt.
 struct OpenTicket {
     std::vector<TicketRow> rows; // in table order; empty: nothing in production

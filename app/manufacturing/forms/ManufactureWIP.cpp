@@ -176,9 +176,13 @@ void ManufactureWIP::buildControls()
     m_receive = wide("ReceiveIntoStock", "Receive This Work Ticket Into Finished Goods Stock", 8640, 7032,
                      &ManufactureWIP::ReceiveIntoStock_Click);
 
-    // Any change of finished good, ticket or quantity asks for a new retrieval first.
+    // Any change of finished good, ticket or quantity asks for a new retrieval
+    // first. Receiving too: the good the window shows, picked from the list
+    // after the retrieval, is not the ticket's good that would be received.
     connect(m_fromItem, &QLineEdit::textChanged, this, [this] {
-        if (!m_filling) m_issue->setEnabled(false);
+        if (m_filling) return;
+        m_issue->setEnabled(false);
+        m_receive->setEnabled(false);
     });
     connect(m_ticket, &QLineEdit::textChanged, this, [this] {
         if (m_filling) return;

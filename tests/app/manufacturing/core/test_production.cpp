@@ -363,6 +363,36 @@ TEST_F(ReceiveTest, ATicketHoldingTwoFinishedGoodsIsReceivedOneGoodAtATime)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// A second run typed with the finished good's code in other letters is the
+// same good, as issuing took it: the ticket is received once, at the cost of
+// both runs, and both runs leave production together.
+TEST_F(ReceiveTest, ARunTypedInOtherLettersIsReceivedWithTheTicket)
+{
+    addItem("00", "000", "M1", {{"QtyInStock", 100.0}});
+    addItem("00", "000", "K1", {{"QtyInStock", 10.0}, {"AvgCost", 5.0}});
+    addBomLine("00", "000", "K1", "M1", 1, 1, 7);
+    retrieve("T1", 10);
+    setQuantityToIssue(*db, readWorkList(*db).front().id, 6);
+    ASSERT_FALSE(issue("T1", 10).refusal);
+    const ShortItemsResult second = retrieve("T1", 10, "k1");
+    ASSERT_EQ(second.rows.size(), 1u);
+    EXPECT_EQ(second.rows.front().quantityToIssue, 4);
+    ASSERT_FALSE(issueIntoProduction(*db, {"00", "T1", "k1", "ISS2", kMarch, 10, false}).refusal);
+    snapshot();
+
+    const OpenTicket t = readOpenTicket(*db, "00", "T1");
+    EXPECT_EQ(t.rows.size(), 2u);
+    EXPECT_EQ(t.totalCost, Currency::fromDouble(70));
+    const RunResult r = receive("T1", 10);
+    ASSERT_FALSE(r.refusal);
+    EXPECT_EQ(r.rowsWritten, 2);
+    EXPECT_EQ(one("SELECT QtyInStock, AvgCost FROM StockMast WHERE Code = 'K1'"), "20.0|6.0");
+    EXPECT_EQ(rows("SELECT FinishedGood, QuantityIssued, DateOfReceipt FROM WorkInProgressControl ORDER BY ID"),
+              Rows({"K1|6.0|2024-03-15", "k1|4.0|2024-03-15"}));
+    EXPECT_EQ(one("SELECT count(*) FROM WorkInProgress"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(ReceiveTest, ATicketAnotherClerkHasJustReceivedIsRefused)
 {
     openTicket();
