@@ -2,8 +2,11 @@
 
 #include "shell/core/CompanySettings.h"
 #include "shell/core/PasswordHash.h"
+#include "shell/core/UserLogin.h"
 
+#include "base/tav_error.h"
 #include "db/database.h"
+#include "db/statement.h"
 #include "db/sql_names.h"
 #include "db/transaction.h"
 
@@ -60,6 +63,33 @@ constexpr std::array<UserAccessBox, kUserAccessBoxCount> kBoxes{{
 
 QString column(const UserAccessBox &b) { return sqlName(rightFieldName(b.right)); }
 
+// The spellings of the name stored in the company that the login takes for the
+// same user: SQLite's NOCASE folds ASCII letters only, the login all of
+// Unicode ("émile" is "Émile"), so the window finds, writes and deletes the
+// rows the login would use.
+QStringList spellings(Database &db, const QString &company, const QString &name)
+{
+    QStringList out;
+    Statement st(db, QStringLiteral("SELECT DISTINCT UserName FROM Users WHERE CompanyCode = ? ORDER BY UserName"));
+    st.bindAll({Variant(company)});
+    while (st.step()) {
+        const QString stored = st.value(0).toText();
+        if (SameUserName(stored, name.trimmed())) out << stored;
+    }
+    return out;
+}
+
+// "UserName IN (?, ...)" for the spellings, their values appended to binds.
+QString nameIn(const QStringList &names, Binds &binds)
+{
+    QStringList marks;
+    for (const QString &n : names) {
+        marks << QStringLiteral("?");
+        binds.push_back(Variant(n));
+    }
+    return QStringLiteral("UserName IN (%1)").arg(marks.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 const std::array<UserAccessBox, kUserAccessBoxCount> &UserAccessCatalogue() { return kBoxes; }
@@ -101,15 +131,21 @@ std::optional<UserRow> findUser(Database &db, const UserKey &key)
 {
     QStringList columns;
     for (const UserAccessBox &b : kBoxes) columns << column(b);
-    Statement st(db, QStringLiteral("SELECT rowid, %1 FROM Users WHERE CompanyCode = ? AND UserName = ? AND "
-                                    "BranchCode = ?")
-                             .arg(columns.join(QStringLiteral(", "))));
-    st.bindAll({Variant(key.company), Variant(key.user.trimmed()), Variant(key.branch)});
+    const QStringList names = spellings(db, key.company, key.user);
+    if (names.isEmpty()) return std::nullopt;
+    Binds binds{Variant(key.company), Variant(key.branch)};
+    const QString in = nameIn(names, binds);
+    // Two spellings at one branch: the first by name, the row the login takes.
+    Statement st(db, QStringLiteral("SELECT rowid, UserName, %1 FROM Users WHERE CompanyCode = ? AND BranchCode = ? "
+                                    "AND %2 ORDER BY UserName LIMIT 1")
+                             .arg(columns.join(QStringLiteral(", ")), in));
+    st.bindAll(binds);
     if (!st.step()) return std::nullopt;
     UserRow row;
     row.rowId = st.value(0).toLongLong();
+    row.userName = st.value(1).toText();
     for (size_t i = 0; i < kBoxes.size(); ++i) {
-        const Variant v = st.value(int(i) + 1);
+        const Variant v = st.value(int(i) + 2);
         row.boxes[size_t(kBoxes[i].box)] = !v.isNull() && v.toBool();
     }
     return row;
@@ -138,9 +174,18 @@ int applyAccessToAllBranches(Database &db, const UserKey &shown, const QString &
     if (!typedPassword.isEmpty()) {
         password = Variant(PasswordHash::hash(typedPassword));
     } else {
-        password = db.scalar(QStringLiteral("SELECT PassWord FROM Users WHERE CompanyCode = ? AND UserName = ? AND "
-                                            "BranchCode = ?"),
-                             {Variant(shown.company), Variant(shown.user.trimmed()), Variant(shown.branch)});
+        // No password typed: the shown row's stays. When another clerk removed
+        // that row meanwhile there is none to keep, and writing an empty one
+        // would lock the user out at every branch: nothing is written.
+        Statement kept(db, QStringLiteral("SELECT PassWord FROM Users WHERE CompanyCode = ? AND UserName = ? AND "
+                                          "BranchCode = ?"));
+        kept.bindAll({Variant(shown.company), Variant(shown.user.trimmed()), Variant(shown.branch)});
+        if (!kept.step())
+            throw TavError(3021,
+                           QStringLiteral("User %1 no longer exists at branch %2: type the password to apply.")
+                                   .arg(shown.user.trimmed(), shown.branch),
+                           QStringLiteral("applyAccessToAllBranches"));
+        password = kept.value(0);
     }
     sets << QStringLiteral("PassWord = ?");
     binds.push_back(password);
@@ -149,9 +194,11 @@ int applyAccessToAllBranches(Database &db, const UserKey &shown, const QString &
         binds.push_back(Variant(boxes[size_t(b.box)]));
     }
     binds.push_back(Variant(shown.company));
-    binds.push_back(Variant(shown.user.trimmed()));
-    const int written = db.execute(QStringLiteral("UPDATE Users SET %1 WHERE CompanyCode = ? AND UserName = ?")
-                                           .arg(sets.join(QStringLiteral(", "))),
+    const QStringList names = spellings(db, shown.company, shown.user);
+    if (names.isEmpty()) return 0;
+    const QString in = nameIn(names, binds);
+    const int written = db.execute(QStringLiteral("UPDATE Users SET %1 WHERE CompanyCode = ? AND %2")
+                                           .arg(sets.join(QStringLiteral(", ")), in),
                                    binds);
     t.commit();
     return written;
@@ -160,12 +207,18 @@ int applyAccessToAllBranches(Database &db, const UserKey &shown, const QString &
 int deleteUser(Database &db, const UserKey &key, bool allBranches)
 {
     Transaction t(db);
-    const int deleted =
-            allBranches ? db.execute(QStringLiteral("DELETE FROM Users WHERE CompanyCode = ? AND UserName = ?"),
-                                     {Variant(key.company), Variant(key.user.trimmed())})
-                        : db.execute(QStringLiteral("DELETE FROM Users WHERE CompanyCode = ? AND UserName = ? AND "
-                                                    "BranchCode = ?"),
-                                     {Variant(key.company), Variant(key.user.trimmed()), Variant(key.branch)});
+    int deleted = 0;
+    if (allBranches) {
+        const QStringList names = spellings(db, key.company, key.user);
+        Binds binds{Variant(key.company)};
+        const QString in = nameIn(names, binds);
+        if (!names.isEmpty())
+            deleted = db.execute(QStringLiteral("DELETE FROM Users WHERE CompanyCode = ? AND %1").arg(in), binds);
+    } else {
+        deleted = db.execute(
+                QStringLiteral("DELETE FROM Users WHERE CompanyCode = ? AND UserName = ? AND BranchCode = ?"),
+                {Variant(key.company), Variant(key.user.trimmed()), Variant(key.branch)});
+    }
     t.commit();
     return deleted;
 }
