@@ -79,17 +79,6 @@ QStringList spellings(Database &db, const QString &company, const QString &name)
     return out;
 }
 
-// "UserName IN (?, ...)" for the spellings, their values appended to binds.
-QString nameIn(const QStringList &names, Binds &binds)
-{
-    QStringList marks;
-    for (const QString &n : names) {
-        marks << QStringLiteral("?");
-        binds.push_back(Variant(n));
-    }
-    return QStringLiteral("UserName IN (%1)").arg(marks.join(QStringLiteral(", ")));
-}
-
 } // namespace
 
 const std::array<UserAccessBox, kUserAccessBoxCount> &UserAccessCatalogue() { return kBoxes; }
@@ -131,16 +120,17 @@ std::optional<UserRow> findUser(Database &db, const UserKey &key)
 {
     QStringList columns;
     for (const UserAccessBox &b : kBoxes) columns << column(b);
-    const QStringList names = spellings(db, key.company, key.user);
-    if (names.isEmpty()) return std::nullopt;
-    Binds binds{Variant(key.company), Variant(key.branch)};
-    const QString in = nameIn(names, binds);
-    // Two spellings at one branch: the first by name, the row the login takes.
+    // Spellings in name order: at a branch holding two, the first, the row the login takes.
     Statement st(db, QStringLiteral("SELECT rowid, UserName, %1 FROM Users WHERE CompanyCode = ? AND BranchCode = ? "
-                                    "AND %2 ORDER BY UserName LIMIT 1")
-                             .arg(columns.join(QStringLiteral(", ")), in));
-    st.bindAll(binds);
-    if (!st.step()) return std::nullopt;
+                                    "AND UserName = ?")
+                             .arg(columns.join(QStringLiteral(", "))));
+    bool found = false;
+    for (const QString &name : spellings(db, key.company, key.user)) {
+        st.reset();
+        st.bindAll({Variant(key.company), Variant(key.branch), Variant(name)});
+        if ((found = st.step())) break;
+    }
+    if (!found) return std::nullopt;
     UserRow row;
     row.rowId = st.value(0).toLongLong();
     row.userName = st.value(1).toText();
@@ -194,12 +184,14 @@ int applyAccessToAllBranches(Database &db, const UserKey &shown, const QString &
         binds.push_back(Variant(boxes[size_t(b.box)]));
     }
     binds.push_back(Variant(shown.company));
-    const QStringList names = spellings(db, shown.company, shown.user);
-    if (names.isEmpty()) return 0;
-    const QString in = nameIn(names, binds);
-    const int written = db.execute(QStringLiteral("UPDATE Users SET %1 WHERE CompanyCode = ? AND %2")
-                                           .arg(sets.join(QStringLiteral(", ")), in),
-                                   binds);
+    binds.push_back(Variant());
+    const QString update =
+            QStringLiteral("UPDATE Users SET %1 WHERE CompanyCode = ? AND UserName = ?").arg(sets.join(QStringLiteral(", ")));
+    int written = 0;
+    for (const QString &name : spellings(db, shown.company, shown.user)) {
+        binds.back() = Variant(name);
+        written += db.execute(update, binds);
+    }
     t.commit();
     return written;
 }
@@ -209,11 +201,9 @@ int deleteUser(Database &db, const UserKey &key, bool allBranches)
     Transaction t(db);
     int deleted = 0;
     if (allBranches) {
-        const QStringList names = spellings(db, key.company, key.user);
-        Binds binds{Variant(key.company)};
-        const QString in = nameIn(names, binds);
-        if (!names.isEmpty())
-            deleted = db.execute(QStringLiteral("DELETE FROM Users WHERE CompanyCode = ? AND %1").arg(in), binds);
+        for (const QString &name : spellings(db, key.company, key.user))
+            deleted += db.execute(QStringLiteral("DELETE FROM Users WHERE CompanyCode = ? AND UserName = ?"),
+                                  {Variant(key.company), Variant(name)});
     } else {
         deleted = db.execute(
                 QStringLiteral("DELETE FROM Users WHERE CompanyCode = ? AND UserName = ? AND BranchCode = ?"),
