@@ -93,7 +93,7 @@ const Exemption kBindingAllowlist[] = {
          "the column name is the key found in the row's own column list, never the caller's text; quoted"},
         {"app/setup/core/CompanySetupCore.cpp", "SET {sqlName(column)} = ?",
          "the column name is read from the table's own column list (pragma_table_info), never the caller's text; quoted"},
-        {"app/setup/core/UserAccessCore.cpp", "SELECT rowid, {columns.join(QStringLiteral(\", \"))} FROM Users",
+        {"app/setup/core/UserAccessCore.cpp", "SELECT rowid, UserName, {columns.join(QStringLiteral(\", \"))} FROM Users",
          "the rights columns of the fixed rights catalogue (rightFieldName), quoted"},
         {"app/setup/core/UserAccessCore.cpp", "UPDATE Users SET {column(*b)} = ?",
          "a rights column of the fixed rights catalogue (rightFieldName), quoted; the value bound"},

@@ -2,8 +2,11 @@
 
 #include "shell/core/CompanySettings.h"
 #include "shell/core/PasswordHash.h"
+#include "shell/core/UserLogin.h"
 
+#include "base/tav_error.h"
 #include "db/database.h"
+#include "db/statement.h"
 #include "db/sql_names.h"
 #include "db/transaction.h"
 
@@ -60,6 +63,22 @@ constexpr std::array<UserAccessBox, kUserAccessBoxCount> kBoxes{{
 
 QString column(const UserAccessBox &b) { return sqlName(rightFieldName(b.right)); }
 
+// The spellings of the name stored in the company that the login takes for the
+// same user: SQLite's NOCASE folds ASCII letters only, the login all of
+// Unicode ("émile" is "Émile"), so the window finds, writes and deletes the
+// rows the login would use.
+QStringList spellings(Database &db, const QString &company, const QString &name)
+{
+    QStringList out;
+    Statement st(db, QStringLiteral("SELECT DISTINCT UserName FROM Users WHERE CompanyCode = ? ORDER BY UserName"));
+    st.bindAll({Variant(company)});
+    while (st.step()) {
+        const QString stored = st.value(0).toText();
+        if (SameUserName(stored, name.trimmed())) out << stored;
+    }
+    return out;
+}
+
 } // namespace
 
 const std::array<UserAccessBox, kUserAccessBoxCount> &UserAccessCatalogue() { return kBoxes; }
@@ -101,15 +120,22 @@ std::optional<UserRow> findUser(Database &db, const UserKey &key)
 {
     QStringList columns;
     for (const UserAccessBox &b : kBoxes) columns << column(b);
-    Statement st(db, QStringLiteral("SELECT rowid, %1 FROM Users WHERE CompanyCode = ? AND UserName = ? AND "
-                                    "BranchCode = ?")
+    // Spellings in name order: at a branch holding two, the first, the row the login takes.
+    Statement st(db, QStringLiteral("SELECT rowid, UserName, %1 FROM Users WHERE CompanyCode = ? AND BranchCode = ? "
+                                    "AND UserName = ?")
                              .arg(columns.join(QStringLiteral(", "))));
-    st.bindAll({Variant(key.company), Variant(key.user.trimmed()), Variant(key.branch)});
-    if (!st.step()) return std::nullopt;
+    bool found = false;
+    for (const QString &name : spellings(db, key.company, key.user)) {
+        st.reset();
+        st.bindAll({Variant(key.company), Variant(key.branch), Variant(name)});
+        if ((found = st.step())) break;
+    }
+    if (!found) return std::nullopt;
     UserRow row;
     row.rowId = st.value(0).toLongLong();
+    row.userName = st.value(1).toText();
     for (size_t i = 0; i < kBoxes.size(); ++i) {
-        const Variant v = st.value(int(i) + 1);
+        const Variant v = st.value(int(i) + 2);
         row.boxes[size_t(kBoxes[i].box)] = !v.isNull() && v.toBool();
     }
     return row;
@@ -138,9 +164,18 @@ int applyAccessToAllBranches(Database &db, const UserKey &shown, const QString &
     if (!typedPassword.isEmpty()) {
         password = Variant(PasswordHash::hash(typedPassword));
     } else {
-        password = db.scalar(QStringLiteral("SELECT PassWord FROM Users WHERE CompanyCode = ? AND UserName = ? AND "
-                                            "BranchCode = ?"),
-                             {Variant(shown.company), Variant(shown.user.trimmed()), Variant(shown.branch)});
+        // No password typed: the shown row's stays. When another clerk removed
+        // that row meanwhile there is none to keep, and writing an empty one
+        // would lock the user out at every branch: nothing is written.
+        Statement kept(db, QStringLiteral("SELECT PassWord FROM Users WHERE CompanyCode = ? AND UserName = ? AND "
+                                          "BranchCode = ?"));
+        kept.bindAll({Variant(shown.company), Variant(shown.user.trimmed()), Variant(shown.branch)});
+        if (!kept.step())
+            throw TavError(3021,
+                           QStringLiteral("User %1 no longer exists at branch %2: type the password to apply.")
+                                   .arg(shown.user.trimmed(), shown.branch),
+                           QStringLiteral("applyAccessToAllBranches"));
+        password = kept.value(0);
     }
     sets << QStringLiteral("PassWord = ?");
     binds.push_back(password);
@@ -149,10 +184,14 @@ int applyAccessToAllBranches(Database &db, const UserKey &shown, const QString &
         binds.push_back(Variant(boxes[size_t(b.box)]));
     }
     binds.push_back(Variant(shown.company));
-    binds.push_back(Variant(shown.user.trimmed()));
-    const int written = db.execute(QStringLiteral("UPDATE Users SET %1 WHERE CompanyCode = ? AND UserName = ?")
-                                           .arg(sets.join(QStringLiteral(", "))),
-                                   binds);
+    binds.push_back(Variant());
+    const QString update =
+            QStringLiteral("UPDATE Users SET %1 WHERE CompanyCode = ? AND UserName = ?").arg(sets.join(QStringLiteral(", ")));
+    int written = 0;
+    for (const QString &name : spellings(db, shown.company, shown.user)) {
+        binds.back() = Variant(name);
+        written += db.execute(update, binds);
+    }
     t.commit();
     return written;
 }
@@ -160,12 +199,16 @@ int applyAccessToAllBranches(Database &db, const UserKey &shown, const QString &
 int deleteUser(Database &db, const UserKey &key, bool allBranches)
 {
     Transaction t(db);
-    const int deleted =
-            allBranches ? db.execute(QStringLiteral("DELETE FROM Users WHERE CompanyCode = ? AND UserName = ?"),
-                                     {Variant(key.company), Variant(key.user.trimmed())})
-                        : db.execute(QStringLiteral("DELETE FROM Users WHERE CompanyCode = ? AND UserName = ? AND "
-                                                    "BranchCode = ?"),
-                                     {Variant(key.company), Variant(key.user.trimmed()), Variant(key.branch)});
+    int deleted = 0;
+    if (allBranches) {
+        for (const QString &name : spellings(db, key.company, key.user))
+            deleted += db.execute(QStringLiteral("DELETE FROM Users WHERE CompanyCode = ? AND UserName = ?"),
+                                  {Variant(key.company), Variant(name)});
+    } else {
+        deleted = db.execute(
+                QStringLiteral("DELETE FROM Users WHERE CompanyCode = ? AND UserName = ? AND BranchCode = ?"),
+                {Variant(key.company), Variant(key.user.trimmed()), Variant(key.branch)});
+    }
     t.commit();
     return deleted;
 }

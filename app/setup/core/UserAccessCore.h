@@ -50,8 +50,11 @@ struct UserKey {
 // The rights of a user's row, by box index (true: granted); none when the row does not exist.
 struct UserRow {
     std::int64_t rowId = 0;
+    QString userName;             // the name as stored (the key may spell it in another case)
     std::array<bool, 43> boxes{}; // indexed by box; 32 always false
 };
+// The user name is matched as the login matches it, case aside over all of
+// Unicode; so are the rows apply-to-all and the all-branches delete act on.
 std::optional<UserRow> findUser(Database &db, const UserKey &key);
 
 // Writes one right of the user's row; false when the row does not exist or the box has no right.
@@ -59,7 +62,8 @@ bool markSelected(Database &db, const UserKey &key, int box, bool granted);
 
 // Writes the password (its hash; the row's current hash when typedPassword is
 // empty) and the 42 shown rights of the boxes to every row of the user name in
-// the company, in one transaction. The rows written.
+// the company, in one transaction. The rows written. Throws TavError, writing
+// nothing, when no password is typed and the shown row is gone.
 int applyAccessToAllBranches(Database &db, const UserKey &shown, const QString &typedPassword,
                              const std::array<bool, 43> &boxes);
 

@@ -223,7 +223,7 @@ void UserAccess::FindUser(const QString &userName, const QString &branchCode)
         // A password typed for another user or branch is dropped: the box shows no stored password.
         m_password->clear();
         showRights(*row);
-        m_shown = k;
+        m_shown = {k.company, row->userName, k.branch};
         m_loaded = true;
         return;
     }
@@ -249,7 +249,7 @@ void UserAccess::findUserQuietly()
     if (!row) return;
     m_password->clear();
     showRights(*row);
-    m_shown = key();
+    m_shown = {company(), row->userName, key().branch};
     m_loaded = true;
 }
 

@@ -172,6 +172,47 @@ TEST_F(UserAccessCoreTest, ApplyToAllWritesTheHashAndRightsToTheUsersRowsOfTheCo
     EXPECT_EQ(userAccessHolders(*db, QStringLiteral("01")), 0);
 }
 
+// A second clerk removed the row shown meanwhile: with no password typed there
+// is no password to keep, so nothing is written (before, every other row of the
+// name lost its password and the user could no longer log in anywhere).
+TEST_F(UserAccessCoreTest, ApplyToAllWithoutATypedPasswordRefusesWhenTheShownRowIsGone)
+{
+    std::array<bool, 43> boxes{};
+    boxes[5] = true;
+    const UserKey ann{QStringLiteral("00"), QStringLiteral("ANN"), QStringLiteral("001")};
+    db->execute(QStringLiteral("DELETE FROM Users WHERE CompanyCode = '00' AND UserName = 'ANN' AND BranchCode = '001'"));
+    EXPECT_THROW(applyAccessToAllBranches(*db, ann, QString(), boxes), TavError);
+    EXPECT_EQ(rights("PassWord"), QStringLiteral("00/ANN/000=old 00/BOB/000=bob 01/ANN/000=other"));
+    EXPECT_EQ(rights("CustSetupAreas"), QStringLiteral("00/ANN/000=0 00/BOB/000=0 01/ANN/000=0"));
+    // A password typed is written to the rows left.
+    EXPECT_EQ(applyAccessToAllBranches(*db, ann, QStringLiteral("new"), boxes), 1);
+    EXPECT_EQ(rights("CustSetupAreas"), QStringLiteral("00/ANN/000=1 00/BOB/000=0 01/ANN/000=0"));
+}
+
+// The login takes "émile" for "Émile" and "ÉMILE" (case aside over all of
+// Unicode, not only ASCII): the window finds, writes and deletes those rows too,
+// rather than offering to make a second "émile" whose rights the login never reads.
+TEST_F(UserAccessCoreTest, AUserNameIsMatchedAsTheLoginMatchesIt)
+{
+    db->execute(QStringLiteral("INSERT INTO Users (CompanyCode, UserName, PassWord, BranchCode) VALUES "
+                               "('00', 'Émile', 'e0', '000'), ('00', 'ÉMILE', 'e1', '001'), ('01', 'émile', 'x', '000')"));
+    const std::optional<UserRow> row = findUser(*db, {QStringLiteral("00"), QStringLiteral("émile"), QStringLiteral("000")});
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->userName, QStringLiteral("Émile"));
+    EXPECT_TRUE(findUser(*db, {QStringLiteral("00"), QStringLiteral("émile"), QStringLiteral("001")}).has_value());
+    EXPECT_FALSE(findUser(*db, {QStringLiteral("00"), QStringLiteral("émil"), QStringLiteral("000")}).has_value());
+
+    std::array<bool, 43> boxes{};
+    boxes[5] = true;
+    const UserKey shown{QStringLiteral("00"), row->userName, QStringLiteral("000")};
+    EXPECT_EQ(applyAccessToAllBranches(*db, shown, QStringLiteral("pw"), boxes), 2);
+    EXPECT_EQ(rights("CustSetupAreas"), QStringLiteral("00/ANN/000=0 00/ANN/001=0 00/BOB/000=0 00/Émile/000=1 "
+                                                       "00/ÉMILE/001=1 01/ANN/000=0 01/émile/000=0"));
+    EXPECT_EQ(deleteUser(*db, {QStringLiteral("00"), QStringLiteral("émile"), QStringLiteral("000")}, true), 2);
+    EXPECT_EQ(rights("UserName"), QStringLiteral("00/ANN/000=ANN 00/ANN/001=ANN 00/BOB/000=BOB 01/ANN/000=ANN "
+                                                 "01/émile/000=émile"));
+}
+
 TEST_F(UserAccessCoreTest, DeleteRemovesTheRowOrTheUserAtEveryBranchOfTheCompany)
 {
     const UserKey ann{QStringLiteral("00"), QStringLiteral("ANN"), QStringLiteral("001")};

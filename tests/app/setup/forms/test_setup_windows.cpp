@@ -383,6 +383,49 @@ TEST_F(SetupWindowsTest, ApplyToAllBeforeAUserIsLoadedWritesNothing)
     formWindow(form)->close();
 }
 
+// A second clerk removed the row shown: apply-to-all with the password box
+// empty has no password to keep; it says so and writes nothing, where before
+// it blanked the password of the user's other rows.
+TEST_F(SetupWindowsTest, ApplyToAllRefusesWhenTheRowShownWasRemovedMeanwhile)
+{
+    addUser(QStringLiteral("BOB"), QStringLiteral("pw"), {7});
+    addUser(QStringLiteral("BOB"), QStringLiteral("pw"), {7}, QStringLiteral("001"));
+    UserAccess *form = UserAccess::open(db);
+    form->setUser(QStringLiteral("BOB"));
+    form->setBranch(QStringLiteral("001"));
+    ScriptedMsg msg(gtestMsgFailure());
+    form->FindUser(QStringLiteral("BOB"), QStringLiteral("001"));
+    ASSERT_TRUE(form->loaded());
+    db->execute(QStringLiteral("DELETE FROM Users WHERE BranchCode = '001'"));
+    msg.expect(QStringLiteral("Apply User Access Rights"), vbYes)
+            .expect({QStringLiteral("Unable To Update User Access"), vbOK,
+                     QStringLiteral("User BOB no longer exists at branch 001: type the password to apply.")});
+    form->ApplyAccessToAllBranches();
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("pw"),
+                                     db->scalar(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = 'BOB'"))));
+    formWindow(form)->close();
+}
+
+// A name typed in another case than stored, beyond ASCII ("émile" for
+// "Émile"), is the user the login takes: the window loads that row and a box
+// click writes it, rather than offering to make a second "émile".
+TEST_F(SetupWindowsTest, ANameTypedInAnotherCaseLoadsTheUserTheLoginTakes)
+{
+    addUser(QStringLiteral("Émile"), QStringLiteral("pw"), {7});
+    UserAccess *form = UserAccess::open(db);
+    form->setUser(QStringLiteral("émile"));
+    form->setBranch(QStringLiteral("000"));
+    ScriptedMsg msg(gtestMsgFailure());
+    form->FindUser(QStringLiteral("émile"), QStringLiteral("000"));
+    ASSERT_TRUE(form->loaded());
+    form->rightBox(5)->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserName = 'Émile' AND CustSetupAreas <> 0")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Users")), 1);
+    EXPECT_TRUE(msg.done());
+    formWindow(form)->close();
+}
+
 // A company without branch rows shows the branch boxes: leaving the branch name
 // loads the user at the branch typed (short codes filled to three places),
 // asking nothing; a branch where the user has no row loads nothing.
