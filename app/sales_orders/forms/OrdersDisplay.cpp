@@ -7,6 +7,7 @@
 
 #include "invoicing/core/SalesOrderLoader.h"
 #include "invoicing/forms/InvoiceSetup.h"
+#include "invoicing/messages.h"
 #include "picklists/core/Branches.h"
 #include "picklists/core/list_kinds.h"
 #include "picklists/forms/CustPickList.h"
@@ -617,7 +618,7 @@ std::vector<SalesOrderCaptureLine> OrdersDisplay::capturedLines() const
     return out;
 }
 
-void OrdersDisplay::recalcTotals()
+std::vector<SalesOrderCaptureLine> OrdersDisplay::figuredLines() const
 {
     // The three columns read (cost, quoted, quantity) mean the same in both layouts.
     std::vector<SalesOrderCaptureLine> lines;
@@ -628,8 +629,37 @@ void OrdersDisplay::recalcTotals()
         l.quantity = cell(m_grid, r, cQty);
         lines.push_back(std::move(l));
     }
-    const double rate = CompanySettings(m_db, companyCode(), m_branch->text()).value(QStringLiteral("DefaultTaxRate")).toDouble();
-    m_totals = salesOrderTotals(lines, rate);
+    return lines;
+}
+
+double OrdersDisplay::taxRate() const
+{
+    return CompanySettings(m_db, companyCode(), m_branch->text()).value(QStringLiteral("DefaultTaxRate")).toDouble();
+}
+
+bool OrdersDisplay::entryFits() const
+{
+    std::vector<SalesOrderCaptureLine> lines = figuredLines();
+    SalesOrderCaptureLine entry;
+    entry.cost = m_costPrice->text();
+    entry.quoted = m_quotedPrice->text();
+    entry.quantity = m_quantity->text();
+    if (m_editedRow >= 0 && m_editedRow < int(lines.size()))
+        lines[size_t(m_editedRow)] = entry;
+    else
+        lines.push_back(entry);
+    try {
+        (void)salesOrderTotals(lines, taxRate());
+        return true;
+    } catch (const TavError &e) {
+        if (e.number() != 6) throw; // only an overflow is the figures' own fault
+        return false;
+    }
+}
+
+void OrdersDisplay::recalcTotals()
+{
+    m_totals = salesOrderTotals(figuredLines(), taxRate());
     m_totalCost->setText(money(m_totals.totalCost));
     m_totalSellExVat->setText(money(m_totals.sellExVat));
     m_vat->setText(money(m_totals.vat));
@@ -848,6 +878,17 @@ void OrdersDisplay::storeLine()
     if (const auto refusal = lineToStoreRefusal(*m_db, companyCode(), entry, programState().SemiColSizeMode)) {
         Msg::show(*refusal);
         refocus(m_stockCode);
+        return;
+    }
+    // A quantity or price whose value, or the order's total with it, is beyond
+    // what money holds is put back (the row's own, or none for a new line).
+    if (!entryFits()) {
+        const bool stored = m_editedRow >= 0 && m_editedRow < m_grid->rowCount();
+        m_quantity->setText(stored ? cell(m_grid, m_editedRow, cQty) : QStringLiteral("0"));
+        m_quotedPrice->setText(stored ? cell(m_grid, m_editedRow, cQuoted) : QStringLiteral("0"));
+        m_costPrice->setText(stored ? cell(m_grid, m_editedRow, cCost) : m_costPrice->text());
+        Msg::show(InvoicingMessages::amountTooLarge());
+        refocus(m_quantity);
         return;
     }
     int row = m_editedRow;

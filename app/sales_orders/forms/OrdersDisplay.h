@@ -102,6 +102,12 @@ private:
     void fillRetrievedGrid(const std::vector<SalesOrderLine> &lines);
     void fillCustomerGrid();
     void recalcTotals();
+    // The grid's lines as the totals read them, and the branch's tax rate.
+    std::vector<SalesOrderCaptureLine> figuredLines() const;
+    double taxRate() const;
+    // The entry, stored as a new line or over the row it came from, gives
+    // values and totals that money holds.
+    bool entryFits() const;
     void showEmptyTotals();
     void lookUpStock(const QString &code, const QString &branch);
     // Positions the order on a customer of the branch: name, branch and sales
