@@ -23,6 +23,8 @@
 #include "errors/trap.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/GridRowCommit.h"
+#include "ui/WaitCursor.h"
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/format.h"
@@ -507,13 +509,20 @@ void Reconcile::MatchReconItem()
 void Reconcile::AddReconciledToPaymentBatch()
 {
     if (!TDBGridS1->isVisible() || m_mode != ReconMode::Creditors) return;
+    // A statement amount still being typed is written first: the button's
+    // access key presses it without taking the focus from the cell, and the
+    // batch is made from the stored rows.
+    commitOpenCellEditor(TDBGridS1);
+    WaitCursor busy;
     int added = 0;
     try {
         added = addReconciledToPaymentBatch(*m_db, m_selection, programState().CurrentUserName);
     } catch (const TavError &e) {
+        busy.off();
         Msg::show(LedgerMessages::batchFailed(e.description()));
         return;
     }
+    busy.off();
     // Nothing taken: said first, then the count (0) as after any run.
     if (added == 0) Msg::show(LedgerMessages::nothingAddedToBatch());
     Msg::show(LedgerMessages::batchUpdated(added));
