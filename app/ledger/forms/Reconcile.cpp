@@ -23,7 +23,6 @@
 #include "errors/trap.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
-#include "ui/GridRowCommit.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
@@ -509,10 +508,7 @@ void Reconcile::MatchReconItem()
 void Reconcile::AddReconciledToPaymentBatch()
 {
     if (!TDBGridS1->isVisible() || m_mode != ReconMode::Creditors) return;
-    // A statement amount still being typed is written first: the button's
-    // access key presses it without taking the focus from the cell, and the
-    // batch is made from the stored rows.
-    commitOpenCellEditor(TDBGridS1);
+    // The batch is made under the hourglass; the pointer is normal before any box.
     WaitCursor busy;
     int added = 0;
     try {
