@@ -23,6 +23,7 @@
 #include "errors/trap.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
+#include "ui/WaitCursor.h"
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/format.h"
@@ -507,13 +508,17 @@ void Reconcile::MatchReconItem()
 void Reconcile::AddReconciledToPaymentBatch()
 {
     if (!TDBGridS1->isVisible() || m_mode != ReconMode::Creditors) return;
+    // The batch is made under the hourglass; the pointer is normal before any box.
+    WaitCursor busy;
     int added = 0;
     try {
         added = addReconciledToPaymentBatch(*m_db, m_selection, programState().CurrentUserName);
     } catch (const TavError &e) {
+        busy.off();
         Msg::show(LedgerMessages::batchFailed(e.description()));
         return;
     }
+    busy.off();
     // Nothing taken: said first, then the count (0) as after any run.
     if (added == 0) Msg::show(LedgerMessages::nothingAddedToBatch());
     Msg::show(LedgerMessages::batchUpdated(added));

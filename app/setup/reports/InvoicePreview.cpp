@@ -7,6 +7,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "report/report_job.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 #include "value/currency.h"
 #include "value/vbdate.h"
@@ -55,6 +56,9 @@ InvoicePreviewResult PreviewInvoiceLayout(const std::shared_ptr<Database> &db, c
 {
     InvoicePreviewResult result;
     ReportJob job;
+    // The sample is staged and the preview made under the hourglass; the
+    // pointer is normal while the clerk chooses the printer and before any box.
+    WaitCursor busy;
     try {
         if (!DropReportsTable(*db, QStringLiteral("Invoice"))) return result;
         result.rows = stageSampleInvoice(*db, company, userName, style);
@@ -68,14 +72,17 @@ InvoicePreviewResult PreviewInvoiceLayout(const std::shared_ptr<Database> &db, c
         result.layout = layout;
         job.setParam(QStringLiteral("InvoiceCopyOrig"), Variant(QStringLiteral("TAX INVOICE")));
         job.setParam(QStringLiteral("DocumentType"), Variant(QStringLiteral("Invoice No:")));
+        busy.off();
         if (!job.choosePrinter()) {
             job.close();
             return result;
         }
+        busy.on();
         job.outputToWindow(QStringLiteral("Customers Invoice Preview"));
         if (job.ConnectReportToReportsDB(db)) result.shown = job.run();
         result.document = job.document();
     } catch (const TavError &e) {
+        busy.off();
         Msg::show(SetupMessages::invoicePreviewProblem(e.description()));
     }
     job.close();

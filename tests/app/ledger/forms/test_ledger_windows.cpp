@@ -32,6 +32,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/WindowPlace.h"
 #include "ui/testing/close_forms.h"
+#include "ui/testing/hourglass_probe.h"
 #include "picklists/core/PickSelection.h"
 #include "shell/core/UserRights.h"
 #include "value/format.h"
@@ -726,6 +727,28 @@ TEST_F(ReconcileWindow, SupplierMatchAndThePaymentBatchTellWhatHappened)
     EXPECT_EQ(scalar("SELECT count(*) || '/' || sum(Allocate) FROM [CrsTrans Tmp] WHERE BatchNo = 'AutoPay'").toText(),
               "1/300");
     EXPECT_EQ(scalar("SELECT Cleared FROM CashBookTrans WHERE [Transaction] = 'INV9'").toLongLong(), 0);
+}
+
+// The payment batch is made under the hourglass, which is gone before the
+// count is shown; the amount typed into the supplier's cell is what it pays.
+TEST_F(ReconcileWindow, ThePaymentBatchIsMadeUnderTheHourglass)
+{
+    const auto inv = addSupplierTrans("00", "S1", vb::Date(2024, 6, 4), "INV1", "-500", 4);
+    sql("UPDATE CrsTrans SET Paid = 200 WHERE ID = ?", {Variant(static_cast<long long>(inv))});
+    Reconcile *form = openFor(ReconMode::Creditors, "S1", "2024-06-01", "2024-06-30", "4");
+    form->RetrieveReconItems();
+    typeStatementAmount(form, 0, QStringLiteral("-500"));
+
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Payments Batch Updated", vbOK, QStringLiteral("1 Records successfully added to Payments Batch")});
+    HourglassProbe probe(db->handle(), {"INSERT INTO [CrsTrans Tmp]"});
+    form->AddReconciledToPaymentBatch();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(probe.underHourglass, 1);
+    EXPECT_EQ(probe.withoutHourglass, 0);
+    EXPECT_FALSE(HourglassProbe::hourglassShown());
+    EXPECT_EQ(scalar("SELECT count(*) || '/' || sum(Allocate) FROM [CrsTrans Tmp] WHERE BatchNo = 'AutoPay'").toText(),
+              "1/300");
 }
 
 // Matching a bank line that the list does not show: two alike outside the

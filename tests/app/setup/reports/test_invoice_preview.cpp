@@ -6,6 +6,7 @@
 #include "report/report_document.h"
 #include "report/report_job.h"
 #include "schema/schema_builder.h"
+#include "ui/testing/hourglass_probe.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QMdiArea>
@@ -53,6 +54,23 @@ TEST_F(InvoicePreviewTest, TheSampleInvoiceOfTheCurrentCompanysMainBranchIsPrevi
     for (const char *wanted : {"TAX INVOICE", "Invoice No:", "IN1", "STOCKITEMTEST00", "20,520.00", "Acme Trading"})
         EXPECT_TRUE(printed.contains(QLatin1String(wanted))) << wanted << "\n" << printed.toStdString() << "\n" << r.layout.toStdString();
     EXPECT_FALSE(printed.contains(QLatin1String("Other Company")));
+}
+
+TEST_F(InvoicePreviewTest, TheSampleIsStagedUnderTheHourglassAndThePrinterChosenWithoutIt)
+{
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+    bool hourglassWhileChoosing = true;
+    answerPrinterForm("btnOK", false, [&] { hourglassWhileChoosing = HourglassProbe::hourglassShown(); });
+    ScriptedMsg none(gtestMsgFailure());
+    HourglassProbe probe(db->handle(), {"INSERT INTO rpt.Invoice"});
+    const InvoicePreviewResult r = PreviewInvoiceLayout(db, QStringLiteral("00"), QStringLiteral("ANNA"),
+                                                        QStringLiteral("Logo A4"));
+    EXPECT_TRUE(r.shown);
+    EXPECT_EQ(probe.underHourglass, 1);
+    EXPECT_EQ(probe.withoutHourglass, 0);
+    EXPECT_FALSE(hourglassWhileChoosing);
+    EXPECT_FALSE(HourglassProbe::hourglassShown());
 }
 
 TEST_F(InvoicePreviewTest, AStyleWithoutALayoutGivesTheProblemMessageAndNoPreview)
