@@ -1,6 +1,7 @@
 #include "invoicing/messages.h"
 
 #include "invoicing/keys.h"
+#include "ui/msg.h"
 
 namespace InvoicingMessages {
 
@@ -27,14 +28,7 @@ MsgRequest priceNotANumber(const QString &caption)
             MsgButtons::OK, 0};
 }
 
-MsgRequest amountTooLarge()
-{
-    return {QStringLiteral("Amount Too Large"),
-            QStringLiteral("The amount is larger than an amount the system can hold: the line's value or the "
-                           "document's total would pass 922,337,203,685,477.58.\n\nThe change to the line has been "
-                           "undone."),
-            MsgIcon::Exclamation, MsgButtons::OK, 0};
-}
+MsgRequest amountTooLarge() { return ::amountTooLarge(QStringLiteral("The change to the line has been undone.")); }
 
 MsgRequest dataAccessContention(const QString &description)
 {

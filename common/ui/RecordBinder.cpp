@@ -553,6 +553,23 @@ bool RecordBinder::saveRow(SaveReason reason)
         values.emplace_back(b->field, *v);
     }
     for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it) values.emplace_back(it.key(), it.value());
+    // A money field cannot hold a figure past its range (a quantity typed so
+    // large that the line's value passes it): the save is refused and the row
+    // keeps its edits, before the engine's overflow, which ends the program.
+    for (const auto &[field, v] : values) {
+        const int index = m_rs->fieldIndex(field);
+        if (index < 0 || v.isNull() || m_rs->field(index).fieldType() != FieldType::Currency) continue;
+        bool overflows = false;
+        try {
+            (void)v.toCurrency();
+        } catch (const TavError &e) {
+            overflows = e.number() == 6;
+        }
+        if (overflows) {
+            Msg::show(amountTooLarge(QStringLiteral("The row has not been saved.")));
+            return false;
+        }
+    }
 
     const bool adding = m_adding;
     long failure = 0;

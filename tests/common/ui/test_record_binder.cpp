@@ -148,6 +148,27 @@ TEST_F(RecordBinderTest, DisplayFormatIsNeverWrittenBack)
     EXPECT_EQ(limit->text(), QStringLiteral("99.12"));
 }
 
+TEST_F(RecordBinderTest, AnAmountPastWhatMoneyHoldsIsRefusedAndTheRowKeepsItsEdits)
+{
+    // Written, the amount would raise the overflow error, which ends the
+    // program: the save is refused with its box, nothing is written and the
+    // row keeps its edits; an amount that fits then saves.
+    ScriptedMsg msg(gtestMsgFailure());
+    name->setText(QStringLiteral("Alpha Traders"));
+    for (const char *typed : {"1e20", "-922337203685478"}) {
+        SCOPED_TRACE(typed);
+        binder->setValue(QStringLiteral("CreditLimit"), Variant(QString::fromLatin1(typed).toDouble()));
+        msg.expect(QStringLiteral("Amount Too Large"), vbOK);
+        EXPECT_FALSE(binder->save());
+        EXPECT_TRUE(msg.done());
+        EXPECT_TRUE(binder->isDirty());
+        EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("A1")), QStringLiteral("Alpha"));
+    }
+    binder->setValue(QStringLiteral("CreditLimit"), Variant(922337203685477.0));
+    ASSERT_TRUE(binder->save());
+    EXPECT_EQ(stored(QStringLiteral("LedgName"), QStringLiteral("A1")), QStringLiteral("Alpha Traders"));
+}
+
 TEST_F(RecordBinderTest, RowLockedByAnotherLiveSessionRefusesTheEditWith3260)
 {
     ScopedExitFunction noEnd;
