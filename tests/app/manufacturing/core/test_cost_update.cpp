@@ -166,6 +166,7 @@ TEST_F(CostUpdateTest, ALockHeldByAnotherClerkFailsTheRunWithoutATrace)
         EXPECT_FALSE(r.written);
         ASSERT_EQ(r.shown.size(), 1u);
         EXPECT_EQ(r.shown[0].title, "Unable To Update Bills Of Material");
+        EXPECT_TRUE(r.shown[0].text.contains("locked by another user")) << r.shown[0].text.toStdString();
         EXPECT_EQ(r.shown[0].icon, MsgIcon::Information);
         EXPECT_EQ(db->transactionDepth(), 0);
         held.rollback();
