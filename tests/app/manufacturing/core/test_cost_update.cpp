@@ -5,6 +5,9 @@
 
 #include "manufacturing/core/CostUpdate.h"
 
+#include "db/transaction.h"
+#include "shell/core/OpenDatabases.h"
+
 using manufacturing::CostUpdateRequest;
 using manufacturing::CostUpdateResult;
 using manufacturing::LocalCostSource;
@@ -145,4 +148,31 @@ TEST_F(CostUpdateTest, AFailingLocalUpdateRollsTheForeignPricesBack)
             "\n\nNo changes have been made -  try to update the Bills Of Material Again."));
     EXPECT_EQ(lines(), before);
     EXPECT_EQ(db->transactionDepth(), 0);
+}
+
+// Another clerk holding the bills while the update runs: the lock conflict is
+// the failure (nothing written, the window may try again); once the other
+// clerk has finished the same run goes through.
+TEST_F(CostUpdateTest, ALockHeldByAnotherClerkFailsTheRunWithoutATrace)
+{
+    std::shared_ptr<Database> other = PrimaryDBPtr();
+    ASSERT_NE(other.get(), db.get());
+    db->setBusyTimeout(100);
+    const std::string before = lines();
+    {
+        Transaction held(*other);
+        other->execute("UPDATE BillOfMaterials SET Description = Description WHERE FinishedGoods = 'Z9'");
+        const CostUpdateResult r = run("K1", "K1", true, LocalCostSource::LastPaid);
+        EXPECT_FALSE(r.written);
+        ASSERT_EQ(r.shown.size(), 1u);
+        EXPECT_EQ(r.shown[0].title, "Unable To Update Bills Of Material");
+        EXPECT_TRUE(r.shown[0].text.contains("locked by another user")) << r.shown[0].text.toStdString();
+        EXPECT_EQ(r.shown[0].icon, MsgIcon::Information);
+        EXPECT_EQ(db->transactionDepth(), 0);
+        held.rollback();
+    }
+    EXPECT_EQ(lines(), before);
+    const CostUpdateResult again = run("K1", "K1", true, LocalCostSource::LastPaid);
+    EXPECT_TRUE(again.written);
+    EXPECT_EQ(again.shown.size(), 2u);
 }
