@@ -32,6 +32,7 @@
 #include "ui/Pending.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
+#include "ui/WindowPlace.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -429,6 +430,8 @@ bool JobCard::load(const QString &numberText)
         }
         m_loading = true;
         bindLines(number);
+        // Every load sets the window's width again, whatever the clerk made it.
+        resizeForm(this, QSize(twipsToPixels(9963), height()));
         const JobCardHeader &h = record->header;
         m_costCentre->clear();
         Recordset centres(*m_db, QStringLiteral("SELECT JobCostCentre FROM JobCostCentres ORDER BY JobCostCentre"),

@@ -179,7 +179,13 @@ SalesAgents *AddSelectedItemsFromTemplate(JobCard &form)
     auto *tracking = new QObject(list);
     tracking->setObjectName(QStringLiteral("ChosenTemplateRows"));
     const ChosenRows chosen = trackChosenRows(grid, list->model(), QStringLiteral("ID"), tracking);
-    list->setExitHandler([card, chosen](SalesAgents &l) { return addChosenTemplateItems(l, card, *chosen); });
+    // "Add Items" copies onto the card the job card window shows when it is
+    // pressed (another card may have been loaded into it meanwhile); with the
+    // window closed, onto the card the list was opened for.
+    list->setExitHandler([card, chosen](SalesAgents &l) {
+        const JobCard *form = JobCard::openForm();
+        return addChosenTemplateItems(l, form ? form->context() : card, *chosen);
+    });
     list->showList();
     return list;
 }

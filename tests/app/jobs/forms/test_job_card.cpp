@@ -24,6 +24,8 @@
 
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
+#include "ui/Twips.h"
+#include "ui/WindowPlace.h"
 #include "ui/testing/close_forms.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
@@ -124,6 +126,20 @@ TEST_F(JobCardTest, LoadsTheAppointmentAndSavesWithoutLosingHiddenColumns)
               QStringLiteral("2024-03-05|UNIT1|3.0|77|Bench|Bench|say \"hi\" and 'bye'|20|25"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards")), 2);
     EXPECT_TRUE(msg.done());
+}
+
+// Each load sets the window 9963 twips wide again, also when the clerk had
+// narrowed the window on the card shown before.
+TEST_F(JobCardTest, ALoadSetsTheWindowsWidthAgain)
+{
+    addCard(QStringLiteral("12"));
+    addCard(QStringLiteral("15"));
+    JobCard *f = loaded(QStringLiteral("12"));
+    EXPECT_EQ(f->width(), twipsToPixels(9963));
+    resizeForm(f, QSize(twipsToPixels(6000), f->height()));
+    ASSERT_EQ(f->width(), twipsToPixels(6000));
+    loaded(QStringLiteral("15"));
+    EXPECT_EQ(f->width(), twipsToPixels(9963));
 }
 
 TEST_F(JobCardTest, MissingCardOrCustomer)

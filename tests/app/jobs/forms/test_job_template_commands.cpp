@@ -265,4 +265,37 @@ TEST_F(TemplateCommandsTest, TheTemplateListIsOneWindowThatEachOpeningTakesOver)
     EXPECT_EQ(cardLines(), "OIL|000|False|2024-03-07|3");
 }
 
+// "Add Items" copies onto the card the job card window shows when it is
+// pressed: card 15 loaded over card 12 while the list was open gets the lines.
+TEST_F(TemplateCommandsTest, AddItemsCopiesOntoTheCardTheWindowShowsWhenPressed)
+{
+    addCard(QStringLiteral("15"));
+    SalesAgents *list = AddSelectedItemsFromTemplate(*card);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(LoadJobCard(db, QStringLiteral("15")));
+    list->grid()->selectionModel()->select(list->model()->index(2, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expectInput(QStringLiteral("Date Of Issue Of Goods"), QStringLiteral("2024-03-07"));
+    list->exitButton()->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(rows("SELECT JobCardNo, Description FROM JobCardItems WHERE JobCardNo IN ('12', '15') ORDER BY ID"),
+              "15|OIL");
+    // The window shows the new line.
+    EXPECT_EQ(card->lines()->value(0, QStringLiteral("Description")).toText(), "OIL");
+
+    // With the job card window closed, the card the list was opened for (15) gets them.
+    list = AddSelectedItemsFromTemplate(*card);
+    card->unloadUnsaved();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(JobCard::openForm(), nullptr);
+    list->grid()->selectionModel()->select(list->model()->index(0, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    msg.expectInput(QStringLiteral("Date Of Issue Of Goods"), QStringLiteral("2024-03-08"));
+    list->exitButton()->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(rows("SELECT JobCardNo, Description FROM JobCardItems WHERE JobCardNo IN ('12', '15') ORDER BY ID"),
+              "15|OIL 15|FILTER");
+}
+
 } // namespace
