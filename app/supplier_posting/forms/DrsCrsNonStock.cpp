@@ -495,17 +495,30 @@ void DrsCrsNonStock::allocateLine(int row)
     request.period = period;
     const std::int64_t lineId = m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong();
     QPointer<DrsCrsNonStock> self(this);
-    request.target = std::make_shared<CallbackAllocationTarget>([self, lineId, row](const Currency &total) {
-        if (self) self->lineAllocated(lineId, row, total);
+    // The window is not modal: a line deleted above this one moves it up, so
+    // its number is read again when the allocation is accepted.
+    request.lineItemAtAccept = [self, lineId, row] {
+        const int now = self ? self->rowOfLine(lineId) : -1;
+        return now >= 0 ? now : row;
+    };
+    request.target = std::make_shared<CallbackAllocationTarget>([self, lineId](const Currency &total) {
+        if (self) self->lineAllocated(lineId, total);
     });
     JobCostLedgerCapture::open(m_db, std::move(request));
 }
 
-void DrsCrsNonStock::lineAllocated(std::int64_t lineId, int row, const Currency &total)
+int DrsCrsNonStock::rowOfLine(std::int64_t lineId) const
 {
-    // The line the allocation was made for, still in its place (a new line is stored as the amount is written).
-    if (row >= m_grid->rowCount() || m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong() != lineId)
-        return;
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        if (m_grid->item(r, ColLedgerCode)->data(Qt::UserRole).toLongLong() == lineId) return r;
+    return -1;
+}
+
+void DrsCrsNonStock::lineAllocated(std::int64_t lineId, const Currency &total)
+{
+    // The line the allocation was made for, wherever it stands now (a new line is stored as the amount is written).
+    const int row = rowOfLine(lineId);
+    if (row < 0) return;
     m_grid->item(row, ColAmount)->setText(fixedText(total));
     bringWindowForward(this);
     m_grid->setFocus(Qt::OtherFocusReason);
@@ -528,6 +541,11 @@ void DrsCrsNonStock::deleteCurrentLine()
     if (row < 0) return;
     const qint64 id = m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong();
     if (id == 0) return;
+    // The allocation of the line being deleted goes with it.
+    if (auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+        capture && capture->request().line.docKey == docKey() && capture->request().lineItemAtAccept &&
+        capture->request().lineItemAtAccept() == row)
+        FormRegistry::global().close(QStringLiteral("JobCostLedgerCapture"));
     deleteNonStockLine(*m_db, key(), id, row);
     m_filling = true;
     m_grid->removeRow(row);

@@ -97,7 +97,9 @@ private:
     // Entering a line's Amount: an account with a cost-ledger code takes the
     // line's amount from its allocation window.
     void allocateLine(int row);
-    void lineAllocated(std::int64_t lineId, int row, const Currency &total);
+    void lineAllocated(std::int64_t lineId, const Currency &total);
+    // The grid row that holds the stored line, or -1 when none does.
+    int rowOfLine(std::int64_t lineId) const;
     // A double click (or Page Down) in the grid: the ledger list from the Ledger Code column.
     void gridLedgerList(int column);
     void addBlankRow();
