@@ -39,6 +39,7 @@
 #include "value/format.h"
 #include "value/locale.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -507,6 +508,21 @@ void DrsCrsNonStock::allocateLine(int row)
     JobCostLedgerCapture::open(m_db, std::move(request));
 }
 
+void DrsCrsNonStock::closeLineAllocation(int row)
+{
+    auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+    if (!capture || capture->request().line.docKey != docKey()) return;
+    if (row >= 0 && (!capture->request().lineItemAtAccept || capture->request().lineItemAtAccept() != row)) return;
+    FormRegistry::global().close(QStringLiteral("JobCostLedgerCapture"));
+}
+
+void DrsCrsNonStock::closeEvent(QCloseEvent *event)
+{
+    MdiChild::closeEvent(event);
+    // A line's allocation still open belongs to the entry put away or posted.
+    if (event->isAccepted()) closeLineAllocation(-1);
+}
+
 int DrsCrsNonStock::rowOfLine(std::int64_t lineId) const
 {
     for (int r = 0; r < m_grid->rowCount(); ++r)
@@ -542,10 +558,7 @@ void DrsCrsNonStock::deleteCurrentLine()
     const qint64 id = m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong();
     if (id == 0) return;
     // The allocation of the line being deleted goes with it.
-    if (auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
-        capture && capture->request().line.docKey == docKey() && capture->request().lineItemAtAccept &&
-        capture->request().lineItemAtAccept() == row)
-        FormRegistry::global().close(QStringLiteral("JobCostLedgerCapture"));
+    closeLineAllocation(row);
     deleteNonStockLine(*m_db, key(), id, row);
     m_filling = true;
     m_grid->removeRow(row);

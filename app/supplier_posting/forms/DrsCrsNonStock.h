@@ -85,6 +85,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
@@ -100,6 +101,9 @@ private:
     void lineAllocated(std::int64_t lineId, const Currency &total);
     // The grid row that holds the stored line, or -1 when none does.
     int rowOfLine(std::int64_t lineId) const;
+    // Closes the cost-ledger allocation window open for this entry's line in
+    // that row (-1: for any line of the entry).
+    void closeLineAllocation(int row);
     // A double click (or Page Down) in the grid: the ledger list from the Ledger Code column.
     void gridLedgerList(int column);
     void addBlankRow();
