@@ -39,6 +39,7 @@
 #include "value/format.h"
 #include "value/locale.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -494,28 +495,53 @@ void DrsCrsNonStock::allocateLine(int row)
     request.line = {m_branch->text(), ledger, costLedger, row, programState().CurrentUserName, docKey()};
     request.period = period;
     const std::int64_t lineId = m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong();
-    // Lines deleted while the window is open move the later lines' numbers: the rows are parked under the
-    // number the line has at Accept (none once the line itself is gone), never over another line's rows.
+    QPointer<DrsCrsNonStock> self(this);
+    // The window is not modal: lines deleted meanwhile move the later lines'
+    // numbers, so the rows are parked under the number the line has at Accept
+    // (a stored line's place among the entry's stored lines, none once it is
+    // gone; a line not yet stored, its row), never over another line's rows.
     if (lineId != 0)
         request.lineItemAtAccept = [db = m_db, entry = key(), lineId] {
             return nonStockLineNumber(*db, entry, lineId);
         };
-    QPointer<DrsCrsNonStock> self(this);
-    request.target = std::make_shared<CallbackAllocationTarget>([self, lineId, row](const Currency &total) {
-        if (self) self->lineAllocated(lineId, row, total);
+    else
+        request.lineItemAtAccept = [self, row] {
+            const int now = self ? self->rowOfLine(0) : -1;
+            return now >= 0 ? now : row;
+        };
+    request.target = std::make_shared<CallbackAllocationTarget>([self, lineId](const Currency &total) {
+        if (self) self->lineAllocated(lineId, total);
     });
     JobCostLedgerCapture::open(m_db, std::move(request));
 }
 
-void DrsCrsNonStock::lineAllocated(std::int64_t lineId, int row, const Currency &total)
+void DrsCrsNonStock::closeLineAllocation(int row)
 {
-    // The line the allocation was made for, wherever it stands now (lines deleted meanwhile move it up; gone:
-    // nothing to write). A line not yet stored is looked for in its place (it is stored as the amount is written).
-    if (lineId != 0)
-        for (row = 0; row < m_grid->rowCount(); ++row)
-            if (m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong() == lineId) break;
-    if (row >= m_grid->rowCount() || m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong() != lineId)
-        return;
+    auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+    if (!capture || capture->request().line.docKey != docKey()) return;
+    if (row >= 0 && (!capture->request().lineItemAtAccept || capture->request().lineItemAtAccept() != row)) return;
+    FormRegistry::global().close(QStringLiteral("JobCostLedgerCapture"));
+}
+
+void DrsCrsNonStock::closeEvent(QCloseEvent *event)
+{
+    MdiChild::closeEvent(event);
+    // A line's allocation still open belongs to the entry put away or posted.
+    if (event->isAccepted()) closeLineAllocation(-1);
+}
+
+int DrsCrsNonStock::rowOfLine(std::int64_t lineId) const
+{
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        if (m_grid->item(r, ColLedgerCode)->data(Qt::UserRole).toLongLong() == lineId) return r;
+    return -1;
+}
+
+void DrsCrsNonStock::lineAllocated(std::int64_t lineId, const Currency &total)
+{
+    // The line the allocation was made for, wherever it stands now (a new line is stored as the amount is written).
+    const int row = rowOfLine(lineId);
+    if (row < 0) return;
     m_grid->item(row, ColAmount)->setText(fixedText(total));
     bringWindowForward(this);
     m_grid->setFocus(Qt::OtherFocusReason);
@@ -538,6 +564,8 @@ void DrsCrsNonStock::deleteCurrentLine()
     if (row < 0) return;
     const qint64 id = m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong();
     if (id == 0) return;
+    // The allocation of the line being deleted goes with it.
+    closeLineAllocation(row);
     deleteNonStockLine(*m_db, key(), id, row);
     m_filling = true;
     m_grid->removeRow(row);

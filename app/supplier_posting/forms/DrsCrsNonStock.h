@@ -87,6 +87,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
@@ -99,7 +100,12 @@ private:
     // Entering a line's Amount: an account with a cost-ledger code takes the
     // line's amount from its allocation window.
     void allocateLine(int row);
-    void lineAllocated(std::int64_t lineId, int row, const Currency &total);
+    void lineAllocated(std::int64_t lineId, const Currency &total);
+    // The grid row that holds the stored line, or -1 when none does.
+    int rowOfLine(std::int64_t lineId) const;
+    // Closes the cost-ledger allocation window open for this entry's line in
+    // that row (-1: for any line of the entry).
+    void closeLineAllocation(int row);
     // A double click (or Page Down) in the grid: the ledger list from the Ledger Code column.
     void gridLedgerList(int column);
     void addBlankRow();
