@@ -1,7 +1,6 @@
 #include "invoicing/messages.h"
 
 #include "invoicing/keys.h"
-#include "ui/msg.h"
 
 namespace InvoicingMessages {
 

@@ -113,3 +113,11 @@ MessageSink *setMessageSink(MessageSink *sink)
 int showMessage(const MsgRequest &box) { return messageSink()->show(box); }
 
 std::optional<QString> askInput(const InputRequest &box) { return messageSink()->input(box); }
+
+MsgRequest amountTooLarge(const QString &then)
+{
+    QString text = QStringLiteral("The amount is larger than an amount the system can hold: the line's value or the "
+                                  "document's total would pass 922,337,203,685,477.58.");
+    if (!then.isEmpty()) text += QStringLiteral("\n\n") + then;
+    return {QStringLiteral("Amount Too Large"), text, MsgIcon::Exclamation, MsgButtons::OK, 0};
+}

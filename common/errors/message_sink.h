@@ -37,6 +37,11 @@ struct MsgRequest {
     int defaultAnswer = 0;
 };
 
+// "Amount Too Large": a figure whose value, or a total with it, is beyond what
+// money holds (922,337,203,685,477.58; the overflow it would raise ends the
+// program). `then` is a second paragraph: what became of the change.
+MsgRequest amountTooLarge(const QString &then = QString());
+
 // One input box: title, prompt, the text the box starts with, help context.
 struct InputRequest {
     QString title;

@@ -32,11 +32,3 @@ void Msg::showHelp(int helpContext)
 {
     if (helpHandler()) helpHandler()(helpContext);
 }
-
-MsgRequest amountTooLarge(const QString &then)
-{
-    QString text = QStringLiteral("The amount is larger than an amount the system can hold: the line's value or the "
-                                  "document's total would pass 922,337,203,685,477.58.");
-    if (!then.isEmpty()) text += QStringLiteral("\n\n") + then;
-    return {QStringLiteral("Amount Too Large"), text, MsgIcon::Exclamation, MsgButtons::OK, 0};
-}

@@ -10,11 +10,6 @@
 #include <functional>
 #include <optional>
 
-// "Amount Too Large": a figure whose value, or a total with it, is beyond what
-// money holds (922,337,203,685,477.58; the overflow it would raise ends the
-// program). `then` is a second paragraph: what became of the change.
-MsgRequest amountTooLarge(const QString &then = QString());
-
 class Msg {
 public:
     // Shows a box; returns the button pressed (vbOK 1, vbCancel 2, vbAbort 3,
