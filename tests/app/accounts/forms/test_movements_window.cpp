@@ -33,6 +33,12 @@ protected:
         };
         return m_reprints;
     }
+    // A double click on a row of the issues (its reference cell current).
+    static void openRow(CustIssues *form, int row)
+    {
+        form->grid()->setCurrentIndex(form->model()->index(row, 3));
+        form->Grid1_DblClick();
+    }
 
 private:
     QStringList m_reprints;
@@ -75,8 +81,7 @@ TEST_F(MovementsWindowTest, AnIssueOpensTheCopyOfItsInvoiceAtItsBranch)
                                                {key(item ? "S1" : "C1", "001"), item ? "Bolts" : "Cobalt"});
         ASSERT_NE(form, nullptr);
         ASSERT_EQ(form->model()->rowCount(), 1);
-        form->grid()->setCurrentIndex(form->model()->index(0, 3));
-        form->Grid1_DblClick();
+        openRow(form, 0);
         form->close();
     }
     EXPECT_EQ(opened, QStringList({"00|001|INV42|Invoice", "00|001|INV42|Invoice"}));
@@ -95,10 +100,7 @@ TEST_F(MovementsWindowTest, AReturnedIssueOpensTheCopyOfItsCreditNote)
     CustIssues *form = CustIssues::openFor(QString(), {key("C1"), "Cobalt"});
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->model()->rowCount(), 2);
-    for (int row : {0, 1}) {
-        form->grid()->setCurrentIndex(form->model()->index(row, 3));
-        form->Grid1_DblClick();
-    }
+    for (int row : {0, 1}) openRow(form, row);
     EXPECT_EQ(opened, QStringList({"00|000|5|Invoice", "00|000|5|Credit Note"}));
 }
 
@@ -176,8 +178,7 @@ TEST_F(MovementsWindowTest, AnItemsIssueOpensItsInvoiceAtTheDocumentsBranch)
     CustIssues *form = CustIssues::openFor(QStringLiteral("Issues To Customers"), {key("S1", "001"), "Bolts"});
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->model()->rowCount(), 1);
-    form->grid()->setCurrentIndex(form->model()->index(0, 3));
-    form->Grid1_DblClick();
+    openRow(form, 0);
     form->close();
     EXPECT_EQ(opened, QStringList({"00|000|INV7|Invoice"}));
 }
