@@ -124,9 +124,11 @@ struct AccountEnquiryHooks {
     // the document of that number at the enquiry row's company and branch.
     std::function<void(const QString &company, const QString &branch, const QString &number, const QString &kindWord)>
             reprintDocument;
-    // Shows a copy of the invoice behind a row of the issues enquiry: the invoice of
-    // that number at the row's company and branch (the reprint of the issues).
-    std::function<void(const QString &company, const QString &branch, const QString &number)> reprintIssueDocument;
+    // Shows a copy of the document behind a row of the issues enquiry: the
+    // document of that number at the row's company and branch, of the kind the
+    // row is ("Invoice", or "Credit Note" for a returned quantity) (the reprint of the issues).
+    std::function<void(const QString &company, const QString &branch, const QString &number, const QString &kindWord)>
+            reprintIssueDocument;
     // The ageing adjustment window of the period-end procedures, filled from the context.
     std::function<void(const AgeingAdjustmentContext &context)> showAgeingAdjustment;
     // The allocation window of the cash book in its matching mode: the account's

@@ -168,7 +168,12 @@ void CustIssues::Grid1_DblClick()
                                    ? issueDocumentBranch(*m_db, m_subject->key.company, m_subject->key.branch,
                                                          accountgrid::cellText(Grid1, i.row(), 0).trimmed(), reference)
                                    : m_subject->key.branch;
-    accountEnquiryHooks().reprintIssueDocument(m_subject->key.company, branch, reference);
+    // A credit note's lines stand as issues of a negative quantity; its number
+    // may be an invoice's too (the two are counted apart), so the row's sign
+    // says which document it is.
+    const bool returned = accountgrid::cellText(Grid1, i.row(), 2).trimmed().toDouble() < 0;
+    accountEnquiryHooks().reprintIssueDocument(m_subject->key.company, branch, reference,
+                                               returned ? QStringLiteral("Credit Note") : QStringLiteral("Invoice"));
 }
 
 void CustIssues::mnuIssueSerialNumbers_Click()

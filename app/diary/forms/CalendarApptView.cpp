@@ -35,6 +35,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace {
@@ -214,6 +215,11 @@ void CalendarApptView::fillGrid()
     m_building = true;
     const DiaryGrid &v = *m_view;
     const int current = m_grid->currentColumn();
+    // The grid stays where the clerk scrolled it: the rebuild that the first
+    // press of a double click sets off (the diary active again) must not
+    // scroll another slot under the mouse before the second press.
+    const int top = m_grid->verticalScrollBar()->value();
+    const int left = m_grid->horizontalScrollBar()->value();
     m_grid->clear();
     m_grid->setRowCount(v.rowCount());
     m_grid->setColumnCount(v.columnCount());
@@ -248,6 +254,8 @@ void CalendarApptView::fillGrid()
     m_grid->setRowHeight(0, twipsToPixels(400));
     m_description->setText(v.description());
     if (current >= 0 && current < v.columnCount()) m_grid->setCurrentCell(0, current, QItemSelectionModel::NoUpdate);
+    m_grid->verticalScrollBar()->setValue(top);
+    m_grid->horizontalScrollBar()->setValue(left);
     m_building = false;
 }
 

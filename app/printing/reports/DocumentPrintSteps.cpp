@@ -23,8 +23,8 @@ void installDocumentPrinting()
         PrintAccountDocumentCopy(PrimaryDBPtr(), company, branch, number, kindWord);
     };
     accountEnquiryHooks().reprintIssueDocument = [](const QString &company, const QString &branch,
-                                                    const QString &number) {
-        ReprintInvoiceExternal(PrimaryDBPtr(), company, branch, number, QStringLiteral("Copy"), true);
+                                                    const QString &number, const QString &kindWord) {
+        ReprintInvoiceExternal(PrimaryDBPtr(), company, branch, number, QStringLiteral("Copy"), true, kindWord);
     };
     serialNumbersAtLocationPrinter() = [](const QString &location, const QString &unitType) {
         PrintSerialNumbersAtLocation(PrimaryDBPtr(), programState().CurrentCompanyCode,

@@ -241,8 +241,11 @@ InvoicePrintResult reprintEnquiryDocumentUnder(const std::shared_ptr<Database> &
     const QString trimmed = number.trimmed();
     const QString at = NormaliseBranchCode(branch);
     // The kinds to look for, in order.
+    // The other kind of the same number after it: an issue row's sign names a
+    // credit note for an invoice's negative line too.
     QStringList kinds{kindWord};
     if (kindWord == kInvoiceKind) kinds << kCreditNoteKind;
+    else if (kindWord == kCreditNoteKind) kinds << kInvoiceKind;
     // Not found at all: the kind named, which prints empty (as a number without history does).
     DocumentRef found{company, at, kindWord, trimmed};
     const TrapResult looked = trap(

@@ -21,17 +21,23 @@ namespace {
 
 class MovementsWindowTest : public AccountsFixture {
 protected:
-    // The copies of the issues' invoices asked for, "company|branch|number",
+    // The copies of the issues' documents asked for, "company|branch|number|kind",
     // from here to the end of the test.
     QStringList &captureReprints()
     {
         const AccountEnquiryHooks before = accountEnquiryHooks();
         tavtest::atEveryTearDown([before] { accountEnquiryHooks() = before; });
         accountEnquiryHooks().reprintIssueDocument = [this](const QString &company, const QString &branch,
-                                                            const QString &number) {
-            m_reprints << QStringList{company, branch, number}.join(u'|');
+                                                            const QString &number, const QString &kindWord) {
+            m_reprints << QStringList{company, branch, number, kindWord}.join(u'|');
         };
         return m_reprints;
+    }
+    // A double click on a row of the issues (its reference cell current).
+    static void openRow(CustIssues *form, int row)
+    {
+        form->grid()->setCurrentIndex(form->model()->index(row, 3));
+        form->Grid1_DblClick();
     }
 
 private:
@@ -75,11 +81,27 @@ TEST_F(MovementsWindowTest, AnIssueOpensTheCopyOfItsInvoiceAtItsBranch)
                                                {key(item ? "S1" : "C1", "001"), item ? "Bolts" : "Cobalt"});
         ASSERT_NE(form, nullptr);
         ASSERT_EQ(form->model()->rowCount(), 1);
-        form->grid()->setCurrentIndex(form->model()->index(0, 3));
-        form->Grid1_DblClick();
+        openRow(form, 0);
         form->close();
     }
-    EXPECT_EQ(opened, QStringList({"00|001|INV42", "00|001|INV42"}));
+    EXPECT_EQ(opened, QStringList({"00|001|INV42|Invoice", "00|001|INV42|Invoice"}));
+}
+
+// A credit note's lines stand among the issues with a negative quantity, and
+// its number may also be an invoice's (the two are counted apart): each row
+// opens the copy of its own document.
+TEST_F(MovementsWindowTest, AReturnedIssueOpensTheCopyOfItsCreditNote)
+{
+    sql("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName) VALUES ('00', '000', 'S1', 'Bolts')");
+    sql("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, QtyIssued, Reference, Period, [Date]) "
+        "VALUES ('00', '000', 'S1', 'C1', 4, '5', 1, '2001-03-01'), ('00', '000', 'S1', 'C1', -1, '5', 1, '2001-03-02')");
+    programState().UserRights = allRightsString();
+    const QStringList &opened = captureReprints();
+    CustIssues *form = CustIssues::openFor(QString(), {key("C1"), "Cobalt"});
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->model()->rowCount(), 2);
+    for (int row : {0, 1}) openRow(form, row);
+    EXPECT_EQ(opened, QStringList({"00|000|5|Invoice", "00|000|5|Credit Note"}));
 }
 
 // Each click of the tick and each change of a period box (every keystroke)
@@ -156,10 +178,9 @@ TEST_F(MovementsWindowTest, AnItemsIssueOpensItsInvoiceAtTheDocumentsBranch)
     CustIssues *form = CustIssues::openFor(QStringLiteral("Issues To Customers"), {key("S1", "001"), "Bolts"});
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->model()->rowCount(), 1);
-    form->grid()->setCurrentIndex(form->model()->index(0, 3));
-    form->Grid1_DblClick();
+    openRow(form, 0);
     form->close();
-    EXPECT_EQ(opened, QStringList({"00|000|INV7"}));
+    EXPECT_EQ(opened, QStringList({"00|000|INV7|Invoice"}));
 }
 
 } // namespace

@@ -48,6 +48,7 @@
 #include <optional>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -220,6 +221,43 @@ TEST_F(DiaryWindowTest, TheCellCursorAfterOpeningACellFollowsTheView)
         ASSERT_NE(Appointment::openForm(), nullptr);
         EXPECT_EQ(f->grid()->currentRow(), row);
         EXPECT_EQ(f->grid()->currentColumn(), c.after);
+    }
+}
+
+// A rebuild (the diary active again, a save, a drop) keeps the part of the
+// grid the clerk had scrolled to, whatever cell is current: the double click
+// whose first press made the diary active again lands on the slot the clerk
+// aimed at, not on the one that scrolled under the mouse.
+TEST_F(DiaryWindowTest, ARebuildKeepsTheGridWhereTheClerkScrolledIt)
+{
+    add(at(7, 3, 16), at(7, 3, 17), QStringLiteral("C1"), QStringLiteral("Late"));
+    const struct {
+        const char *view;
+        int column; // the current column before the rebuild
+    } cases[] = {{"Day", 0}, {"Day", 2}, {"Week", 6}, {"Month", 40}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.view);
+        CalendarApptView *f = diary(QString::fromLatin1(c.view), vb::Date(2001, 3, 20));
+        f->present();
+        QTableWidget *g = f->grid();
+        const int row = slotRow(QStringLiteral("16:00"));
+        g->setCurrentCell(row, c.column);
+        g->scrollToBottom();
+        g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+        QScrollBar *down = g->verticalScrollBar();
+        QScrollBar *across = g->horizontalScrollBar();
+        ASSERT_GT(down->value(), 0);
+        const int top = down->value();
+        const int left = across->value();
+        // The cell under a point of the grid before the rebuild.
+        const QPoint mouse(g->viewport()->width() / 2, g->viewport()->height() / 2);
+        const int rowThere = g->rowAt(mouse.y());
+        const int columnThere = g->columnAt(mouse.x());
+        f->DateToView_Change();
+        EXPECT_EQ(down->value(), top);
+        EXPECT_EQ(across->value(), left);
+        EXPECT_EQ(g->rowAt(mouse.y()), rowThere);
+        EXPECT_EQ(g->columnAt(mouse.x()), columnThere);
     }
 }
 

@@ -387,7 +387,7 @@ TEST_F(InvoicePrintTest, TwoProgramsPrintingAtOnceEachPrintTheirOwn)
 }
 
 // The copy reopened from an enquiry row: always a preview of a copy; the kind
-// named first, an invoice before a credit note of the same number; a row of
+// named first, then the other kind of the same number; a row of
 // the line's stock branch finds the document whose line stands there.
 TEST_F(InvoicePrintTest, TheReprintPreviewsTheCopyOfTheRowsDocument)
 {
@@ -406,6 +406,8 @@ TEST_F(InvoicePrintTest, TheReprintPreviewsTheCopyOfTheRowsDocument)
             {"001", "77", "Invoice", "COPY TAX INVOICE", "Branch one invoice line", "46.00"},
             {"001", "77", "Credit Note", "COPY TAX CREDIT NOTE", "Branch one credit line", "57.50"},
             {"002", "INV5", "Invoice", "COPY TAX INVOICE", "Item from the far store", "69.00"},
+            // no credit note INV5: an invoice's negative line (an issue row of a negative quantity)
+            {"000", "INV5", "Credit Note", "COPY TAX INVOICE", "Item from the far store", "69.00"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.branch) + " " + c.number + " " + c.kind);
@@ -422,7 +424,7 @@ TEST_F(InvoicePrintTest, TheReprintPreviewsTheCopyOfTheRowsDocument)
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.total))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("-%1").arg(QString::fromLatin1(c.total))));
     }
-    EXPECT_EQ(area.subWindowList().size(), 5);
+    EXPECT_EQ(area.subWindowList().size(), 6);
 }
 
 // A failure of the issues enquiry's reprint is told under its own location and
