@@ -45,6 +45,7 @@
 #include "ui/WindowDrops.h"
 #include "ui/WindowPlace.h"
 #include "ui/msg.h"
+#include "value/money_range.h"
 #include "value/conversions.h"
 #include "value/format.h"
 #include "value/parse.h"
@@ -1457,7 +1458,7 @@ void Invoice::loadStockItem(const StockItemRecord &item)
 
 bool Invoice::entryFits(const DocumentLine &entry) const
 {
-    try {
+    return fitsInMoney([&] {
         DocumentModel model = m_model;
         DocumentLine line = entry;
         recalcLine(line);
@@ -1466,11 +1467,7 @@ bool Invoice::entryFits(const DocumentLine &entry) const
         else
             model.lines.push_back(line);
         (void)computeTotals(model);
-        return true;
-    } catch (const TavError &e) {
-        if (e.number() != 6) throw; // only an overflow is the amounts' own fault
-        return false;
-    }
+    });
 }
 
 bool Invoice::entryRefusedAsTooLarge(const DocumentLine &before, QWidget *typedInto)
@@ -1528,12 +1525,7 @@ std::optional<MsgRequest> Invoice::entryPriceRefusal()
 bool Invoice::priceRefused()
 {
     if (invoiceTextIsMoney(SellPrice->currentText())) {
-        try {
-            (void)moneyOf(SellPrice->currentText());
-            return false;
-        } catch (const TavError &e) {
-            if (e.number() != 6) throw;
-        }
+        if (fitsInMoney([this] { (void)moneyOf(SellPrice->currentText()); })) return false;
         Msg::show(InvoicingMessages::amountTooLarge()); // a price beyond what money holds
     } else {
         // Read as 0.00 it would change the line's price without a word: the clerk puts it right.
@@ -2090,14 +2082,10 @@ void Invoice::serviceLineChanged(int row, int column)
 
 bool Invoice::serviceLinesFit()
 {
-    try {
+    return fitsInMoney([this] {
         gatherServiceLines();
         (void)computeTotals(m_model);
-        return true;
-    } catch (const TavError &e) {
-        if (e.number() != 6) throw; // only an overflow is the amounts' own fault
-        return false;
-    }
+    });
 }
 
 void Invoice::serviceLineEnter()

@@ -33,6 +33,7 @@
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
+#include "value/money_range.h"
 #include "value/format.h"
 #include "value/locale.h"
 #include "value/variant.h"
@@ -648,13 +649,7 @@ bool OrdersDisplay::entryFits() const
         lines[size_t(m_editedRow)] = entry;
     else
         lines.push_back(entry);
-    try {
-        (void)salesOrderTotals(lines, taxRate());
-        return true;
-    } catch (const TavError &e) {
-        if (e.number() != 6) throw; // only an overflow is the figures' own fault
-        return false;
-    }
+    return fitsInMoney([&] { (void)salesOrderTotals(lines, taxRate()); });
 }
 
 void OrdersDisplay::recalcTotals()
