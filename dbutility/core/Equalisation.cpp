@@ -210,9 +210,14 @@ private:
                         const int action = m_host.handleError(failure.error, QString::fromLatin1(kCopyDataLocation));
                         if (action == ErrorCode::Retry) return ValueAction::Retry;
                         if (action == ErrorCode::Next) return ValueAction::LeaveNull;
+                        // "End" gives the copy up with the table's own caption back; any other answer at once.
+                        if (action == ErrorCode::End) m_host.caption(QString::fromLatin1(kThisTableCaption));
                         throw TableGivenUp{};
                     },
-                    [this, &current](long long row, long long total) { m_host.rowProgress(current.name, row, total); });
+                    // The fields' gauge follows the rows only where values go into rebuilt fields.
+                    [this, &current, copying = !parked.empty()](long long row, long long total) {
+                        if (copying) m_host.rowProgress(current.name, row, total);
+                    });
         } else {
             // Nothing to rebuild: the validation texts are written as they are.
             for (const Field &f : fields) writeFieldProperties(m_target, current.name, f);

@@ -87,6 +87,24 @@ public:
     void caption(const QString &text) override { captions << text; }
 };
 
+// Records, in order, what the window would show under the fields' gauge: the
+// tables started, the captions, the rows of a copy and the errors.
+class ShowingHost : public RecordingHost {
+public:
+    QStringList shown;
+    int handleError(const TavError &error, const QString &location) override
+    {
+        shown << QStringLiteral("error %1").arg(error.number());
+        return RecordingHost::handleError(error, location);
+    }
+    void tableStarted(const QString &table, int, int) override { shown << QStringLiteral("table ") + table; }
+    void caption(const QString &text) override { shown << text; }
+    void rowProgress(const QString &table, long long row, long long rows) override
+    {
+        shown << QStringLiteral("rows %1 %2/%3").arg(table).arg(row).arg(rows);
+    }
+};
+
 class EqualisationTest : public StructureTest {
 protected:
     void SetUp() override
@@ -444,4 +462,62 @@ TEST(CopyPercent, RowsAsWholePercentagesHalvesToEven)
         int percent;
     } cases[] = {{0, 3, 0}, {2, 3, 67}, {1, 8, 12}, {3, 8, 38}, {3, 4, 75}, {0, 0, 0}};
     for (const auto &c : cases) EXPECT_EQ(copyPercent(c.row, c.rows), c.percent) << c.row << " of " << c.rows;
+}
+
+// The fields' gauge shows the rows of a copy only for a table whose fields were
+// rebuilt: a table that merely gains a field copies no values into changed
+// fields, and its gauge and caption stay those of the table and its indexes.
+TEST_F(EqualisationTest, OnlyATableWithRebuiltFieldsShowsItsRowsBeingCopied)
+{
+    target->executeScript(generateSql(QStringLiteral(
+            "CREATE TABLE [Newbie] ([A] TEXT(10), [B] LONG NOT NULL DEFAULT 0);"
+            "INSERT INTO [Newbie] ([A], [B]) VALUES ('a', 1), ('b', 2);")));
+    ShowingHost h;
+    ASSERT_EQ(equaliseTables(*templ, *target, h), EqualisationEnd::Completed);
+    EXPECT_TRUE(h.errors.empty());
+    // Customers (Code rebuilt) shows its three rows, then its own caption again.
+    const qsizetype customers = h.shown.indexOf(QStringLiteral("table Customers"));
+    const qsizetype newbie = h.shown.indexOf(QStringLiteral("table Newbie"));
+    ASSERT_GE(customers, 0);
+    ASSERT_GT(newbie, customers);
+    const QStringList customerShown = h.shown.mid(customers, newbie - customers);
+    EXPECT_TRUE(customerShown.contains(QStringLiteral("rows Customers 0/3")));
+    EXPECT_TRUE(customerShown.contains(QStringLiteral("rows Customers 2/3")));
+    EXPECT_EQ(customerShown.last(), QStringLiteral("% Complete - This Table"));
+    // Newbie gains C and nothing else: no rows shown, its index caption last.
+    const qsizetype matching = h.shown.indexOf(QStringLiteral("table Matching"));
+    ASSERT_GT(matching, newbie);
+    EXPECT_EQ(h.shown.mid(newbie, matching - newbie),
+              (QStringList{QStringLiteral("table Newbie"), QStringLiteral("% Complete - This Table"),
+                           QStringLiteral("Adding Index - Newbie_B")}));
+    EXPECT_TRUE(h.lines.contains(QStringLiteral("  AddedField - C")));
+    EXPECT_EQ(rows(*target, QStringLiteral("Newbie")), (QStringList{QStringLiteral("a|1|<null>"), QStringLiteral("b|2|<null>")}));
+}
+
+// A value that cannot be copied, answered "end": the copy gives up and the
+// caption under the fields' gauge is the table's own again; any other answer
+// gives up at once, leaving the caption as it stood.
+TEST_F(EqualisationTest, ACopyEndedAtAValueSetsTheTablesCaptionBack)
+{
+    templ->executeScript(QStringLiteral("DROP VIEW [Towns]; DROP TABLE [Customers];"));
+    templ->executeScript(generateSql(QStringLiteral(
+            "CREATE TABLE [Customers] ([ID] COUNTER PRIMARY KEY, [Code] TEXT(20) NONEMPTY NOT NULL, [Name] LONG, "
+            "[OldPrice] CURRENCY NOT NULL DEFAULT 0, [Town] TEXT(20) DEFAULT 'NOWHERE')")));
+    const struct {
+        int answer;
+        bool captionBack;
+    } cases[] = {{ErrorCode::End, true}, {ErrorCode::None, false}};
+    for (const auto &c : cases) {
+        auto db = makeDb(QStringLiteral("caption%1.db").arg(c.answer), kTarget);
+        ShowingHost h;
+        h.answers = {c.answer};
+        ASSERT_EQ(equaliseTables(*templ, *db, h), EqualisationEnd::Completed);
+        const qsizetype at = h.shown.indexOf(QStringLiteral("error 13"));
+        ASSERT_GE(at, 1) << c.answer;
+        EXPECT_EQ(h.shown[at - 1], QStringLiteral("rows Customers 0/3")) << c.answer;
+        // Customers is the template's last table: nothing else is shown after it.
+        EXPECT_EQ(h.shown.mid(at + 1),
+                  c.captionBack ? QStringList{QStringLiteral("% Complete - This Table")} : QStringList{})
+                << c.answer;
+    }
 }
