@@ -283,6 +283,37 @@ TEST_F(StructureWindowTest, TheEqualisationWindowAsksRunsAndLogs)
     EXPECT_EQ(readTableDef(*db, QStringLiteral("Parts")).field(QStringLiteral("Code"))->size, 50);
 }
 
+// Stored queries equalised before the structure: a template query over a table
+// the file lacks ends it with the engine's description under the program's own
+// title, OK only, no handler and nothing logged after the path; the file keeps
+// its own queries.
+TEST_F(StructureWindowTest, ARefusedQueryEqualisationShowsTheDescriptionAndKeepsTheQueries)
+{
+    const QString templatePath = makeTemplate();
+    Database::open(templatePath)->executeScript(QStringLiteral("CREATE VIEW [Bin List] AS SELECT [Bin] FROM [Bins]"));
+    const QString target = UtilityDB().db->path();
+    closeUtilityDatabase();
+    Database::open(target)->executeScript(QStringLiteral("CREATE VIEW [Mine] AS SELECT [Code] FROM [Parts]"));
+    const QString logPath = tempPath(QStringLiteral("TavUtils.Txt"));
+    ErrorLog::open(logPath);
+    TableModification *w = openTableModification(nullptr, templatePath, target);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QString(), vbOK, errorDescription(3078), MsgIcon::None, MsgButtons::OK});
+        w->findChild<QPushButton *>(QStringLiteral("btnQueryDefs"))->click();
+        EXPECT_TRUE(msg.done());
+    }
+    ErrorLog::close();
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts),
+              QStringList{QStringLiteral("\"Database file to be modified = %1\"").arg(target)});
+    const auto views = queryDefs(*Database::open(target));
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0].name, QStringLiteral("Mine"));
+    w->close();
+}
+
 // A second run starts the tables' gauge from nothing: while it works on a
 // table, the gauge shows the tables done in this run, not the last run's end.
 TEST_F(StructureWindowTest, ASecondEqualisationRunStartsTheTablesGaugeAgain)
