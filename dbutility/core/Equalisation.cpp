@@ -91,6 +91,9 @@ private:
             throw TavError(-31002, QStringLiteral("Error Adding Index"), QStringLiteral("Add Indexes"));
         for (const QString &trigger : m_table.triggers) m_target.execute(trigger);
         t.commit();
+        // The fields' gauge goes over the new table's fields, as for a table that was there.
+        const int count = int(m_table.fields.size());
+        for (int i = 0; i < count; ++i) m_host.fieldProgress(i + 1, count);
         // The log tells it as two passes: the table with its first field, then the others.
         m_lines << QStringLiteral("  Added TableDef - ") + m_table.name << kOkLine << m_table.name;
         for (std::size_t i = 1; i < m_table.fields.size(); ++i)

@@ -97,7 +97,18 @@ public:
         shown << QStringLiteral("error %1").arg(error.number());
         return RecordingHost::handleError(error, location);
     }
-    void tableStarted(const QString &table, int, int) override { shown << QStringLiteral("table ") + table; }
+    QStringList fields; // the fields' gauge per table: "table value/maximum"
+    void tableStarted(const QString &table, int, int) override
+    {
+        shown << QStringLiteral("table ") + table;
+        fields << table;
+    }
+    void fieldProgress(int position, int count) override
+    {
+        fields << QStringLiteral("%1 %2/%3").arg(fields.isEmpty() ? QString() : fields.last().section(u' ', 0, 0))
+                          .arg(position)
+                          .arg(count);
+    }
     void caption(const QString &text) override { shown << text; }
     void rowProgress(const QString &table, long long row, long long rows) override
     {
@@ -520,4 +531,19 @@ TEST_F(EqualisationTest, ACopyEndedAtAValueSetsTheTablesCaptionBack)
                   c.captionBack ? QStringList{QStringLiteral("% Complete - This Table")} : QStringList{})
                 << c.answer;
     }
+}
+
+// A missing table is made whole at once, but the fields' gauge goes over its
+// fields as it does for a table that was there: it ends full, not empty.
+TEST_F(EqualisationTest, AMissingTableEndsWithItsFieldsGaugeFull)
+{
+    ShowingHost h;
+    ASSERT_EQ(equaliseTables(*templ, *target, h), EqualisationEnd::Completed);
+    const qsizetype newbie = h.fields.indexOf(QStringLiteral("Newbie"));
+    const qsizetype matching = h.fields.indexOf(QStringLiteral("Matching"));
+    ASSERT_GE(newbie, 0);
+    ASSERT_GT(matching, newbie);
+    EXPECT_EQ(h.fields.mid(newbie, matching - newbie),
+              (QStringList{QStringLiteral("Newbie"), QStringLiteral("Newbie 0/0"), QStringLiteral("Newbie 1/3"),
+                           QStringLiteral("Newbie 2/3"), QStringLiteral("Newbie 3/3")}));
 }
