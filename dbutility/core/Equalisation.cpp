@@ -73,6 +73,8 @@ public:
     void run()
     {
         m_lines.clear();
+        // Off before the table's transaction: a rebuild must not touch the rows that refer to the table.
+        const ForeignKeysOff keysOff(m_target);
         if (TableExists(m_table.name, m_target) < 0)
             createMissing();
         else

@@ -104,6 +104,22 @@ QString describeValue(const Variant &value)
 
 } // namespace
 
+ForeignKeysOff::ForeignKeysOff(Database &db) : m_db(db)
+{
+    if (m_db.scalar(QStringLiteral("PRAGMA foreign_keys")).toLongLong() == 0) return;
+    m_db.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    m_restore = m_db.scalar(QStringLiteral("PRAGMA foreign_keys")).toLongLong() == 0;
+}
+
+ForeignKeysOff::~ForeignKeysOff()
+{
+    if (!m_restore) return;
+    try {
+        m_db.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    } catch (...) {
+    }
+}
+
 void refuseLosingUncopiedValues(Database &db, const QString &table, const QString &parked)
 {
     const TableDef def = readTableDef(db, table);
@@ -186,6 +202,7 @@ void createTableFromDef(Database &db, const QString &table, const std::vector<Fi
 long long rebuildTable(Database &db, const TableRebuildPlan &plan, const ValueFailureHandler &onFailure,
                        const RowProgress &progress)
 {
+    const ForeignKeysOff keysOff(db);
     Transaction t(db);
     const TableDef old = readTableDef(db, plan.table);
     const QString work = QStringLiteral("_tav_rebuild_") + old.name;

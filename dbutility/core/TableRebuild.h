@@ -60,6 +60,24 @@ using ValueFailureHandler = std::function<ValueAction(const ValueFailure &)>;
 // Told of each row before it is copied (position from 0, count of rows).
 using RowProgress = std::function<void(long long row, long long rows)>;
 
+// Foreign key actions kept off while tables are rebuilt: dropping the old table
+// would otherwise delete (ON DELETE CASCADE) or blank (SET NULL) the rows of
+// other tables that refer to it, or be refused (NO ACTION), although every row
+// comes back under its own key. SQLite switches them only outside a
+// transaction, so the guard is made before the rebuild's transaction (inside
+// one it changes nothing) and switches them back on when it goes.
+class ForeignKeysOff {
+public:
+    explicit ForeignKeysOff(Database &db);
+    ~ForeignKeysOff();
+    ForeignKeysOff(const ForeignKeysOff &) = delete;
+    ForeignKeysOff &operator=(const ForeignKeysOff &) = delete;
+
+private:
+    Database &m_db;
+    bool m_restore = false;
+};
+
 // Rebuilds the table as the plan says and returns the number of rows copied.
 // Any failure (a value that fails and is stopped on, a row the new definition
 // refuses, an index that cannot be laid) undoes everything and is raised.

@@ -547,3 +547,31 @@ TEST_F(EqualisationTest, AMissingTableEndsWithItsFieldsGaugeFull)
               (QStringList{QStringLiteral("Newbie"), QStringLiteral("Newbie 0/0"), QStringLiteral("Newbie 1/3"),
                            QStringLiteral("Newbie 2/3"), QStringLiteral("Newbie 3/3")}));
 }
+
+// Rebuilding a table that other tables refer to (a field widened) keeps the
+// rows that refer to it as they were, whatever their reference does on delete:
+// dropping the old table is no deletion of its rows.
+TEST_F(EqualisationTest, RowsReferringToARebuiltTableAreKept)
+{
+    const char *onDelete[] = {"CASCADE", "SET NULL", "NO ACTION"};
+    for (const char *action : onDelete) {
+        SCOPED_TRACE(action);
+        const QString tag = QString::fromLatin1(action).left(2);
+        auto parentTemplate = makeDb(QStringLiteral("parent-%1.db").arg(tag),
+                                     "CREATE TABLE [Parent] ([ID] COUNTER PRIMARY KEY, [Code] TEXT(20));");
+        auto db = makeDb(QStringLiteral("refer-%1.db").arg(tag),
+                         "CREATE TABLE [Parent] ([ID] COUNTER PRIMARY KEY, [Code] TEXT(10));");
+        db->execute(QStringLiteral("CREATE TABLE [Child] ([ID] INTEGER PRIMARY KEY, [ParentID] INTEGER "
+                                   "REFERENCES [Parent] ([ID]) ON DELETE %1, [Note] TEXT)")
+                            .arg(QLatin1String(action)));
+        db->execute(QStringLiteral("INSERT INTO [Parent] ([Code]) VALUES ('a'), ('b')"));
+        db->execute(QStringLiteral("INSERT INTO [Child] ([ParentID], [Note]) VALUES (1, 'x'), (2, 'y')"));
+        RecordingHost h;
+        ASSERT_EQ(equaliseTables(*parentTemplate, *db, h), EqualisationEnd::Completed);
+        EXPECT_TRUE(h.errors.empty());
+        EXPECT_EQ(readTableDef(*db, QStringLiteral("Parent")).field(QStringLiteral("Code"))->size, 20);
+        EXPECT_EQ(rows(*db, QStringLiteral("Child")), (QStringList{QStringLiteral("1|1|x"), QStringLiteral("2|2|y")}));
+        // The references are checked again afterwards, as before the run.
+        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA foreign_keys")).toLongLong(), 1);
+    }
+}

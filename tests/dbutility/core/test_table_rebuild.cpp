@@ -166,6 +166,29 @@ TEST_F(TableRebuildTest, AUniqueIndexOverARebuiltFieldIsLaidOnceItsDataIsIn)
               3022);
 }
 
+// The structure editor's rebuild of a table other tables refer to leaves their
+// rows as they were (dropping the old table deletes none of them).
+TEST_F(TableRebuildTest, RowsReferringToTheRebuiltTableAreKept)
+{
+    auto db = makeDb(QStringLiteral("refer.db"), "CREATE TABLE [Parent] ([ID] COUNTER PRIMARY KEY, [Code] TEXT(10));");
+    db->execute(QStringLiteral("CREATE TABLE [Child] ([ID] INTEGER PRIMARY KEY, [ParentID] INTEGER "
+                               "REFERENCES [Parent] ([ID]) ON DELETE CASCADE, [Note] TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO [Parent] ([Code]) VALUES ('a'), ('b')"));
+    db->execute(QStringLiteral("INSERT INTO [Child] ([ParentID], [Note]) VALUES (1, 'x'), (2, 'y')"));
+    const TableDef def = readTableDef(*db, QStringLiteral("Parent"));
+    TableRebuildPlan plan;
+    plan.table = def.name;
+    for (const Field &f : def.fields) {
+        plan.fields.push_back(f);
+        plan.sources.push_back(f.name);
+    }
+    plan.fields[1].size = 20;
+    EXPECT_EQ(rebuildTable(*db, plan), 2);
+    EXPECT_EQ(rows(*db, QStringLiteral("Parent")), (QStringList{QStringLiteral("1|a"), QStringLiteral("2|b")}));
+    EXPECT_EQ(rows(*db, QStringLiteral("Child")), (QStringList{QStringLiteral("1|1|x"), QStringLiteral("2|2|y")}));
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA foreign_keys")).toLongLong(), 1);
+}
+
 TEST(ConvertForField, ValuesTakeTheNewTypeOrAreRefused)
 {
     struct Case {
