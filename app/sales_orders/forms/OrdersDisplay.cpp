@@ -918,7 +918,13 @@ void OrdersDisplay::editRow(int row)
     if (row < 0 || row >= m_grid->rowCount()) return;
     m_editedRow = row;
     m_stockCode->setText(cell(m_grid, row, cStock));
-    lookUpStock(cell(m_grid, row, cStock), cell(m_grid, row, cBranch));
+    // The row's item as the save looks it up: in the summary mode a line of a
+    // summarised item holds the item's code with its attribute codes, and the
+    // item is the one of its first six characters.
+    SalesOrderCaptureLine stored;
+    stored.stockCode = cell(m_grid, row, cStock);
+    stored.summarise = cell(m_grid, row, cSummarise) == QLatin1String("True");
+    lookUpStock(savedStockCode(stored, programState().SemiColSizeMode), cell(m_grid, row, cBranch));
     m_stockName->setText(cell(m_grid, row, cDescription));
     m_costPrice->setText(cell(m_grid, row, cCost));
     m_quotedPrice->setText(cell(m_grid, row, cQuoted));
