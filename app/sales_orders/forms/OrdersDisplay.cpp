@@ -490,12 +490,7 @@ void OrdersDisplay::startNewOrder(const QString &customerCode, const QString &cu
     m_intOrdNo->setText(internalOrderNo.trimmed());
     m_orderDate->setText(shortDate(vb::Date::today()));
     m_dueDate->setText(shortDate(vb::Date::today()));
-    for (QLineEdit *e : {m_stockCode, m_stockName}) e->clear();
-    for (QLineEdit *e : {m_quantity, m_costPrice, m_quotedPrice}) e->setText(QStringLiteral("0"));
-    m_sellPrice->clear();
-    m_stockBranch.clear();
-    m_entryItem.clear();
-    m_stockSummarise = false;
+    ClearOrderLineEntry();
     recalcTotals();
     showEmptyTotals();
     m_custCode->setFocus();
@@ -903,14 +898,21 @@ void OrdersDisplay::storeLine()
     setCell(m_grid, row, cAgent, m_salesAgent->text());
     setCell(m_grid, row, cSummarise, m_stockSummarise ? QStringLiteral("True") : QStringLiteral("False"));
     recalcTotals();
+    ClearOrderLineEntry();
+    m_editedRow = -1;
+    m_stockCode->setFocus();
+}
+
+void OrdersDisplay::ClearOrderLineEntry()
+{
+    // An empty entry: no code or name, its figures (the selling price too) at 0.
     for (QLineEdit *e : {m_stockCode, m_stockName}) e->clear();
     for (QLineEdit *e : {m_quantity, m_costPrice, m_quotedPrice}) e->setText(QStringLiteral("0"));
     m_sellPrice->clear();
+    m_sellPrice->setEditText(QStringLiteral("0"));
     m_stockBranch.clear();
     m_entryItem.clear();
     m_stockSummarise = false;
-    m_editedRow = -1;
-    m_stockCode->setFocus();
 }
 
 void OrdersDisplay::editRow(int row)
