@@ -490,12 +490,7 @@ void OrdersDisplay::startNewOrder(const QString &customerCode, const QString &cu
     m_intOrdNo->setText(internalOrderNo.trimmed());
     m_orderDate->setText(shortDate(vb::Date::today()));
     m_dueDate->setText(shortDate(vb::Date::today()));
-    for (QLineEdit *e : {m_stockCode, m_stockName}) e->clear();
-    for (QLineEdit *e : {m_quantity, m_costPrice, m_quotedPrice}) e->setText(QStringLiteral("0"));
-    m_sellPrice->clear();
-    m_stockBranch.clear();
-    m_entryItem.clear();
-    m_stockSummarise = false;
+    ClearOrderLineEntry();
     recalcTotals();
     showEmptyTotals();
     m_custCode->setFocus();
@@ -903,14 +898,21 @@ void OrdersDisplay::storeLine()
     setCell(m_grid, row, cAgent, m_salesAgent->text());
     setCell(m_grid, row, cSummarise, m_stockSummarise ? QStringLiteral("True") : QStringLiteral("False"));
     recalcTotals();
+    ClearOrderLineEntry();
+    m_editedRow = -1;
+    m_stockCode->setFocus();
+}
+
+void OrdersDisplay::ClearOrderLineEntry()
+{
+    // An empty entry: no code or name, its figures (the selling price too) at 0.
     for (QLineEdit *e : {m_stockCode, m_stockName}) e->clear();
     for (QLineEdit *e : {m_quantity, m_costPrice, m_quotedPrice}) e->setText(QStringLiteral("0"));
     m_sellPrice->clear();
+    m_sellPrice->setEditText(QStringLiteral("0"));
     m_stockBranch.clear();
     m_entryItem.clear();
     m_stockSummarise = false;
-    m_editedRow = -1;
-    m_stockCode->setFocus();
 }
 
 void OrdersDisplay::editRow(int row)
@@ -918,7 +920,13 @@ void OrdersDisplay::editRow(int row)
     if (row < 0 || row >= m_grid->rowCount()) return;
     m_editedRow = row;
     m_stockCode->setText(cell(m_grid, row, cStock));
-    lookUpStock(cell(m_grid, row, cStock), cell(m_grid, row, cBranch));
+    // The row's item as the save looks it up: in the summary mode a line of a
+    // summarised item holds the item's code with its attribute codes, and the
+    // item is the one of its first six characters.
+    SalesOrderCaptureLine stored;
+    stored.stockCode = cell(m_grid, row, cStock);
+    stored.summarise = cell(m_grid, row, cSummarise) == QLatin1String("True");
+    lookUpStock(savedStockCode(stored, programState().SemiColSizeMode), cell(m_grid, row, cBranch));
     m_stockName->setText(cell(m_grid, row, cDescription));
     m_costPrice->setText(cell(m_grid, row, cCost));
     m_quotedPrice->setText(cell(m_grid, row, cQuoted));

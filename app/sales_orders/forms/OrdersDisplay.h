@@ -110,6 +110,8 @@ private:
     bool entryFits() const;
     void showEmptyTotals();
     void lookUpStock(const QString &code, const QString &branch);
+    // Empties the line entry for the next line.
+    void ClearOrderLineEntry();
     // Positions the order on a customer of the branch: name, branch and sales
     // agent from it. False (nothing changed) when there is none.
     bool findCustomer(const QString &code, const QString &branch);
