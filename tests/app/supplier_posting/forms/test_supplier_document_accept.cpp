@@ -130,6 +130,39 @@ TEST_F(SupplierAcceptTest, ARefusedCreditNoteKeepsTheAllocationWindowOpenAndWrit
     EXPECT_FALSE(documentForm(DocumentKind::SupplierCreditNote)->model().posted);
 }
 
+// The clerk abandons the credit note on its form (Abort, Yes) while its
+// allocation window is still open: the allocation goes with it, so no later
+// Accept there can post the abandoned document. No keeps both.
+TEST_F(SupplierAcceptTest, AnAbandonedCreditNoteTakesItsAllocationWindowWithIt)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    const std::int64_t inv = acceptInvoice(msg, QStringLiteral("GRN-1"));
+    ASSERT_TRUE(msg.done());
+    Invoice *form = typeDocument(DocumentKind::SupplierCreditNote, QStringLiteral("RET-1"));
+    ASSERT_NE(form, nullptr);
+    msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
+    form->Accept_Click();
+    Aging *w = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+    ASSERT_NE(w, nullptr);
+    w->grid()->setCurrentIndex(w->grid()->model()->index(rowOf(w, inv), 0));
+    w->TDBGridS1_DblClick();
+
+    msg.expect(ExpectedBox{QStringLiteral("Supplier Credit Note Abort"), vbNo});
+    form->InvAbort_Click();
+    EXPECT_EQ(FormRegistry::global().find<Aging>(QStringLiteral("Aging")), w);
+
+    const QString before = dumpAll(*db);
+    msg.expect(ExpectedBox{QStringLiteral("Supplier Credit Note Abort"), vbYes});
+    form->InvAbort_Click();
+    EXPECT_TRUE(msg.done());
+    if (Aging *left = FormRegistry::global().find<Aging>(QStringLiteral("Aging"))) {
+        ADD_FAILURE() << "the allocation window of the abandoned credit note is still open";
+        left->ButtonAccept_Click();
+    }
+    EXPECT_EQ(dumpAll(*db), before);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CrsTrans WHERE [Transaction] = 'RET-1'").toLongLong(), 0);
+}
+
 // The tab order's way: the quantity received opens the capture list, the clerk
 // types the unit's number there, then leaves the cost price of an item whose
 // purchase account carries no cost-ledger code. The number stays with the line:
