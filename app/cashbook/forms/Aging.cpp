@@ -562,8 +562,10 @@ void installAgingWindow()
         s.abort = h.aborted;
         const QString docKey = model.docKey;
         Aging *w = Aging::open(std::move(s));
-        // A credit note abandoned on its form takes its allocation with it.
+        // A credit note abandoned on its form (closed, or put away by its
+        // Abort) takes its allocation with it: nothing can post it afterwards.
         QObject::connect(h.form, &QObject::destroyed, w, [docKey] { Aging::unloadFor(docKey); });
+        QObject::connect(h.form, &Invoice::documentAbandoned, w, [docKey] { Aging::unloadFor(docKey); });
     });
 
     accountEnquiryHooks().showMatchWindow = [](const AccountEnquiryHooks::MatchWindow &w) {

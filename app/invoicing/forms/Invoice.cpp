@@ -2351,6 +2351,7 @@ void Invoice::InvAbort_Click()
     m_abandoned = true;
     setFocusHandlersQuiet(true);
     formWindow(this)->hide();
+    emit documentAbandoned();
     minimisePickLists();
     // The main menu takes the focus (the hidden document stays loaded).
     if (TavDIMain *main = TavDIMain::instance())

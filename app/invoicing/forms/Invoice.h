@@ -182,6 +182,8 @@ public slots:
 signals:
     // The document was posted (number, branch) and the form is closing.
     void documentPosted(const PostOutcome &outcome);
+    // The clerk abandoned the document (Abort, Yes): it is put away unposted.
+    void documentAbandoned();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -62,6 +62,20 @@ protected:
         form->Accept_Click();
         return scalar("SELECT ID FROM CrsTrans WHERE [Transaction] = ?", {ref}).toLongLong();
     }
+    // The credit note RET-1 typed and accepted: its allocation window, with
+    // the invoice inv allocated by a double click (null when it did not open).
+    Aging *handOverCreditNote(ScriptedMsg &msg, std::int64_t inv)
+    {
+        Invoice *form = typeDocument(DocumentKind::SupplierCreditNote, QStringLiteral("RET-1"));
+        if (!form) return nullptr;
+        msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
+        form->Accept_Click();
+        Aging *w = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+        if (!w) return nullptr;
+        w->grid()->setCurrentIndex(w->grid()->model()->index(rowOf(w, inv), 0));
+        w->TDBGridS1_DblClick();
+        return w;
+    }
 };
 
 TEST_F(SupplierAcceptTest, TheInvoicePostsFromTheFormAndTheFormCloses)
@@ -82,15 +96,9 @@ TEST_F(SupplierAcceptTest, TheCreditNotePostsWithTheAllocationWindowsAllocation)
     const std::int64_t inv = acceptInvoice(msg, QStringLiteral("GRN-1"));
     ASSERT_TRUE(msg.done());
 
-    Invoice *form = typeDocument(DocumentKind::SupplierCreditNote, QStringLiteral("RET-1"));
-    ASSERT_NE(form, nullptr);
-    msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
-    form->Accept_Click();
-    Aging *w = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+    Aging *w = handOverCreditNote(msg, inv);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->tag(), QStringLiteral("SuppCreditNote"));
-    w->grid()->setCurrentIndex(w->grid()->model()->index(rowOf(w, inv), 0));
-    w->TDBGridS1_DblClick();
     w->ButtonAccept_Click();
     EXPECT_TRUE(msg.done());
 
@@ -107,14 +115,8 @@ TEST_F(SupplierAcceptTest, ARefusedCreditNoteKeepsTheAllocationWindowOpenAndWrit
     ScriptedMsg msg(gtestMsgFailure());
     const std::int64_t inv = acceptInvoice(msg, QStringLiteral("GRN-1"));
     ASSERT_TRUE(msg.done());
-    Invoice *form = typeDocument(DocumentKind::SupplierCreditNote, QStringLiteral("RET-1"));
-    ASSERT_NE(form, nullptr);
-    msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
-    form->Accept_Click();
-    Aging *w = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+    Aging *w = handOverCreditNote(msg, inv);
     ASSERT_NE(w, nullptr);
-    w->grid()->setCurrentIndex(w->grid()->model()->index(rowOf(w, inv), 0));
-    w->TDBGridS1_DblClick();
     // The invoice is deleted meanwhile.
     exec("DELETE FROM CrsTrans WHERE ID = ?", {inv});
     const QString before = dumpAll(*db);
@@ -128,6 +130,35 @@ TEST_F(SupplierAcceptTest, ARefusedCreditNoteKeepsTheAllocationWindowOpenAndWrit
     EXPECT_EQ(FormRegistry::global().find<Aging>(QStringLiteral("Aging")), w);
     ASSERT_NE(documentForm(DocumentKind::SupplierCreditNote), nullptr);
     EXPECT_FALSE(documentForm(DocumentKind::SupplierCreditNote)->model().posted);
+}
+
+// The clerk abandons the credit note on its form (Abort, Yes) while its
+// allocation window is still open: the allocation goes with it, so no later
+// Accept there can post the abandoned document. No keeps both.
+TEST_F(SupplierAcceptTest, AnAbandonedCreditNoteTakesItsAllocationWindowWithIt)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    const std::int64_t inv = acceptInvoice(msg, QStringLiteral("GRN-1"));
+    ASSERT_TRUE(msg.done());
+    Aging *w = handOverCreditNote(msg, inv);
+    ASSERT_NE(w, nullptr);
+
+    Invoice *form = documentForm(DocumentKind::SupplierCreditNote);
+    ASSERT_NE(form, nullptr);
+    msg.expect(ExpectedBox{QStringLiteral("Supplier Credit Note Abort"), vbNo});
+    form->InvAbort_Click();
+    EXPECT_EQ(FormRegistry::global().find<Aging>(QStringLiteral("Aging")), w);
+
+    const QString before = dumpAll(*db);
+    msg.expect(ExpectedBox{QStringLiteral("Supplier Credit Note Abort"), vbYes});
+    form->InvAbort_Click();
+    EXPECT_TRUE(msg.done());
+    if (Aging *left = FormRegistry::global().find<Aging>(QStringLiteral("Aging"))) {
+        ADD_FAILURE() << "the allocation window of the abandoned credit note is still open";
+        left->ButtonAccept_Click();
+    }
+    EXPECT_EQ(dumpAll(*db), before);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CrsTrans WHERE [Transaction] = 'RET-1'").toLongLong(), 0);
 }
 
 // The tab order's way: the quantity received opens the capture list, the clerk
