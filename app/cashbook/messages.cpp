@@ -97,6 +97,8 @@ MsgRequest amountNegative()
             MsgButtons::OK};
 }
 
+MsgRequest amountTooLarge() { return ::amountTooLarge(QStringLiteral("The amount has been cleared.")); }
+
 MsgRequest customerCodeRequired()
 {
     return {QStringLiteral("Invalid Customer Code"), QStringLiteral("You must enter a valid customer account code"),

@@ -26,6 +26,8 @@ MsgRequest journalReference(long long number);
 
 // --- Capturing a line
 MsgRequest amountNegative();
+// An amount past what money holds, alone or in the entry's totals.
+MsgRequest amountTooLarge();
 MsgRequest customerCodeRequired();
 MsgRequest supplierCodeRequired();
 MsgRequest invalidCustomersCode();

@@ -418,4 +418,6 @@ MsgRequest allocationLedgerNotCostLedger(const QString &ledgerCode)
                MsgIcon::Exclamation);
 }
 
+MsgRequest amountTooLarge() { return ::amountTooLarge(QStringLiteral("The line's figure has been put back.")); }
+
 } // namespace JobMessages

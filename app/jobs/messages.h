@@ -90,5 +90,7 @@ MsgRequest allocationInvalidSubAccount(const QString &subAccount, const QString 
 MsgRequest allocationInvalidContract(const QString &contract);
 MsgRequest allocationLedgerMissing(const QString &ledgerCode);
 MsgRequest allocationLedgerNotCostLedger(const QString &ledgerCode);
+// A line's figure that would take the card's totals past what money holds.
+MsgRequest amountTooLarge();
 
 } // namespace JobMessages

@@ -41,6 +41,7 @@
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
+#include "value/money_range.h"
 #include "value/locale.h"
 #include "value/rounding.h"
 
@@ -544,6 +545,25 @@ Currency CashBook::amountOf(QLineEdit *box) const
     return vb::RoundHalfAway(Currency::fromDouble(TextToNumber(Variant(box->text()))), 2);
 }
 
+// An amount past what money holds, alone or in the entry's totals with the
+// line it makes, is not taken: the box is cleared and stays current (figuring
+// it would raise the overflow error, which ends the program).
+bool CashBook::amountRefusedAsTooLarge(QLineEdit *box, bool debit)
+{
+    const bool fits = fitsInMoney([&] {
+        const Currency amount = amountOf(box);
+        CashBookEntry trial = m_entry;
+        trial.store(lineFromFields(debit ? amount : -amount), m_editingLine);
+        (void)trial.totalDebit();
+        (void)trial.totalCredit();
+    });
+    if (fits) return false;
+    Msg::show(CashBookMessages::amountTooLarge());
+    box->setText(QStringLiteral("0.00"));
+    focusBack(box);
+    return true;
+}
+
 void CashBook::setAmountText(QLineEdit *box, const Currency &amount, const QString &pattern)
 {
     box->setText(vb::Format(Variant(amount), pattern));
@@ -574,6 +594,7 @@ void CashBook::Debit_LostFocus()
         Msg::show(CashBookMessages::amountNegative());
         focusBack(m_debit);
     }
+    if (amountRefusedAsTooLarge(m_debit, true)) return;
     const Currency amount = amountOf(m_debit);
     setAmountText(m_debit, amount, QStringLiteral("#,###,##0.00"));
     const bool significant = amount > Currency::fromRaw(90);
@@ -620,6 +641,7 @@ void CashBook::Credit_LostFocus()
         focusBack(m_credit);
         return;
     }
+    if (amountRefusedAsTooLarge(m_credit, false)) return;
     // The typed amount decides whether there is a credit at all (half a cent
     // is none); the line takes it rounded to the cent.
     const Currency amount = amountOf(m_credit);

@@ -153,6 +153,7 @@ private:
     // lines redated) takes their date, so that the entry stays in one period.
     void followEntryPeriod(CashBookLine &line, int periodWhenLeft) const;
     Currency amountOf(QLineEdit *box) const;
+    bool amountRefusedAsTooLarge(QLineEdit *box, bool debit);
     void setAmountText(QLineEdit *box, const Currency &amount, const QString &pattern);
     QString userName() const;
     void finish();

@@ -58,18 +58,35 @@ std::optional<JobCardRecord> readJobCard(Database &db, const QString &company, c
     return r;
 }
 
-JobCardTotals jobCardTotals(Database &db, const QString &company, const QString &number)
+namespace {
+// The sums over the card's stored lines but `lineId` (0 leaves none out: IDs start at 1).
+JobCardTotals storedTotals(Database &db, const QString &company, const QString &number, long long lineId)
 {
-    const Binds binds = {company, number};
+    const Binds binds = {company, number, lineId};
     JobCardTotals t;
     t.cost = db.scalar(QStringLiteral("SELECT COALESCE(money_sum(Quantity * Cost), 0) FROM JobCardItems WHERE "
-                                      "CompanyCode = ? AND JobCardNo = ?"),
+                                      "CompanyCode = ? AND JobCardNo = ? AND ID <> ?"),
                        binds)
                      .toCurrency();
     t.sell = db.scalar(QStringLiteral("SELECT COALESCE(money_sum(Quantity * SellPrice), 0) FROM JobCardItems WHERE "
-                                      "CompanyCode = ? AND JobCardNo = ?"),
+                                      "CompanyCode = ? AND JobCardNo = ? AND ID <> ?"),
                        binds)
                      .toCurrency();
+    return t;
+}
+} // namespace
+
+JobCardTotals jobCardTotals(Database &db, const QString &company, const QString &number)
+{
+    return storedTotals(db, company, number, 0);
+}
+
+JobCardTotals jobCardTotalsWithLine(Database &db, const QString &company, const QString &number, long long lineId,
+                                    double quantity, const Currency &cost, const Currency &sell)
+{
+    JobCardTotals t = storedTotals(db, company, number, lineId);
+    t.cost += cost * quantity;
+    t.sell += sell * quantity;
     return t;
 }
 

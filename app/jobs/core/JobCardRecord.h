@@ -33,6 +33,11 @@ struct JobCardTotals {
     Currency sell;
 };
 JobCardTotals jobCardTotals(Database &db, const QString &company, const QString &number);
+// The same sums with one line's figures in place of what is stored for it
+// (lineId 0: a line not yet written); raises the overflow error (6) where they
+// pass what money holds.
+JobCardTotals jobCardTotalsWithLine(Database &db, const QString &company, const QString &number, long long lineId,
+                                    double quantity, const Currency &cost, const Currency &sell);
 
 // The card's stored lines in their order, as the invoice takes them.
 std::vector<JobCardItemValues> jobCardItems(Database &db, const QString &company, const QString &number);

@@ -37,6 +37,7 @@
 #include "value/conversions.h"
 #include "value/format.h"
 #include "value/locale.h"
+#include "value/money_range.h"
 #include "value/variant.h"
 
 #include <QCheckBox>
@@ -730,6 +731,10 @@ void JobCard::CustomerMenuChangeCustomer_Click()
 
 void JobCard::onBeforeColUpdate(int, int column, Variant &value)
 {
+    if (column == ColQuantity || column == ColCost || column == ColSell) {
+        keepTotalsWithinMoney(column, value);
+        return;
+    }
     if (column != ColDescription) return;
     RecordBinder *row = m_model->rowBinder();
     if (!row) return;
@@ -746,6 +751,28 @@ void JobCard::onBeforeColUpdate(int, int column, Variant &value)
     row->setValue(QStringLiteral("Comments"), stock.value(QStringLiteral("StockName")));
     row->setValue(QStringLiteral("Cost"), stock.value(QStringLiteral("AvgCost")));
     row->setValue(QStringLiteral("SellPrice"), stock.value(QStringLiteral("SellPrice")));
+}
+
+// A quantity, cost or selling price that would take the card's totals past
+// what money holds is put back: the totals are figured from the stored lines
+// whenever a row is left, where the overflow would end the program.
+void JobCard::keepTotalsWithinMoney(int column, Variant &value)
+{
+    RecordBinder *row = m_model->rowBinder();
+    if (!row) return;
+    const auto field = [](int c) {
+        return c == ColQuantity ? QStringLiteral("Quantity") : c == ColCost ? QStringLiteral("Cost") : QStringLiteral("SellPrice");
+    };
+    const auto figure = [&](int c) { return c == column ? value : row->value(field(c)); };
+    const bool fits = fitsInMoney([&] {
+        (void)jobCardTotalsWithLine(*m_db, programState().CurrentCompanyCode, m_number->text().trimmed(),
+                                    row->isAdding() ? 0 : row->value(QStringLiteral("ID")).toLongLong(),
+                                    figure(ColQuantity).toDouble(), figure(ColCost).toCurrency(),
+                                    figure(ColSell).toCurrency());
+    });
+    if (fits) return;
+    Msg::show(JobMessages::amountTooLarge());
+    value = row->value(field(column));
 }
 
 bool JobCard::eventFilter(QObject *watched, QEvent *event)

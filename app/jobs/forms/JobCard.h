@@ -154,6 +154,7 @@ private:
     void layOutGrid(LinesLayout layout);
     void recalcTotals();
     void onBeforeColUpdate(int row, int column, Variant &value);
+    void keepTotalsWithinMoney(int column, Variant &value);
     bool gridKeyPress(QKeyEvent *event);
     void deleteLine(int row);
     bool confirmAbort();
