@@ -97,7 +97,8 @@ void ImportDataForm::openInputFile()
 {
     const std::optional<QString> path = chooseFile(
             {QStringLiteral("Select text file to import"),
-             QStringLiteral("Comma Separated Text|*.CSV|Text|*.TXT|DBase Files|*.DBF|All Files|*.*"), false},
+             QStringLiteral("Comma Separated Text|*.CSV|Text|*.TXT|DBase Files|*.DBF|All Files|*.*"), false,
+             QStringLiteral("*.CSV")},
             this);
     if (!path) return;
     if (!QFileInfo(*path).isFile()) {

@@ -39,10 +39,11 @@ QString chooseUtilityFile(QWidget *parent, const FileDialogRequest &request)
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(qtFilters(request.filter));
-    if (!lastName().isEmpty()) {
-        dialog.setDirectory(QFileInfo(lastName()).absolutePath());
+    if (!lastName().isEmpty()) dialog.setDirectory(QFileInfo(lastName()).absolutePath());
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    else if (!lastName().isEmpty())
         dialog.selectFile(lastName());
-    }
     if (dialog.exec() != QDialog::Accepted) return QString();
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return QString();
