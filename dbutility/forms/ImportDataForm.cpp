@@ -68,6 +68,12 @@ ImportDataForm::ImportDataForm(Database &db, QString table, QWidget *parent)
     open->setObjectName(QStringLiteral("btnOpenTxtFile"));
     auto *run = new QPushButton(QStringLiteral("&Import As Specified"), this);
     run->setObjectName(QStringLiteral("btnImportAsSelected"));
+    // Both buttons at their laid-out 1812 x 252 twips, as wide and as high as
+    // the longer caption needs where the desktop's font wants more.
+    const int buttonWidth = std::max({twipsToPixels(1812), open->sizeHint().width(), run->sizeHint().width()});
+    const int buttonHeight = std::max({twipsToPixels(252), open->sizeHint().height(), run->sizeHint().height()});
+    open->setFixedSize(buttonWidth, buttonHeight);
+    run->setFixedSize(buttonWidth, buttonHeight);
 
     // The rows stand on a canvas that the frame clips and scrolls.
     auto *scroll = new QScrollArea(this);

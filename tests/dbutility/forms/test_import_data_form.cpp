@@ -93,6 +93,13 @@ TEST_F(ImportDataFormTest, RowsHaveTheirLaidOutWidthsAndPlaces)
         EXPECT_EQ(window->targetCombo(k)->mapTo(canvas, QPoint()).x(), twipsToPixels(2520));
     }
     EXPECT_EQ(mapTo->mapTo(canvas, QPoint()).x(), twipsToPixels(2520));
+    // The two buttons are laid out alike, 1812 twips wide (wider only where a
+    // caption needs it in the desktop's font), not each as wide as its caption.
+    const QPushButton *open = window->findChild<QPushButton *>(QStringLiteral("btnOpenTxtFile"));
+    const QPushButton *run = window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"));
+    EXPECT_EQ(open->size(), run->size());
+    EXPECT_GE(open->width(), twipsToPixels(1812));
+    EXPECT_GE(open->height(), twipsToPixels(252));
 }
 
 // "Import Data" clicked again shows the window already open for the table,
