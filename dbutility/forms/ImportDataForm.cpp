@@ -31,6 +31,13 @@ void showUnreadable(const TavError &e, const QString &path)
     Msg::show(kTitle, QStringLiteral("%1\n\n%2").arg(e.description(), path), MsgIcon::Exclamation);
 }
 
+// No file, or none yet, at the path to import from.
+void showInvalidImportPath()
+{
+    Msg::show(QStringLiteral("Invalid Path To Text File"),
+              QStringLiteral("The path that you have selected does not contain a valid file"), MsgIcon::Exclamation);
+}
+
 } // namespace
 
 void openImportData(QWidget *parent, Database &db, const QString &table)
@@ -108,8 +115,7 @@ void ImportDataForm::openInputFile()
             this);
     if (!path) return;
     if (!QFileInfo(*path).isFile()) {
-        Msg::show(QStringLiteral("Invalid Path To Text File"),
-                  QStringLiteral("The path that you have selected does not contain a valid file"), MsgIcon::Exclamation);
+        showInvalidImportPath();
         return;
     }
     // A second file replaces the rows of the first.
@@ -161,7 +167,11 @@ void ImportDataForm::layOutRows()
 
 void ImportDataForm::importAsSpecified()
 {
-    if (m_path.isEmpty()) return;
+    // No file chosen yet (or the last choice could not be read): nothing to import.
+    if (m_path.isEmpty()) {
+        showInvalidImportPath();
+        return;
+    }
     // The file as it is now: the clerk may have corrected it since the rows
     // were laid out. The rows map its fields by position.
     try {

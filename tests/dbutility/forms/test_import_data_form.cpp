@@ -175,4 +175,15 @@ TEST_F(ImportDataFormTest, AFileRemovedAfterTheLayoutImportsNothing)
     EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
 }
 
+// Import As Specified before any file is chosen says so, and imports nothing.
+TEST_F(ImportDataFormTest, ImportBeforeAnyFileIsChosenSaysSo)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("Invalid Path To Text File"), vbOK,
+                QStringLiteral("The path that you have selected does not contain a valid file"), MsgIcon::Exclamation});
+    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
+}
+
 } // namespace
