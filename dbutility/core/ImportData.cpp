@@ -366,7 +366,7 @@ QString importQuestionText(const QString &description, const QString &writing)
 ImportResult importRecords(Database &db, const QString &table, const ImportSource &source,
                            const std::vector<ImportColumn> &columns, const ImportQuestion &ask)
 {
-    if (columns.empty()) throw TavError(5, errorDescription(5));
+    if (columns.empty()) throw TavError(5, QStringLiteral("No imported field is mapped to a field of the table."));
     const std::vector<FieldInfo> fields = tableFields(db, table);
     std::vector<const FieldInfo *> targets;
     QStringList names;

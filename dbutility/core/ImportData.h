@@ -72,7 +72,8 @@ struct ImportResult {
 };
 
 // Imports the records into the table. A target field the table lacks, or no
-// mapped field at all, raises before anything is written (3265 / 5).
+// mapped field at all, raises before anything is written (3265 / 5, the
+// latter saying that no field is mapped).
 ImportResult importRecords(Database &db, const QString &table, const ImportSource &source,
                            const std::vector<ImportColumn> &columns, const ImportQuestion &ask);
 
