@@ -11,18 +11,23 @@
 #include "errors/error_texts.h"
 #include "ui/FieldText.h"
 #include "value/format.h"
+#include "value/locale.h"
+#include "value/money_range.h"
 #include "value/parse.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTime>
 
 #include <shapefil.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -43,37 +48,86 @@ bool isNumberType(FieldType type)
 
 bool isTextType(FieldType type) { return type == FieldType::Text || type == FieldType::Memo || type == FieldType::Unknown; }
 
-// A number as the field stores it.
-Variant numberValue(double d, FieldType type)
+// A number as the field stores it; nothing when the field cannot hold it (a
+// whole number outside its type's range, an amount beyond what money holds),
+// which the engine refused as an overflow.
+std::optional<Variant> numberValue(double d, FieldType type)
 {
+    if (!std::isfinite(d)) return std::nullopt;
+    double low = 0;
+    double high = 0;
     switch (type) {
     case FieldType::Byte:
+        high = 255;
+        break;
     case FieldType::Integer:
+        low = -32768;
+        high = 32767;
+        break;
     case FieldType::Long:
-        return Variant(static_cast<long long>(std::nearbyint(d)));
-    case FieldType::Currency:
-        return Variant(Variant(d).toCurrency());
+        low = -2147483648.0;
+        high = 2147483647.0;
+        break;
+    case FieldType::Currency: {
+        ::Currency c;
+        if (!fitsInMoney([&] { c = ::Currency::fromDouble(d); })) return std::nullopt;
+        return Variant(c);
+    }
+    case FieldType::Single:
+        if (std::fabs(d) > double(std::numeric_limits<float>::max())) return std::nullopt;
+        return Variant(d);
     default:
         return Variant(d);
     }
+    const double whole = std::nearbyint(d);
+    if (whole < low || whole > high) return std::nullopt;
+    return Variant(static_cast<long long>(whole));
 }
 
-// A number from text: the regional rules (with the currency symbol), else the
-// text without its first character ("R12.50", "$7").
+// A number from text: the regional rules (an amount with the currency symbol),
+// else the text without its first character ("R12.50", "$7").
 std::optional<Variant> numberFromText(const QString &text, const FieldInfo &field)
 {
-    if (auto v = fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength}); v && !v->isNull())
-        return v;
     double d = 0;
+    if (field.type == FieldType::Currency) {
+        if (auto v = fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength}); v && !v->isNull())
+            return v;
+    } else if (vb::TryParseNumber(text, d)) {
+        return numberValue(d, field.type);
+    }
     const QString rest = text.trimmed().mid(1);
-    if (!rest.isEmpty() && vb::TryParseNumber(rest, d) && std::isfinite(d)) return numberValue(d, field.type);
+    if (!rest.isEmpty() && vb::TryParseNumber(rest, d)) return numberValue(d, field.type);
+    return std::nullopt;
+}
+
+// A date with its time of day as the program writes a general date (the SQL
+// window's export): the regional short date, a blank and the time, with or
+// without seconds, on the 24-hour clock or with the regional AM/PM
+// ("12/15/2026 10:30:00 AM").
+std::optional<Variant> importDateTimeFromText(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (qsizetype blank = t.lastIndexOf(QLatin1Char(' ')); blank > 0; blank = t.lastIndexOf(QLatin1Char(' '), blank - 1)) {
+        vb::Date day;
+        if (!Locale::parseShortDate(t.left(blank), day)) continue;
+        QString clock = t.mid(blank + 1).trimmed();
+        for (const auto &[regional, plain] : {std::pair{Locale::amText(), QStringLiteral("AM")}, std::pair{Locale::pmText(), QStringLiteral("PM")}})
+            if (!regional.isEmpty() && clock.endsWith(regional, Qt::CaseInsensitive))
+                clock = clock.left(clock.size() - regional.size()).trimmed() + QLatin1Char(' ') + plain;
+        for (const char *format : {"H:mm:ss", "H:mm", "h:mm:ss AP", "h:mm AP"}) {
+            const QTime time = QTime::fromString(clock, QString::fromLatin1(format));
+            if (time.isValid())
+                return Variant(vb::Date::fromSeconds(day.seconds() + time.msecsSinceStartOfDay() / 1000));
+        }
+        return std::nullopt;
+    }
     return std::nullopt;
 }
 
 // What a missing or blank value writes.
 Variant blankValue(const FieldInfo &field)
 {
-    if (isNumberType(field.type)) return numberValue(0, field.type);
+    if (isNumberType(field.type)) return *numberValue(0, field.type);
     if (field.type == FieldType::Boolean) return Variant(false);
     return Variant::null();
 }
@@ -299,7 +353,9 @@ std::optional<Variant> importValue(const Variant *source, const FieldInfo &field
         return blankValue(field);
     }
     if (isNumberType(field.type)) return numberFromText(text, field);
-    return fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength});
+    std::optional<Variant> value = fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength});
+    if (!value && field.type == FieldType::Date) value = importDateTimeFromText(text);
+    return value;
 }
 
 QString importQuestionText(const QString &description, const QString &writing)
@@ -310,7 +366,7 @@ QString importQuestionText(const QString &description, const QString &writing)
 ImportResult importRecords(Database &db, const QString &table, const ImportSource &source,
                            const std::vector<ImportColumn> &columns, const ImportQuestion &ask)
 {
-    if (columns.empty()) throw TavError(5, errorDescription(5));
+    if (columns.empty()) throw TavError(5, QStringLiteral("No imported field is mapped to a field of the table."));
     const std::vector<FieldInfo> fields = tableFields(db, table);
     std::vector<const FieldInfo *> targets;
     QStringList names;

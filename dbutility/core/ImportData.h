@@ -7,11 +7,13 @@
 //
 // Values are read by the target field's type: numbers by the regional rules,
 // with a currency symbol or another leading character dropped ("R12.50" is
-// 12.5); dates as the regional short date or yyyy-mm-dd; Yes/No as
-// True/Yes/False/No or a number. A blank or missing number is 0, a blank or
-// missing Yes/No is False, a blank or missing date is Null. A value that is no
-// value of its field's type (text "abc" for a number) is never written as 0:
-// the record cannot be imported, and the caller is asked whether to go on.
+// 12.5); dates as the regional short date or yyyy-mm-dd, either with a time
+// of day or without; Yes/No as True/Yes/False/No or a number. A blank or
+// missing number is 0, a blank or missing Yes/No is False, a blank or missing
+// date is Null. A value that is no value of its field's type (text "abc" for a
+// number) is never written as 0, and a number the field cannot hold (70000
+// for an Integer) is not written either: the record cannot be imported, and
+// the caller is asked whether to go on.
 
 #include "value/variant.h"
 
@@ -70,7 +72,8 @@ struct ImportResult {
 };
 
 // Imports the records into the table. A target field the table lacks, or no
-// mapped field at all, raises before anything is written (3265 / 5).
+// mapped field at all, raises before anything is written (3265 / 5, the
+// latter saying that no field is mapped).
 ImportResult importRecords(Database &db, const QString &table, const ImportSource &source,
                            const std::vector<ImportColumn> &columns, const ImportQuestion &ask);
 

@@ -12,6 +12,7 @@ struct FileChoice {
     QString title;
     QString filter;  // "Name|*.EXT|Name|*.EXT" as the utility's dialog takes it
     bool save = false;
+    QString fileName; // the name the dialog opens with; empty: the last one chosen
 };
 
 class QWidget;

@@ -31,6 +31,13 @@ void showUnreadable(const TavError &e, const QString &path)
     Msg::show(kTitle, QStringLiteral("%1\n\n%2").arg(e.description(), path), MsgIcon::Exclamation);
 }
 
+// No file, or none yet, at the path to import from.
+void showInvalidImportPath()
+{
+    Msg::show(QStringLiteral("Invalid Path To Text File"),
+              QStringLiteral("The path that you have selected does not contain a valid file"), MsgIcon::Exclamation);
+}
+
 } // namespace
 
 void openImportData(QWidget *parent, Database &db, const QString &table)
@@ -68,6 +75,12 @@ ImportDataForm::ImportDataForm(Database &db, QString table, QWidget *parent)
     open->setObjectName(QStringLiteral("btnOpenTxtFile"));
     auto *run = new QPushButton(QStringLiteral("&Import As Specified"), this);
     run->setObjectName(QStringLiteral("btnImportAsSelected"));
+    // Both buttons at their laid-out 1812 x 252 twips, as wide and as high as
+    // the longer caption needs where the desktop's font wants more.
+    const int buttonWidth = std::max({twipsToPixels(1812), open->sizeHint().width(), run->sizeHint().width()});
+    const int buttonHeight = std::max({twipsToPixels(252), open->sizeHint().height(), run->sizeHint().height()});
+    open->setFixedSize(buttonWidth, buttonHeight);
+    run->setFixedSize(buttonWidth, buttonHeight);
 
     // The rows stand on a canvas that the frame clips and scrolls.
     auto *scroll = new QScrollArea(this);
@@ -97,12 +110,12 @@ void ImportDataForm::openInputFile()
 {
     const std::optional<QString> path = chooseFile(
             {QStringLiteral("Select text file to import"),
-             QStringLiteral("Comma Separated Text|*.CSV|Text|*.TXT|DBase Files|*.DBF|All Files|*.*"), false},
+             QStringLiteral("Comma Separated Text|*.CSV|Text|*.TXT|DBase Files|*.DBF|All Files|*.*"), false,
+             QStringLiteral("*.CSV")},
             this);
     if (!path) return;
     if (!QFileInfo(*path).isFile()) {
-        Msg::show(QStringLiteral("Invalid Path To Text File"),
-                  QStringLiteral("The path that you have selected does not contain a valid file"), MsgIcon::Exclamation);
+        showInvalidImportPath();
         return;
     }
     // A second file replaces the rows of the first.
@@ -154,7 +167,11 @@ void ImportDataForm::layOutRows()
 
 void ImportDataForm::importAsSpecified()
 {
-    if (m_path.isEmpty()) return;
+    // No file chosen yet (or the last choice could not be read): nothing to import.
+    if (m_path.isEmpty()) {
+        showInvalidImportPath();
+        return;
+    }
     // The file as it is now: the clerk may have corrected it since the rows
     // were laid out. The rows map its fields by position.
     try {

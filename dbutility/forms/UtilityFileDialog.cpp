@@ -1,7 +1,9 @@
 #include "forms/UtilityFileDialog.h"
 
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QStringList>
 
 namespace {
@@ -39,10 +41,18 @@ QString chooseUtilityFile(QWidget *parent, const FileDialogRequest &request)
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(qtFilters(request.filter));
-    if (!lastName().isEmpty()) {
-        dialog.setDirectory(QFileInfo(lastName()).absolutePath());
+    // A name typed into the box is completed in the box itself, not in a
+    // list that pops up under it: a pop-up list still open when Enter takes
+    // the name holds the keyboard, and once the dialog is gone the window
+    // manager hands the focus back to none of the program's windows, so the
+    // window that asked for the file is not active and takes no keys.
+    if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")); name && name->completer())
+        name->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    if (!lastName().isEmpty()) dialog.setDirectory(QFileInfo(lastName()).absolutePath());
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    else if (!lastName().isEmpty())
         dialog.selectFile(lastName());
-    }
     if (dialog.exec() != QDialog::Accepted) return QString();
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return QString();

@@ -19,7 +19,7 @@ protected:
     {
         CompanyFileTest::SetUp();
         db->execute(QStringLiteral("CREATE TABLE Target (Name TEXT(40), Qty DOUBLE, Price CURRENCY, Count LONG, "
-                                   "Due DATETIME, Done BOOLEAN NOT NULL DEFAULT 0)"));
+                                   "Due DATETIME, Done BOOLEAN NOT NULL DEFAULT 0, Small SMALLINT, Tiny BYTE)"));
     }
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
@@ -74,10 +74,27 @@ TEST_F(ImportDataTest, ValuesAreReadByTheTargetFieldsType)
             {"Qty", std::nullopt, "0"},
             {"Price", QStringLiteral("$7.125"), "7.125"},
             {"Count", QStringLiteral("12.5"), "12"},
+            // A number the field cannot hold is refused, as the engine refused it.
+            {"Count", QStringLiteral("-2147483648"), "-2147483648"},
+            {"Count", QStringLiteral("3000000000"), "no"},
+            {"Count", QStringLiteral("R3000000000"), "no"},
+            {"Small", QStringLiteral("-32768"), "-32768"},
+            {"Small", QStringLiteral("32768"), "no"},
+            {"Tiny", QStringLiteral("255"), "255"},
+            {"Tiny", QStringLiteral("256"), "no"},
+            {"Tiny", QStringLiteral("-1"), "no"},
+            {"Price", QStringLiteral("922337203685477"), "922337203685477"},
+            {"Price", QStringLiteral("R1e20"), "no"},
+            {"Qty", QStringLiteral("1e400"), "no"},
             {"Due", QStringLiteral("2024-02-29"), "2024-02-29"},
             {"Due", std::nullopt, "<null>"},
             {"Due", QStringLiteral("  "), "<null>"},
             {"Due", QStringLiteral("not a date"), "no"},
+            // The general date the program writes (the SQL window's export), time kept.
+            {"Due", QStringLiteral("12/15/2026 10:30:00 AM"), "2026-12-15 10:30:00"},
+            {"Due", QStringLiteral("12/15/2026 4:05 PM"), "2026-12-15 16:05:00"},
+            {"Due", QStringLiteral("2026-12-15 10:30:00"), "2026-12-15 10:30:00"},
+            {"Due", QStringLiteral("12/15/2026 25:00"), "no"},
             {"Done", QStringLiteral("Yes"), "True"},
             {"Done", QStringLiteral("0"), "False"},
             {"Done", std::nullopt, "False"},
@@ -102,7 +119,7 @@ TEST_F(ImportDataTest, ExportThenImportGivesTheSameValuesBack)
 {
     db->execute(QStringLiteral("INSERT INTO Target (Name, Qty, Price, Count, Due, Done) VALUES "
                                "('Smith, \"J\"', 2.5, 10.25, 3, '2024-03-01', 1), ('Plain', 0, 0, 0, NULL, 0), "
-                               "('two\nlines', -1.75, 0.5, 7, '2023-12-31', 0)"));
+                               "('two\nlines', -1.75, 0.5, 7, '2023-12-31', 0), ('timed', 1, 1, 1, '2024-03-01 10:30:00', 1)"));
     const QStringList before = rows();
     const QString path = tempPath(QStringLiteral("target.csv"));
     appendQueryToCsv(*db, QStringLiteral("SELECT Name, Qty, Price, Count, Due, Done FROM Target"), path, true);
@@ -116,7 +133,7 @@ TEST_F(ImportDataTest, ExportThenImportGivesTheSameValuesBack)
                                                   return false;
                                               });
     EXPECT_TRUE(result.completed);
-    EXPECT_EQ(result.imported, 3);
+    EXPECT_EQ(result.imported, 4);
     EXPECT_EQ(rows(), before);
 }
 

@@ -93,6 +93,13 @@ TEST_F(ImportDataFormTest, RowsHaveTheirLaidOutWidthsAndPlaces)
         EXPECT_EQ(window->targetCombo(k)->mapTo(canvas, QPoint()).x(), twipsToPixels(2520));
     }
     EXPECT_EQ(mapTo->mapTo(canvas, QPoint()).x(), twipsToPixels(2520));
+    // The two buttons are laid out alike, 1812 twips wide (wider only where a
+    // caption needs it in the desktop's font), not each as wide as its caption.
+    const QPushButton *open = window->findChild<QPushButton *>(QStringLiteral("btnOpenTxtFile"));
+    const QPushButton *run = window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"));
+    EXPECT_EQ(open->size(), run->size());
+    EXPECT_GE(open->width(), twipsToPixels(1812));
+    EXPECT_GE(open->height(), twipsToPixels(252));
 }
 
 // "Import Data" clicked again shows the window already open for the table,
@@ -163,6 +170,17 @@ TEST_F(ImportDataFormTest, AFileRemovedAfterTheLayoutImportsNothing)
     window->targetCombo(0)->setEditText(QStringLiteral("Code"));
     QFile::remove(path);
     msg.expect({QStringLiteral("External Data Import"), vbOK, std::nullopt, MsgIcon::Exclamation});
+    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
+}
+
+// Import As Specified before any file is chosen says so, and imports nothing.
+TEST_F(ImportDataFormTest, ImportBeforeAnyFileIsChosenSaysSo)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("Invalid Path To Text File"), vbOK,
+                QStringLiteral("The path that you have selected does not contain a valid file"), MsgIcon::Exclamation});
     window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
     EXPECT_TRUE(msg.done());
     EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
