@@ -18,8 +18,10 @@ class Database;
 
 // The customer's units, each once (company, serial number and stock code;
 // a unit counts when any of its movements went to the customer), in the
-// order they were registered: a unit linked to the card is chosen. Entries
-// read "<stock code>-<location> [<serial number>]".
+// order they were registered: a unit linked to the card is chosen. A unit
+// linked to the card that is not among them follows on the chosen side, so
+// that Done keeps its link unless the clerk takes it off. Entries read
+// "<stock code>-<location> [<serial number>]".
 UnitSelection unitsForJobCard(Database &db, const JobCardContext &card);
 
 // "Done": the card's links made equal to the chosen serial numbers in one
