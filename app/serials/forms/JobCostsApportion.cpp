@@ -91,7 +91,8 @@ void JobCostsApportion::buildControls()
     const auto button = [this](const char *name, const QString &text, double left) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
-        placeTwips(b, left, kHeightTwips - 2340, 1650, 375);
+        placeTwips(b, left, kHeightTwips - kButtonsFromBottom, 1650, 375);
+        m_buttons.push_back(b);
         return b;
     };
     connect(button("Reapportion", QStringLiteral("Re Apportion"), 60), &QPushButton::clicked, this,
@@ -203,6 +204,9 @@ void JobCostsApportion::resizeEvent(QResizeEvent *event)
         m_grid->resize(m_grid->width(), twipsToPixels(h - 2500));
         for (QLabel *l : {m_apportioned, m_apportionedLabel}) l->move(l->x(), twipsToPixels(h - 1125));
         for (QLabel *l : {m_ofJob, m_ofJobLabel}) l->move(l->x(), twipsToPixels(h - 805));
+        // The buttons stay in the row under the grid, which grows with the
+        // window: left where they were designed, the grid would run under them.
+        for (QPushButton *b : m_buttons) b->move(b->x(), twipsToPixels(h - kButtonsFromBottom));
     }
 }
 
