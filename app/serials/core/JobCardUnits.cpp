@@ -141,16 +141,15 @@ std::optional<MsgRequest> apportionJobCard(Database &db, const JobCardContext &c
     return std::nullopt;
 }
 
-void setLinkShare(Database &db, const JobCardContext &card, long long linkId, LinkShare share, double value)
+bool setLinkShare(Database &db, const JobCardContext &card, long long linkId, LinkShare share, double value)
 {
     if (share == LinkShare::Cost)
-        db.execute(QStringLiteral("UPDATE SerialNumberJobs SET Cost = ? WHERE rowid = ? AND CompanyCode = ? AND "
+        return db.execute(QStringLiteral("UPDATE SerialNumberJobs SET Cost = ? WHERE rowid = ? AND CompanyCode = ? AND "
                                   "JobCardNo = ?"),
-                   {value, linkId, card.company, card.number});
-    else
-        db.execute(QStringLiteral("UPDATE SerialNumberJobs SET SellPrice = ? WHERE rowid = ? AND CompanyCode = ? AND "
+                          {value, linkId, card.company, card.number}) > 0;
+    return db.execute(QStringLiteral("UPDATE SerialNumberJobs SET SellPrice = ? WHERE rowid = ? AND CompanyCode = ? AND "
                                   "JobCardNo = ?"),
-                   {value, linkId, card.company, card.number});
+                      {value, linkId, card.company, card.number}) > 0;
 }
 
 QString jobCardLinksSql()

@@ -47,8 +47,9 @@ double apportionedShare(double value, int units);
 std::optional<MsgRequest> apportionJobCard(Database &db, const JobCardContext &card, int shownLinks);
 
 // A share typed by hand, written to the card's link `linkId` (its rowid).
+// False when the link is no longer there (another clerk removed it).
 enum class LinkShare { Cost, Sell };
-void setLinkShare(Database &db, const JobCardContext &card, long long linkId, LinkShare share, double value);
+bool setLinkShare(Database &db, const JobCardContext &card, long long linkId, LinkShare share, double value);
 
 // The links of the card with their unit's stock code (blank for a link whose
 // unit is not registered), in the order they were made: the apportioning

@@ -151,8 +151,23 @@ void JobCostsApportion::cellEdited(int row, int column)
         return;
     }
     try {
-        setLinkShare(*m_db, m_card, m_grid->item(row, ColSerial)->data(Qt::UserRole).toLongLong(),
-                     column == ColCost ? LinkShare::Cost : LinkShare::Sell, *value);
+        if (!setLinkShare(*m_db, m_card, m_grid->item(row, ColSerial)->data(Qt::UserRole).toLongLong(),
+                          column == ColCost ? LinkShare::Cost : LinkShare::Sell, *value)) {
+            // The link went meanwhile: the share was written nowhere. The
+            // grid shows the card's links as they are now, once the edit
+            // that is still under way has finished.
+            item->setText(fixed(item->data(Qt::UserRole).toDouble()));
+            m_loading = false;
+            Msg::show(SerialMessages::apportionFailed());
+            QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        reload();
+                        RecalcTotals();
+                    },
+                    Qt::QueuedConnection);
+            return;
+        }
         item->setData(Qt::UserRole, *value);
         item->setText(fixed(*value));
     } catch (const TavError &e) {

@@ -892,6 +892,34 @@ TEST_F(UnitJobCardsTest, ReApportionSplitsTheCardsValuesEquallyOverEveryLink)
     EXPECT_EQ(msg.pending(), 0);
 }
 
+// A share typed for a link another clerk has removed since the window
+// opened is written nowhere: the clerk is told, and the grid shows the
+// card's links as they are now.
+TEST_F(UnitJobCardsTest, AShareTypedForALinkRemovedMeanwhileIsReportedNotShownAsStored)
+{
+    addCards();
+    db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo, SellPrice) VALUES ('00', "
+                "'000', 'A1', '12', 40)");
+    db->execute("UPDATE SerialNumberJobs SET SellPrice = 40 WHERE JobCardNo = '12'");
+    JobCostsApportion *w = OpenJobCostsApportion(PrimaryDBPtr(), card12());
+    ASSERT_EQ(w->grid()->rowCount(), 2);
+    EXPECT_EQ(w->amountApportioned(), "80.00");
+    db->execute("DELETE FROM SerialNumberJobs WHERE JobCardNo = '12' AND SerialNo = 'A1'");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("Error Updating Values"), vbOK,
+                QStringLiteral("An error occurred updating the unit values, please try again!"), MsgIcon::Exclamation});
+    w->grid()->item(1, 3)->setText("90");
+    EXPECT_EQ(msg.pending(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->grid()->rowCount(), 1);
+    EXPECT_EQ(w->grid()->item(0, 0)->text(), "B7");
+    EXPECT_EQ(w->amountApportioned(), "40.00");
+    // A link still there takes the typed share as before.
+    w->grid()->item(0, 3)->setText("50");
+    EXPECT_EQ(db->scalar("SELECT SellPrice FROM SerialNumberJobs WHERE JobCardNo = '12'").toDouble(), 50.0);
+    EXPECT_EQ(w->amountApportioned(), "50.00");
+}
+
 // The card's cost is read again when "Re Apportion" is pressed: a line
 // costed since the window opened counts (60 then 80 over two units: 40 each).
 TEST_F(UnitJobCardsTest, ReApportionSplitsTheCardsCostAsItIsNow)
