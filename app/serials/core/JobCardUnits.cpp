@@ -145,10 +145,10 @@ bool setLinkShare(Database &db, const JobCardContext &card, long long linkId, Li
 {
     if (share == LinkShare::Cost)
         return db.execute(QStringLiteral("UPDATE SerialNumberJobs SET Cost = ? WHERE rowid = ? AND CompanyCode = ? AND "
-                                  "JobCardNo = ?"),
+                                         "JobCardNo = ?"),
                           {value, linkId, card.company, card.number}) > 0;
-    return db.execute(QStringLiteral("UPDATE SerialNumberJobs SET SellPrice = ? WHERE rowid = ? AND CompanyCode = ? AND "
-                                  "JobCardNo = ?"),
+    return db.execute(QStringLiteral("UPDATE SerialNumberJobs SET SellPrice = ? WHERE rowid = ? AND CompanyCode = ? "
+                                     "AND JobCardNo = ?"),
                       {value, linkId, card.company, card.number}) > 0;
 }
 
