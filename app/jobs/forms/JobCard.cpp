@@ -308,8 +308,8 @@ void JobCard::buildMenus()
          {"JobMenuOrderIssue", "Issue Ordered Goods To Job", "the job card's suppliers' orders", "jobs"},
          {"JobMenuOrderPrint", "Print Order List For This Job Card", "the job card's suppliers' orders", "jobs"}});
     sub("JobMenuSerialNumbers", "Serial Numbers",
-        {{"JobMenuUnitsAdd", "Add Units To Job", "the units of a job card", "serials"},
-         {"JobMenuUnitsApportion", "Amend Job Card Costs Apportioned", "the units of a job card", "serials"}});
+        {{"JobMenuSerialNumbersAddToJob", "Add Units To Job", "the units of a job card", "serials"},
+         {"JobMenuSerialNumbersApportionCosts", "Amend Job Card Costs Apportioned", "the units of a job card", "serials"}});
 
     // The commands that have landed.
     const auto wire = [this](const char *name, void (*run)(JobCard &)) {

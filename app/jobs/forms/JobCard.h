@@ -53,8 +53,9 @@ struct JobCardDiaryHooks {
 JobCardDiaryHooks &jobCardDiaryHooks();
 
 // Job Menu commands supplied by the areas after the job cards (the units of a
-// card: "JobMenuUnitsAdd", "JobMenuUnitsApportion"), by the item's object
-// name: run with the card the window shows. An item without one stays pending.
+// card: "JobMenuSerialNumbersAddToJob", "JobMenuSerialNumbersApportionCosts"),
+// by the item's object name: run with the card the window shows. An item
+// without one stays pending.
 using JobMenuHandler = std::function<void(const std::shared_ptr<Database> &db, const JobCardContext &card)>;
 std::map<QString, JobMenuHandler> &jobMenuHandlers();
 

@@ -125,10 +125,6 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
     m_code->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
     connect(jobSelectListButton(frame, "btnCustCode", kPickLeft, 700), &QPushButton::clicked, this,
             &JobCardSelect::btnCustCode_Click);
-    connect(m_code, &QLineEdit::textEdited, this, [this](const QString &t) {
-        // A code typed over the picked one no longer carries the picked branch.
-        if (t.trimmed() != m_pickedCode) m_pickedBranch.clear();
-    });
     m_optOrder = makeCheckBox(frame, "OptCustOrdNo",
                       supplier ? QStringLiteral("Supplier Quote Reference") : QStringLiteral("Customer Order Number"), 120,
                       1060, 2440, 315);
@@ -226,6 +222,9 @@ void JobCardSelect::CreateNew_Click()
             r.typedNumber = Msg::input(QStringLiteral("New Job Card Number"), QStringLiteral("New JobCard Number is :"),
                                        GetNextJobCardNumber(*m_db, m_company));
             r.customer = m_code->text();
+            // The branch of the customer last picked from the list, while the
+            // box holds that customer's code (typed over and back again
+            // included); another code typed by hand takes the window's branch.
             r.pickedBranch = m_code->text().trimmed() == m_pickedCode ? m_pickedBranch : QString();
             r.windowBranch = m_branch->text();
             r.today = vb::Date::today();

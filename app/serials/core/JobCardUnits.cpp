@@ -12,13 +12,29 @@
 
 #include <set>
 
+namespace {
+
+// A unit as the selection lists show it: "<stock code>-<location> [<serial number>]".
+QString unitEntry(const QString &stock, const QString &location, const QString &serial)
+{
+    return stock + QStringLiteral("-") + location + QStringLiteral(" [") + serial + QStringLiteral("]");
+}
+
+} // namespace
+
 UnitSelection unitsForJobCard(Database &db, const JobCardContext &card)
 {
     UnitSelection out;
     std::set<QString> linked;
-    Recordset links(db, QStringLiteral("SELECT SerialNo FROM SerialNumberJobs WHERE CompanyCode = ? AND JobCardNo = ?"),
+    std::vector<QString> linkOrder;
+    Recordset links(db,
+                    QStringLiteral("SELECT SerialNo FROM SerialNumberJobs WHERE CompanyCode = ? AND JobCardNo = ? "
+                                   "ORDER BY rowid"),
                     RecordsetType::Snapshot, Binds{card.company, card.number});
-    for (; !links.eof(); links.moveNext()) linked.insert(links.value(QStringLiteral("SerialNo")).toText().trimmed());
+    for (; !links.eof(); links.moveNext()) {
+        const QString serial = links.value(QStringLiteral("SerialNo")).toText().trimmed();
+        if (linked.insert(serial).second) linkOrder.push_back(serial);
+    }
     Recordset units(db,
                     QStringLiteral("SELECT s.StockCode, s.Location, s.SerialNo FROM SerialNumbers s WHERE "
                                    "s.CompanyCode = ? AND EXISTS (SELECT 1 FROM SerialNumberTransactions t WHERE "
@@ -29,10 +45,28 @@ UnitSelection unitsForJobCard(Database &db, const JobCardContext &card)
     for (; !units.eof(); units.moveNext()) {
         SelectableUnit u;
         u.serial = units.value(QStringLiteral("SerialNo")).toText().trimmed();
-        u.entry = units.value(QStringLiteral("StockCode")).toText() + QStringLiteral("-") +
-                  units.value(QStringLiteral("Location")).toText() + QStringLiteral(" [") + u.serial +
-                  QStringLiteral("]");
+        u.entry = unitEntry(units.value(QStringLiteral("StockCode")).toText(),
+                            units.value(QStringLiteral("Location")).toText(), u.serial);
         (linked.count(u.serial) ? out.selected : out.unselected).push_back(u);
+    }
+    // A unit linked to the card but not offered as the customer's (the card's
+    // customer was changed since, or the unit's movement went elsewhere) is
+    // listed as chosen too: Done makes the links equal to the right list, and
+    // would otherwise remove a link, with its shares, the clerk never saw.
+    std::set<QString> offered;
+    for (const SelectableUnit &u : out.selected) offered.insert(u.serial);
+    for (const QString &serial : linkOrder) {
+        if (serial.isEmpty() || offered.count(serial)) continue;
+        SelectableUnit u;
+        u.serial = serial;
+        Recordset unit(db,
+                       QStringLiteral("SELECT StockCode, Location FROM SerialNumbers WHERE CompanyCode = ? AND "
+                                      "SerialNo = ? ORDER BY ID LIMIT 1"),
+                       RecordsetType::Snapshot, Binds{card.company, serial});
+        u.entry = unit.eof() ? unitEntry(QString(), QString(), serial)
+                             : unitEntry(unit.value(QStringLiteral("StockCode")).toText(),
+                                         unit.value(QStringLiteral("Location")).toText(), serial);
+        out.selected.push_back(u);
     }
     return out;
 }
@@ -107,16 +141,15 @@ std::optional<MsgRequest> apportionJobCard(Database &db, const JobCardContext &c
     return std::nullopt;
 }
 
-void setLinkShare(Database &db, const JobCardContext &card, long long linkId, LinkShare share, double value)
+bool setLinkShare(Database &db, const JobCardContext &card, long long linkId, LinkShare share, double value)
 {
     if (share == LinkShare::Cost)
-        db.execute(QStringLiteral("UPDATE SerialNumberJobs SET Cost = ? WHERE rowid = ? AND CompanyCode = ? AND "
-                                  "JobCardNo = ?"),
-                   {value, linkId, card.company, card.number});
-    else
-        db.execute(QStringLiteral("UPDATE SerialNumberJobs SET SellPrice = ? WHERE rowid = ? AND CompanyCode = ? AND "
-                                  "JobCardNo = ?"),
-                   {value, linkId, card.company, card.number});
+        return db.execute(QStringLiteral("UPDATE SerialNumberJobs SET Cost = ? WHERE rowid = ? AND CompanyCode = ? AND "
+                                         "JobCardNo = ?"),
+                          {value, linkId, card.company, card.number}) > 0;
+    return db.execute(QStringLiteral("UPDATE SerialNumberJobs SET SellPrice = ? WHERE rowid = ? AND CompanyCode = ? "
+                                     "AND JobCardNo = ?"),
+                      {value, linkId, card.company, card.number}) > 0;
 }
 
 QString jobCardLinksSql()

@@ -18,8 +18,10 @@ class Database;
 
 // The customer's units, each once (company, serial number and stock code;
 // a unit counts when any of its movements went to the customer), in the
-// order they were registered: a unit linked to the card is chosen. Entries
-// read "<stock code>-<location> [<serial number>]".
+// order they were registered: a unit linked to the card is chosen. A unit
+// linked to the card that is not among them follows on the chosen side, so
+// that Done keeps its link unless the clerk takes it off. Entries read
+// "<stock code>-<location> [<serial number>]".
 UnitSelection unitsForJobCard(Database &db, const JobCardContext &card);
 
 // "Done": the card's links made equal to the chosen serial numbers in one
@@ -45,8 +47,9 @@ double apportionedShare(double value, int units);
 std::optional<MsgRequest> apportionJobCard(Database &db, const JobCardContext &card, int shownLinks);
 
 // A share typed by hand, written to the card's link `linkId` (its rowid).
+// False when the link is no longer there (another clerk removed it).
 enum class LinkShare { Cost, Sell };
-void setLinkShare(Database &db, const JobCardContext &card, long long linkId, LinkShare share, double value);
+bool setLinkShare(Database &db, const JobCardContext &card, long long linkId, LinkShare share, double value);
 
 // The links of the card with their unit's stock code (blank for a link whose
 // unit is not registered), in the order they were made: the apportioning

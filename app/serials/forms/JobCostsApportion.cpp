@@ -91,7 +91,8 @@ void JobCostsApportion::buildControls()
     const auto button = [this](const char *name, const QString &text, double left) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
-        placeTwips(b, left, kHeightTwips - 2340, 1650, 375);
+        placeTwips(b, left, kHeightTwips - kButtonsFromBottom, 1650, 375);
+        m_buttons.push_back(b);
         return b;
     };
     connect(button("Reapportion", QStringLiteral("Re Apportion"), 60), &QPushButton::clicked, this,
@@ -150,8 +151,23 @@ void JobCostsApportion::cellEdited(int row, int column)
         return;
     }
     try {
-        setLinkShare(*m_db, m_card, m_grid->item(row, ColSerial)->data(Qt::UserRole).toLongLong(),
-                     column == ColCost ? LinkShare::Cost : LinkShare::Sell, *value);
+        if (!setLinkShare(*m_db, m_card, m_grid->item(row, ColSerial)->data(Qt::UserRole).toLongLong(),
+                          column == ColCost ? LinkShare::Cost : LinkShare::Sell, *value)) {
+            // The link went meanwhile: the share was written nowhere. The
+            // grid shows the card's links as they are now, once the edit
+            // that is still under way has finished.
+            item->setText(fixed(item->data(Qt::UserRole).toDouble()));
+            m_loading = false;
+            Msg::show(SerialMessages::apportionFailed());
+            QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        reload();
+                        RecalcTotals();
+                    },
+                    Qt::QueuedConnection);
+            return;
+        }
         item->setData(Qt::UserRole, *value);
         item->setText(fixed(*value));
     } catch (const TavError &e) {
@@ -203,6 +219,9 @@ void JobCostsApportion::resizeEvent(QResizeEvent *event)
         m_grid->resize(m_grid->width(), twipsToPixels(h - 2500));
         for (QLabel *l : {m_apportioned, m_apportionedLabel}) l->move(l->x(), twipsToPixels(h - 1125));
         for (QLabel *l : {m_ofJob, m_ofJobLabel}) l->move(l->x(), twipsToPixels(h - 805));
+        // The buttons stay in the row under the grid, which grows with the
+        // window: left where they were designed, the grid would run under them.
+        for (QPushButton *b : m_buttons) b->move(b->x(), twipsToPixels(h - kButtonsFromBottom));
     }
 }
 

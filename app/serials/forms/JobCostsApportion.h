@@ -14,9 +14,11 @@
 #endif
 
 #include <memory>
+#include <vector>
 
 class Database;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 class JobCostsApportion : public MdiChild {
@@ -25,6 +27,8 @@ class JobCostsApportion : public MdiChild {
 public:
     static constexpr int kWidthTwips = 7020;
     static constexpr int kHeightTwips = 3840;
+    // The row of buttons stands this far above the window's bottom edge.
+    static constexpr int kButtonsFromBottom = 2340;
 
     explicit JobCostsApportion(std::shared_ptr<Database> db, QWidget *parent = nullptr);
     ~JobCostsApportion() override;
@@ -58,6 +62,7 @@ private:
     QLabel *m_ofJob = nullptr;
     QLabel *m_apportionedLabel = nullptr;
     QLabel *m_ofJobLabel = nullptr;
+    std::vector<QPushButton *> m_buttons;
     bool m_loading = false;
 };
 

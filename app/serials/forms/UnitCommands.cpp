@@ -225,8 +225,8 @@ void installUnitCommands()
     handlers[QStringLiteral("UnitJobSummaryCopy")] = UnitJobSummaryCopy_Click;
     handlers[QStringLiteral("UnitJobSummaryEdit")] = UnitJobSummaryEdit_Click;
     // The units of a job card, from the job card window's Job Menu.
-    jobMenuHandlers()[QStringLiteral("JobMenuUnitsAdd")] = [](const std::shared_ptr<Database> &db,
+    jobMenuHandlers()[QStringLiteral("JobMenuSerialNumbersAddToJob")] = [](const std::shared_ptr<Database> &db,
                                                               const JobCardContext &card) { AddUnitsToJob(db, card); };
-    jobMenuHandlers()[QStringLiteral("JobMenuUnitsApportion")] =
+    jobMenuHandlers()[QStringLiteral("JobMenuSerialNumbersApportionCosts")] =
             [](const std::shared_ptr<Database> &db, const JobCardContext &card) { OpenJobCostsApportion(db, card); };
 }

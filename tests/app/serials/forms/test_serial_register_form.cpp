@@ -28,6 +28,7 @@
 #include "shell/core/UserRights.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
+#include "ui/Twips.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 
@@ -35,6 +36,8 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QLabel>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -789,6 +792,38 @@ TEST_F(UnitJobCardsTest, AddUnitsToJobOffersEachUnitOnceAndDoneMakesTheLinksEqua
     EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '12'"), 0);
 }
 
+// A card whose customer was changed after its units were linked: the linked
+// units that are not the customer's are listed on the chosen side, after the
+// customer's, so Done with the lists as shown keeps every link and its
+// shares; the clerk takes one off by moving it to the left.
+TEST_F(UnitJobCardsTest, AddUnitsToJobKeepsLinksOfUnitsThatAreNotTheCustomers)
+{
+    addCards();
+    unit("00", "S2", "D4", "Drill");
+    moveTo("00", "S2", "D4", "C002", "2024-03-01");
+    db->execute("UPDATE SerialNumbers SET Location = 'Yard' WHERE SerialNo = 'D4'");
+    db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo, Cost, SellPrice) VALUES "
+                "('00', '000', 'D4', '12', 20, 30), ('00', '000', 'ZZ9', '12', 1, 2)");
+    db->execute("UPDATE SerialNumberJobs SET Cost = 5, SellPrice = 9 WHERE JobCardNo = '12' AND SerialNo = 'B7'");
+    const auto links = [this] {
+        return db->scalar("SELECT group_concat(SerialNo || ':' || Cost || ':' || SellPrice, ' ') FROM (SELECT * FROM "
+                          "SerialNumberJobs WHERE JobCardNo = '12' ORDER BY rowid)")
+                .toText();
+    };
+    SelectionLists *w = AddUnitsToJob(PrimaryDBPtr(), card12());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(entries(w->unselectedList()), QStringList{});
+    EXPECT_EQ(entries(w->selectedList()), (QStringList{"S1- [B7]", "S2-Yard [D4]", "- [ZZ9]"}));
+    w->Done_Click();
+    EXPECT_EQ(links(), "B7:5.0:9.0 D4:20.0:30.0 ZZ9:1.0:2.0");
+
+    w = AddUnitsToJob(PrimaryDBPtr(), card12());
+    w->selectedList()->setCurrentRow(1);
+    w->Unselect_Click();
+    w->Done_Click();
+    EXPECT_EQ(links(), "B7:5.0:9.0 ZZ9:1.0:2.0");
+}
+
 TEST_F(UnitJobCardsTest, AnOpeningResetsAWindowLeftInIssueModeAndAFailedWriteChangesNothing)
 {
     addCards();
@@ -857,6 +892,34 @@ TEST_F(UnitJobCardsTest, ReApportionSplitsTheCardsValuesEquallyOverEveryLink)
     EXPECT_EQ(msg.pending(), 0);
 }
 
+// A share typed for a link another clerk has removed since the window
+// opened is written nowhere: the clerk is told, and the grid shows the
+// card's links as they are now.
+TEST_F(UnitJobCardsTest, AShareTypedForALinkRemovedMeanwhileIsReportedNotShownAsStored)
+{
+    addCards();
+    db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo, SellPrice) VALUES ('00', "
+                "'000', 'A1', '12', 40)");
+    db->execute("UPDATE SerialNumberJobs SET SellPrice = 40 WHERE JobCardNo = '12'");
+    JobCostsApportion *w = OpenJobCostsApportion(PrimaryDBPtr(), card12());
+    ASSERT_EQ(w->grid()->rowCount(), 2);
+    EXPECT_EQ(w->amountApportioned(), "80.00");
+    db->execute("DELETE FROM SerialNumberJobs WHERE JobCardNo = '12' AND SerialNo = 'A1'");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("Error Updating Values"), vbOK,
+                QStringLiteral("An error occurred updating the unit values, please try again!"), MsgIcon::Exclamation});
+    w->grid()->item(1, 3)->setText("90");
+    EXPECT_EQ(msg.pending(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->grid()->rowCount(), 1);
+    EXPECT_EQ(w->grid()->item(0, 0)->text(), "B7");
+    EXPECT_EQ(w->amountApportioned(), "40.00");
+    // A link still there takes the typed share as before.
+    w->grid()->item(0, 3)->setText("50");
+    EXPECT_EQ(db->scalar("SELECT SellPrice FROM SerialNumberJobs WHERE JobCardNo = '12'").toDouble(), 50.0);
+    EXPECT_EQ(w->amountApportioned(), "50.00");
+}
+
 // The card's cost is read again when "Re Apportion" is pressed: a line
 // costed since the window opened counts (60 then 80 over two units: 40 each).
 TEST_F(UnitJobCardsTest, ReApportionSplitsTheCardsCostAsItIsNow)
@@ -896,14 +959,37 @@ TEST_F(UnitJobCardsTest, ACardWithoutUnitsHasNothingToApportion)
     EXPECT_EQ(msg.pending(), 0);
 }
 
+// The window made taller: the grid grows downwards and the labels follow the
+// bottom edge; the row of buttons stays between the grid and the labels
+// instead of being run over by the grid.
+TEST_F(UnitJobCardsTest, TheApportioningWindowMadeTallerKeepsItsButtonsUnderTheGrid)
+{
+    addCards();
+    JobCostsApportion *w = OpenJobCostsApportion(PrimaryDBPtr(), card12());
+    ASSERT_NE(w, nullptr);
+    for (const int height : {JobCostsApportion::kHeightTwips, 6000, 9000}) {
+        const QSize old = w->size();
+        w->resize(twipsToPixels(JobCostsApportion::kWidthTwips), twipsToPixels(height));
+        QResizeEvent resized(w->size(), old);
+        QApplication::sendEvent(w, &resized);
+        const QRect grid = w->grid()->geometry();
+        const int labels = w->findChild<QLabel *>("AmountApportioned")->y();
+        for (const char *name : {"Reapportion", "Update", "Exit"}) {
+            const QRect button = w->findChild<QPushButton *>(name)->geometry();
+            EXPECT_GT(button.top(), grid.bottom()) << name << " at height " << height;
+            EXPECT_LT(button.bottom(), labels) << name << " at height " << height;
+        }
+    }
+}
+
 TEST_F(UnitJobCardsTest, TheJobMenusUnitCommandsActOnTheCardShown)
 {
     addCards();
     ASSERT_TRUE(LoadJobCard(PrimaryDBPtr(), "12"));
     JobCard *card = JobCard::openForm();
     ASSERT_NE(card, nullptr);
-    auto *add = card->jobMenu()->findChild<QAction *>("JobMenuUnitsAdd");
-    auto *apportion = card->jobMenu()->findChild<QAction *>("JobMenuUnitsApportion");
+    auto *add = card->jobMenu()->findChild<QAction *>("JobMenuSerialNumbersAddToJob");
+    auto *apportion = card->jobMenu()->findChild<QAction *>("JobMenuSerialNumbersApportionCosts");
     ASSERT_NE(add, nullptr);
     ASSERT_NE(apportion, nullptr);
     EXPECT_TRUE(add->isEnabled());
