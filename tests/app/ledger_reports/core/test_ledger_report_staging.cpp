@@ -208,8 +208,9 @@ TEST_F(LedgerReportStagingTest, BalanceForwardStatements)
 // A statement in the customer's own currency: a row that carries no amount in
 // that currency (a cash-book receipt writes none) prints its amount at the
 // currency's rate, in the lines and in the brought-forward sum, as the ageing
-// in that currency converts it; rows with their own figure, and a customer of
-// no currency, keep theirs.
+// in that currency converts it; rows with their own figure keep theirs. A
+// customer of no currency is in the local currency: its receipt prints its
+// Amount, not nothing.
 TEST_F(LedgerReportStagingTest, AForeignStatementConvertsARowWithoutItsOwnForeignAmount)
 {
     customer(QStringLiteral("F1"), QStringLiteral("Foreign Traders"));
@@ -219,7 +220,10 @@ TEST_F(LedgerReportStagingTest, AForeignStatementConvertsARowWithoutItsOwnForeig
     drs({.code = QStringLiteral("F1"), .period = 1, .amount = 300, .ref = QStringLiteral("INV1")});
     drs({.code = QStringLiteral("F1"), .period = 2, .amount = -101, .ref = QStringLiteral("REC2")});
     drs({.code = QStringLiteral("F1"), .period = 3, .amount = -40, .ref = QStringLiteral("REC3")});
+    drs({.code = QStringLiteral("H1"), .period = 1, .amount = 100, .ref = QStringLiteral("HINV1")});
+    drs({.code = QStringLiteral("H1"), .period = 2, .amount = -30, .ref = QStringLiteral("HREC2")});
     drs({.code = QStringLiteral("H1"), .period = 3, .amount = -40, .ref = QStringLiteral("HREC3")});
+    sql("UPDATE DrsTrans SET ForexAmount = Amount WHERE Code = 'H1'");
     sql("UPDATE DrsTrans SET ForexAmount = 0 WHERE [Transaction] LIKE '%REC%'");
     ReportCriteria c = statements(ReportMode::Customers, 3);
     c.balanceForward = true;
@@ -235,8 +239,15 @@ TEST_F(LedgerReportStagingTest, AForeignStatementConvertsARowWithoutItsOwnForeig
               QStringList{QStringLiteral("199|549.5|REC3|-40|-20")});
     c.accountCode = QStringLiteral("H1");
     ASSERT_TRUE(stageStatements(*db, c, false).staged());
+    EXPECT_EQ(rows(QStringLiteral("SELECT SumOfAmount, SumOfForexAmount, [Transaction], ForexAmount FROM "
+                                  "rpt.Statements")),
+              QStringList{QStringLiteral("70|70|HREC3|-40")});
+    // So is a customer of a currency that has no rate: the ageing keeps such
+    // a row's local figure, and so does its statement.
+    sql("UPDATE Debtors SET ExchangeRate = 'XXX' WHERE Code = 'H1'");
+    ASSERT_TRUE(stageStatements(*db, c, false).staged());
     EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction], ForexAmount FROM rpt.Statements")),
-              QStringList{QStringLiteral("HREC3|0")});
+              QStringList{QStringLiteral("HREC3|-40")});
 }
 
 // One customer's statement in its own currency re-ages that customer alone:
