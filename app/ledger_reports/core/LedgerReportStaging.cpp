@@ -12,6 +12,7 @@
 #include "value/conversions.h"
 #include "value/currency.h"
 #include "value/format.h"
+#include "value/parse.h"
 
 #include <array>
 #include <cmath>
@@ -120,8 +121,17 @@ StagedRun age(Database &db, const AgeingFilter &filter, bool netting)
     return out;
 }
 
-std::optional<MsgRequest> refuseBlankCode(const ReportCriteria &c)
+// A period box that holds no number (blank or text) would re-age every
+// account as at period 0 and print an empty report under that text.
+std::optional<MsgRequest> refuseBadPeriod(const ReportCriteria &c)
 {
+    if (!vb::IsNumericText(c.period.trimmed())) return LedgerReportMessages::invalidPeriod();
+    return std::nullopt;
+}
+
+std::optional<MsgRequest> refuseBadCriteria(const ReportCriteria &c)
+{
+    if (std::optional<MsgRequest> period = refuseBadPeriod(c)) return period;
     if ((c.singleCustomer || groupOfCompanies(c)) && accountCode(c).isEmpty())
         return LedgerReportMessages::noAccountCode(c.suppliers());
     return std::nullopt;
@@ -170,6 +180,7 @@ QString settingsBranch(const ReportCriteria &c) { return any(c.branch) ? QString
 
 StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting)
 {
+    if (std::optional<MsgRequest> refusal = refuseBadPeriod(c)) return {refusal, {}};
     StagedRun out = age(db, ageingFilter(c, AgeingScope::AgeAnalysis), netting);
     Binds binds{Variant(c.company)};
     Criteria selection = masterFilters(c, true);
@@ -210,7 +221,7 @@ StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting)
 
 StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
 {
-    if (std::optional<MsgRequest> refusal = refuseBlankCode(c)) return {refusal, {}};
+    if (std::optional<MsgRequest> refusal = refuseBadCriteria(c)) return {refusal, {}};
     const bool group = groupOfCompanies(c);
     const QString code = accountCode(c);
     const int p = reportPeriod(c);
@@ -387,7 +398,7 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
 
 StagedRun stageRemittance(Database &db, const ReportCriteria &c)
 {
-    if (std::optional<MsgRequest> refusal = refuseBlankCode(c)) return {refusal, {}};
+    if (std::optional<MsgRequest> refusal = refuseBadCriteria(c)) return {refusal, {}};
     const QString code = accountCode(c);
     const int p = reportPeriod(c);
     const bool detailed = detailedAgeAnalysis(c);

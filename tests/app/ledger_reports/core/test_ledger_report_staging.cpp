@@ -476,8 +476,9 @@ TEST_F(LedgerReportStagingTest, OneAccountAsEachRunTakesIt)
     }
 }
 
-// A single account or a group without a code: the refusal, nothing aged, no table.
-TEST_F(LedgerReportStagingTest, ABlankCodeIsRefusedBeforeAnythingChanges)
+// A period that is no number, or a single account or a group without a code:
+// the refusal, nothing aged, no table.
+TEST_F(LedgerReportStagingTest, ABlankCodeOrPeriodIsRefusedBeforeAnythingChanges)
 {
     customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
     supplier(QStringLiteral("S1"), QStringLiteral("Supplier"));
@@ -505,10 +506,33 @@ TEST_F(LedgerReportStagingTest, ABlankCodeIsRefusedBeforeAnythingChanges)
         EXPECT_TRUE(run.refusal->text.startsWith(k.mode == ReportMode::Suppliers ? QStringLiteral("No Supplier Code")
                                                                                  : QStringLiteral("No Customer Code")));
     }
+    // A period box that holds no number: every run that re-ages refuses it.
+    for (const char *period : {"", "  ", "abc"}) {
+        SCOPED_TRACE(period);
+        for (ReportMode mode : {ReportMode::Customers, ReportMode::Suppliers}) {
+            ReportCriteria c = statements(mode, 3);
+            c.period = QString::fromLatin1(period);
+            for (const StagedRun &run :
+                 {stageAgeAnalysis(*db, c, false),
+                  mode == ReportMode::Suppliers ? stageRemittance(*db, c) : stageStatements(*db, c, false)}) {
+                ASSERT_TRUE(run.refusal.has_value());
+                EXPECT_EQ(run.refusal->title, QStringLiteral("Invalid Period Specified"));
+                EXPECT_EQ(run.refusal->text, QStringLiteral("You must specify a valid period to print for!"));
+            }
+        }
+    }
     EXPECT_EQ(scalar(QStringLiteral("SELECT AgeCurr FROM Debtors")).toText(), QStringLiteral("12"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT AgeCurr FROM Creditors")).toText(), QStringLiteral("13"));
     EXPECT_FALSE(db->tableExists(StatementsTable, QStringLiteral("rpt")));
     EXPECT_FALSE(db->tableExists(RemittanceTable, QStringLiteral("rpt")));
+    EXPECT_FALSE(db->tableExists(DrsAgeAnalysisTable, QStringLiteral("rpt")));
+    EXPECT_FALSE(db->tableExists(CrsAgeAnalysisTable, QStringLiteral("rpt")));
+    // " 3 " and "3.5" are periods (the whole part counts).
+    for (const char *period : {" 3 ", "3.5"}) {
+        ReportCriteria c = statements(ReportMode::Customers, 3);
+        c.period = QString::fromLatin1(period);
+        EXPECT_TRUE(stageAgeAnalysis(*db, c, false).staged()) << period;
+    }
 }
 
 // Remittance, balance forward: brought forward the rows reconciled before the
