@@ -44,6 +44,12 @@ MsgRequest confirmRemittance()
                         QStringLiteral("Do you wish to continue with the Remittance Advice run?"));
 }
 
+MsgRequest invalidPeriod()
+{
+    return {QStringLiteral("Invalid Period Specified"), QStringLiteral("You must specify a valid period to print for!"),
+            MsgIcon::Exclamation, MsgButtons::OK};
+}
+
 MsgRequest noAccountCode(bool suppliers)
 {
     return suppliers ? MsgRequest{QStringLiteral("No Supplier Code Specified"),

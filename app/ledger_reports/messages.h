@@ -1,6 +1,7 @@
 #pragma once
 // The customer and supplier report window's own message texts: the run
-// confirmations, the refusal of a single account or group without a code and
+// confirmations, the refusal of a period that is no number, of a single
+// account or group without a code and
 // of a journal run with no journal ticked.
 
 #include "errors/message_sink.h"
@@ -13,6 +14,9 @@ MsgRequest confirmAgeAnalysis(bool suppliers);
 MsgRequest confirmStatements();
 // "Confirm Remittance Advice Run".
 MsgRequest confirmRemittance();
+// "Invalid Period Specified": a period box that holds no number, for a run
+// that re-ages the accounts as at that period.
+MsgRequest invalidPeriod();
 // A single account (or a group of companies) asked for with no code typed.
 MsgRequest noAccountCode(bool suppliers);
 // Print pressed on the journal panel with none of its four journals ticked.

@@ -12,6 +12,7 @@
 #include "value/conversions.h"
 #include "value/currency.h"
 #include "value/format.h"
+#include "value/parse.h"
 
 #include <array>
 #include <cmath>
@@ -79,26 +80,30 @@ void stageLetterhead(Database &db, const ReportCriteria &c, const QString &table
 }
 
 // The amount in the customer's own currency of each of the company's
-// transactions that carries none (a cash-book receipt writes no ForexAmount):
-// its Amount at the currency's rate, to the cent, as the ageing in that
-// currency converts such a row. A customer without a currency, or a currency
-// without a rate, gets none, and keeps the row's own figure. Only a statement
-// in the customer's currency prints these amounts (`wanted`); for another the
+// transactions that carries none (a cash-book receipt writes none), as the
+// ageing in that currency takes such a row: its Amount at the currency's rate,
+// to the cent; for a customer of no currency (or of a currency without a
+// rate) the Amount itself, the figure the ageing keeps. Only a statement in
+// the customer's currency prints these amounts (`wanted`); for another the
 // table stays empty.
 void stageForexFill(Database &db, const QString &company, bool wanted)
 {
     drop(db, QStringLiteral("DrsForexFill"));
     run(db, QStringLiteral("CREATE TABLE rpt.DrsForexFill (ID LONG PRIMARY KEY, ForexAmount CURRENCY)"));
     if (!wanted) return;
-    Statement rows(db, QStringLiteral("SELECT t.ID, t.Amount, fx.ExchangeRate FROM DrsTrans AS t JOIN Debtors AS d ON "
-                                      "d.CompanyCode = t.CompanyCode AND d.BranchCode = t.BranchCode AND d.Code = "
-                                      "t.Code JOIN ForeignExchange AS fx ON fx.ForeignCurrency = d.ExchangeRate WHERE "
-                                      "t.CompanyCode = ? AND trim(coalesce(d.ExchangeRate, '')) <> '' AND "
-                                      "abs(t.ForexAmount) < 0.005 AND abs(t.Amount) >= 0.005 AND fx.ExchangeRate <> 0"));
+    Statement rows(db, QStringLiteral("SELECT t.ID, t.Amount, CASE WHEN trim(coalesce(d.ExchangeRate, '')) <> '' THEN "
+                                      "fx.ExchangeRate END FROM DrsTrans AS t JOIN Debtors AS d ON d.CompanyCode = "
+                                      "t.CompanyCode AND d.BranchCode = t.BranchCode AND d.Code = t.Code LEFT JOIN "
+                                      "ForeignExchange AS fx ON fx.ForeignCurrency = d.ExchangeRate WHERE "
+                                      "t.CompanyCode = ? AND abs(coalesce(t.ForexAmount, 0)) < 0.005 AND "
+                                      "abs(t.Amount) >= 0.005"));
     rows.bindAll({Variant(company)});
     std::vector<std::pair<std::int64_t, Currency>> filled;
-    while (rows.step())
-        filled.emplace_back(rows.readInt64(0), (rows.value(1).toCurrency() / rows.readDouble(2)).roundedAway(2));
+    while (rows.step()) {
+        const Currency amount = rows.value(1).toCurrency();
+        const double rate = rows.value(2).isNull() ? 0.0 : rows.readDouble(2);
+        filled.emplace_back(rows.readInt64(0), rate != 0.0 ? (amount / rate).roundedAway(2) : amount);
+    }
     rows.reset();
     Statement &insert = db.cached(QStringLiteral("INSERT INTO rpt.DrsForexFill (ID, ForexAmount) VALUES (?, ?)"));
     for (const auto &[id, forex] : filled) {
@@ -116,8 +121,17 @@ StagedRun age(Database &db, const AgeingFilter &filter, bool netting)
     return out;
 }
 
-std::optional<MsgRequest> refuseBlankCode(const ReportCriteria &c)
+// A period box that holds no number (blank or text) would re-age every
+// account as at period 0 and print an empty report under that text.
+std::optional<MsgRequest> refuseBadPeriod(const ReportCriteria &c)
 {
+    if (!vb::IsNumericText(c.period.trimmed())) return LedgerReportMessages::invalidPeriod();
+    return std::nullopt;
+}
+
+std::optional<MsgRequest> refuseBadCriteria(const ReportCriteria &c)
+{
+    if (std::optional<MsgRequest> period = refuseBadPeriod(c)) return period;
     if ((c.singleCustomer || groupOfCompanies(c)) && accountCode(c).isEmpty())
         return LedgerReportMessages::noAccountCode(c.suppliers());
     return std::nullopt;
@@ -166,6 +180,7 @@ QString settingsBranch(const ReportCriteria &c) { return any(c.branch) ? QString
 
 StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting)
 {
+    if (std::optional<MsgRequest> refusal = refuseBadPeriod(c)) return {refusal, {}};
     StagedRun out = age(db, ageingFilter(c, AgeingScope::AgeAnalysis), netting);
     Binds binds{Variant(c.company)};
     Criteria selection = masterFilters(c, true);
@@ -206,7 +221,7 @@ StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting)
 
 StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
 {
-    if (std::optional<MsgRequest> refusal = refuseBlankCode(c)) return {refusal, {}};
+    if (std::optional<MsgRequest> refusal = refuseBadCriteria(c)) return {refusal, {}};
     const bool group = groupOfCompanies(c);
     const QString code = accountCode(c);
     const int p = reportPeriod(c);
@@ -383,7 +398,7 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
 
 StagedRun stageRemittance(Database &db, const ReportCriteria &c)
 {
-    if (std::optional<MsgRequest> refusal = refuseBlankCode(c)) return {refusal, {}};
+    if (std::optional<MsgRequest> refusal = refuseBadCriteria(c)) return {refusal, {}};
     const QString code = accountCode(c);
     const int p = reportPeriod(c);
     const bool detailed = detailedAgeAnalysis(c);

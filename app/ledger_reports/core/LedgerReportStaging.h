@@ -85,6 +85,10 @@ struct StagedRun {
     bool staged() const { return !refusal; }
 };
 
+// Each run refuses, before anything is aged or built, a period that is no
+// number ("Invalid Period Specified"); the statement and remittance runs also
+// a single account or group asked for without a code.
+
 // Re-ages (netting customers when `netting`) and rebuilds the age analysis table.
 StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting);
 

@@ -609,6 +609,10 @@ void CustomersReports::printFor(QCheckBox *box)
     if (box == m_includeNil) {
         m_activeOrBalance->setChecked(!m_includeNil->isChecked());
         m_singleCustomer->setChecked(false);
+        // The currency tick belongs to the one customer: left ticked, the
+        // statement run for every customer would age each customer of a
+        // currency in that currency and print it on the local statement.
+        m_foreignCurrency->setChecked(false);
         setAccountEnabled(false);
         refreshPrintButton();
         return;

@@ -125,6 +125,11 @@ bool printAgeAnalysis(const std::shared_ptr<Database> &db, const ReportCriteria 
     StagedRun staged;
     const bool netting = !c.suppliers() && branchSettings(db, c).flag(QStringLiteral("NettOffDebtorsAging"));
     if (!trap.step([&] { staged = stageAgeAnalysis(*db, c, netting); })) return false;
+    if (!staged.staged()) {
+        busy.off();
+        Msg::show(*staged.refusal);
+        return false;
+    }
     showNotes(staged);
     if (buildOnly) return true;
     bool output = false;

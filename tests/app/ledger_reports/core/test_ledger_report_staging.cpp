@@ -208,8 +208,9 @@ TEST_F(LedgerReportStagingTest, BalanceForwardStatements)
 // A statement in the customer's own currency: a row that carries no amount in
 // that currency (a cash-book receipt writes none) prints its amount at the
 // currency's rate, in the lines and in the brought-forward sum, as the ageing
-// in that currency converts it; rows with their own figure, and a customer of
-// no currency, keep theirs.
+// in that currency converts it; rows with their own figure keep theirs. A
+// customer of no currency is in the local currency: its receipt prints its
+// Amount, not nothing.
 TEST_F(LedgerReportStagingTest, AForeignStatementConvertsARowWithoutItsOwnForeignAmount)
 {
     customer(QStringLiteral("F1"), QStringLiteral("Foreign Traders"));
@@ -219,7 +220,10 @@ TEST_F(LedgerReportStagingTest, AForeignStatementConvertsARowWithoutItsOwnForeig
     drs({.code = QStringLiteral("F1"), .period = 1, .amount = 300, .ref = QStringLiteral("INV1")});
     drs({.code = QStringLiteral("F1"), .period = 2, .amount = -101, .ref = QStringLiteral("REC2")});
     drs({.code = QStringLiteral("F1"), .period = 3, .amount = -40, .ref = QStringLiteral("REC3")});
+    drs({.code = QStringLiteral("H1"), .period = 1, .amount = 100, .ref = QStringLiteral("HINV1")});
+    drs({.code = QStringLiteral("H1"), .period = 2, .amount = -30, .ref = QStringLiteral("HREC2")});
     drs({.code = QStringLiteral("H1"), .period = 3, .amount = -40, .ref = QStringLiteral("HREC3")});
+    sql("UPDATE DrsTrans SET ForexAmount = Amount WHERE Code = 'H1'");
     sql("UPDATE DrsTrans SET ForexAmount = 0 WHERE [Transaction] LIKE '%REC%'");
     ReportCriteria c = statements(ReportMode::Customers, 3);
     c.balanceForward = true;
@@ -235,8 +239,15 @@ TEST_F(LedgerReportStagingTest, AForeignStatementConvertsARowWithoutItsOwnForeig
               QStringList{QStringLiteral("199|549.5|REC3|-40|-20")});
     c.accountCode = QStringLiteral("H1");
     ASSERT_TRUE(stageStatements(*db, c, false).staged());
+    EXPECT_EQ(rows(QStringLiteral("SELECT SumOfAmount, SumOfForexAmount, [Transaction], ForexAmount FROM "
+                                  "rpt.Statements")),
+              QStringList{QStringLiteral("70|70|HREC3|-40")});
+    // So is a customer of a currency that has no rate: the ageing keeps such
+    // a row's local figure, and so does its statement.
+    sql("UPDATE Debtors SET ExchangeRate = 'XXX' WHERE Code = 'H1'");
+    ASSERT_TRUE(stageStatements(*db, c, false).staged());
     EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction], ForexAmount FROM rpt.Statements")),
-              QStringList{QStringLiteral("HREC3|0")});
+              QStringList{QStringLiteral("HREC3|-40")});
 }
 
 // One customer's statement in its own currency re-ages that customer alone:
@@ -465,8 +476,9 @@ TEST_F(LedgerReportStagingTest, OneAccountAsEachRunTakesIt)
     }
 }
 
-// A single account or a group without a code: the refusal, nothing aged, no table.
-TEST_F(LedgerReportStagingTest, ABlankCodeIsRefusedBeforeAnythingChanges)
+// A period that is no number, or a single account or a group without a code:
+// the refusal, nothing aged, no table.
+TEST_F(LedgerReportStagingTest, ABlankCodeOrPeriodIsRefusedBeforeAnythingChanges)
 {
     customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
     supplier(QStringLiteral("S1"), QStringLiteral("Supplier"));
@@ -494,10 +506,33 @@ TEST_F(LedgerReportStagingTest, ABlankCodeIsRefusedBeforeAnythingChanges)
         EXPECT_TRUE(run.refusal->text.startsWith(k.mode == ReportMode::Suppliers ? QStringLiteral("No Supplier Code")
                                                                                  : QStringLiteral("No Customer Code")));
     }
+    // A period box that holds no number: every run that re-ages refuses it.
+    for (const char *period : {"", "  ", "abc"}) {
+        SCOPED_TRACE(period);
+        for (ReportMode mode : {ReportMode::Customers, ReportMode::Suppliers}) {
+            ReportCriteria c = statements(mode, 3);
+            c.period = QString::fromLatin1(period);
+            for (const StagedRun &run :
+                 {stageAgeAnalysis(*db, c, false),
+                  mode == ReportMode::Suppliers ? stageRemittance(*db, c) : stageStatements(*db, c, false)}) {
+                ASSERT_TRUE(run.refusal.has_value());
+                EXPECT_EQ(run.refusal->title, QStringLiteral("Invalid Period Specified"));
+                EXPECT_EQ(run.refusal->text, QStringLiteral("You must specify a valid period to print for!"));
+            }
+        }
+    }
     EXPECT_EQ(scalar(QStringLiteral("SELECT AgeCurr FROM Debtors")).toText(), QStringLiteral("12"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT AgeCurr FROM Creditors")).toText(), QStringLiteral("13"));
     EXPECT_FALSE(db->tableExists(StatementsTable, QStringLiteral("rpt")));
     EXPECT_FALSE(db->tableExists(RemittanceTable, QStringLiteral("rpt")));
+    EXPECT_FALSE(db->tableExists(DrsAgeAnalysisTable, QStringLiteral("rpt")));
+    EXPECT_FALSE(db->tableExists(CrsAgeAnalysisTable, QStringLiteral("rpt")));
+    // " 3 " and "3.5" are periods (the whole part counts).
+    for (const char *period : {" 3 ", "3.5"}) {
+        ReportCriteria c = statements(ReportMode::Customers, 3);
+        c.period = QString::fromLatin1(period);
+        EXPECT_TRUE(stageAgeAnalysis(*db, c, false).staged()) << period;
+    }
 }
 
 // Remittance, balance forward: brought forward the rows reconciled before the

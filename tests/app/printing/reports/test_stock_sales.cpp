@@ -373,6 +373,9 @@ TEST_F(StockSalesReportsTest, TheMovementReportChoosesItsItemsPerRun)
         EXPECT_EQ(doc->rowCount(), k.items);
     }
     // The movements of the periods, the from-period's end date, and the costs only with ShowCosts.
+    // An item's totals keep what came in apart from what went out: the cost of
+    // the goods received is never added to the cost of the goods issued.
+    db->execute("UPDATE Receipts SET TotalSell = 16 WHERE ID IN (3, 5)");
     StockSalesCriteria c = criteria();
     c.branch = QStringLiteral("000");
     c.fromStock = QStringLiteral("A1");
@@ -391,6 +394,18 @@ TEST_F(StockSalesReportsTest, TheMovementReportChoosesItsItemsPerRun)
         for (const char *ref : {"INV1", "INV6", "GRN3", "GRN5"}) EXPECT_TRUE(texts.contains(QLatin1String(ref))) << ref;
         for (const char *ref : {"GRN4", "GRN2", "GRN6", "INV16"}) EXPECT_FALSE(texts.contains(QLatin1String(ref))) << ref;
         EXPECT_EQ(texts.contains(QStringLiteral("Cost Value")), costs);
+        // Receipts 3 and 5: 2 each at a cost of 10 and a selling value of 16;
+        // issues 1 and 6: 1 each at a cost of 60 and 30, sold for 100 and 40.
+        EXPECT_FALSE(texts.contains(QStringLiteral("110.00")));
+        EXPECT_FALSE(texts.contains(QStringLiteral("172.00")));
+        const QStringList received = costs ? QStringList{"4.00", "20.00", "32.00"} : QStringList{"4.00"};
+        const QStringList issued = costs ? QStringList{"2.00", "90.00", "140.00"} : QStringList{"2.00"};
+        const qsizetype in = texts.indexOf(QStringLiteral("Total received"));
+        const qsizetype out = texts.indexOf(QStringLiteral("Total issued"));
+        ASSERT_GE(in, 0);
+        ASSERT_GE(out, 0);
+        EXPECT_EQ(texts.mid(in + 1, received.size()), received);
+        EXPECT_EQ(texts.mid(out + 1, issued.size()), issued);
     }
 }
 
