@@ -781,11 +781,15 @@ void PurchOrdCapture::allocate(PurchaseOrderAllocation allocation)
     // A date allocated: the grid stands on the first line again, in the column it
     // was in; the other allocations leave no line current (the lines were gone
     // through to their end).
-    if ((allocation == PurchaseOrderAllocation::OrderDate || allocation == PurchaseOrderAllocation::ExpectedDate) &&
-        m_model->rowCount() > 0 && m_model->newRowLine() != 0) {
-        m_grid->setCurrentIndex(m_model->index(0, std::max(0, column)));
-        m_grid->scrollToTop();
-    }
+    if (allocation == PurchaseOrderAllocation::OrderDate || allocation == PurchaseOrderAllocation::ExpectedDate)
+        backToFirstLine(column);
+}
+
+void PurchOrdCapture::backToFirstLine(int column)
+{
+    if (m_model->rowCount() <= 0 || m_model->newRowLine() == 0) return;
+    m_grid->setCurrentIndex(m_model->index(0, std::max(0, column)));
+    m_grid->scrollToTop();
 }
 
 void PurchOrdCapture::hideCurrentColumn()
@@ -928,7 +932,10 @@ bool PurchOrdCapture::costLines(bool forPosting)
     *m_dutyGroups = res.groups;
     ArrayGrid::follow(m_dutyGroups);
     if (res.totals) showTotals(*res.totals);
+    // The run's totals end on the first line: the grid shows it current.
+    const int column = m_grid->currentIndex().column();
     rereadLines(loadedLineIds());
+    backToFirstLine(column);
     for (const MsgRequest &m : res.messages) Msg::show(m);
     if (res.error) {
         HandleError(*res.error, QStringLiteral("Cost"));

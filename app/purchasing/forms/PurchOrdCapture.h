@@ -180,6 +180,8 @@ private:
     // new order number), with any other line that now matches it. `kept`:
     // the loaded lines (loadedLineIds()).
     void rereadLines(const std::vector<std::int64_t> &kept);
+    // The grid on the first line, in `column` (its first where none).
+    void backToFirstLine(int column);
     // Runs the Cost button's costing before receiving or building the journal,
     // when the window offers it; false when it was refused or failed.
     bool costBeforePosting();

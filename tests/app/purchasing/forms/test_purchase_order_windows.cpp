@@ -957,6 +957,24 @@ TEST_F(PurchaseOrderWindowTest, CostLandsTheTypedAmountsAndTheBreakdownWindowTak
     grid->close();
 }
 
+// The costing run ends on the order's first line: the grid stands there, in
+// the column the clerk was in, so that what is typed next goes to that line.
+TEST_F(PurchaseOrderWindowTest, CostingBringsTheGridBackToTheFirstLine)
+{
+    PurchOrdCapture *f = retrieveIndentForCosting();
+    ASSERT_TRUE(f);
+    ASSERT_GE(f->model()->rowCount(), 2);
+    const int received = f->GetColumnNo("QtyReceived");
+    f->grid()->setCurrentIndex(f->model()->index(1, received));
+    box(f, "LocalFOB")->setText("1200");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        button(f, "Cost")->click();
+    }
+    EXPECT_EQ(f->grid()->currentIndex().row(), 0);
+    EXPECT_EQ(f->grid()->currentIndex().column(), received);
+}
+
 TEST_F(PurchaseOrderWindowTest, TheBillOfMaterialsEditorShowsTheCompanysBillAndWritesOnlyOnCost)
 {
     db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, ForeignPrice) VALUES "
