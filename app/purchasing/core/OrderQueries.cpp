@@ -87,6 +87,11 @@ ListSource orderLinesSource(const QString &company, const PurchaseSelection &s)
             where.binds};
 }
 
+QString orderLineByIdSql()
+{
+    return QStringLiteral("SELECT " TAV_ORDER_LINE_COLUMNS " FROM PurchaseOrders WHERE CompanyCode = ? AND ID = ?");
+}
+
 ListSource orderLinesSource(const QString &company, const PurchaseSelection &s,
                             const std::vector<std::int64_t> &alsoLines)
 {

@@ -51,6 +51,10 @@ ListSource orderLinesSource(const QString &company, const PurchaseSelection &sel
 ListSource orderLinesSource(const QString &company, const PurchaseSelection &selection,
                             const std::vector<std::int64_t> &alsoLines);
 
+// One order line by its ID, its fields as orderLinesSource reads them; binds
+// the company, then the ID.
+QString orderLineByIdSql();
+
 // The notes of an order ("" when none).
 QString readOrderNotes(Database &db, const QString &company, const QString &orderNo);
 // Saves the notes of an order: its one row is updated or added (the branch

@@ -85,8 +85,7 @@ OrderTotals RetrieveTotals(Database &db, const QString &company, const PurchaseS
                            const QString &windowBranch, const QString &exchangeRateBox,
                            const std::vector<std::int64_t> &lines)
 {
-    Statement st(db, QStringLiteral("SELECT ") + orderLineFields().join(QStringLiteral(", ")) +
-                             QStringLiteral(" FROM PurchaseOrders WHERE CompanyCode = ? AND ID = ?"));
+    Statement st(db, orderLineByIdSql());
     const QString c = NormaliseCompanyCode(company);
     size_t at = 0;
     return totalsOfLines(db, company, selection, windowBranch, exchangeRateBox, [&]() -> const Statement * {
