@@ -199,7 +199,8 @@ CostingResult runCosting(const std::shared_ptr<Database> &db, const CostingReque
             out.error = e;
             return out;
         }
-        const OrderTotals totals = RetrieveTotals(*db, r.company, r.selection, r.windowBranch, boxes.exchangeRate);
+        const OrderTotals totals =
+                RetrieveTotals(*db, r.company, r.selection, r.windowBranch, boxes.exchangeRate, r.lines);
         boxes.foreignFob = totals.foreignFob;
         boxes.localFob = totals.localFob;
         boxes.shippingCosts = totals.shippingCosts;

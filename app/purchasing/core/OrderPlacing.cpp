@@ -58,6 +58,8 @@ PlacingResult placeOrder(const std::shared_ptr<Database> &db, const PlacingReque
             if (!read.step() || read.value(2).toBool()) continue; // gone, or received: left as it is
             lines.push_back({line, dateOf(read.value(0)).value_or(*expected), dateOf(read.value(1)).value_or(*ordered)});
         }
+        // Every line received (or gone): there is nothing to place on order.
+        if (lines.empty()) return {PurchasingMessages::noItemsOnOrder()};
         const CompanySettings settings(db, r.company);
         std::map<vb::Date, int> periods;
         const auto lookUp = [&](const vb::Date &d) {

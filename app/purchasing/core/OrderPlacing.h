@@ -6,7 +6,9 @@
 // write transaction stamps every loaded line that is not received yet: its
 // own valid dates kept (the header's otherwise), order number, supplier and
 // its branch, the job card (when the order has one), both periods, placed,
-// not received, BalOwing = QtyToOrder. Received lines are left as they are.
+// not received, BalOwing = QtyToOrder. Received lines are left as they are;
+// an order whose loaded lines are all received (or gone) is refused as one
+// without lines.
 // The stock items' quantity on order is not touched.
 
 #include "purchasing/core/Allocations.h"

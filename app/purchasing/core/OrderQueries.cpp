@@ -87,6 +87,29 @@ ListSource orderLinesSource(const QString &company, const PurchaseSelection &s)
             where.binds};
 }
 
+QString orderLineByIdSql()
+{
+    return QStringLiteral("SELECT " TAV_ORDER_LINE_COLUMNS " FROM PurchaseOrders WHERE CompanyCode = ? AND ID = ?");
+}
+
+ListSource orderLinesSource(const QString &company, const PurchaseSelection &s,
+                            const std::vector<std::int64_t> &alsoLines)
+{
+    // One mark per line, within what one statement can bind.
+    if (alsoLines.empty() || alsoLines.size() > 30000) return orderLinesSource(company, s);
+    SqlCondition where = selectionCondition(company, s);
+    QStringList marks;
+    where.binds.push_back(NormaliseCompanyCode(company));
+    for (const std::int64_t line : alsoLines) {
+        marks << QStringLiteral("?");
+        where.binds.push_back(Variant(static_cast<long long>(line)));
+    }
+    return {QStringLiteral("SELECT " TAV_ORDER_LINE_COLUMNS " FROM PurchaseOrders WHERE (") + where.text +
+                    QStringLiteral(") OR (CompanyCode = ? AND ID IN (") + marks.join(QStringLiteral(", ")) +
+                    QStringLiteral(")) ORDER BY ID"),
+            where.binds};
+}
+
 std::optional<OrderType> storedOrderType(Database &db, const QString &company, const QString &orderNo)
 {
     if (orderNo.trimmed().isEmpty()) return std::nullopt;

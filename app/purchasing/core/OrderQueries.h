@@ -9,7 +9,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 class Database;
 
@@ -42,6 +44,16 @@ std::optional<OrderType> storedOrderType(Database &db, const QString &company, c
 
 // The lines of the selection's order, in the order they were written.
 ListSource orderLinesSource(const QString &company, const PurchaseSelection &selection);
+// The same, and the lines named (IDs of PurchaseOrders) whether they still
+// match the selection or not: the lines a window has loaded stay in it when
+// it reads them again (a line checked in as received in full no longer owes
+// anything, yet it is still one of the indent's lines).
+ListSource orderLinesSource(const QString &company, const PurchaseSelection &selection,
+                            const std::vector<std::int64_t> &alsoLines);
+
+// One order line by its ID, its fields as orderLinesSource reads them; binds
+// the company, then the ID.
+QString orderLineByIdSql();
 
 // The notes of an order ("" when none).
 QString readOrderNotes(Database &db, const QString &company, const QString &orderNo);

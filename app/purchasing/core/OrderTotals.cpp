@@ -6,6 +6,8 @@
 #include "value/conversions.h"
 #include "value/format.h"
 
+#include <functional>
+
 namespace {
 QString fixed(double v) { return vb::Format(Variant(v), QStringLiteral("Fixed")); }
 
@@ -16,20 +18,19 @@ bool totalsReadLocalRate(const Variant &stored, OrderType type)
 {
     return type == OrderType::Local && TextToNumber(stored) == 0;
 }
-} // namespace
 
-OrderTotals RetrieveTotals(Database &db, const QString &company, const PurchaseSelection &selection,
-                           const QString &windowBranch, const QString &exchangeRateBox)
+// The totals of the lines `next` gives one after another (nullptr after the last).
+OrderTotals totalsOfLines(Database &db, const QString &company, const PurchaseSelection &selection,
+                          const QString &windowBranch, const QString &exchangeRateBox,
+                          const std::function<const Statement *()> &next)
 {
     OrderTotals t;
     t.exchangeRate = exchangeRateBox;
-    const ListSource src = orderLinesSource(company, selection);
-    Statement st(db, src.sql);
-    st.bindAll(src.binds);
     const QStringList &fields = orderLineFields();
     const auto col = [&fields](const char *name) { return int(fields.indexOf(QLatin1String(name))); };
     double expected = 0, local = 0, foreign = 0, shipping = 0, duty = 0;
-    while (st.step()) {
+    while (const Statement *row = next()) {
+        const Statement &st = *row;
         if (!t.hasLines) {
             t.hasLines = true;
             if (selection.key == OrderKey::OrderNo) {
@@ -66,4 +67,33 @@ OrderTotals RetrieveTotals(Database &db, const QString &company, const PurchaseS
     if (TextToNumber(Variant(t.exchangeRate)) == 0 && l != 0 && f != 0)
         t.exchangeRate = vb::Format(Variant(l / f), QStringLiteral("####0.00000"));
     return t;
+}
+
+} // namespace
+
+OrderTotals RetrieveTotals(Database &db, const QString &company, const PurchaseSelection &selection,
+                           const QString &windowBranch, const QString &exchangeRateBox)
+{
+    const ListSource src = orderLinesSource(company, selection);
+    Statement st(db, src.sql);
+    st.bindAll(src.binds);
+    return totalsOfLines(db, company, selection, windowBranch, exchangeRateBox,
+                         [&st]() -> const Statement * { return st.step() ? &st : nullptr; });
+}
+
+OrderTotals RetrieveTotals(Database &db, const QString &company, const PurchaseSelection &selection,
+                           const QString &windowBranch, const QString &exchangeRateBox,
+                           const std::vector<std::int64_t> &lines)
+{
+    Statement st(db, orderLineByIdSql());
+    const QString c = NormaliseCompanyCode(company);
+    size_t at = 0;
+    return totalsOfLines(db, company, selection, windowBranch, exchangeRateBox, [&]() -> const Statement * {
+        while (at < lines.size()) {
+            st.reset();
+            st.bindAll({c, Variant(static_cast<long long>(lines[at++]))});
+            if (st.step()) return &st; // a line deleted since it was loaded is passed over
+        }
+        return nullptr;
+    });
 }

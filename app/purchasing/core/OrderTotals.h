@@ -5,7 +5,9 @@
 #include "purchasing/core/OrderQueries.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 class Database;
 
@@ -30,3 +32,10 @@ struct OrderTotals {
 // from the first line and in the local amount.
 OrderTotals RetrieveTotals(Database &db, const QString &company, const PurchaseSelection &selection,
                            const QString &windowBranch, const QString &exchangeRateBox);
+// The same over the lines the window loaded (IDs of PurchaseOrders, first line
+// first): a costing run sums the lines it costs, also those that no longer
+// match the selection they were called up by (a line checked in as received
+// in full no longer owes anything).
+OrderTotals RetrieveTotals(Database &db, const QString &company, const PurchaseSelection &selection,
+                           const QString &windowBranch, const QString &exchangeRateBox,
+                           const std::vector<std::int64_t> &lines);

@@ -729,13 +729,16 @@ std::vector<std::int64_t> PurchOrdCapture::loadedLineIds() const
 void PurchOrdCapture::followSelectionKey(OrderKey key, const QString &value)
 {
     const QString v = value.trimmed();
-    if (m_selection.key != key || v.isEmpty() || v == m_selection.forValue.trimmed()) return;
+    if (m_selection.key != key || v.isEmpty()) return;
     m_selection.forValue = v;
-    const ListSource src = orderLinesSource(programState().CurrentCompanyCode, m_selection);
+}
+
+void PurchOrdCapture::rereadLines(const std::vector<std::int64_t> &kept)
+{
+    const ListSource src = orderLinesSource(programState().CurrentCompanyCode, m_selection, kept);
     auto lines = std::make_unique<Recordset>(*m_db, src.sql, RecordsetType::Dynaset, src.binds);
     m_model->setRecordset(lines.get());
     m_lines = std::move(lines);
-    m_model->apply(m_grid);
 }
 
 void PurchOrdCapture::allocate(PurchaseOrderAllocation allocation)
@@ -774,16 +777,19 @@ void PurchOrdCapture::allocate(PurchaseOrderAllocation allocation)
         followSelectionKey(OrderKey::Supplier, h.suppCode);
     }
     const int column = m_grid->currentIndex().column();
-    m_lines->requery();
-    m_model->refresh();
+    rereadLines(loadedLineIds());
     // A date allocated: the grid stands on the first line again, in the column it
     // was in; the other allocations leave no line current (the lines were gone
     // through to their end).
-    if ((allocation == PurchaseOrderAllocation::OrderDate || allocation == PurchaseOrderAllocation::ExpectedDate) &&
-        m_model->rowCount() > 0 && m_model->newRowLine() != 0) {
-        m_grid->setCurrentIndex(m_model->index(0, std::max(0, column)));
-        m_grid->scrollToTop();
-    }
+    if (allocation == PurchaseOrderAllocation::OrderDate || allocation == PurchaseOrderAllocation::ExpectedDate)
+        backToFirstLine(column);
+}
+
+void PurchOrdCapture::backToFirstLine(int column)
+{
+    if (m_model->rowCount() <= 0 || m_model->newRowLine() == 0) return;
+    m_grid->setCurrentIndex(m_model->index(0, std::max(0, column)));
+    m_grid->scrollToTop();
 }
 
 void PurchOrdCapture::hideCurrentColumn()
@@ -818,14 +824,15 @@ void PurchOrdCapture::deleteCurrentLine()
     // The menu deletes the line in every view, also where the grid itself
     // takes no deletes (costing, checking in).
     m_model->revertRow();
+    // The lines as loaded, taken before the delete changes the recordset's rows.
+    const std::vector<std::int64_t> kept = loadedLineIds();
     try {
         m_lines->setBookmark(line);
         m_lines->deleteRecord();
     } catch (const TavError &e) {
         HandleError(e, QStringLiteral("PurchOrdCapture"));
     }
-    m_lines->requery();
-    m_model->refresh();
+    rereadLines(kept);
 }
 
 void PurchOrdCapture::SavePurchOrderMemo()
@@ -883,8 +890,7 @@ void PurchOrdCapture::PlaceOnOrder_Click()
         followSelectionKey(OrderKey::OrderNo, NonBlankText(Variant(r.header.orderNo)));
         followSelectionKey(OrderKey::Supplier, r.header.suppCode);
     }
-    m_lines->requery();
-    m_model->refresh();
+    rereadLines(loadedLineIds());
     if (res.error) {
         HandleError(*res.error, QStringLiteral("PlaceOnOrder"));
         return;
@@ -926,8 +932,10 @@ bool PurchOrdCapture::costLines(bool forPosting)
     *m_dutyGroups = res.groups;
     ArrayGrid::follow(m_dutyGroups);
     if (res.totals) showTotals(*res.totals);
-    m_lines->requery();
-    m_model->refresh();
+    // The run's totals end on the first line: the grid shows it current.
+    const int column = m_grid->currentIndex().column();
+    rereadLines(loadedLineIds());
+    backToFirstLine(column);
     for (const MsgRequest &m : res.messages) Msg::show(m);
     if (res.error) {
         HandleError(*res.error, QStringLiteral("Cost"));

@@ -170,10 +170,18 @@ private:
     void onAfterColUpdate(int row, int column);
     void writeCell(int row, const QString &field, const Variant &value);
     std::vector<std::int64_t> loadedLineIds() const;
-    // The lines stay in the window when a write gives them a new value of the
-    // key they were called up by (an order number, indent or supplier
-    // allocated or placed): the window's selection follows the value.
+    // The window's selection follows a new value of the key the lines were
+    // called up by that a write gave them (an order number, indent or
+    // supplier allocated or placed).
     void followSelectionKey(OrderKey key, const QString &value);
+    // Reads the lines again after a write through the window: the lines it
+    // has loaded stay, whether they still match the selection or not (a line
+    // checked in as received in full no longer owes anything; a line given a
+    // new order number), with any other line that now matches it. `kept`:
+    // the loaded lines (loadedLineIds()).
+    void rereadLines(const std::vector<std::int64_t> &kept);
+    // The grid on the first line, in `column` (its first where none).
+    void backToFirstLine(int column);
     // Runs the Cost button's costing before receiving or building the journal,
     // when the window offers it; false when it was refused or failed.
     bool costBeforePosting();

@@ -92,6 +92,34 @@ TEST_F(LandedCostTest, LocalAmountAndShippingAreSpreadOverTheLinesForeignTotal)
     }
 }
 
+// Checking in an indent called up with its outstanding lines: a line whose
+// received quantity was typed in full owes nothing any more, yet it is still
+// one of the loaded lines, and the header boxes the later passes apportion
+// are the sums of the loaded lines.
+TEST_F(LandedCostTest, ALoadedLineThatNoLongerMatchesTheSelectionStillCountsInTheTotals)
+{
+    selection.filter = OrderFilter::OutStanding;
+    addLine(3, 100); // foreign 300, received in full: owes nothing
+    addLine(1, 100); // foreign 100
+    db->execute("UPDATE PurchaseOrders SET QtyToOrder = 2, BalOwing = 1 WHERE rowid = ?",
+                {Variant(static_cast<long long>(lines[1]))});
+    boxes.foreignFob = "400";
+    boxes.localFob = "800";
+    boxes.shippingCosts = "40";
+    const CostingResult r = cost();
+    ASSERT_FALSE(r.refusal);
+    ASSERT_FALSE(r.error);
+    EXPECT_EQ(column("LocalFOB"), "600.0|200.0");
+    EXPECT_EQ(column("CostVal"), "30.0|10.0");
+    EXPECT_EQ(column("LandedCost"), "630.0|210.0");
+    EXPECT_EQ(column("UnitLC"), "210.0|210.0");
+    ASSERT_TRUE(r.totals);
+    EXPECT_EQ(r.totals->foreignFob, "400.00");
+    EXPECT_EQ(r.totals->localFob, "800.00");
+    EXPECT_EQ(r.totals->shippingCosts, "40.00");
+    EXPECT_EQ(r.totals->expectedLocalFob, "7.50");
+}
+
 TEST_F(LandedCostTest, EachGroupsDutyIsSpreadOverItsOwnLines)
 {
     addLine(1, 100, 5);

@@ -130,6 +130,23 @@ TEST_F(OrderPlacingTest, PlacingAgainLeavesReceivedLinesReceived)
     EXPECT_EQ(column("ExpectedDt"), "2024-03-10|2024-05-20|2024-03-10|<null>");
 }
 
+// An order called up with only received lines (or lines gone since) has
+// nothing to place: it is refused as an order without lines, not reported as
+// marked on order.
+TEST_F(OrderPlacingTest, AnOrderWhoseLinesAreAllReceivedHasNothingToPlace)
+{
+    db->execute("UPDATE PurchaseOrders SET OrderNo = '0042', QtyReceived = QtyToOrder, BalOwing = 0, Received = 1, "
+                "OrderPlaced = 1, OrderPeriod = 2 WHERE rowid IN (1, 2)");
+    db->execute("DELETE FROM PurchaseOrders WHERE rowid = 3");
+    const std::string before = column("quote(OrderNo) || quote(OrderPlaced) || quote(BalOwing) || quote(Received)");
+    const PlacingResult r = place();
+    ASSERT_TRUE(r.refusal);
+    EXPECT_EQ(r.refusal->title, QStringLiteral("No Items On Order"));
+    EXPECT_EQ(r.refusal->text, QStringLiteral("There are no items to place on order"));
+    EXPECT_FALSE(r.placed());
+    EXPECT_EQ(column("quote(OrderNo) || quote(OrderPlaced) || quote(BalOwing) || quote(Received)"), before);
+}
+
 TEST_F(OrderPlacingTest, AnOrderDateOutsideTheCalendarGivesOneMessageAndPeriod100)
 {
     header.orderDate = "2031-01-15";

@@ -903,6 +903,41 @@ TEST_F(PurchaseOrderWindowTest, PlaceOrderChecksTheHeaderThenPlacesEveryLine)
     EXPECT_DOUBLE_EQ(cell(f, 0, "BalOwing"), 8) << "the grid shows the placed line";
 }
 
+// An order continued with its outstanding lines: a line added to it owes
+// nothing until it is placed, yet it stays in the window through an
+// allocation, and Place Order places it with the others.
+TEST_F(PurchaseOrderWindowTest, ALineAddedToAnOutstandingOrderStaysAndIsPlaced)
+{
+    db->execute("WITH RECURSIVE m(p) AS (SELECT 1 UNION ALL SELECT p + 1 FROM m WHERE p < 12) INSERT INTO "
+                "FinancialCalendar (Period, PeriodEndDate, CompanyCode) SELECT p, date('2024-01-01', '+' || p || "
+                "' months', '-1 day'), '00' FROM m");
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, QtyToOrder, BalOwing, "
+                "OrderPlaced) VALUES ('00', '000', 'S100', '0060', 2, 2, 1)");
+    selection->findChild<QRadioButton *>("OutStanding")->setChecked(true);
+    PurchOrdCapture *f = retrieve("0060");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->model()->newRowLine(), 1);
+    type(f, 1, "QtyToOrder", "5");
+    ASSERT_TRUE(f->model()->submitRow());
+    ASSERT_EQ(one("SELECT count(*) FROM PurchaseOrders WHERE OrderNo = '0060'"), "2");
+    box(f, "ExpectedDate")->setText("2024-03-10");
+    box(f, "OrderDate")->setText("2024-02-01");
+    box(f, "SuppCode")->setText("S1");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        f->allocate(PurchaseOrderAllocation::ExpectedDate);
+    }
+    EXPECT_EQ(f->model()->newRowLine(), 2) << "both lines stay in the window";
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Update Successfull", vbOK);
+        button(f, "PlaceOnOrder")->click();
+    }
+    EXPECT_EQ(one("SELECT group_concat(OrderPlaced || '/' || BalOwing, '|') FROM PurchaseOrders WHERE OrderNo = "
+                  "'0060'"),
+              "1/2.0|1/5.0");
+}
+
 TEST_F(PurchaseOrderWindowTest, CostLandsTheTypedAmountsAndTheBreakdownWindowTakesEachGroupsDuty)
 {
     PurchOrdCapture *f = retrieveIndentForCosting();
@@ -955,6 +990,24 @@ TEST_F(PurchaseOrderWindowTest, CostLandsTheTypedAmountsAndTheBreakdownWindowTak
     selection->RetrieveCosting_Click();
     EXPECT_EQ(grid->model()->rowCount(), 0);
     grid->close();
+}
+
+// The costing run ends on the order's first line: the grid stands there, in
+// the column the clerk was in, so that what is typed next goes to that line.
+TEST_F(PurchaseOrderWindowTest, CostingBringsTheGridBackToTheFirstLine)
+{
+    PurchOrdCapture *f = retrieveIndentForCosting();
+    ASSERT_TRUE(f);
+    ASSERT_GE(f->model()->rowCount(), 2);
+    const int received = f->GetColumnNo("QtyReceived");
+    f->grid()->setCurrentIndex(f->model()->index(1, received));
+    box(f, "LocalFOB")->setText("1200");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        button(f, "Cost")->click();
+    }
+    EXPECT_EQ(f->grid()->currentIndex().row(), 0);
+    EXPECT_EQ(f->grid()->currentIndex().column(), received);
 }
 
 TEST_F(PurchaseOrderWindowTest, TheBillOfMaterialsEditorShowsTheCompanysBillAndWritesOnlyOnCost)
