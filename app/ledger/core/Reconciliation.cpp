@@ -291,7 +291,15 @@ MatchResult matchReconItem(Database &db, const ReconSelection &s, const std::vec
         return m;
     }
     m.mark = markReconRow(db, s.mode, s.company, found.front(), s.period, MarkKind::Clear);
-    if (m.mark.written) m.outcome = MatchResult::Outcome::Marked;
+    if (!m.mark.written) return m;
+    m.outcome = MatchResult::Outcome::Marked;
+    // A listed row shown marked that another clerk unmarked since the
+    // retrieval: it is that listed row that is marked again.
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].id == found.front()) {
+            m.rowIndex = int(i);
+            m.listedRowChanged = true;
+        }
     return m;
 }
 
