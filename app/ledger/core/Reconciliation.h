@@ -33,8 +33,8 @@
 //    that reference and amount, to the cent; in bank mode, when none, the one
 //    uncleared row of the account in CashBookTrans (several: nothing changes);
 //    a listed row found marked meanwhile is passed over and handed back, and
-//    one found there that the list shows marked (unmarked meanwhile) is
-//    handed back as the listed row it is.
+//    one the list shows marked that another clerk unmarked meanwhile is
+//    matched in the list (in both modes), as the stored rows now stand.
 //  - addReconciledToPaymentBatch: the supplier's rows reconciled in exactly
 //    the period, of the period or before, not fully paid, not in the
 //    "AutoPay" batch already and not being settled by a work row (a batch
