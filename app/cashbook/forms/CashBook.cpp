@@ -59,6 +59,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -502,6 +503,11 @@ void CashBook::SubAccCode_LostFocus()
 
 void CashBook::focusBack(QLineEdit *box)
 {
+    // The field the refused leaving was headed for (Credit after Tab from
+    // Debit, a field clicked) held the focus only while the refusal's box
+    // was up: the clerk never entered it, so taking the focus from it again
+    // does not run its leaving (which would move the focus on once more).
+    const QScopedValueRollback<bool> refusing(m_refusing, true);
     box->setFocus(Qt::OtherFocusReason);
     // Selected once the leaving that refused the field is over (it clears a
     // selection), so that what the clerk types next replaces the text.
@@ -587,7 +593,7 @@ CashBookLine CashBook::lineFromFields(const Currency &amount) const
 
 void CashBook::Debit_LostFocus()
 {
-    if (m_entryClosed || !m_captureLayout) return;
+    if (m_entryClosed || !m_captureLayout || m_refusing) return;
     if (m_lineAllocated && m_editingLine) return;
     if (m_debit->text().trimmed().isEmpty()) m_debit->setText(QStringLiteral("0"));
     if (TextToNumber(Variant(m_debit->text())) < 0) {
@@ -634,7 +640,7 @@ void CashBook::Debit_LostFocus()
 
 void CashBook::Credit_LostFocus()
 {
-    if (m_entryClosed || !m_captureLayout) return;
+    if (m_entryClosed || !m_captureLayout || m_refusing) return;
     if (m_credit->text().trimmed().isEmpty()) m_credit->setText(QStringLiteral("0"));
     if (TextToNumber(Variant(m_credit->text())) < 0) {
         Msg::show(CashBookMessages::amountNegative());

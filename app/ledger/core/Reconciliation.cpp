@@ -263,9 +263,15 @@ MatchResult matchReconItem(Database &db, const ReconSelection &s, const std::vec
     MatchResult m;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ReconRow &r = rows[i];
-        if (r.cleared || r.amount != amount || !sameText(r.reference, reference) || !sameText(r.code, s.code) ||
+        if (r.amount != amount || !sameText(r.reference, reference) || !sameText(r.code, s.code) ||
             !sameText(r.branch, s.branch) || r.company != s.company)
             continue;
+        // A row shown marked is passed over, unless another clerk took the
+        // mark off since the retrieval: then it is marked as any listed row.
+        if (r.cleared) {
+            const std::optional<ReconRow> stored = readReconRow(db, s.mode, s.company, r.id);
+            if (!stored || stored->cleared) continue;
+        }
         m.mark = markReconRow(db, s.mode, s.company, r.id, s.period, MarkKind::Clear);
         if (!m.mark.written) {
             // Cleared meanwhile: the next one.
@@ -275,6 +281,7 @@ MatchResult matchReconItem(Database &db, const ReconSelection &s, const std::vec
         }
         m.outcome = MatchResult::Outcome::Marked;
         m.rowIndex = int(i);
+        m.listedRowChanged = r.cleared;
         return m;
     }
     // Supplier rows are searched among the retrieved rows only.

@@ -32,7 +32,9 @@
 //  - matchReconItem: the first uncleared retrieved row (in the rows' order) of
 //    that reference and amount, to the cent; in bank mode, when none, the one
 //    uncleared row of the account in CashBookTrans (several: nothing changes);
-//    a listed row found marked meanwhile is passed over and handed back.
+//    a listed row found marked meanwhile is passed over and handed back, and
+//    one the list shows marked that another clerk unmarked meanwhile is
+//    matched in the list (in both modes), as the stored rows now stand.
 //  - addReconciledToPaymentBatch: the supplier's rows reconciled in exactly
 //    the period, of the period or before, not fully paid, not in the
 //    "AutoPay" batch already and not being settled by a work row (a batch
@@ -137,6 +139,10 @@ struct MatchResult {
     enum class Outcome { Marked, NotFound, Several } outcome = Outcome::NotFound;
     int rowIndex = -1; // the retrieved row marked; -1 for a direct match in CashBookTrans
     MarkResult mark;
+    // The row marked is a listed one that the list showed marked (another
+    // clerk took the mark off since the retrieval): the balance shown no
+    // longer follows the stored rows.
+    bool listedRowChanged = false;
     // Retrieved rows of that reference and amount that another clerk marked
     // since the retrieval (index, row as stored): passed over, to be shown so.
     std::vector<std::pair<int, ReconRow>> markedMeanwhile;

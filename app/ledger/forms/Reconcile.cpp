@@ -474,12 +474,13 @@ void Reconcile::MatchReconItem()
     const MatchResult m = matchReconItem(*m_db, m_selection, m_rows, Reference->text().trimmed(), amount);
     // Rows another clerk marked since the retrieval are shown as stored, and
     // the balance per statement is the stored rows' again, as after a double
-    // click on such a row.
+    // click on such a row; so too when the row marked is a listed one that
+    // another clerk unmarked meanwhile (the balance shown still counted it).
     for (const auto &[index, stored] : m.markedMeanwhile) {
         m_rows[std::size_t(index)] = stored;
         showRow(index);
     }
-    if (!m.markedMeanwhile.empty()) {
+    if (!m.markedMeanwhile.empty() || m.listedRowChanged) {
         m_statement = reconFigures(*m_db, m_selection).statement - m.mark.statementChange;
         showStatementBalance();
     }

@@ -254,6 +254,37 @@ TEST_F(Reconciliation, MatchClearsTheEarlierOfTwoAndSearchesTheBankOnlyInBankMod
     EXPECT_EQ(scalar("SELECT Cleared FROM CashBookTrans WHERE [Transaction] = 'INV9'").toLongLong(), 0);
 }
 
+// A listed row shown marked that another clerk unmarked since the retrieval
+// is matched in the list, in either mode, as the stored rows now stand: the
+// bank is not searched for it as a row outside the list, and a supplier's
+// row is not reported missing.
+TEST_F(Reconciliation, AListedRowUnmarkedMeanwhileIsMatchedInTheList)
+{
+    for (const ReconMode mode : {ReconMode::Bank, ReconMode::Creditors}) {
+        const bool bank = mode == ReconMode::Bank;
+        SCOPED_TRACE(bank ? "bank" : "creditors");
+        const QString code = bank ? QStringLiteral("B1") : QStringLiteral("S1");
+        const auto id = bank ? addBankLine("00", code, vb::Date(2024, 6, 3), "DEP1", "-100", 4)
+                             : addSupplierTrans("00", code, vb::Date(2024, 6, 3), "DEP1", "-100", 4);
+        const ReconSelection s = june(mode, code);
+        ASSERT_TRUE(markReconRow(*db, mode, "00", id, 4, MarkKind::Clear).written);
+        const std::vector<ReconRow> rows = retrieveReconRows(*db, s);
+        ASSERT_EQ(ids(rows), (std::vector<std::int64_t>{id}));
+        ASSERT_TRUE(rows[0].cleared);
+        // A cleared row is not matched again.
+        EXPECT_EQ(matchReconItem(*db, s, rows, "DEP1", money("-100")).outcome, MatchResult::Outcome::NotFound);
+
+        // The other clerk takes the mark off.
+        ASSERT_TRUE(markReconRow(*db, mode, "00", id, 4, MarkKind::Unclear).written);
+        const MatchResult m = matchReconItem(*db, s, rows, "DEP1", money("-100"));
+        EXPECT_EQ(m.outcome, MatchResult::Outcome::Marked);
+        EXPECT_EQ(m.rowIndex, 0);
+        EXPECT_TRUE(m.listedRowChanged);
+        EXPECT_TRUE(readReconRow(*db, mode, "00", id)->cleared);
+        EXPECT_EQ(reconFigures(*db, s).statement, money("-100"));
+    }
+}
+
 TEST_F(Reconciliation, PaymentBatchTakesReconciledUnpaidRowsOnce)
 {
     const auto take = addSupplierTrans("00", "S1", vb::Date(2024, 6, 4), "INV1", "-500", 4);

@@ -799,6 +799,38 @@ TEST_F(ReconcileWindow, TwoBankLinesAlikeOutsideTheListAreNamedAsSuch)
     EXPECT_EQ(text(form, "Label1_7"), "100.00");
 }
 
+// A listed row that another clerk unmarked since the retrieval is matched as
+// the listed row it is: the list shows it marked again and the balance per
+// statement counts it once, as the stored rows give it (not the shown
+// balance, which still counted it, plus its amount once more).
+TEST_F(ReconcileWindow, AListedRowUnmarkedMeanwhileIsMatchedAsListed)
+{
+    const auto dep = addBankLine("00", "B1", vb::Date(2024, 6, 3), "DEP1", "100", 4);
+    sql("UPDATE CashBookTrans SET Cleared = 1, BankAmount = 100, Difference = 0, PeriodCleared = 4 WHERE ID = ?",
+        {Variant(static_cast<long long>(dep))});
+    Reconcile *form = openFor(ReconMode::Bank, "B1", "2024-06-01", "2024-06-30", "4");
+    form->RetrieveReconItems();
+    ASSERT_EQ(form->rows().size(), 1u);
+    EXPECT_EQ(text(form, "Label1_7"), "100.00");
+
+    // The other clerk takes the mark off.
+    sql("UPDATE CashBookTrans SET Cleared = 0, BankAmount = 0, Difference = 100, PeriodCleared = 100 WHERE ID = ?",
+        {Variant(static_cast<long long>(dep))});
+    child(form, "Reference")->setText("DEP1");
+    child(form, "Amount")->setText("100");
+    ScriptedMsg msg(gtestMsgFailure());
+    form->MatchReconItem();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT Cleared || '/' || PeriodCleared FROM CashBookTrans WHERE ID = ?",
+                     {Variant(static_cast<long long>(dep))})
+                      .toText(),
+              "1/4");
+    EXPECT_EQ(cell(form, 0, Reconcile::ColCleared), "Yes");
+    EXPECT_EQ(text(form, "Label1_7"), "100.00");
+    const ReconSelection june{ReconMode::Bank, "00", "000", "B1", vb::Date(2024, 6, 1), vb::Date(2024, 6, 30), 4};
+    EXPECT_EQ(reconFigures(*db, june).statement, Currency::fromRaw(1000000));
+}
+
 TEST_F(ReconcileWindow, CreditorsStatementPrintsTheWindowsBalances)
 {
     sql("UPDATE [Company Setup] SET CompanyName = 'Acme Trading' WHERE CompanyCode = '00'");
