@@ -386,7 +386,9 @@ void JobCard::refreshLines(LinesLayout layout)
 
 void JobCard::layOutGrid(LinesLayout layout)
 {
-    const int descriptionTwips = layout == LinesLayout::AfterTemplateCopy ? 2500 : 1500;
+    const int descriptionTwips = layout == LinesLayout::AsLoaded ? 1500 : 2500;
+    if (layout != LinesLayout::AfterTemplateCopy) m_itemColumnsOnly = layout == LinesLayout::NewUnitCard;
+    const bool loadedColumns = !m_itemColumnsOnly;
     const auto col = [](const char *field, const QString &heading, int width, bool visible, const char *format = "") {
         GridColumn c = GridColumn::of(QString::fromLatin1(field), heading, width, visible, !visible);
         c.displayFormat = QString::fromLatin1(format);
@@ -403,11 +405,11 @@ void JobCard::layOutGrid(LinesLayout layout)
             col("Cost", QStringLiteral("Cost"), 900, true, "Fixed"),
             col("SellPrice", QStringLiteral("SellPrice"), 900, true, "Fixed"),
             col("JobCategory", QStringLiteral("Category"), 1000, true),
-            col("Invoiced", QStringLiteral("Invoiced"), 700, true, "Yes/No"),
+            col("Invoiced", QStringLiteral("Invoiced"), 700, loadedColumns, "Yes/No"),
             col("ID", QString(), 0, false),
             col("StockLinked", QString(), 0, false),
-            col("Brand", QStringLiteral("Brand"), 1200, true),
-            col("OtherCategory", QStringLiteral("OtherCategory"), 1200, true),
+            col("Brand", QStringLiteral("Brand"), 1200, loadedColumns),
+            col("OtherCategory", QStringLiteral("OtherCategory"), 1200, loadedColumns),
     };
     for (GridColumn &c : columns) {
         if (c.visible) c.widthTwips = headingWidthTwips(m_grid, c.heading, c.widthTwips);
@@ -913,10 +915,16 @@ void JobCard::showLoaded()
     moveFormTwips(this, formLeftTwips(this), height >= mainHeight ? 200 : mainHeight / 2 - height / 2);
 }
 
-bool LoadJobCard(const std::shared_ptr<Database> &db, const QString &number)
+bool JobCardChangesMayBeLost()
 {
     JobCard *open = JobCard::openForm();
-    if (open && open->headerEdited() && Msg::show(JobMessages::abortChanges()) != vbYes) return false;
+    return !open || !open->headerEdited() || Msg::show(JobMessages::abortChanges()) == vbYes;
+}
+
+bool LoadJobCard(const std::shared_ptr<Database> &db, const QString &number, ShownCardChanges changes)
+{
+    JobCard *open = JobCard::openForm();
+    if (changes == ShownCardChanges::Ask && !JobCardChangesMayBeLost()) return false;
     JobCard *form = JobCard::form(db);
     if (form->lines()->rowBinder()) form->lines()->revertRow();
     if (form->load(number)) return true;

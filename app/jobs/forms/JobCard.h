@@ -99,8 +99,10 @@ public:
     // The card's lines read again with its totals (after lines were added
     // from elsewhere); a line being typed is written first. After a copy of
     // template items the Description column is laid out 2500 twips wide
-    // (1500 as the card loads).
-    enum class LinesLayout { AsLoaded, AfterTemplateCopy };
+    // (1500 as the card loads). A new card made for a unit shows the columns
+    // of an item being entered, Description 2500 wide, without the invoiced
+    // mark, brand and other category.
+    enum class LinesLayout { AsLoaded, AfterTemplateCopy, NewUnitCard };
     void refreshLines(LinesLayout layout = LinesLayout::AsLoaded);
 
     // The lines the clerk chose in the grid (their IDs), in the order chosen.
@@ -201,17 +203,28 @@ private:
     bool m_customerChanged = false; // "Change Customer" unlocked the code
     bool m_headerEdited = false;
     bool m_loading = false;
+    bool m_itemColumnsOnly = false; // the grid laid out for a new unit card; a template copy keeps it
     std::shared_ptr<std::vector<long long>> m_chosen;
     bool m_closing = false; // closed by Exit or a save: no question
     std::optional<vb::Date> m_now;
 };
+
+// True when the one job card window may be filled with another card: it is
+// not open, shows no unsaved header edits, or the clerk answers Yes to the
+// "Abort Changes" question.
+bool JobCardChangesMayBeLost();
+
+// Whether LoadJobCard asks about the edits of the card shown, or the caller
+// has had them given up already (JobCardChangesMayBeLost).
+enum class ShownCardChanges { Ask, GivenUp };
 
 // Fills the one job card window with the current company's card `number`
 // (trimmed); the caller shows it when true. When the window shows a card with
 // unsaved header edits, the "Abort Changes" question comes first; No keeps
 // that card and gives false. False with "Specified Job Card Does Not Exist"
 // when there is no such card.
-bool LoadJobCard(const std::shared_ptr<Database> &db, const QString &number);
+bool LoadJobCard(const std::shared_ptr<Database> &db, const QString &number,
+                 ShownCardChanges changes = ShownCardChanges::Ask);
 bool LoadJobCard(const QString &number); // on the company database (PrimaryDBPtr)
 
 // Copies the company's card `from` to the unit's next service card under a

@@ -175,6 +175,16 @@ void UnitJobSummaryCreateNew_Click(SalesAgents &summary)
         request.today = vb::Date::today();
         request.typedNumber = Msg::input(QStringLiteral("New Job Card Number"), QStringLiteral("New JobCard Number is :"),
                                          GetNextJobCardNumber(*db, customer.company));
+        // The number is refused first; then the job card window, which is to
+        // show the new card, gives up the changes of a card it shows, or no
+        // card is made.
+        QString number;
+        if (const std::optional<MsgRequest> refusal =
+                    refuseNewJobCardNumber(*db, customer.company, request.typedNumber, number)) {
+            Msg::show(*refusal);
+            return;
+        }
+        if (!JobCardChangesMayBeLost()) return;
         result = createUnitJobCard(*db, request);
     } catch (const TavError &e) {
         HandleError(e, QStringLiteral("Create New Job Card"));
@@ -185,8 +195,9 @@ void UnitJobSummaryCreateNew_Click(SalesAgents &summary)
         Msg::show(*result.refusal);
         return;
     }
-    if (!LoadJobCard(db, result.number)) return;
+    if (!LoadJobCard(db, result.number, ShownCardChanges::GivenUp)) return;
     JobCard *card = JobCard::form(db);
+    card->refreshLines(JobCard::LinesLayout::NewUnitCard);
     // The new card offers the first cost centre (in code order); like the rest
     // of the header it is written when the clerk saves the card.
     if (auto *centres = card->findChild<QComboBox *>(QStringLiteral("cmbCostCentre")); centres && centres->count() > 0) {

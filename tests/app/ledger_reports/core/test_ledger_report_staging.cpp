@@ -567,6 +567,53 @@ TEST_F(LedgerReportStagingTest, RemittanceAdvices)
                            QStringLiteral("S2|0|S2OPEN")}));
 }
 
+// The remittance run's lines and brought-forward amount for each way the
+// panel's boxes can stand, period 3: the detailed age analysis on balance
+// forward brings forward the earlier periods' rows and lists the period's
+// rows reconciled in it or later; open items stop at the period.
+TEST_F(LedgerReportStagingTest, RemittanceLinesFollowTheBoxes)
+{
+    supplier(QStringLiteral("S1"), QStringLiteral("Supplier One"));
+    crs({.code = QStringLiteral("S1"), .period = 1, .amount = -100, .periodReconciled = 2, .ref = QStringLiteral("P1")});
+    crs({.code = QStringLiteral("S1"), .period = 2, .amount = -30, .periodReconciled = 3, .ref = QStringLiteral("P2")});
+    crs({.code = QStringLiteral("S1"), .period = 3, .amount = -7, .ref = QStringLiteral("P3OPEN")});
+    crs({.code = QStringLiteral("S1"), .period = 3, .amount = -5, .paid = 5, .periodCleared = 3,
+         .periodReconciled = 2, .ref = QStringLiteral("P3EARLY")});
+    crs({.code = QStringLiteral("S1"), .period = 3, .amount = -4, .paid = 4, .periodCleared = 2,
+         .periodReconciled = 3, .ref = QStringLiteral("P3PAID")});
+    crs({.code = QStringLiteral("S1"), .period = 4, .amount = -9, .ref = QStringLiteral("P4")});
+    struct Case {
+        const char *name;
+        bool unsettled, settledInPeriod, balanceForward, detailed;
+        QString broughtForward;
+        QStringList lines;
+    } cases[] = {
+            {"open and settled in the period or later", true, true, false, false, "0",
+             {"P1", "P2", "P3EARLY", "P3OPEN"}},
+            {"open only", true, false, false, false, "0", {"P1", "P2", "P3OPEN"}},
+            {"every row up to the period", false, false, false, false, "0",
+             {"P1", "P2", "P3EARLY", "P3OPEN", "P3PAID"}},
+            {"balance-forward remittance", false, false, true, false, "-105", {"P2", "P3PAID"}},
+            {"balance-forward detailed age analysis", false, false, true, true, "-130", {"P3OPEN", "P3PAID"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        ReportCriteria c = statements(ReportMode::Suppliers, 3);
+        c.unsettledOnly = k.unsettled;
+        c.settledCurrentPeriod = k.settledInPeriod;
+        c.balanceForward = k.balanceForward;
+        if (k.detailed) {
+            c.option = 0;
+            c.detailed = true;
+            c.panel = ReportPanel::DetailedAgeAnalysis;
+        }
+        ASSERT_TRUE(stageRemittance(*db, c).staged());
+        EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT SumOfAmount FROM rpt.Remittance")),
+                  QStringList{k.broughtForward});
+        EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction] FROM rpt.Remittance ORDER BY [Transaction]")), k.lines);
+    }
+}
+
 // Two sessions (two connections, each with its own rpt) staging statements
 // for different periods never see each other's rows.
 TEST_F(LedgerReportStagingTest, EachSessionStagesIntoItsOwnWorkTables)

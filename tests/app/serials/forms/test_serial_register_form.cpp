@@ -622,6 +622,23 @@ TEST_F(UnitJobCardsTest, CreateNewJobCardDatesTheEmptyCardForTheNextServiceLinks
     EXPECT_EQ(centre->currentText(), "FIELD");
     EXPECT_FALSE(card->headerEdited());
     EXPECT_NEAR(formLeftTwips(card), 200, 15);
+    // The new card's item grid: the items' description 2500 wide beside the
+    // comments, and only the columns of an item being entered (no invoiced
+    // mark, brand or other category).
+    const struct {
+        const char *heading;
+        bool shown;
+    } columns[] = {{"Description", true}, {"Used", true},     {"Comments", true},  {"Quantity", true},
+                   {"Cost", true},        {"SellPrice", true}, {"Category", true}, {"Invoiced", false},
+                   {"Brand", false},      {"OtherCategory", false}};
+    for (const auto &column : columns) {
+        int at = -1;
+        for (int c = 0; c < card->lines()->columnCount(); ++c)
+            if (card->lines()->headerData(c, Qt::Horizontal).toString() == QLatin1String(column.heading)) at = c;
+        ASSERT_GE(at, 0) << column.heading;
+        EXPECT_EQ(card->grid()->isColumnHidden(at), !column.shown) << column.heading;
+    }
+    EXPECT_EQ(card->grid()->columnWidth(3), twipsToPixels(2500));
     // Saved, the card takes the cost centre it shows.
     card->Update_Click();
     EXPECT_EQ(msg.pending(), 0);
@@ -657,6 +674,47 @@ TEST_F(UnitJobCardsTest, ARefusedNumberOrAFailedLinkLeavesNoCard)
     EXPECT_EQ(count("SELECT COUNT(*) FROM JobCards"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs"), 2);
     EXPECT_EQ(JobCard::openForm(), nullptr);
+}
+
+// The job card window shows card 12 with a change not saved: the new card is
+// made only once the clerk gives that change up; kept, nothing is written
+// and the window stays on card 12.
+TEST_F(UnitJobCardsTest, ANewCardWaitsForTheChangesOfTheCardShownToBeGivenUp)
+{
+    addCards();
+    SalesAgents *jobs = summary();
+    ASSERT_NE(jobs, nullptr);
+    ASSERT_TRUE(LoadJobCard(db, QStringLiteral("12")));
+    JobCard *card = JobCard::openForm();
+    ASSERT_NE(card, nullptr);
+    card->showLoaded();
+    auto *notes = card->findChild<QLineEdit *>(QStringLiteral("Notes"));
+    ASSERT_NE(notes, nullptr);
+    notes->setText(QStringLiteral("changed"));
+    emit notes->textEdited(QStringLiteral("changed"));
+    // Create New Job Card with the number typed and the one box that follows.
+    const auto create = [&](const char *typed, const char *box, int answer) {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expectInput(QStringLiteral("New Job Card Number"), QString::fromLatin1(typed));
+        msg.expect({QString::fromLatin1(box), answer});
+        UnitJobSummaryCreateNew_Click(*jobs);
+        EXPECT_EQ(msg.pending(), 0);
+    };
+    create("30", "Abort Changes", vbNo);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM JobCards WHERE JobCardNo = '30'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '30'"), 0);
+    EXPECT_EQ(card->context().number, "12");
+    EXPECT_EQ(notes->text(), "changed");
+    // A number refused is said before the question: the change stays.
+    create("7", "Specified JobCard Number Already Used", vbOK);
+    EXPECT_EQ(notes->text(), "changed");
+    // Given up (asked once), the new card is made and shown.
+    create("30", "Abort Changes", vbYes);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM JobCards WHERE JobCardNo = '30'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '30' AND SerialNo = 'B7'"), 1);
+    ASSERT_NE(JobCard::openForm(), nullptr);
+    EXPECT_EQ(JobCard::openForm()->context().number, "30");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM JobCards WHERE JobCardNo = '12' AND Details3 = 'changed'"), 0);
 }
 
 TEST_F(UnitJobCardsTest, EditAndCopyActOnTheCardOfTheCurrentColumn)
