@@ -56,6 +56,8 @@ InvoiceMemo::InvoiceMemo(QWidget *parent) : MdiChild(InvoiceMemoForm.toString(),
     v->addLayout(buttons);
     InvMemo = new QPlainTextEdit(this);
     InvMemo->setObjectName(QStringLiteral("InvMemo"));
+    // Tab goes on to the buttons, as from every other box; it types no tab into the memo.
+    InvMemo->setTabChangesFocus(true);
     v->addWidget(InvMemo, 1);
     connect(PrintB, &QPushButton::clicked, this, &InvoiceMemo::PrintB_Click);
     connect(AcceptButton, &QPushButton::clicked, this, &InvoiceMemo::Accept_Click);

@@ -294,19 +294,19 @@ void JobCard::buildMenus()
         }
     };
     sub("JobMenuTemplate", "Template Items",
-        {{"JobMenuTemplateAll", "Add All Items From Template", "the job card's template items", "jobs"},
-         {"JobMenuTemplateSelected", "Add Selected Items From Template", "the job card's template items", "jobs"},
-         {"JobMenuTemplateEdit", "Edit Template Items", "the job card's template items", "jobs"}});
+        {{"JobMenuAddItemsFromTemplate", "Add All Items From Template", "the job card's template items", "jobs"},
+         {"JobMenuAddSelectedItemsFromTemplate", "Add Selected Items From Template", "the job card's template items", "jobs"},
+         {"JobMenuEditTemplateItems", "Edit Template Items", "the job card's template items", "jobs"}});
     sub("JobMenuStockItems", "Stock Items",
         {{"JobMenuStockIssue", "Issue To Job Card From Stock", "stock issues to a job card", "jobs"},
          {"JobMenuStockReturn", "Return Goods To Stock", "stock returns from a job card", "jobs"}});
     sub("JobMenuSuppliersOrders", "Suppliers Orders",
-        {{"JobMenuOrderCreate", "Create New Order From Supplier", "the job card's suppliers' orders", "jobs"},
-         {"JobMenuOrderAdd", "Add Existing Order To Job Card", "the job card's suppliers' orders", "jobs"},
-         {"JobMenuOrderRemove", "Remove Order From Job Card", "the job card's suppliers' orders", "jobs"},
-         {"JobMenuOrderEdit", "Edit / Update Orders From Supplier(s)", "the job card's suppliers' orders", "jobs"},
-         {"JobMenuOrderIssue", "Issue Ordered Goods To Job", "the job card's suppliers' orders", "jobs"},
-         {"JobMenuOrderPrint", "Print Order List For This Job Card", "the job card's suppliers' orders", "jobs"}});
+        {{"JobMenuNewSuppliersOrder", "Create New Order From Supplier", "the job card's suppliers' orders", "jobs"},
+         {"JobMenuAddExistingSuppliersOrders", "Add Existing Order To Job Card", "the job card's suppliers' orders", "jobs"},
+         {"JobMenuRemoveExistingSuppliersOrder", "Remove Order From Job Card", "the job card's suppliers' orders", "jobs"},
+         {"JobMenuEditSuppliersOrders", "Edit / Update Orders From Supplier(s)", "the job card's suppliers' orders", "jobs"},
+         {"JobMenuIssueSuppliersOrders", "Issue Ordered Goods To Job", "the job card's suppliers' orders", "jobs"},
+         {"JobMenuEditSuppliersOrdersPrint", "Print Order List For This Job Card", "the job card's suppliers' orders", "jobs"}});
     sub("JobMenuSerialNumbers", "Serial Numbers",
         {{"JobMenuSerialNumbersAddToJob", "Add Units To Job", "the units of a job card", "serials"},
          {"JobMenuSerialNumbersApportionCosts", "Amend Job Card Costs Apportioned", "the units of a job card", "serials"}});
@@ -317,17 +317,17 @@ void JobCard::buildMenus()
         markPending(a, true, QString());
         connect(a, &QAction::triggered, this, [this, run] { run(*this); });
     };
-    wire("JobMenuTemplateAll", AddAllItemsFromTemplate);
-    wire("JobMenuTemplateSelected", [](JobCard &card) { AddSelectedItemsFromTemplate(card); });
-    wire("JobMenuTemplateEdit", [](JobCard &card) { EditTemplateItems(card); });
+    wire("JobMenuAddItemsFromTemplate", AddAllItemsFromTemplate);
+    wire("JobMenuAddSelectedItemsFromTemplate", [](JobCard &card) { AddSelectedItemsFromTemplate(card); });
+    wire("JobMenuEditTemplateItems", [](JobCard &card) { EditTemplateItems(card); });
     wire("JobMenuStockIssue", IssueToJobCard);
     wire("JobMenuStockReturn", ReturnToStock);
-    wire("JobMenuOrderCreate", CreateSupplierOrder);
-    wire("JobMenuOrderAdd", [](JobCard &card) { AddExistingSupplierOrder(card); });
-    wire("JobMenuOrderRemove", [](JobCard &card) { RemoveSupplierOrder(card); });
-    wire("JobMenuOrderEdit", [](JobCard &card) { EditSupplierOrders(card); });
-    wire("JobMenuOrderIssue", [](JobCard &card) { IssueSupplierOrder(card); });
-    wire("JobMenuOrderPrint", PrintSupplierOrderList);
+    wire("JobMenuNewSuppliersOrder", CreateSupplierOrder);
+    wire("JobMenuAddExistingSuppliersOrders", [](JobCard &card) { AddExistingSupplierOrder(card); });
+    wire("JobMenuRemoveExistingSuppliersOrder", [](JobCard &card) { RemoveSupplierOrder(card); });
+    wire("JobMenuEditSuppliersOrders", [](JobCard &card) { EditSupplierOrders(card); });
+    wire("JobMenuIssueSuppliersOrders", [](JobCard &card) { IssueSupplierOrder(card); });
+    wire("JobMenuEditSuppliersOrdersPrint", PrintSupplierOrderList);
 
     m_customerMenu = new QMenu(QStringLiteral("Customer Menu"), this);
     m_customerMenu->setObjectName(QStringLiteral("CustomerMenu"));

@@ -250,6 +250,8 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
         e->setToolTip(QString::fromLatin1(tip));
         placeTwips(e, left, 2235, 4700, 800);
         limitMemoLength(e, kMemoLimit);
+        // Tab goes on to the next box, as from every other box; it types no tab into the text.
+        e->setTabChangesFocus(true);
         return e;
     };
     m_description = memo("Description", "Description",

@@ -497,12 +497,12 @@ TEST_F(JobCardTest, JobMenuEnablesTheLandedCommandsAndMarksTheRestPending)
 {
     addCard(QStringLiteral("19"));
     JobCard *f = loaded(QStringLiteral("19"));
-    const QSet<QString> landed = {QStringLiteral("JobMenuTemplateAll"), QStringLiteral("JobMenuTemplateSelected"),
-                                  QStringLiteral("JobMenuTemplateEdit"), QStringLiteral("JobMenuStockIssue"),
-                                  QStringLiteral("JobMenuStockReturn"),  QStringLiteral("JobMenuOrderCreate"),
-                                  QStringLiteral("JobMenuOrderAdd"),     QStringLiteral("JobMenuOrderRemove"),
-                                  QStringLiteral("JobMenuOrderEdit"),    QStringLiteral("JobMenuOrderIssue"),
-                                  QStringLiteral("JobMenuOrderPrint")};
+    const QSet<QString> landed = {QStringLiteral("JobMenuAddItemsFromTemplate"), QStringLiteral("JobMenuAddSelectedItemsFromTemplate"),
+                                  QStringLiteral("JobMenuEditTemplateItems"), QStringLiteral("JobMenuStockIssue"),
+                                  QStringLiteral("JobMenuStockReturn"),  QStringLiteral("JobMenuNewSuppliersOrder"),
+                                  QStringLiteral("JobMenuAddExistingSuppliersOrders"),     QStringLiteral("JobMenuRemoveExistingSuppliersOrder"),
+                                  QStringLiteral("JobMenuEditSuppliersOrders"),    QStringLiteral("JobMenuIssueSuppliersOrders"),
+                                  QStringLiteral("JobMenuEditSuppliersOrdersPrint")};
     int items = 0;
     for (QAction *sub : f->jobMenu()->actions()) {
         ASSERT_NE(sub->menu(), nullptr);

@@ -111,7 +111,7 @@ TEST_F(OrderCommandsTest, ANewOrderOpensTheCaptureForTheCardAndATextNumberLeaves
         SCOPED_TRACE(c.typed);
         ScriptedMsg msg(gtestMsgFailure());
         msg.expectInput({kNewOrder, QString::fromLatin1(c.typed), QStringLiteral("Please enter your new order number : ")});
-        action("JobMenuOrderCreate")->trigger();
+        action("JobMenuNewSuppliersOrder")->trigger();
         EXPECT_TRUE(msg.done());
         EXPECT_EQ(counters(), QString::fromLatin1(c.counters));
         PurchOrdCapture *capture = PurchOrdCapture::current();
@@ -133,7 +133,7 @@ TEST_F(OrderCommandsTest, ANewOrderClosedWithoutALineGivesItsNumberBack)
 {
     ScriptedMsg msg(gtestMsgFailure());
     msg.expectInput(kNewOrder, QStringLiteral("0042"));
-    action("JobMenuOrderCreate")->trigger();
+    action("JobMenuNewSuppliersOrder")->trigger();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(counters(), QStringLiteral("000|7 001|42"));
     PurchOrdCapture *capture = PurchOrdCapture::current();
@@ -156,7 +156,7 @@ TEST_F(OrderCommandsTest, AUsedNumberIsRefusedAndABlankAnswerAsksWhetherToGiveUp
                      QStringLiteral("Do you want to cancel the Create New Suppliers Order operation?")})
             .expectInput(kNewOrder, std::nullopt)
             .expect(QStringLiteral("Confirm Abort New Order"), vbYes);
-    action("JobMenuOrderCreate")->trigger();
+    action("JobMenuNewSuppliersOrder")->trigger();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(PurchOrdCapture::current(), nullptr);
     EXPECT_EQ(dumpAll(), before);
@@ -168,7 +168,7 @@ TEST_F(OrderCommandsTest, AddingTiesEveryLineOfTheOrderToTheCardTheListWasOpened
     line("P1", Variant::null(), false, "NUT");
     line("P2", Variant("0"));
     line("P3", Variant("13"));
-    action("JobMenuOrderAdd")->trigger();
+    action("JobMenuAddExistingSuppliersOrders")->trigger();
     SalesAgents *list = openList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Add Suppliers Orders To Job Card 12"));
@@ -200,7 +200,7 @@ TEST_F(OrderCommandsTest, AddingTiesEveryLineOfTheOrderToTheCardTheListWasOpened
 TEST_F(OrderCommandsTest, AFailedAssignmentShowsTheStepsOwnMessageFirst)
 {
     line("P1", Variant(""));
-    action("JobMenuOrderAdd")->trigger();
+    action("JobMenuAddExistingSuppliersOrders")->trigger();
     SalesAgents *list = openList();
     ASSERT_NE(list, nullptr);
     exec("CREATE TRIGGER no_assign BEFORE UPDATE ON PurchaseOrders BEGIN SELECT RAISE(ABORT, 'disk full'); END");
@@ -223,14 +223,14 @@ TEST_F(OrderCommandsTest, RemoveUntiesTheOrderAndEditWithTheListOpenGoesOnWithTh
     line("P5", Variant("12"), true, "NUT");
     line("P6", Variant("12"));
     line("P7", Variant("13"));
-    action("JobMenuOrderRemove")->trigger();
+    action("JobMenuRemoveExistingSuppliersOrder")->trigger();
     SalesAgents *list = openList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Suppliers Orders For Job Card 12"));
     EXPECT_EQ(list->tag(), QStringLiteral("RemoveSuppliersOrder"));
     EXPECT_EQ(listed(list), QStringList({QStringLiteral("P5/S1"), QStringLiteral("P6/S1")}));
     // Edit re-captions and refills the same window and clears its Tag.
-    action("JobMenuOrderEdit")->trigger();
+    action("JobMenuEditSuppliersOrders")->trigger();
     ASSERT_EQ(openList(), list);
     EXPECT_EQ(list->tag(), QString());
     {
@@ -247,7 +247,7 @@ TEST_F(OrderCommandsTest, RemoveUntiesTheOrderAndEditWithTheListOpenGoesOnWithTh
     EXPECT_EQ(capture->selection().jobCard, QStringLiteral("12"));
     EXPECT_FALSE(list->isVisible());
 
-    action("JobMenuOrderRemove")->trigger();
+    action("JobMenuRemoveExistingSuppliersOrder")->trigger();
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect({QStringLiteral("Order Removed"), vbOK, QStringLiteral("Order removed from Job Card successfully.")});
     pick(openList(), QStringLiteral("P5"));
@@ -261,7 +261,7 @@ TEST_F(OrderCommandsTest, IssueListsOrdersWithGoodsNotYetIssuedAndIssuesThroughT
     line("P5", Variant("12"), true);
     line("P5", Variant("12"), false, "NUT"); // partly issued: still listed
     line("P6", Variant("12"), true);          // wholly issued: not listed
-    action("JobMenuOrderIssue")->trigger();
+    action("JobMenuIssueSuppliersOrders")->trigger();
     SalesAgents *list = openList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Issue Suppliers Order For Job Card 12"));
@@ -300,7 +300,7 @@ TEST_F(OrderCommandsTest, IssueListsOrdersWithGoodsNotYetIssuedAndIssuesThroughT
 TEST_F(OrderCommandsTest, IssuingWithoutTheRightToIssueStockEndsAtTheRefusalAndClosesTheList)
 {
     line("P5", Variant("12"));
-    action("JobMenuOrderIssue")->trigger();
+    action("JobMenuIssueSuppliersOrders")->trigger();
     SalesAgents *list = openList();
     ASSERT_NE(list, nullptr);
     QPointer<SalesAgents> guard(list);
