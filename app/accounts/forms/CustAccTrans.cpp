@@ -430,12 +430,18 @@ void CustAccTrans::AdjustAging_Click()
                                : GetPostingPeriod(line->date.toDate().datePart(), accountTables(kind).module, true);
     if (period == Periods::Refused) return;
     WaitCursor busy;
+    // A failure names its step: the clearing of the account's buckets or their rebuild.
+    AgeingStep failedAt = AgeingStep::Clear;
     try {
         AgeAccounts(*m_db,
                     AgeingFilter::oneAccount(customers ? AgeingLedger::Debtors : AgeingLedger::Creditors,
-                                             m_subject.key.company, m_subject.key.branch, m_subject.key.code, period));
+                                             m_subject.key.company, m_subject.key.branch, m_subject.key.code, period),
+                    AgeingSteps{}, nullProgress(), &failedAt);
     } catch (const TavError &) {
-        Msg::show(AccountMessages::problemUpdatingAges(customers)); // the buckets stay as they were
+        busy.off();
+        // The buckets stay as they were.
+        Msg::show(failedAt == AgeingStep::Clear ? AccountMessages::problemZeroingAging()
+                                                : AccountMessages::problemUpdatingAges(customers));
         return;
     }
     const auto context = readAgeingAdjustment(*m_db, kind, m_subject.key, m_subject.name, line->id);

@@ -7,6 +7,7 @@
 
 #include "base/product.h"
 #include "base/tav_error.h"
+#include "db/criteria.h"
 #include "db/database.h"
 #include "db/sql_names.h"
 #include "db/statement.h"
@@ -29,6 +30,23 @@ QString transactionsOf(AgeingLedger l)
 
 using AccountId = std::tuple<QString, QString, QString>; // company, branch, code
 using Buckets = std::array<Currency, 5>;
+
+// One account's rebuilt buckets, under its codes as a row of it spells them.
+// Codes compare without regard to letter case (the schema's NOCASE): rows
+// written under "c1" and "C1" are one account's, and are aged together.
+struct AgedAccount {
+    AccountId account;
+    Buckets totals{};
+};
+using AgedAccounts = std::map<AccountId, AgedAccount>; // by the codes' NOCASE keys
+
+Buckets &totalsOf(AgedAccounts &aged, const QString &company, const QString &branch, const QString &code)
+{
+    const AccountId key{noCaseKey(company), noCaseKey(branch), noCaseKey(code)};
+    auto it = aged.find(key);
+    if (it == aged.end()) it = aged.emplace(key, AgedAccount{{company, branch, code}, {}}).first;
+    return it->second.totals;
+}
 
 Currency absoluteSum(const Buckets &buckets)
 {
@@ -56,7 +74,7 @@ MsgRequest masterNotFound(const AccountId &account)
 }
 
 // The rebuilt totals of every selected account.
-std::map<AccountId, Buckets> rebuild(Database &db, const AgeingFilter &filter)
+AgedAccounts rebuild(Database &db, const AgeingFilter &filter)
 {
     const QString master = sqlName(masterOf(filter.ledger));
     const QString trans = sqlName(transactionsOf(filter.ledger));
@@ -64,7 +82,7 @@ std::map<AccountId, Buckets> rebuild(Database &db, const AgeingFilter &filter)
     const QString rowNil = filter.includeNil ? QString()
                                              : QStringLiteral(" AND abs(money_add(t.AgeCurr, t.Age30Days, "
                                                               "t.Age60Days, t.Age90Days, t.Age120Days)) > 0.005");
-    std::map<AccountId, Buckets> aged;
+    AgedAccounts aged;
     Binds binds;
     const QString selected = ageingSelection(filter, binds);
     binds.push_back(Variant(filter.period));
@@ -82,7 +100,7 @@ std::map<AccountId, Buckets> rebuild(Database &db, const AgeingFilter &filter)
         while (rows.step()) {
             Buckets split;
             for (int i = 0; i < 5; ++i) split[size_t(i)] = currencyOf(rows.readCurrency(4 + i));
-            addShifted(aged[{rows.readText(0), rows.readText(1), rows.readText(2)}], split,
+            addShifted(totalsOf(aged, rows.readText(0), rows.readText(1), rows.readText(2)), split,
                        filter.period - int(rows.readInt64(3)));
         }
         return aged;
@@ -115,7 +133,7 @@ std::map<AccountId, Buckets> rebuild(Database &db, const AgeingFilter &filter)
                     b = b / rate;
             }
         }
-        addShifted(aged[{rows.readText(0), rows.readText(1), rows.readText(2)}], split,
+        addShifted(totalsOf(aged, rows.readText(0), rows.readText(1), rows.readText(2)), split,
                    filter.period - int(rows.readInt64(3)));
     }
     return aged;
@@ -246,7 +264,7 @@ AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter, const AgeingStep
 
     if (steps.rebuild) {
         begin(AgeingStep::Rebuild);
-        const std::map<AccountId, Buckets> aged = rebuild(db, filter);
+        const AgedAccounts aged = rebuild(db, filter);
         // The customers' rebuild moves the gauge; the suppliers' shows its step text only.
         const bool gauge = filter.ledger == AgeingLedger::Debtors;
         if (gauge) progress.setRange(0, 100);
@@ -255,7 +273,9 @@ AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter, const AgeingStep
                                     .arg(master));
         int done = 0;
         int shown = -1;
-        for (const auto &[account, buckets] : aged) {
+        for (const auto &item : aged) {
+            const AccountId &account = item.second.account;
+            const Buckets &buckets = item.second.totals;
             ++done;
             const int percent = int(qint64(done) * 100 / qint64(aged.size()));
             if (gauge && percent != shown) progress.setValue(shown = percent);

@@ -17,7 +17,8 @@
 // nil balances are included, the rebuild leaves out every transaction row
 // whose own five buckets add up to 0.005 or less in absolute value (the
 // clearing still takes every selected account). The account's transactions
-// are those of its own company, branch and code.
+// are those of its own company, branch and code, whatever the letter case of
+// the codes a row carries.
 //
 // In foreign currency (foreignCurrency set, customers only) a customer with a
 // currency code has each row's buckets converted before they are shifted: times

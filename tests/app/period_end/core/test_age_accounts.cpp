@@ -105,6 +105,34 @@ TEST_F(AgeAccountsTest, NilBucketsStayClearedAndFiltersSelect)
     EXPECT_EQ(buckets(QStringLiteral("C2")), QStringLiteral("8 50 -50 0 0"));
 }
 
+// Codes compare without regard to letter case, as everywhere in the books: an
+// account's rows written under "c1" and "C1" (and "b1" under branch "B1") are
+// all its own, and every one of them is aged into its buckets, in the home
+// currency and in the customer's own alike.
+TEST_F(AgeAccountsTest, RowsOfOneAccountAgeTogetherWhateverTheLetterCaseOfTheirCode)
+{
+    sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 10)");
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    addDebtor(QStringLiteral("00"), QStringLiteral("00B"), QStringLiteral("F1"));
+    sql("UPDATE Debtors SET ExchangeRate = 'USD' WHERE Code = 'F1'");
+    row(QStringLiteral("C1"), 2, {100, 0, 0, 0, 0});
+    row(QStringLiteral("c1"), 3, {40, 0, 0, 0, 0});
+    row(QStringLiteral("C1"), 3, {5, 0, 0, 0, 0});
+    row(QStringLiteral("F1"), 2, {100, 0, 0, 0, 0}, QStringLiteral("00B"));
+    row(QStringLiteral("f1"), 3, {40, 0, 0, 0, 0}, QStringLiteral("00b"));
+    for (bool foreign : {false, true}) {
+        AgeingFilter f;
+        f.company = QStringLiteral("00");
+        f.period = 3;
+        f.foreignCurrency = foreign;
+        const AgeingRun run = AgeAccounts(*db, f);
+        EXPECT_EQ(run.accountsWritten, 2) << foreign;
+        EXPECT_EQ(buckets(QStringLiteral("C1")), QStringLiteral("45 100 0 0 0")) << foreign;
+        EXPECT_EQ(buckets(QStringLiteral("F1"), QStringLiteral("00B")),
+                  foreign ? QStringLiteral("4 10 0 0 0") : QStringLiteral("40 100 0 0 0"));
+    }
+}
+
 TEST_F(AgeAccountsTest, AFailingRebuildLeavesTheBucketsAsTheyWere)
 {
     addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
