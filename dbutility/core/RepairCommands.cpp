@@ -27,6 +27,16 @@ std::vector<std::vector<Variant>> snapshot(Database &db, const QString &sql, con
     return rows;
 }
 
+// A code made of the group's first three characters (letter case aside, as
+// customer codes compare) and three digits: the form the command gives.
+bool ofGroupForm(const QString &code, const QString &prefix)
+{
+    if (code.size() != prefix.size() + 3 || !code.startsWith(prefix, Qt::CaseInsensitive)) return false;
+    for (qsizetype i = prefix.size(); i < code.size(); ++i)
+        if (code[i] < QLatin1Char('0') || code[i] > QLatin1Char('9')) return false;
+    return true;
+}
+
 } // namespace
 
 void copyJobCardRemoteIds(Database &db)
@@ -92,24 +102,27 @@ void createGroupDebtorCodes(Database &db)
         const QString name = group[0].toText();
         if (name.trimmed().size() <= 3) continue;
         const QString prefix = name.left(3);
-        int counter = 0;
         // A customer is its company's code: the branches' rows of one code are
         // one customer, renamed once; the same code in another company is
         // another customer, renamed (or not) by its own group, with its own rows.
-        for (const auto &customer :
-             snapshot(db, QStringLiteral("SELECT CompanyCode, Code FROM Debtors WHERE GroupOfCompanies = ? "
-                                         "GROUP BY CompanyCode, Code ORDER BY min(ID)"),
-                      {group[0]})) {
-            const QString company = customer[0].toText();
-            // A code the customer holds already is its own to keep: a second
-            // run gives every customer the code the first gave it.
+        const auto members = snapshot(db, QStringLiteral("SELECT CompanyCode, Code FROM Debtors WHERE GroupOfCompanies = ? "
+                                                         "GROUP BY CompanyCode, Code ORDER BY min(ID)"),
+                                      {group[0]});
+        // A customer that holds a code of its group's form already (an earlier
+        // run gave it) keeps it, and that code is not given again: so a second
+        // run changes no code, and a code skipped because a later customer of
+        // the group held it does not move that customer on.
+        int counter = 0;
+        for (const auto &customer : members) {
             const QString own = customer[1].toText();
+            if (ofGroupForm(own, prefix)) continue;
+            const QString company = customer[0].toText();
             QString code;
             do {
                 if (counter > 999) throw TavError(6, errorDescription(6), own);
                 code = prefix + QStringLiteral("%1").arg(counter++, 3, 10, QLatin1Char('0'));
-            } while (code != own && customerCodeHeld(db, code, company));
-            if (code != own) renameCustomerCode(db, own, code, company);
+            } while (customerCodeHeld(db, code, company));
+            renameCustomerCode(db, own, code, company);
         }
     }
     transaction.commit();

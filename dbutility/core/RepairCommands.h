@@ -31,7 +31,8 @@ void deleteDuplicateSerialNumbers(Database &db);
 // Gives the customers of every group of companies whose name, trimmed, is
 // longer than three characters codes built from the group: its first three
 // characters and a three-digit counter (ACM000, ACM001, ...), in ID order,
-// skipping codes another customer of its company holds. Each customer (its
+// skipping codes another customer of its company holds. A customer holding a
+// code of that form already keeps it, so a second run changes nothing. Each customer (its
 // company's code) is renamed through the customer code change within its
 // company, so its transactions, documents and the diary's appointments of no
 // company follow and another company's customer of the same code is left alone. A group without a free code left

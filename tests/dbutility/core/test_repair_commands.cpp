@@ -4,6 +4,9 @@
 
 #include "base/tav_error.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 class RepairCommandsTest : public CompanyFileTest {
@@ -167,6 +170,42 @@ TEST_F(RepairCommandsTest, GroupCodesSkipCodesAlreadyHeld)
     addCustomer(QStringLiteral("ACM001"), QStringLiteral("OTHER"));
     createGroupDebtorCodes(*db);
     EXPECT_EQ(customers(), (QStringList{"Customer ACM001=OTH000", "Customer P1=ACM000", "Customer P2=ACM002"}));
+}
+
+// A customer already holding a code of its group's form (its three letters
+// and three digits) keeps it; the others take the free codes in turn. So a
+// second run changes no code, even where the first had to skip a held one.
+TEST_F(RepairCommandsTest, GroupCodesKeepACodeOfTheGroupsFormAndASecondRunChangesNothing)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::pair<const char *, const char *>> customers; // code, group
+        QStringList afterFirstRun;
+    };
+    const Case cases[] = {
+            {"a later customer holds the first code",
+             {{"ZZZ", "ACME HLDGS"}, {"ACM000", "ACME HLDGS"}},
+             {"Customer ACM000=ACM000", "Customer ZZZ=ACM001"}},
+            {"another group's customer holds a code of the same letters",
+             {{"P1", "ACME HLDGS"}, {"P2", "ACME PTNRS"}, {"ACM001", "OTHER"}},
+             {"Customer ACM001=OTH000", "Customer P1=ACM000", "Customer P2=ACM002"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute(QStringLiteral("DELETE FROM Debtors"));
+        for (const auto &[code, group] : c.customers) {
+            addCustomer(QString::fromLatin1(code), QString::fromLatin1(group));
+            addLedgerRow(QString::fromLatin1(code), QString::fromLatin1(code));
+        }
+        const QString orphans = QStringLiteral("SELECT count(*) FROM DrsTrans WHERE Code NOT IN (SELECT Code FROM Debtors)");
+        createGroupDebtorCodes(*db);
+        EXPECT_EQ(customers(), c.afterFirstRun);
+        EXPECT_EQ(db->scalar(orphans).toText(), QStringLiteral("0"));
+        createGroupDebtorCodes(*db);
+        EXPECT_EQ(customers(), c.afterFirstRun);
+        EXPECT_EQ(db->scalar(orphans).toText(), QStringLiteral("0"));
+        db->execute(QStringLiteral("DELETE FROM DrsTrans"));
+    }
 }
 
 TEST_F(RepairCommandsTest, GroupWithoutAFreeCodeChangesNothing)
