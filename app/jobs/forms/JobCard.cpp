@@ -709,7 +709,8 @@ void JobCard::appointmentChangedInDiary(std::int64_t appointmentId)
     if (!card) return;
     try {
         const QString company = card->m_company->text().trimmed();
-        const std::optional<std::int64_t> own = jobCardAppointment(*card->m_db, company, card->m_number->text().trimmed());
+        const std::optional<std::int64_t> own =
+                jobCardAppointment(*card->m_db, company, card->m_number->text().trimmed());
         if (!own || *own != appointmentId) return;
         const Variant from = card->m_db->scalar(
                 QStringLiteral("SELECT FromDateTime FROM Appointments WHERE AppointmentID = ? AND CompanyCode = ?"),
