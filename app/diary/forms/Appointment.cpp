@@ -3,6 +3,7 @@
 #include "diary/core/Appointments.h"
 #include "diary/forms/CalendarApptView.h"
 #include "diary/messages.h"
+#include "jobs/forms/JobCard.h"
 
 #include "shell/core/program_state.h"
 
@@ -240,6 +241,7 @@ void Appointment::AcceptSave_Click()
     saveAppointment(*m_db, programState().CurrentCompanyCode, in);
     const std::optional<ForJobCard> card = std::exchange(m_jobCard, std::nullopt);
     if (in.id == 0 && card && card->made) card->made(in.from);
+    if (in.id != 0) JobCard::appointmentChangedInDiary(in.id);
     finished();
 }
 

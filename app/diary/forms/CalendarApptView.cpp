@@ -414,6 +414,8 @@ void CalendarApptView::dropOn(int row, int column, const QMimeData *mime)
     const vb::Date start = vb::Date::fromSeconds(day.seconds() + std::int64_t(m_view->slotMinutes(row)) * 60);
     if (moveAppointment(*m_db, programState().CurrentCompanyCode, id, start) == MoveResult::NotFound)
         Msg::show(DiaryMessages::appointmentNotFound());
+    else
+        JobCard::appointmentChangedInDiary(id);
     DateToView_Change();
 }
 

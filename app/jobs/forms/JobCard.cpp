@@ -706,6 +706,25 @@ void JobCard::appointmentMade(const vb::Date &start)
     setTag(m_number->text().trimmed());
 }
 
+void JobCard::appointmentChangedInDiary(std::int64_t appointmentId)
+{
+    JobCard *card = openForm();
+    if (!card) return;
+    try {
+        const QString company = card->m_company->text().trimmed();
+        const std::optional<std::int64_t> own =
+                jobCardAppointment(*card->m_db, company, card->m_number->text().trimmed());
+        if (!own || *own != appointmentId) return;
+        const Variant from = card->m_db->scalar(
+                QStringLiteral("SELECT FromDateTime FROM Appointments WHERE AppointmentID = ? AND CompanyCode = ?"),
+                {Variant(static_cast<long long>(appointmentId)), company});
+        if (!from.isNull()) card->appointmentMade(from.toDate());
+    } catch (const TavError &e) {
+        // The move itself is saved; the card keeps what it shows.
+        Msg::show(product::Title.toString(), e.description(), MsgIcon::None);
+    }
+}
+
 void JobCard::btnSalesRep_Click() { OpenSalesAgentsList(QStringLiteral("JobCard")); }
 
 void JobCard::setSalesAgent(const QString &agent)

@@ -119,6 +119,11 @@ public:
     // to the card): the card shows its day and time and has its appointment,
     // so its own save updates that one instead of offering another.
     void appointmentMade(const vb::Date &start);
+    // An appointment moved or changed in the diary (already saved): when it
+    // is the card's own appointment, the card open now shows its new day and
+    // time, so that the card's next save keeps the move instead of putting
+    // the appointment back where the card was loaded with it.
+    static void appointmentChangedInDiary(std::int64_t appointmentId);
     // A pick from the "Sales Agents" list (caller key "JobCard").
     void setSalesAgent(const QString &agent);
     // A pick from the "Select Brand" list (caller key "JobCard"): the brand of the current line.
