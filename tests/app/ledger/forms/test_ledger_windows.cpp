@@ -1071,6 +1071,17 @@ TEST_F(LedgerWindows, IncomeStatementScrollBarFitsTheForm)
     form->fitScrollBar();
     EXPECT_TRUE(form->scrollBar()->isHidden());
     EXPECT_EQ(form->page()->y(), twipsToPixels(1080));
+
+    // Minimised, the bar and the page stay as they were.
+    form->resize(twipsToPixels(6996), twipsToPixels(8820));
+    form->fitScrollBar();
+    form->scrollBar()->setValue(1000);
+    minimiseForm(form);
+    QApplication::processEvents();
+    EXPECT_TRUE(formWindow(form)->isMinimized());
+    EXPECT_EQ(form->scrollBar()->maximum(), 3432);
+    EXPECT_EQ(form->scrollBar()->value(), 1000);
+    EXPECT_EQ(form->page()->y(), twipsToPixels(1080 - 1000));
 }
 
 // The form around the page shows the system's window colour, and Print sends
