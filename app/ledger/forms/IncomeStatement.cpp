@@ -10,6 +10,7 @@
 #include "report/report_printing.h"
 #include "ui/Controls.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowPlace.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -45,7 +46,10 @@ QString IncomeStatement::instanceName() { return keys::ledger::IncomeStatement.t
 IncomeStatement *IncomeStatement::open()
 {
     auto *form = FormRegistry::global().instance<IncomeStatement>(instanceName());
+    const bool first = !form->subWindow();
     form->showForm();
+    // A new window opens at its designed place; one already open keeps its place.
+    if (first) moveFormTwips(form, 48, 336);
     return form;
 }
 

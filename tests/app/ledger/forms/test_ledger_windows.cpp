@@ -1060,6 +1060,9 @@ TEST_F(LedgerWindows, IncomeStatementScrollBarFitsTheForm)
     }
     sql("UPDATE [Company Setup] SET CompanyName = 'Acme Trading' WHERE CompanyCode = '00'");
     IncomeStatement *form = IncomeStatement::open();
+    // The window opens at its designed place.
+    EXPECT_NEAR(formLeftTwips(form), 48, 15);
+    EXPECT_NEAR(formTopTwips(form), 336, 15);
     form->resize(twipsToPixels(6996), twipsToPixels(8820));
     form->fitScrollBar();
     EXPECT_EQ(text(form, "Label3"), "Acme Trading");
