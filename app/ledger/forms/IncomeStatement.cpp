@@ -10,6 +10,7 @@
 #include "report/report_printing.h"
 #include "ui/Controls.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowPlace.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -45,7 +46,10 @@ QString IncomeStatement::instanceName() { return keys::ledger::IncomeStatement.t
 IncomeStatement *IncomeStatement::open()
 {
     auto *form = FormRegistry::global().instance<IncomeStatement>(instanceName());
+    const bool first = !form->subWindow();
     form->showForm();
+    // A new window opens at its designed place; one already open keeps its place.
+    if (first) moveFormTwips(form, 48, 336);
     return form;
 }
 
@@ -64,6 +68,8 @@ IncomeStatementScroll IncomeStatement::scrollFor(int formWidth, int formHeight, 
 IncomeStatement::IncomeStatement(QWidget *parent) : MdiChild(instanceName(), parent)
 {
     setCaption(QStringLiteral("Form1"));
+    // The form shows the system's window colour (the colour behind text), not the button face.
+    setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     QPushButton *exit = makeButton(this, QStringLiteral("Exit"), QStringLiteral("E&xit"), 0, 0, 1332, 852);
     QPushButton *print = makeButton(this, QStringLiteral("Accept"), QStringLiteral("&Print"), 1440, 0, 1332, 852);
@@ -154,7 +160,8 @@ void IncomeStatement::VScroll1_Change(int value) { Picture1->move(0, twipsToPixe
 
 void IncomeStatement::Accept_Click()
 {
-    if (!ChooseReportPrinter()) return;
+    // The page goes straight to the current printer, as a print of the form
+    // does: no printer is asked for.
     PrintRequest request;
     request.title = QStringLiteral("Income Statement");
     request.pageLayout = QPageLayout(QPageSize(QPageSize::A4), PrinterDevMode().orientation, QMarginsF(0, 0, 0, 0));

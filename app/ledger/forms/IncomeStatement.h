@@ -3,7 +3,7 @@
 // income statement (the company's name as its heading, "Income Statement For
 // The Period Ended", the sections with empty value boxes), scrolled by a
 // vertical bar under the row of buttons; it holds no figures. "&Print"
-// renders the page onto the printer chosen; "E&xit" closes it. No menu opens
+// renders the page onto the current printer at once; "E&xit" closes it. No menu opens
 // it: open() is its one entry.
 //
 // Geometry in twips, of the form's outer size: the page (6732 x 10172) rests

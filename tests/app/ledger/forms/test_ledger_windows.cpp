@@ -29,6 +29,7 @@
 #include "picklists/forms/pick_dispatch.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/core/list_kinds.h"
+#include "report/printer_setup.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowPlace.h"
 #include "ui/testing/close_forms.h"
@@ -46,6 +47,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QImage>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTableWidget>
 
 namespace {
@@ -1087,6 +1092,9 @@ TEST_F(LedgerWindows, IncomeStatementScrollBarFitsTheForm)
     }
     sql("UPDATE [Company Setup] SET CompanyName = 'Acme Trading' WHERE CompanyCode = '00'");
     IncomeStatement *form = IncomeStatement::open();
+    // The window opens at its designed place.
+    EXPECT_NEAR(formLeftTwips(form), 48, 15);
+    EXPECT_NEAR(formTopTwips(form), 336, 15);
     form->resize(twipsToPixels(6996), twipsToPixels(8820));
     form->fitScrollBar();
     EXPECT_EQ(text(form, "Label3"), "Acme Trading");
@@ -1098,6 +1106,51 @@ TEST_F(LedgerWindows, IncomeStatementScrollBarFitsTheForm)
     form->fitScrollBar();
     EXPECT_TRUE(form->scrollBar()->isHidden());
     EXPECT_EQ(form->page()->y(), twipsToPixels(1080));
+
+    // Minimised, the bar and the page stay as they were.
+    form->resize(twipsToPixels(6996), twipsToPixels(8820));
+    form->fitScrollBar();
+    form->scrollBar()->setValue(1000);
+    minimiseForm(form);
+    QApplication::processEvents();
+    EXPECT_TRUE(formWindow(form)->isMinimized());
+    EXPECT_EQ(form->scrollBar()->maximum(), 3432);
+    EXPECT_EQ(form->scrollBar()->value(), 1000);
+    EXPECT_EQ(form->page()->y(), twipsToPixels(1080 - 1000));
+}
+
+// The form around the page shows the system's window colour, and Print sends
+// the page to the current printer without asking for one.
+TEST_F(LedgerWindows, IncomeStatementPrintsAtOnceOnTheWindowColour)
+{
+    IncomeStatement *form = IncomeStatement::open();
+    form->resize(twipsToPixels(6996), twipsToPixels(8820));
+    // Right of the buttons, above the page: the bare form.
+    const QImage shot = form->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(twipsToPixels(4000), twipsToPixels(500)), form->palette().color(QPalette::Base));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("statement.pdf"));
+    const QString printer = currentReportPrinter();
+    setCurrentReportPrinter(PrintToPdfName);
+    setPdfFileNameAsker([&](const QString &) { return pdf; });
+    // Any window that asks is noted and closed.
+    QString asked;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            asked = box->objectName();
+            box->close();
+        }
+    });
+    closer.start();
+    form->Accept_Click();
+    closer.stop();
+    setPdfFileNameAsker({});
+    setCurrentReportPrinter(printer);
+    EXPECT_EQ(asked, QString());
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
 } // namespace
