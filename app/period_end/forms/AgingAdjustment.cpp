@@ -149,9 +149,21 @@ AgeingBuckets AgingAdjustment::read(const std::array<QLineEdit *, 5> &boxes) con
     return b;
 }
 
+// The transaction's new split as Accept writes it: a box that still shows its
+// stored bucket is that bucket to its last decimal, so a split of more than
+// two decimals accepted untouched is written back as it stands, not rounded
+// to the cent (which would leave the buckets off the row's amount).
+AgeingBuckets AgingAdjustment::adjustedSplit() const
+{
+    AgeingBuckets b = read(m_adjusted);
+    for (size_t i = 0; i < 5; ++i)
+        if (m_adjusted[i]->text() == fixed(m_context.rowBuckets[i])) b[i] = m_context.rowBuckets[i];
+    return b;
+}
+
 void AgingAdjustment::RecalcAdjustedTotal()
 {
-    m_adjustedTotal->setText(fixed(AgeingAdjustmentContext::total(read(m_adjusted))));
+    m_adjustedTotal->setText(fixed(AgeingAdjustmentContext::total(adjustedSplit())));
 }
 
 void AgingAdjustment::RecalcNewAgeTotal()
@@ -191,7 +203,7 @@ void AgingAdjustment::ButtonAccept_Click()
     };
     std::optional<MsgRequest> refusal;
     try {
-        refusal = applyAgeingSplit(*m_db, m_context, read(m_adjusted));
+        refusal = applyAgeingSplit(*m_db, m_context, adjustedSplit());
     } catch (const TavError &e) {
         unableToUpdate(e.description());
         return;
