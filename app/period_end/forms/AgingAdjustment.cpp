@@ -28,14 +28,21 @@ const char *const kBucketHeadings[5] = {"Current", "30 Days", "60 Days", "90 Day
 QString fixed(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Fixed")); }
 
 // A typed amount read back as a number by the regional rules ("(100.00)",
-// "100-", "1,000.00"); a text that is none, or an amount beyond any money,
-// counts 0.
-Currency amountOf(const QString &text)
+// "100-", "1,000.00"); a text that is none counts 0.
+double numberOf(const QString &text) { return TextToNumber(Variant(text)); }
+
+// The same amount as money; one beyond any money raises the overflow error.
+Currency amountOf(const QString &text) { return Currency::fromDouble(numberOf(text)); }
+
+// A figure worked in money where it fits; one beyond any money (a run of
+// digits typed by mistake) is shown as the plain number it is, and the write
+// at Accept refuses it, instead of the overflow ending the program.
+template <class Money> QString fixedFigure(Money money, double number)
 {
     try {
-        return Currency::fromDouble(TextToNumber(Variant(text)));
+        return fixed(money());
     } catch (const TavError &) {
-        return Currency();
+        return vb::Format(Variant(number), QStringLiteral("Fixed"));
     }
 }
 
@@ -149,35 +156,60 @@ AgeingBuckets AgingAdjustment::read(const std::array<QLineEdit *, 5> &boxes) con
     return b;
 }
 
+// The transaction's new split as Accept writes it: a box that still shows its
+// stored bucket is that bucket to its last decimal, so a split of more than
+// two decimals accepted untouched is written back as it stands, not rounded
+// to the cent (which would leave the buckets off the row's amount).
+AgeingBuckets AgingAdjustment::adjustedSplit() const
+{
+    AgeingBuckets b = read(m_adjusted);
+    for (size_t i = 0; i < 5; ++i)
+        if (m_adjusted[i]->text() == fixed(m_context.rowBuckets[i])) b[i] = m_context.rowBuckets[i];
+    return b;
+}
+
+static double numberSum(const std::array<QLineEdit *, 5> &boxes)
+{
+    double sum = 0;
+    for (const QLineEdit *box : boxes) sum += numberOf(box->text());
+    return sum;
+}
+
 void AgingAdjustment::RecalcAdjustedTotal()
 {
-    m_adjustedTotal->setText(fixed(AgeingAdjustmentContext::total(read(m_adjusted))));
+    m_adjustedTotal->setText(
+            fixedFigure([this] { return AgeingAdjustmentContext::total(adjustedSplit()); }, numberSum(m_adjusted)));
 }
 
 void AgingAdjustment::RecalcNewAgeTotal()
 {
-    m_newAgeTotal->setText(fixed(AgeingAdjustmentContext::total(read(m_newAge))));
+    m_newAgeTotal->setText(
+            fixedFigure([this] { return AgeingAdjustmentContext::total(read(m_newAge)); }, numberSum(m_newAge)));
 }
 
 // textEdited fires only for the box being typed in: its counterpart follows.
 void AgingAdjustment::adjustedEdited(int i)
 {
     const size_t b = size_t(i);
-    m_newAge[b]->setText(
-            fixed(m_context.accountBuckets[b] + (amountOf(m_adjusted[b]->text()) - m_context.rowBuckets[b])));
+    const QString typed = m_adjusted[b]->text();
+    m_newAge[b]->setText(fixedFigure(
+            [&] { return m_context.accountBuckets[b] + (amountOf(typed) - m_context.rowBuckets[b]); },
+            m_context.accountBuckets[b].toDouble() + (numberOf(typed) - m_context.rowBuckets[b].toDouble())));
 }
 
 void AgingAdjustment::newAgeEdited(int i)
 {
     const size_t b = size_t(i);
-    m_adjusted[b]->setText(
-            fixed(m_context.rowBuckets[b] + (amountOf(m_newAge[b]->text()) - m_context.accountBuckets[b])));
+    const QString typed = m_newAge[b]->text();
+    m_adjusted[b]->setText(fixedFigure(
+            [&] { return m_context.rowBuckets[b] + (amountOf(typed) - m_context.accountBuckets[b]); },
+            m_context.rowBuckets[b].toDouble() + (numberOf(typed) - m_context.accountBuckets[b].toDouble())));
 }
 
 void AgingAdjustment::ButtonAccept_Click()
 {
     // The totals as shown, with two decimals, read back as numbers.
-    if (amountOf(m_adjustedTotal->text()) != amountOf(m_entryTotal->text())) {
+    if (numberOf(m_adjustedTotal->text()) != numberOf(m_entryTotal->text())) {
         Msg::show(ageingAmountsIncorrect());
         return;
     }
@@ -191,7 +223,7 @@ void AgingAdjustment::ButtonAccept_Click()
     };
     std::optional<MsgRequest> refusal;
     try {
-        refusal = applyAgeingSplit(*m_db, m_context, read(m_adjusted));
+        refusal = applyAgeingSplit(*m_db, m_context, adjustedSplit());
     } catch (const TavError &e) {
         unableToUpdate(e.description());
         return;

@@ -41,6 +41,7 @@ private:
     void adjustedEdited(int bucket);
     void newAgeEdited(int bucket);
     AgeingBuckets read(const std::array<QLineEdit *, 5> &boxes) const;
+    AgeingBuckets adjustedSplit() const;
 
     std::shared_ptr<Database> m_db;
     AgeingAdjustmentContext m_context;

@@ -141,7 +141,8 @@ TEST_F(AgingAdjustmentTest, AmountsTypedAsTheRegionalRulesReadThemAreTheirNumber
 
 // Accept is judged by the totals as shown: a row whose stored split does not
 // add up to its amount, accepted untouched (the adjusted total shows the
-// amount, as at opening), is written back as it stands; a typed split whose
+// amount, as at opening), is written back as it stands, to its last decimal
+// though the box shows it to the cent; a typed split whose
 // total shows as the amount (99.995 for 100.00) is written as typed.
 TEST_F(AgingAdjustmentTest, AcceptGoesByTheTotalsAsShown)
 {
@@ -153,6 +154,7 @@ TEST_F(AgingAdjustmentTest, AcceptGoesByTheTotalsAsShown)
         const char *after;   // AgeCurr, Age30Days, Age120Days after Accept
     } cases[] = {
             {"untouched, split short of the amount", "-90", nullptr, nullptr, "-90 0 0"},
+            {"untouched, a split of three decimals", "-99.995", nullptr, nullptr, "-99.995 0 0"},
             {"typed to 99.995 of 100", "-100", "-49.995", "-50", "-49.995 -50 0"},
     };
     for (const auto &c : cases) {

@@ -711,3 +711,21 @@ TEST_F(SupplierPostingTest, CodesTheEngineKeepsApartAreTwoItemsOnOneDocument)
     EXPECT_NE(lower, upper);
     EXPECT_EQ(keys.count(lower) + keys.count(upper), 2u);
 }
+
+// Lines of one purchase account and branch make one purchases row at the
+// place of their first line, at P x Q before the line discount, however far
+// apart they stand; the account's period column moves by the row.
+TEST_F(SupplierPostingTest, LinesOfOneAccountMakeOnePurchasesRowAtTheirFirstLine)
+{
+    const Currency before = money("SELECT Actual3 FROM GeneralLedger WHERE BranchCode = '000' AND Code = '5000'");
+    postOk(document(kInv,
+                    {line(QStringLiteral("A1"), 2, 100, 10, 0), line(QStringLiteral("B1"), 1, 30, 0, 0),
+                     line(QStringLiteral("A1"), 1, 50, 0, 0)},
+                    QStringLiteral("M1"), QStringLiteral("V1"), QStringLiteral("000"), posting::period3Date()));
+    EXPECT_EQ(rowsOf(QStringLiteral("M1")),
+              (QStringList{"2100 000 -260.00", "5900 000 -20.00", "5500 000 0.00", "1500 000 0.00",
+                           "5000 000 250.00", "5100 000 30.00"}));
+    EXPECT_EQ(money("SELECT Actual3 FROM GeneralLedger WHERE BranchCode = '000' AND Code = '5000'") - before,
+              Currency(250));
+    expectBooks();
+}
