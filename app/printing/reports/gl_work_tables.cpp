@@ -51,6 +51,12 @@ QString moneySum(QStringList terms)
     return QStringLiteral("money_add(") + terms.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
+// The account's department equal to the one asked for (bound), compared as
+// every text of the books is, without regard to case: the account's department
+// is typed freely, the one asked for is picked from the departments list. An
+// account without a department has an empty one.
+QString departmentCondition() { return QStringLiteral(" AND COALESCE(gl.Department, '') = ? COLLATE NOCASE"); }
+
 // The ledger filter after the company condition (gl.CompanyCode = ?, bound
 // first): the branch when not blank; the account range when both ends hold
 // text; the department unless all (or, for the statements, blank).
@@ -69,7 +75,7 @@ QString ledgerFilter(const GLReportCriteria &c, Binds &binds, bool withAccounts,
     }
     const QString department = c.department.trimmed();
     if (c.department != AllDepartments && !(blankDepartmentIsAll && department.isEmpty())) {
-        where += QStringLiteral(" AND COALESCE(gl.Department, '') = ?");
+        where += departmentCondition();
         binds.push_back(Variant(department));
     }
     return where;
@@ -316,7 +322,7 @@ LedgerBuild buildLedgerTransactionData(Database &db, const GLReportCriteria &c)
     Binds binds{Variant(c.companyCode), Variant(branch), Variant(fromAccount), Variant(toAccount), from, to};
     QString department;
     if (c.department != AllDepartments) {
-        department = QStringLiteral(" AND COALESCE(gl.Department, '') = ?");
+        department = departmentCondition();
         binds.push_back(Variant(c.department.trimmed()));
     }
     recreate(db, QStringLiteral("LedgTrans"),

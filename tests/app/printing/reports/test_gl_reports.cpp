@@ -261,6 +261,8 @@ TEST_F(GLReportsTest, StatementFiguresOfThePreviousYearAndTheirFilters)
             {"", "* All *", "000 1000;000 4000;001 4000"},
             {"", "SALES", "000 4000;001 4000"},
             {"000", "SALES", "000 4000"},
+            // Departments compare as every text of the books does, without regard to case.
+            {"000", "sales", "000 4000"},
             {"000", "", "000 1000;000 4000"},
             {"001", "ADMIN", ""},
     };
@@ -480,6 +482,37 @@ TEST_F(GLReportsTest, LedgerTransactionsBringBalancesForward)
     ASSERT_TRUE(buildLedgerTransactionData(*db, c).built());
     EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction], SumOfAmount FROM rpt.AccTrans ORDER BY rowid")),
               QStringLiteral("R100|1000.25;INV9|"));
+}
+
+// Ledger transactions of one department: the accounts whose department is
+// that text, whatever its case (the account's department is typed freely), a
+// blank department the accounts without one, "* All *" every account.
+TEST_F(GLReportsTest, LedgerTransactionsOfOneDepartment)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {}, QStringLiteral("Sales"));
+    account("00", "000", "1100", "Petty cash", "ASSET", {}, QStringLiteral("ADMIN"));
+    account("00", "000", "1200", "Float", "ASSET");
+    for (const char *code : {"1000", "1100", "1200"})
+        trans("00", "000", code, 1, vb::DateSerial(2024, 1, 5), "R1", cur("1"));
+    const struct {
+        const char *department, *accounts;
+    } cases[] = {
+            {"* All *", "1000;1100;1200"},
+            {"SALES", "1000"},
+            {" sales ", "1000"},
+            {"Admin", "1100"},
+            {"", "1200"},
+            {"OTHER", ""},
+    };
+    for (const auto &k : cases) {
+        GLReportCriteria c = criteria(GLReport::GeneralLedger, "1", "3");
+        c.fromAccount = QStringLiteral("1000");
+        c.toAccount = QStringLiteral("1999");
+        c.department = QString::fromLatin1(k.department);
+        ASSERT_TRUE(buildLedgerTransactionData(*db, c).built());
+        EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM rpt.AccTrans ORDER BY rowid")), QString::fromLatin1(k.accounts))
+                << k.department;
+    }
 }
 
 // A printer choice cancelled: each ledger report shows its own warning and
