@@ -515,6 +515,30 @@ TEST_F(GLReportsTest, LedgerTransactionsOfOneDepartment)
     }
 }
 
+// An account whose rows were posted under its code in another case (a code
+// typed in lower case finds its account all the same) is one account: every
+// row under the account's own code, each with the whole brought-forward sum,
+// printed as one account with one closing balance.
+TEST_F(GLReportsTest, LedgerTransactionsOfACodePostedInAnotherCase)
+{
+    account("00", "000", "CASH", "Cash", "ASSET");
+    trans("00", "000", "cash", 0, vb::DateSerial(2023, 12, 31), "OB1", cur("100"));
+    trans("00", "000", "CASH", 0, vb::DateSerial(2023, 12, 31), "OB2", cur("20"));
+    trans("00", "000", "Cash", 1, vb::DateSerial(2024, 1, 5), "R1", cur("3"));
+    trans("00", "000", "cash", 2, vb::DateSerial(2024, 2, 5), "R2", cur("4"));
+    GLReportCriteria c = criteria(GLReport::GeneralLedger, "1", "3");
+    c.fromAccount = QStringLiteral("A");
+    c.toAccount = QStringLiteral("Z");
+    ASSERT_TRUE(buildLedgerTransactionData(*db, c).built());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, [Transaction], SumOfAmount FROM rpt.AccTrans ORDER BY rowid")),
+              QStringLiteral("CASH|R1|120;CASH|R2|120"));
+    PrintLedgerTransactions(db, c);
+    ASSERT_EQ(previews().size(), 1);
+    const QString text = printedText(previews()[0]);
+    EXPECT_EQ(text.count(QStringLiteral("Closing balance")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Closing balance +127\\.00")))) << text.toStdString();
+}
+
 // A printer choice cancelled: each ledger report shows its own warning and
 // prints nothing.
 TEST_F(GLReportsTest, ACancelledPrinterShowsTheReportsOwnWarning)
