@@ -51,6 +51,12 @@ QString moneySum(QStringList terms)
     return QStringLiteral("money_add(") + terms.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
+// The account's department equal to the one asked for (bound), compared as
+// every text of the books is, without regard to case: the account's department
+// is typed freely, the one asked for is picked from the departments list. An
+// account without a department has an empty one.
+QString departmentCondition() { return QStringLiteral(" AND COALESCE(gl.Department, '') = ? COLLATE NOCASE"); }
+
 // The ledger filter after the company condition (gl.CompanyCode = ?, bound
 // first): the branch when not blank; the account range when both ends hold
 // text; the department unless all (or, for the statements, blank).
@@ -69,7 +75,7 @@ QString ledgerFilter(const GLReportCriteria &c, Binds &binds, bool withAccounts,
     }
     const QString department = c.department.trimmed();
     if (c.department != AllDepartments && !(blankDepartmentIsAll && department.isEmpty())) {
-        where += QStringLiteral(" AND COALESCE(gl.Department, '') = ?");
+        where += departmentCondition();
         binds.push_back(Variant(department));
     }
     return where;
@@ -316,23 +322,26 @@ LedgerBuild buildLedgerTransactionData(Database &db, const GLReportCriteria &c)
     Binds binds{Variant(c.companyCode), Variant(branch), Variant(fromAccount), Variant(toAccount), from, to};
     QString department;
     if (c.department != AllDepartments) {
-        department = QStringLiteral(" AND COALESCE(gl.Department, '') = ?");
+        department = departmentCondition();
         binds.push_back(Variant(c.department.trimmed()));
     }
     recreate(db, QStringLiteral("LedgTrans"),
              QStringLiteral("CREATE TABLE rpt.LedgTrans (LedgName TEXT(50), CompanyCode TEXT(2), BranchCode TEXT(3), Code TEXT(10), [DATE] "
                             "DATETIME, [Transaction] TEXT(50), [Type] TEXT(5), [DESC] TEXT(255), Amount CURRENCY, "
                             "Period INTEGER)"));
-    db.execute(QStringLiteral("INSERT INTO rpt.LedgTrans SELECT gl.LedgName, gl.CompanyCode, gl.BranchCode, lt.Code, "
+    // The account's own code: a row posted under the code in another case
+    // (found by the case-blind lookup) stands under its account all the same.
+    db.execute(QStringLiteral("INSERT INTO rpt.LedgTrans SELECT gl.LedgName, gl.CompanyCode, gl.BranchCode, gl.Code, "
                               "lt.[Date], lt.[Transaction], lt.[Type], lt.[Desc], lt.Amount, lt.Period FROM LedTrans "
                               "AS lt INNER JOIN GeneralLedger AS gl ON lt.CompanyCode = gl.CompanyCode AND "
                               "lt.BranchCode = gl.BranchCode AND lt.Code = gl.Code WHERE lt.CompanyCode = ? AND "
                               "lt.BranchCode = ? AND lt.Code BETWEEN ? AND ?") +
                        within + department +
-                       QStringLiteral(" ORDER BY lt.Code, lt.[Date], lt.[Transaction], lt.ID"),
+                       QStringLiteral(" ORDER BY gl.Code, lt.[Date], lt.[Transaction], lt.ID"),
                binds);
 
-    // The table the layout reads: each row with its account's brought-forward sum.
+    // The table the layout reads: each row with its account's brought-forward sum
+    // (the keys compared as the books compare them, without regard to case).
     recreate(db, QStringLiteral("AccTrans"),
              QStringLiteral("CREATE TABLE rpt.AccTrans (LedgName TEXT(50), CompanyCode TEXT(2), BranchCode TEXT(3), Code TEXT(10), [DATE] "
                             "DATETIME, [Transaction] TEXT(50), [Type] TEXT(5), [DESC] TEXT(255), Amount CURRENCY, "
@@ -341,7 +350,8 @@ LedgerBuild buildLedgerTransactionData(Database &db, const GLReportCriteria &c)
     db.execute(QStringLiteral("INSERT INTO rpt.AccTrans SELECT t.LedgName, t.CompanyCode, t.BranchCode, t.Code, "
                               "t.[DATE], t.[Transaction], t.[Type], t.[DESC], t.Amount, t.Period, b.CompanyCode, "
                               "b.BranchCode, b.CODE, b.SumOfAmount FROM rpt.LedgTrans AS t LEFT JOIN rpt.LedgBFWD AS b "
-                              "ON t.CompanyCode = b.CompanyCode AND t.BranchCode = b.BranchCode AND t.Code = b.CODE "
+                              "ON t.CompanyCode = b.CompanyCode COLLATE NOCASE AND t.BranchCode = b.BranchCode "
+                              "COLLATE NOCASE AND t.Code = b.CODE COLLATE NOCASE "
                               "ORDER BY t.rowid"));
     out.heading = QStringLiteral(" Ledger Account ") + c.fromAccount + QStringLiteral(" - ") + c.toAccount +
                   QStringLiteral("  Transactions From Period ") + c.fromPeriod + QStringLiteral("  To Period ") +

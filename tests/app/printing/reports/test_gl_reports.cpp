@@ -261,6 +261,8 @@ TEST_F(GLReportsTest, StatementFiguresOfThePreviousYearAndTheirFilters)
             {"", "* All *", "000 1000;000 4000;001 4000"},
             {"", "SALES", "000 4000;001 4000"},
             {"000", "SALES", "000 4000"},
+            // Departments compare as every text of the books does, without regard to case.
+            {"000", "sales", "000 4000"},
             {"000", "", "000 1000;000 4000"},
             {"001", "ADMIN", ""},
     };
@@ -480,6 +482,61 @@ TEST_F(GLReportsTest, LedgerTransactionsBringBalancesForward)
     ASSERT_TRUE(buildLedgerTransactionData(*db, c).built());
     EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction], SumOfAmount FROM rpt.AccTrans ORDER BY rowid")),
               QStringLiteral("R100|1000.25;INV9|"));
+}
+
+// Ledger transactions of one department: the accounts whose department is
+// that text, whatever its case (the account's department is typed freely), a
+// blank department the accounts without one, "* All *" every account.
+TEST_F(GLReportsTest, LedgerTransactionsOfOneDepartment)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {}, QStringLiteral("Sales"));
+    account("00", "000", "1100", "Petty cash", "ASSET", {}, QStringLiteral("ADMIN"));
+    account("00", "000", "1200", "Float", "ASSET");
+    for (const char *code : {"1000", "1100", "1200"})
+        trans("00", "000", code, 1, vb::DateSerial(2024, 1, 5), "R1", cur("1"));
+    const struct {
+        const char *department, *accounts;
+    } cases[] = {
+            {"* All *", "1000;1100;1200"},
+            {"SALES", "1000"},
+            {" sales ", "1000"},
+            {"Admin", "1100"},
+            {"", "1200"},
+            {"OTHER", ""},
+    };
+    for (const auto &k : cases) {
+        GLReportCriteria c = criteria(GLReport::GeneralLedger, "1", "3");
+        c.fromAccount = QStringLiteral("1000");
+        c.toAccount = QStringLiteral("1999");
+        c.department = QString::fromLatin1(k.department);
+        ASSERT_TRUE(buildLedgerTransactionData(*db, c).built());
+        EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM rpt.AccTrans ORDER BY rowid")), QString::fromLatin1(k.accounts))
+                << k.department;
+    }
+}
+
+// An account whose rows were posted under its code in another case (a code
+// typed in lower case finds its account all the same) is one account: every
+// row under the account's own code, each with the whole brought-forward sum,
+// printed as one account with one closing balance.
+TEST_F(GLReportsTest, LedgerTransactionsOfACodePostedInAnotherCase)
+{
+    account("00", "000", "CASH", "Cash", "ASSET");
+    trans("00", "000", "cash", 0, vb::DateSerial(2023, 12, 31), "OB1", cur("100"));
+    trans("00", "000", "CASH", 0, vb::DateSerial(2023, 12, 31), "OB2", cur("20"));
+    trans("00", "000", "Cash", 1, vb::DateSerial(2024, 1, 5), "R1", cur("3"));
+    trans("00", "000", "cash", 2, vb::DateSerial(2024, 2, 5), "R2", cur("4"));
+    GLReportCriteria c = criteria(GLReport::GeneralLedger, "1", "3");
+    c.fromAccount = QStringLiteral("A");
+    c.toAccount = QStringLiteral("Z");
+    ASSERT_TRUE(buildLedgerTransactionData(*db, c).built());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, [Transaction], SumOfAmount FROM rpt.AccTrans ORDER BY rowid")),
+              QStringLiteral("CASH|R1|120;CASH|R2|120"));
+    PrintLedgerTransactions(db, c);
+    ASSERT_EQ(previews().size(), 1);
+    const QString text = printedText(previews()[0]);
+    EXPECT_EQ(text.count(QStringLiteral("Closing balance")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Closing balance +127\\.00")))) << text.toStdString();
 }
 
 // A printer choice cancelled: each ledger report shows its own warning and
