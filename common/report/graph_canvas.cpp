@@ -3,6 +3,8 @@
 #include "printer_setup.h"
 #include "report_printing.h"
 
+#include "ui/Twips.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -17,6 +19,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRadialGradient>
+#include <QStyle>
 #include <QStackedBarSeries>
 #include <QBarSeries>
 #include <QValueAxis>
@@ -109,10 +112,18 @@ GraphCanvas::GraphCanvas(QWidget *parent) : QWidget(parent, Qt::Window)
     // 120, 2316 twips; 7548 x 6000 twips (15 twips to the pixel).
     setGeometry(8, 154, 503, 400);
 
+    // Two picture buttons of the designed size (1332 x 852 twips).
     m_exit = new QPushButton(QStringLiteral("E&xit"), this);
     m_exit->setObjectName(QStringLiteral("Exit"));
+    m_exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     m_print = new QPushButton(QStringLiteral("&Print"), this);
     m_print->setObjectName(QStringLiteral("BPrint"));
+    m_print->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
+                                      style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    for (QPushButton *b : {m_exit, m_print}) {
+        b->setFixedSize(twipsToPixels(1332), twipsToPixels(852));
+        b->setIconSize(QSize(24, 24));
+    }
     m_view = new QChartView(new QChart(), this);
     m_view->setObjectName(QStringLiteral("Graph1"));
     m_view->setRenderHint(QPainter::Antialiasing);

@@ -31,8 +31,15 @@ void runRow(const ListRow &row, QWidget *target, const ListSelection &s)
     if (row.clear == TagClear::Last && list && list->clearTag) list->clearTag();
     if (!row.focus.isEmpty() && target) {
         if (row.focus == target->objectName() || row.focus == row.target) {
+            // The window takes the focus back where it had it (the box the
+            // list was opened from), not on itself, where no key would land.
             target->activateWindow();
-            target->setFocus(Qt::OtherFocusReason);
+            QWidget *last = target->focusWidget();
+            if (last && last != target && target->isAncestorOf(last) && last->isEnabled() &&
+                last->isVisibleTo(target))
+                last->setFocus(Qt::OtherFocusReason);
+            else
+                target->setFocus(Qt::OtherFocusReason);
         } else {
             pickrow::focus(target, row.focus);
         }

@@ -64,8 +64,11 @@ const QString kToIdLabel = QStringLiteral("To Record ID");
 
 QToolButton *pictureButton(QWidget *parent, const char *name)
 {
-    // Placed by the window's layout.
-    return makeSelectItemPictureButton(parent, QLatin1String(name), 0, 0);
+    // Placed by the window's layout. The button is a stop of the Tab key, so
+    // Enter on it moves on to the next control as it does in the boxes.
+    QToolButton *b = makeSelectItemPictureButton(parent, QLatin1String(name), 0, 0);
+    EnterAsTab::install(b);
+    return b;
 }
 
 // The designed height of the window's labels.

@@ -58,6 +58,14 @@ TEST_F(GraphCanvasTest, DrawsPieAndBarGraphsInOneWindow)
 {
     GraphCanvas *canvas = GraphCanvas::instance();
     EXPECT_EQ(canvas->windowTitle(), QStringLiteral("Graph"));
+    // Exit and Print are picture buttons of 1332 x 852 twips (89 x 57 pixels).
+    for (const char *name : {"Exit", "BPrint"}) {
+        SCOPED_TRACE(name);
+        auto *b = canvas->findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->size(), QSize(89, 57));
+        EXPECT_FALSE(b->icon().isNull());
+    }
     canvas->setGraph(pieSpec());
     canvas->show();
     auto *pie = qobject_cast<QPieSeries *>(canvas->chart()->series().value(0));
