@@ -12,6 +12,9 @@ struct FileChoice {
     QString title;
     QString filter;  // "Name|*.EXT|Name|*.EXT" as the utility's dialog takes it
     bool save = false;
+    // The name the dialog starts with ("*.csv"): the box shows the pattern, not
+    // the file chosen before. Empty: the name last chosen is offered again.
+    QString pattern = {};
 };
 
 class QWidget;

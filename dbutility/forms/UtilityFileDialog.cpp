@@ -41,7 +41,9 @@ QString chooseUtilityFile(QWidget *parent, const FileDialogRequest &request)
     dialog.setNameFilters(qtFilters(request.filter));
     if (!lastName().isEmpty()) {
         dialog.setDirectory(QFileInfo(lastName()).absolutePath());
-        dialog.selectFile(lastName());
+        dialog.selectFile(request.fileName.isEmpty() ? lastName() : request.fileName);
+    } else if (!request.fileName.isEmpty()) {
+        dialog.selectFile(request.fileName);
     }
     if (dialog.exec() != QDialog::Accepted) return QString();
     const QStringList files = dialog.selectedFiles();

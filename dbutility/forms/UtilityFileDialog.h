@@ -12,6 +12,7 @@ struct FileDialogRequest {
     QString filter;        // "Name|*.EXT|Name|*.EXT" as the windows write it
     bool save = false;     // a save dialog (the file need not exist) or an open one
     bool mustExist = true; // open dialogs: only an existing file is accepted
+    QString fileName = {}; // the name the box starts with; empty: the name last chosen
 };
 
 // Shows the dialog (modal, object name "Dialog1"); the chosen path, or empty on Cancel.
