@@ -1,6 +1,7 @@
 #include "forms/DatabaseForm.h"
 
 #include "forms/ExecuteSql.h"
+#include "forms/ImportDataForm.h"
 #include "forms/TableView.h"
 #include "forms/TavDBTableStructure.h"
 #include "forms/UtilityFileDialog.h"
@@ -141,6 +142,20 @@ DatabaseForm &DatabaseForm::prepareMain()
         setFormTag(mainForm(), kMainTag);
     }
     return *mainForm();
+}
+
+void DatabaseForm::closeWorkingWindows()
+{
+    if (DatabaseForm *main = mainInstance())
+        for (QWidget *w : main->findChildren<QWidget *>())
+            if (w->isWindow()) w->close();
+    TableView::closeAll();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const auto *form = dynamic_cast<DatabaseForm *>(w);
+        if ((form && form != mainInstance()) || dynamic_cast<ExecuteSql *>(w) || dynamic_cast<TavDBTableStructure *>(w) ||
+            dynamic_cast<ImportDataForm *>(w))
+            w->close();
+    }
 }
 
 QString DatabaseForm::selectedTable()
@@ -371,10 +386,7 @@ void DatabaseForm::copyData()
 void DatabaseForm::closeEvent(QCloseEvent *event)
 {
     if (formTag(this) == kMainTag) {
-        // The windows working on the database (the SQL window) go with it.
-        for (QWidget *w : findChildren<QWidget *>())
-            if (w->isWindow()) w->close();
-        TableView::closeAll();
+        closeWorkingWindows();
         closeUtilityDatabase();
     }
     QMainWindow::closeEvent(event);

@@ -22,6 +22,10 @@ public:
     static DatabaseForm *mainInstance();
     // Creates the main instance (hidden) when it does not exist yet, with its Tag "DatabaseForm".
     static DatabaseForm &prepareMain();
+    // Closes every window that works on the utility's database (the SQL window,
+    // the table view, index lists, structure windows, the import): done when
+    // the database is closed or replaced, so none is left on another file.
+    static void closeWorkingWindows();
 
     // Fills the table list from the utility's database and shows the window.
     void fill(const QString &caption);

@@ -193,7 +193,9 @@ void ExecuteSql::exportRecords()
             return;
         }
         const std::optional<QString> path =
-                chooseFile({QStringLiteral("Select Path To Export File To Create"), QStringLiteral("Text Files|*.CSV"), true}, this);
+                chooseFile({QStringLiteral("Select Path To Export File To Create"), QStringLiteral("Text Files|*.CSV"), true,
+                            QStringLiteral("*.csv")},
+                           this);
         if (!path) return;
         const bool names = Msg::question(QStringLiteral("Export Field Names"), QStringLiteral("Export field names as first record?"));
         appendQueryToCsv(m_db, m_gridSql, *path, names);
@@ -204,7 +206,8 @@ void ExecuteSql::exportRecords()
 
 void ExecuteSql::openScript()
 {
-    const std::optional<QString> path = chooseFile({QStringLiteral("Select Path To Script File To Open"), kScriptFilter, false}, this);
+    const std::optional<QString> path = chooseFile(
+            {QStringLiteral("Select Path To Script File To Open"), kScriptFilter, false, QStringLiteral("*.scr")}, this);
     if (!path) return;
     try {
         const QString text = readScriptFile(*path);
@@ -217,7 +220,8 @@ void ExecuteSql::openScript()
 
 void ExecuteSql::saveScript()
 {
-    const std::optional<QString> path = chooseFile({QStringLiteral("Name to save script file as :"), kScriptFilter, true}, this);
+    const std::optional<QString> path = chooseFile(
+            {QStringLiteral("Name to save script file as :"), kScriptFilter, true, QStringLiteral("*.scr")}, this);
     if (!path) return;
     if (QFileInfo::exists(*path) &&
         !Msg::question(QStringLiteral("Overwrite Existing File"),

@@ -141,6 +141,7 @@ void TavUtilsMainMenu::openDatabase(const QString &commandLine)
     if (!login(fromCommandLine ? QString() : utilityDialogFileName())) return;
     try {
         DatabaseForm::prepareMain();
+        DatabaseForm::closeWorkingWindows(); // they worked on the database this one replaces
         openUtilityDatabase(path);
         OpenDatabaseForm(path);
     } catch (const TavError &e) {
@@ -163,6 +164,7 @@ void TavUtilsMainMenu::createDatabase()
     if (!login(utilityDialogFileName())) return;
     try {
         DatabaseForm::prepareMain();
+        DatabaseForm::closeWorkingWindows(); // they worked on the database this one replaces
         createUtilityDatabase(path);
         OpenDatabaseForm(path);
     } catch (const TavError &e) {

@@ -2,8 +2,10 @@
 // question) and the structure print preview's layout.
 
 #include "forms/DatabaseForm.h"
+#include "forms/ExecuteSql.h"
 #include "forms/PrintPreviewForm.h"
 #include "forms/TableView.h"
+#include "forms/TavUtilsMainMenu.h"
 
 #include "core/UtilityState.h"
 
@@ -189,5 +191,44 @@ TEST_F(UtilityWindowsTest, ADroppedIndexIsListedAgainForItsOwnTable)
     EXPECT_TRUE(indexWindows(QStringLiteral("Index structure for Bins")).empty());
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *f = dynamic_cast<DatabaseForm *>(w); f && f != main) f->close();
+    main->close();
+}
+
+// Opening another database from the main menu closes the windows that worked
+// on the one before (the SQL window and the table view held that file), so no
+// window is left running statements on a database that is no longer open.
+TEST_F(UtilityWindowsTest, OpeningAnotherDatabaseClosesTheWindowsOfTheOneBefore)
+{
+    const QString second = tempPath(QStringLiteral("second.MDB"));
+    {
+        OpenOptions o;
+        o.create = true;
+        Database::open(second, o)->executeScript(
+                QStringLiteral("CREATE TABLE Bins (ID INTEGER PRIMARY KEY AUTOINCREMENT, Bin TEXT(10));"));
+    }
+    OpenDatabaseForm(UtilityDB().path);
+    DatabaseForm *main = DatabaseForm::mainInstance();
+    ASSERT_NE(main, nullptr);
+    const auto visibleSqlWindows = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (dynamic_cast<ExecuteSql *>(w) && w->isVisible()) ++n;
+        return n;
+    };
+    main->findChild<QPushButton *>(QStringLiteral("BExecuteSQL"))->click();
+    TableView::open(QStringLiteral("Parts"));
+    ASSERT_EQ(visibleSqlWindows(), 1);
+    ASSERT_TRUE(TableView::instance() && TableView::instance()->isVisible());
+
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expectInput(QStringLiteral("User Name"), QStringLiteral("Admin"));
+    msg.expectInput(QStringLiteral("Password"), QString());
+    TavUtilsMainMenu::instance().openDatabase(second);
+    EXPECT_TRUE(msg.done());
+    QApplication::processEvents();
+    EXPECT_EQ(UtilityDB().path, second);
+    EXPECT_EQ(main->windowTitle(), second);
+    EXPECT_EQ(visibleSqlWindows(), 0);
+    EXPECT_FALSE(TableView::instance() && TableView::instance()->isVisible());
     main->close();
 }
