@@ -293,9 +293,10 @@ void JobCard::buildMenus()
         }
     };
     sub("JobMenuTemplate", "Template Items",
-        {{"JobMenuTemplateAll", "Add All Items From Template", "the job card's template items", "jobs"},
-         {"JobMenuTemplateSelected", "Add Selected Items From Template", "the job card's template items", "jobs"},
-         {"JobMenuTemplateEdit", "Edit Template Items", "the job card's template items", "jobs"}});
+        {{"JobMenuAddItemsFromTemplate", "Add All Items From Template", "the job card's template items", "jobs"},
+         {"JobMenuAddSelectedItemsFromTemplate", "Add Selected Items From Template", "the job card's template items",
+          "jobs"},
+         {"JobMenuEditTemplateItems", "Edit Template Items", "the job card's template items", "jobs"}});
     sub("JobMenuStockItems", "Stock Items",
         {{"JobMenuStockIssue", "Issue To Job Card From Stock", "stock issues to a job card", "jobs"},
          {"JobMenuStockReturn", "Return Goods To Stock", "stock returns from a job card", "jobs"}});
@@ -316,9 +317,9 @@ void JobCard::buildMenus()
         markPending(a, true, QString());
         connect(a, &QAction::triggered, this, [this, run] { run(*this); });
     };
-    wire("JobMenuTemplateAll", AddAllItemsFromTemplate);
-    wire("JobMenuTemplateSelected", [](JobCard &card) { AddSelectedItemsFromTemplate(card); });
-    wire("JobMenuTemplateEdit", [](JobCard &card) { EditTemplateItems(card); });
+    wire("JobMenuAddItemsFromTemplate", AddAllItemsFromTemplate);
+    wire("JobMenuAddSelectedItemsFromTemplate", [](JobCard &card) { AddSelectedItemsFromTemplate(card); });
+    wire("JobMenuEditTemplateItems", [](JobCard &card) { EditTemplateItems(card); });
     wire("JobMenuStockIssue", IssueToJobCard);
     wire("JobMenuStockReturn", ReturnToStock);
     wire("JobMenuOrderCreate", CreateSupplierOrder);

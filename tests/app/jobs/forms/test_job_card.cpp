@@ -497,11 +497,16 @@ TEST_F(JobCardTest, JobMenuEnablesTheLandedCommandsAndMarksTheRestPending)
 {
     addCard(QStringLiteral("19"));
     JobCard *f = loaded(QStringLiteral("19"));
-    const QSet<QString> landed = {QStringLiteral("JobMenuTemplateAll"), QStringLiteral("JobMenuTemplateSelected"),
-                                  QStringLiteral("JobMenuTemplateEdit"), QStringLiteral("JobMenuStockIssue"),
-                                  QStringLiteral("JobMenuStockReturn"),  QStringLiteral("JobMenuOrderCreate"),
-                                  QStringLiteral("JobMenuOrderAdd"),     QStringLiteral("JobMenuOrderRemove"),
-                                  QStringLiteral("JobMenuOrderEdit"),    QStringLiteral("JobMenuOrderIssue"),
+    const QSet<QString> landed = {QStringLiteral("JobMenuAddItemsFromTemplate"),
+                                  QStringLiteral("JobMenuAddSelectedItemsFromTemplate"),
+                                  QStringLiteral("JobMenuEditTemplateItems"),
+                                  QStringLiteral("JobMenuStockIssue"),
+                                  QStringLiteral("JobMenuStockReturn"),
+                                  QStringLiteral("JobMenuOrderCreate"),
+                                  QStringLiteral("JobMenuOrderAdd"),
+                                  QStringLiteral("JobMenuOrderRemove"),
+                                  QStringLiteral("JobMenuOrderEdit"),
+                                  QStringLiteral("JobMenuOrderIssue"),
                                   QStringLiteral("JobMenuOrderPrint")};
     int items = 0;
     for (QAction *sub : f->jobMenu()->actions()) {

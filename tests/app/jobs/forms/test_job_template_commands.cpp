@@ -77,7 +77,7 @@ TEST_F(TemplateCommandsTest, TheIssueDateIsAskedUntilItIsADateOfAnOpenPeriod)
     EXPECT_EQ(card->grid()->columnWidth(3), twipsToPixels(1500));
     std::vector<int> widths;
     for (int c = 0; c < card->lines()->columnCount(); ++c) widths.push_back(card->grid()->columnWidth(c));
-    action("JobMenuTemplateAll")->trigger();
+    action("JobMenuAddItemsFromTemplate")->trigger();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(cardLines(), "FILTER|000|False|2024-06-10|6 LABOUR|000|False|2024-06-10|6 OIL|000|False|2024-06-10|6");
     // The window shows the new lines and their totals, Description 2500 wide,
@@ -92,14 +92,14 @@ TEST_F(TemplateCommandsTest, AbandoningTheDateAddsNothing)
 {
     ScriptedMsg msg(gtestMsgFailure());
     msg.expectInput(QStringLiteral("Date Of Issue Of Goods"), QString()).expect(QStringLiteral("Abort Issue"), vbYes);
-    action("JobMenuTemplateAll")->trigger();
+    action("JobMenuAddItemsFromTemplate")->trigger();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(cardLines(), "");
 }
 
 TEST_F(TemplateCommandsTest, AddItemsWritesTheRowsChosenInTheirOrderAndClosesTheList)
 {
-    action("JobMenuTemplateSelected")->trigger();
+    action("JobMenuAddSelectedItemsFromTemplate")->trigger();
     SalesAgents *list = nullptr;
     for (QWidget *w : FormRegistry::global().loadedForms())
         if (auto *l = qobject_cast<SalesAgents *>(w); l && l->caption() == "Add Selcted Items To Job") list = l;
@@ -131,7 +131,7 @@ TEST_F(TemplateCommandsTest, AddItemsWritesTheRowsChosenInTheirOrderAndClosesThe
 
 TEST_F(TemplateCommandsTest, EditTemplateItemsListsTheTemplateEditableAndANewRowIsATemplateItem)
 {
-    action("JobMenuTemplateEdit")->trigger();
+    action("JobMenuEditTemplateItems")->trigger();
     SalesAgents *list = nullptr;
     for (QWidget *w : FormRegistry::global().loadedForms())
         if (auto *l = qobject_cast<SalesAgents *>(w); l && l->caption() == "Job Items Template") list = l;
@@ -175,7 +175,7 @@ TEST_F(TemplateCommandsTest, AStockCodeTypedFillsTheTemplateItemAndUsedTakesYOrN
     exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SellPrice) VALUES "
          "('00', '000', 'SPARK', 'Spark plug', 2.5, 6), ('00', '001', 'GASKET', 'Gasket', 1, 2)");
     exec("UPDATE JobCardItems SET BranchCode = '002' WHERE Description = 'OIL'");
-    action("JobMenuTemplateEdit")->trigger();
+    action("JobMenuEditTemplateItems")->trigger();
     SalesAgents *list = nullptr;
     for (QWidget *w : FormRegistry::global().loadedForms())
         if (auto *l = qobject_cast<SalesAgents *>(w); l && l->caption() == "Job Items Template") list = l;
