@@ -140,6 +140,9 @@ TEST_F(TemplateCommandsTest, EditTemplateItemsListsTheTemplateEditableAndANewRow
     EXPECT_TRUE(list->model()->allowsAdd());
     EXPECT_TRUE(list->model()->allowsDelete());
     EXPECT_EQ(list->model()->value(0, QStringLiteral("Description")).toText(), "FILTER");
+    // The window and its grid keep the widths the list is opened with.
+    EXPECT_EQ(list->width(), twipsToPixels(9800));
+    EXPECT_EQ(list->grid()->width(), twipsToPixels(9500));
 }
 
 // The first item typed into an empty template, in the template list or in the
