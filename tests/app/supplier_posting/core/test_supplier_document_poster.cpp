@@ -85,6 +85,19 @@ TEST_F(SupplierPostingTest, AverageCostFollowsTheReceiptsAndAReturnKeepsIt)
     }
 }
 
+// Receipts of 0.1 and 0.2 leave 0.30000000000000004 on hand; a line of -0.3
+// cancels it. No average can be formed from the residue, so the average stays.
+TEST_F(SupplierPostingTest, ALineCancellingTheStockOnHandKeepsTheAverage)
+{
+    exec("UPDATE StockMast SET QtyInStock = 0.1, AvgCost = 10 WHERE BranchCode = '000' AND Code = 'B1'");
+    exec("UPDATE StockMast SET QtyInStock = QtyInStock + 0.2 WHERE BranchCode = '000' AND Code = 'B1'");
+    takeBooks();
+    postOk(document(kInv, {line(QStringLiteral("B1"), -0.3, 12, 0, 0)}));
+    EXPECT_EQ(row("SELECT AvgCost, abs(QtyInStock) < 1e-9 FROM StockMast WHERE BranchCode = '000' AND Code = 'B1'"),
+              QStringLiteral("10|1"));
+    expectBooks();
+}
+
 TEST_F(SupplierPostingTest, OneItemOnTwoLinesAveragesFromTheFirstLinesResult)
 {
     exec("UPDATE StockMast SET QtyInStock = 10, AvgCost = 10 WHERE BranchCode = '000' AND Code = 'B1'");
