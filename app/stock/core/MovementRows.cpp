@@ -181,8 +181,8 @@ void insertReceipt(Database &db, const ReceiptRow &r)
             "Reference, [Date], Cost, TotalCost, NewSellPrice, TotalSell, Period, DocType, ReceiptType, [Desc]) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     s.bindAll({r.company, r.branch, r.stockCode, r.destination, r.salesAccount, r.quantity, r.reference,
-               Variant(r.date), r.unitCost, r.totalCost, r.newSellPrice, r.totalSell, r.period, r.docType,
-               r.receiptType.isEmpty() ? Variant::null() : Variant(r.receiptType),
+               Variant(r.date), r.unitCost, r.totalCost, r.newSellPrice, r.totalSell, r.period,
+               r.docType.isEmpty() ? Variant::null() : Variant(r.docType), r.receiptType.isEmpty() ? Variant::null() : Variant(r.receiptType),
                r.desc.isEmpty() ? Variant::null() : Variant(r.desc)});
     s.execute();
 }

@@ -51,6 +51,9 @@ TEST_F(SupplierPostingTest, ReceiptRowsCarryTheUnitCostAndTotals)
                       {ref}),
                   QString::fromLatin1(c.expected));
     }
+    // A supplier's receipt sets no type or description: the table's defaults (Null).
+    EXPECT_EQ(row("SELECT count(*) FROM Receipts WHERE coalesce(DocType, ReceiptType, [Desc]) IS NOT NULL"),
+              QStringLiteral("0"));
     // The credit note left the average alone; the invoices moved it.
     EXPECT_EQ(row("SELECT QtyInStock, Supplier, LastPaid FROM StockMast WHERE BranchCode = '000' AND Code = 'A1'"),
               QStringLiteral("110|V1|90.5"));
