@@ -10,6 +10,8 @@
 #include "shell/core/PostingPeriods.h"
 #include "value/rounding.h"
 
+#include <cmath>
+
 PeriodLookup stockPostingPeriod(Database &db, const CompanySettings &company, const vb::Date &date)
 {
     CalendarService calendar(db.shared_from_this());
@@ -149,8 +151,14 @@ void receiveIntoItem(Database &db, const QString &company, std::int64_t itemId, 
 double weightedAverageCost(double stockQty, double avgCost, double quantity, double unitCost, Currency lineTotal)
 {
     if (stockQty < 0 || avgCost < 0) return unitCost;
-    if (stockQty + quantity == 0) return avgCost <= 0 ? unitCost : avgCost;
-    return (lineTotal.toDouble() + avgCost * stockQty) / (stockQty + quantity);
+    // Quantities are added as binary doubles, so stock that a line cancels
+    // may leave a residue (0.1 + 0.2 - 0.3 is 5.55e-17) instead of 0: no
+    // average can be formed from it either, and dividing by it would give a
+    // figure of many digits.
+    const double remaining = stockQty + quantity;
+    if (std::fabs(remaining) <= (std::fabs(stockQty) + std::fabs(quantity)) * 1e-12)
+        return avgCost <= 0 ? unitCost : avgCost;
+    return (lineTotal.toDouble() + avgCost * stockQty) / remaining;
 }
 
 void insertIssue(Database &db, const IssueRow &r)
@@ -173,8 +181,8 @@ void insertReceipt(Database &db, const ReceiptRow &r)
             "Reference, [Date], Cost, TotalCost, NewSellPrice, TotalSell, Period, DocType, ReceiptType, [Desc]) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     s.bindAll({r.company, r.branch, r.stockCode, r.destination, r.salesAccount, r.quantity, r.reference,
-               Variant(r.date), r.unitCost, r.totalCost, r.newSellPrice, r.totalSell, r.period, r.docType,
-               r.receiptType.isEmpty() ? Variant::null() : Variant(r.receiptType),
+               Variant(r.date), r.unitCost, r.totalCost, r.newSellPrice, r.totalSell, r.period,
+               r.docType.isEmpty() ? Variant::null() : Variant(r.docType), r.receiptType.isEmpty() ? Variant::null() : Variant(r.receiptType),
                r.desc.isEmpty() ? Variant::null() : Variant(r.desc)});
     s.execute();
 }

@@ -65,8 +65,9 @@ void receiveIntoItem(Database &db, const QString &company, std::int64_t itemId, 
                      const ReceiptItemUpdate &update);
 
 // The weighted average cost after receiving q at unit cost c and line total T
-// into a stock of Q at average A: c when Q or A is below 0; when Q + q is 0, c
-// if A is 0 or less, else A; otherwise (T + A x Q) / (Q + q).
+// into a stock of Q at average A: c when Q or A is below 0; when Q + q is 0 (or
+// only the binary residue of adding them), c if A is 0 or less, else A;
+// otherwise (T + A x Q) / (Q + q).
 double weightedAverageCost(double stockQty, double avgCost, double quantity, double unitCost, Currency lineTotal);
 
 struct IssueRow {

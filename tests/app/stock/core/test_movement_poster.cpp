@@ -85,6 +85,8 @@ TEST_F(MovementPosterTest, WeightedAverageCostRules)
             {10, -1, 2, 4, "8", 4},       // negative average: the unit cost
             {10, 5, 10, 1, "70", 6},      // the total, not q x c
             {10, 5, 2, 4, "8", 58.0 / 12}, // stock and quantity received differ: (8 + 5 x 10) / (10 + 2)
+            // 0.1 + 0.2 on hand less 0.3 leaves a binary residue, not a divisor: the average is kept.
+            {0.1 + 0.2, 10, -0.3, 12, "-3.6", 10},
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(weightedAverageCost(c.stock, c.avg, c.qty, c.unit, cur(c.total)), c.expected)

@@ -51,6 +51,9 @@ TEST_F(SupplierPostingTest, ReceiptRowsCarryTheUnitCostAndTotals)
                       {ref}),
                   QString::fromLatin1(c.expected));
     }
+    // A supplier's receipt sets no type or description: the table's defaults (Null).
+    EXPECT_EQ(row("SELECT count(*) FROM Receipts WHERE coalesce(DocType, ReceiptType, [Desc]) IS NOT NULL"),
+              QStringLiteral("0"));
     // The credit note left the average alone; the invoices moved it.
     EXPECT_EQ(row("SELECT QtyInStock, Supplier, LastPaid FROM StockMast WHERE BranchCode = '000' AND Code = 'A1'"),
               QStringLiteral("110|V1|90.5"));
@@ -83,6 +86,19 @@ TEST_F(SupplierPostingTest, AverageCostFollowsTheReceiptsAndAReturnKeepsIt)
                   QString::fromLatin1(c.expected));
         expectBooks();
     }
+}
+
+// Receipts of 0.1 and 0.2 leave 0.30000000000000004 on hand; a line of -0.3
+// cancels it. No average can be formed from the residue, so the average stays.
+TEST_F(SupplierPostingTest, ALineCancellingTheStockOnHandKeepsTheAverage)
+{
+    exec("UPDATE StockMast SET QtyInStock = 0.1, AvgCost = 10 WHERE BranchCode = '000' AND Code = 'B1'");
+    exec("UPDATE StockMast SET QtyInStock = QtyInStock + 0.2 WHERE BranchCode = '000' AND Code = 'B1'");
+    takeBooks();
+    postOk(document(kInv, {line(QStringLiteral("B1"), -0.3, 12, 0, 0)}));
+    EXPECT_EQ(row("SELECT AvgCost, abs(QtyInStock) < 1e-9 FROM StockMast WHERE BranchCode = '000' AND Code = 'B1'"),
+              QStringLiteral("10|1"));
+    expectBooks();
 }
 
 TEST_F(SupplierPostingTest, OneItemOnTwoLinesAveragesFromTheFirstLinesResult)
