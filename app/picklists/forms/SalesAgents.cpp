@@ -586,7 +586,15 @@ std::unique_ptr<QMenu> SalesAgents::rightMenu()
 bool SalesAgents::clickRow(QPoint pos, bool marksItself)
 {
     const QModelIndex at = m_grid->indexAt(pos);
-    if (!at.isValid() || at.row() == m_grid->currentIndex().row()) return true;
+    if (!at.isValid()) return true;
+    if (at.row() == m_grid->currentIndex().row()) {
+        // The right button's menu acts on the clicked cell's column (the job
+        // card of a unit's job summary), in the current row as in any other;
+        // the row stays and so do its marks.
+        if (!marksItself && at.column() != m_grid->currentIndex().column())
+            m_grid->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+        return true;
+    }
     // Leaving the current row saves it; a refused save puts the grid back on it.
     // A left click goes on to the grid, which marks the row itself (with the
     // Control key, in the lists that mark several rows, beside those marked

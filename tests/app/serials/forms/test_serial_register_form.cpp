@@ -44,6 +44,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -743,6 +744,35 @@ TEST_F(UnitJobCardsTest, EditAndCopyActOnTheCardOfTheCurrentColumn)
     EXPECT_EQ(db->scalar("SELECT date([Date]) || '|' || Details1 FROM JobCards WHERE JobCardNo = '40'").toText(),
               "2020-07-15|B7");
     EXPECT_EQ(JobCard::openForm()->context().number, "40");
+}
+
+// The menu the right button pops up acts on the card under the pointer: in the
+// current row as in another, the right button makes the clicked column current.
+TEST_F(UnitJobCardsTest, ARightClickChoosesTheCardOfItsColumnAlsoInTheCurrentRow)
+{
+    addCards();
+    SalesAgents *jobs = summary();
+    ASSERT_NE(jobs, nullptr);
+    jobs->grid()->setCurrentIndex(jobs->model()->index(0, 1));
+    const QString card7 = jobs->model()->headerData(1, Qt::Horizontal).toString();
+    const QString card12 = jobs->model()->headerData(2, Qt::Horizontal).toString();
+    ASSERT_TRUE(card7.startsWith("7 :")) << card7.toStdString();
+    ASSERT_TRUE(card12.startsWith("12 :")) << card12.toStdString();
+    QApplication::processEvents();
+    for (const auto &[row, column] : {std::pair{0, 2}, std::pair{0, 1}, std::pair{1, 2}}) {
+        const QRect cell = jobs->grid()->visualRect(jobs->model()->index(row, column));
+        ASSERT_TRUE(cell.isValid()) << row << column;
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(cell.center()),
+                          QPointF(jobs->grid()->viewport()->mapToGlobal(cell.center())), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(jobs->grid()->viewport(), &press);
+        for (QMenu *menu : jobs->findChildren<QMenu *>(QStringLiteral("UnitJobSummaryMenu"))) menu->close();
+        QApplication::processEvents();
+        EXPECT_EQ(jobs->grid()->currentIndex().row(), row) << row << column;
+        EXPECT_EQ(jobs->grid()->currentIndex().column(), column) << row << column;
+        EXPECT_EQ(jobCardNumberOfColumn(*jobs, jobs->grid()->currentIndex().column()), column == 1 ? "7" : "12")
+                << row << column;
+    }
 }
 
 TEST_F(UnitJobCardsTest, TheSummaryMenuOffersTheThreeJobCommands)
