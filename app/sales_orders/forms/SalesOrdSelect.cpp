@@ -77,6 +77,9 @@ SalesOrdSelect::SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent)
         m_filters << e;
         QToolButton *b = makeSelectItemPictureButton(filters, QString::fromLatin1(buttonName), 5220, top, 300, 315);
         connect(b, &QToolButton::clicked, this, [this, e] { openList(e); });
+        // Enter moves on from the button as from every box of the window (a
+        // tool button takes no Enter of its own, so the focus stayed there).
+        EnterAsTab::install(b);
         return e;
     };
     m_customer = row("CustomerCode", "&Customer Code", 0, "btnCustomerCode");
