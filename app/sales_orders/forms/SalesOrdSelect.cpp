@@ -77,6 +77,9 @@ SalesOrdSelect::SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent)
         m_filters << e;
         QToolButton *b = makeSelectItemPictureButton(filters, QString::fromLatin1(buttonName), 5220, top, 300, 315);
         connect(b, &QToolButton::clicked, this, [this, e] { openList(e); });
+        // Enter moves on from the button as from every box of the window (a
+        // tool button takes no Enter of its own, so the focus stayed there).
+        EnterAsTab::install(b);
         return e;
     };
     m_customer = row("CustomerCode", "&Customer Code", 0, "btnCustomerCode");
@@ -134,11 +137,14 @@ SalesOrdSelect::SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent)
         placeTwips(b, left, top, width, 420);
         return b;
     };
-    connect(button("Exit", "E&xit", 120, 120, 1000), &QPushButton::clicked, this, &SalesOrdSelect::Exit_Click);
+    // Made in the tab order: after the options come Retrieve and Create New,
+    // Exit last, so that Enter (which presses a button) after the status
+    // does not close the window.
     connect(button("ReceiveExisting", "&Retrieve Order(s)", 120, 6255, 2820), &QPushButton::clicked, this,
             &SalesOrdSelect::ReceiveExisting_Click);
     connect(button("CreateNew", "Create &New Order", 3060, 6255, 2820), &QPushButton::clicked, this,
             &SalesOrdSelect::CreateNew_Click);
+    connect(button("Exit", "E&xit", 120, 120, 1000), &QPushButton::clicked, this, &SalesOrdSelect::Exit_Click);
 }
 
 SalesOrdSelect *SalesOrdSelect::open(const std::shared_ptr<Database> &db)
