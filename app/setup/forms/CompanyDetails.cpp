@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -86,8 +87,10 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     m_branchCode->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
     m_branchCode->installEventFilter(this);
     makeLabel(this, "", QStringLiteral("&Branch Code"), 3840, 480, 1300, 288, {.buddy = m_branchCode});
-    auto *pick = makeSelectItemButton(this, QStringLiteral("btnBranchCode"), 5140, 480, 300, 288, SelectItemFocus::TabStop);
-    connect(pick, &QPushButton::clicked, this, &CompanyDetails::btnBranchCode_Click);
+    // The small picture button beside the box (its icon, no text: "..." does not fit 252 twips).
+    auto *pick = makeSelectItemPictureButton(this, QStringLiteral("btnBranchCode"), 5220, 480, 252, 252,
+                                             SelectItemFocus::TabStop);
+    connect(pick, &QToolButton::clicked, this, &CompanyDetails::btnBranchCode_Click);
 
     m_rs = std::make_unique<Recordset>(
             *m_db, QStringLiteral("SELECT * FROM [Company Setup] WHERE CompanyCode = ? ORDER BY BranchCode"),
@@ -336,8 +339,9 @@ void CompanyDetails::closeEvent(QCloseEvent *event)
 
 void CompanyDetails::mousePressEvent(QMouseEvent *event)
 {
-    // The right button on the window's background: the context menu with the Tag "CompanySetup" (Insert / Add makes a new company).
-    if (event->button() == Qt::RightButton) {
+    // The right button on the window's background: the context menu with the Tag "CompanySetup" (Insert / Add makes a
+    // new company). A frame, label, check box or button passes the press on to the window; those do not open it.
+    if (event->button() == Qt::RightButton && !childAt(event->position().toPoint())) {
         RtClick::showFor(keys::masters::CompanySetupContext.toString(), this, event->globalPosition().toPoint());
         return;
     }

@@ -24,6 +24,7 @@
 #include "db/statement.h"
 #include "ui/MdiChild.h"
 #include "ui/RecordBinder.h"
+#include "ui/Twips.h"
 #include "ui/WindowPlace.h"
 #include "ui/testing/close_forms.h"
 #include "ui/testing/frame_checks.h"
@@ -673,6 +674,40 @@ TEST_F(SetupWindowsTest, TheRightButtonOnTheBackgroundsShowsTheirContextMenus)
     UserAccess *users = UserAccess::open(db);
     rightPress(users);
     EXPECT_EQ(RtClick::openMenu(), nullptr);
+}
+
+// Only the window's own surface opens the company context menu: the right button on a frame, a label, the check
+// box or a button (which pass it on to the window behind) does nothing.
+TEST_F(SetupWindowsTest, TheRightButtonOnTheCompanyDetailsControlsOpensNoMenu)
+{
+    CompanyDetails *details = openDetails();
+    QWidget *line2Label = nullptr;
+    for (QLabel *label : details->findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("Line 2")) line2Label = label;
+    for (const char *name : {"Frame3D1", "Frame3D2", "Frame3D6", "Frame3D7", "Check1", "Exit", "Accounts", "Line 2"}) {
+        SCOPED_TRACE(name);
+        QWidget *w = QLatin1String(name) == QLatin1String("Line 2") ? line2Label
+                                                                    : details->findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(w, nullptr);
+        rightPress(w);
+        EXPECT_EQ(RtClick::openMenu(), nullptr);
+        if (RtClick *open = RtClick::openMenu()) delete open;
+    }
+    rightPress(details);
+    EXPECT_NE(RtClick::openMenu(), nullptr);
+    if (RtClick *open = RtClick::openMenu()) delete open;
+}
+
+// The branch box's small pick button stands at its designed place and size, just left of the box.
+TEST_F(SetupWindowsTest, TheBranchPickButtonHasItsDesignedPlace)
+{
+    CompanyDetails *details = openDetails();
+    auto *pick = details->findChild<QAbstractButton *>(QStringLiteral("btnBranchCode"));
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pick->toolTip(), QStringLiteral("Select Item"));
+    EXPECT_EQ(pick->geometry(), twipsRect(5220, 480, 252, 252));
+    EXPECT_EQ(details->findChild<QLineEdit *>(QStringLiteral("BranchCode"))->geometry().topLeft(),
+              twipsRect(5460, 480, 1032, 288).topLeft());
 }
 
 // The VAT rate stands beside the VAT number: typed on the shown row, it is what the sales orders, quotations and
