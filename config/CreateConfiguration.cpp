@@ -15,6 +15,8 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 using TavConfigMessages::ConfigFile;
 
@@ -55,6 +57,36 @@ bool checkPath(const QString &boxText, ConfigFile file, MsgRequest (*blankMessag
     }
     step.decision = decide(boxText, step.path, file, unattended);
     return step.decision != Decision::Stop;
+}
+
+// The file a path names, however it was typed (a relative path, "." or ".."
+// steps, a link to it), so that two boxes naming one file are seen as one.
+QString sameFileKey(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
+}
+
+// Two of the four paths naming one file would have one written over the other
+// (the configuration file's keys into the company database, the reports
+// database over the company database, error lines appended to a database).
+// False, after its message, when that is so.
+bool pathsAreDistinct(const PathStep &primary, const PathStep &ini, const PathStep &reports,
+                      const PathStep &errorFile)
+{
+    const std::pair<const PathStep *, const char *> steps[] = {{&primary, "Primary Database"},
+                                                               {&ini, "INI File"},
+                                                               {&reports, "Reports Database"},
+                                                               {&errorFile, "Error Log"}};
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        for (std::size_t j = i + 1; j < std::size(steps); ++j)
+            if (sameFileKey(steps[i].first->path) == sameFileKey(steps[j].first->path)) {
+                Msg::show(TavConfigMessages::sameFileTwice(QString::fromLatin1(steps[j].second),
+                                                           QString::fromLatin1(steps[i].second)));
+                return false;
+            }
+    return true;
 }
 
 // The file error of a path that cannot be written: 76 when its folder is missing, else 75.
@@ -128,6 +160,7 @@ CreateOutcome createConfiguration(const ConfigurationFields &f, const CreateOpti
         !checkPath(f.ReportsDBLocation, ConfigFile::ReportsDatabase, M::noReportsDbLocation, unattended, reports) ||
         !checkPath(f.ErrorFileLocation, ConfigFile::ErrorLog, M::noErrorLogLocation, unattended, errorFile))
         return CreateOutcome::Stopped;
+    if (!pathsAreDistinct(primary, ini, reports, errorFile)) return CreateOutcome::Stopped;
 
     try {
         // The databases, from the templates built into the program.

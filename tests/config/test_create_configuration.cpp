@@ -322,3 +322,39 @@ TEST_F(CreateConfigurationTest, AHiddenFileIsNotReplacedWithoutAsking)
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(readFile(hidden), QStringLiteral("not a database"));
 }
+
+// Two boxes naming one file would write one file over the other (the
+// configuration file's keys into the company database, the reports database
+// over the company database): refused before anything is written.
+TEST_F(CreateConfigurationTest, OneFileNamedInTwoBoxesIsRefusedAndNothingWritten)
+{
+    const struct {
+        const char *box;
+        const char *sameAs; // the box whose path it is given
+    } cases[] = {{"INIFileLocation", "PrimaryDBLocation"},
+                 {"ReportsDBLocation", "PrimaryDBLocation"},
+                 {"ErrorFileLocation", "INIFileLocation"},
+                 {"ErrorFileLocation", "ReportsDBLocation"}};
+    const std::pair<const char *, QString> paths[] = {{"INIFileLocation", ini},
+                                                      {"PrimaryDBLocation", primary},
+                                                      {"ReportsDBLocation", reports},
+                                                      {"ErrorFileLocation", errorLog}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        for (const auto &[name, path] : paths) setBox(name, path);
+        QString shared;
+        for (const auto &[name, path] : paths)
+            if (qstrcmp(name, c.sameAs) == 0) shared = path;
+        // Typed another way: spaces around it and a "." step in the folder.
+        const QFileInfo fi(shared);
+        setBox(c.box, QStringLiteral("  ") + fi.absolutePath() + QStringLiteral("/./") +
+                                                   fi.fileName() + QStringLiteral(" "));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Same File In Two Boxes"), vbOK);
+        details->CreateConfiguration_Click();
+        EXPECT_TRUE(msg.done());
+        for (const auto &[name, path] : paths) EXPECT_FALSE(QFileInfo::exists(path)) << name;
+        EXPECT_FALSE(QFileInfo::exists(desktopentry::applicationsFolder()));
+        EXPECT_TRUE(exitCodes.isEmpty());
+    }
+}
