@@ -178,7 +178,12 @@ CreateOutcome createConfiguration(const ConfigurationFields &f, const CreateOpti
     if (options.iniOnly) return CreateOutcome::EndAfterIni;
 
     try {
-        configdb::writeCompanyName(primary.path, f.CompanyName);
+        // A company database the clerk chose to keep keeps its own company name:
+        // the box (which the clerk cannot edit) holds the default name unless it
+        // was read from this very database, so writing it would rename an
+        // existing company, e.g. when a second workstation is set up on it.
+        const bool keptByClerk = !unattended && primary.decision == Decision::Keep;
+        configdb::writeCompanyName(primary.path, f.CompanyName, keptByClerk);
     } catch (const TavError &e) {
         reportFailure(e);
         return CreateOutcome::Stopped;

@@ -146,19 +146,35 @@ TEST_F(CreateConfigurationTest, ExistingIniAnsweredNoIsLeftUntouched)
     EXPECT_TRUE(QFileInfo(reports).isFile());
 }
 
-TEST_F(CreateConfigurationTest, ExistingCompanyDatabaseAnsweredNoIsKeptAndNamed)
+// A kept company database (a second workstation set up on it, its path typed
+// by hand) keeps its own company name: the box holds another name, which the
+// clerk cannot edit. Only a row without a name gets the box's name.
+TEST_F(CreateConfigurationTest, ExistingCompanyDatabaseAnsweredNoIsKeptWithItsName)
 {
-    makeCompany(primary, QStringLiteral("Old Name"));
-    scalar(primary, "SELECT 1"); // opened and closed once more
-    ScriptedMsg msg(gtestMsgFailure());
-    msg.expect(overwrite(primary, vbNo)).expect(created());
-    details->CreateConfiguration_Click();
-    EXPECT_TRUE(msg.done());
-    // The same database (its row kept), renamed.
-    EXPECT_EQ(scalar(primary, "SELECT count(*) FROM [Company Setup]").toLongLong(), 1);
-    EXPECT_EQ(scalar(primary, "SELECT Branchname || '/' || CompanyName FROM [Company Setup]").toString(),
-              QStringLiteral("Main Branch/Acme Trading"));
-    EXPECT_EQ(IniFile(ini).value("DataBases", "PrimaryDataBase"), primary);
+    const struct {
+        const char *before; // nullptr: the row's name is Null
+        const char *after;
+    } cases[] = {{"Old Name", "Old Name"}, {"  ", "Acme Trading"}, {nullptr, "Acme Trading"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before ? c.before : "Null");
+        for (const QString &path : {primary, ini, reports}) QFile::remove(path);
+        makeCompany(primary, QStringLiteral("Old Name"));
+        {
+            auto db = Database::open(primary);
+            db->execute(QStringLiteral("UPDATE [Company Setup] SET CompanyName = ?"),
+                        {c.before ? Variant(QString::fromUtf8(c.before)) : Variant()});
+            db->close();
+        }
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(overwrite(primary, vbNo)).expect(created());
+        details->CreateConfiguration_Click();
+        EXPECT_TRUE(msg.done());
+        // The same database, its row kept.
+        EXPECT_EQ(scalar(primary, "SELECT count(*) FROM [Company Setup]").toLongLong(), 1);
+        EXPECT_EQ(scalar(primary, "SELECT Branchname || '/' || CompanyName FROM [Company Setup]").toString(),
+                  QStringLiteral("Main Branch/") + QString::fromUtf8(c.after));
+        EXPECT_EQ(IniFile(ini).value("DataBases", "PrimaryDataBase"), primary);
+    }
 }
 
 TEST_F(CreateConfigurationTest, ExistingCompanyDatabaseAnsweredYesIsReplacedByANewOne)
