@@ -5,6 +5,8 @@
 
 #include "errors/error_texts.h"
 #include "base/tav_error.h"
+#include "db/database.h"
+#include "db/sessions.h"
 #include "ini/ini_file.h"
 #include "messages.h"
 #include "ui/msg.h"
@@ -89,6 +91,28 @@ bool pathsAreDistinct(const PathStep &primary, const PathStep &ini, const PathSt
     return true;
 }
 
+// A database to be replaced that a running program works in (a live session in
+// it, or a connection that keeps it from being opened exclusively) is not
+// replaced: that program would go on writing into a file no longer there, and
+// its clerk's work would be lost. Raises TavError 3045 then. A file that is no
+// database at all may be replaced.
+void refuseReplacingDatabaseInUse(const QString &path)
+{
+    if (!QFileInfo::exists(path)) return;
+    OpenOptions exclusive;
+    exclusive.exclusive = true;
+    std::shared_ptr<Database> db;
+    try {
+        db = Database::open(path, exclusive);
+    } catch (const TavError &e) {
+        if (e.number() == 3045 || e.number() == 3356) throw;
+        return;
+    }
+    const bool inUse = db->tableExists(QStringLiteral("Sessions")) && !Sessions::liveSessions(*db).empty();
+    db->close();
+    if (inUse) throw TavError(3045, errorDescription(3045), path);
+}
+
 // The file error of a path that cannot be written: 76 when its folder is missing, else 75.
 [[noreturn]] void throwFileError(const QString &path)
 {
@@ -163,7 +187,10 @@ CreateOutcome createConfiguration(const ConfigurationFields &f, const CreateOpti
     if (!pathsAreDistinct(primary, ini, reports, errorFile)) return CreateOutcome::Stopped;
 
     try {
-        // The databases, from the templates built into the program.
+        // The databases, from the templates built into the program; none is
+        // replaced while a program works in it (checked before anything is written).
+        if (primary.decision == Decision::Replace) refuseReplacingDatabaseInUse(primary.path);
+        if (reports.decision == Decision::Replace) refuseReplacingDatabaseInUse(reports.path);
         if (primary.decision == Decision::Replace) createDatabaseFromTemplate(TemplateKind::Company, primary.path);
         if (reports.decision == Decision::Replace) createDatabaseFromTemplate(TemplateKind::Reports, reports.path);
         // The error log is only named: the main program creates it and appends to

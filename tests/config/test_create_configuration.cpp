@@ -4,6 +4,7 @@
 
 #include "DesktopEntry.h"
 
+#include "db/sessions.h"
 #include "ini/ini_file.h"
 #include "schema/schema_builder.h"
 
@@ -373,4 +374,32 @@ TEST_F(CreateConfigurationTest, OneFileNamedInTwoBoxesIsRefusedAndNothingWritten
         EXPECT_FALSE(QFileInfo::exists(desktopentry::applicationsFolder()));
         EXPECT_TRUE(exitCodes.isEmpty());
     }
+}
+
+// A company database that a clerk's program works in is not replaced under it
+// (answered Yes): the run stops before anything is written; once that program
+// has ended, the same answer replaces it.
+TEST_F(CreateConfigurationTest, ACompanyDatabaseInUseIsNotReplaced)
+{
+    makeCompany(primary, QStringLiteral("Old Name"));
+    auto clerk = Database::open(primary);
+    const std::int64_t session = Sessions::registerSession(*clerk, QStringLiteral("clerk"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(overwrite(primary, vbYes)).expect(QStringLiteral("TavConfig"), vbOK);
+        details->CreateConfiguration_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(scalar(primary, "SELECT CompanyName FROM [Company Setup]").toString(), QStringLiteral("Old Name"));
+        EXPECT_FALSE(QFileInfo::exists(ini));
+        EXPECT_FALSE(QFileInfo::exists(reports));
+        EXPECT_TRUE(details->isVisible());
+    }
+    Sessions::removeSession(*clerk, session);
+    clerk->close();
+    clerk.reset();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(overwrite(primary, vbYes)).expect(created());
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar(primary, "SELECT CompanyName FROM [Company Setup]").toString(), QStringLiteral("Acme Trading"));
 }
