@@ -403,3 +403,19 @@ TEST_F(CreateConfigurationTest, ACompanyDatabaseInUseIsNotReplaced)
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(scalar(primary, "SELECT CompanyName FROM [Company Setup]").toString(), QStringLiteral("Acme Trading"));
 }
+
+// The reports database keeps no sessions: a program that has it open keeps it
+// from being replaced all the same.
+TEST_F(CreateConfigurationTest, AnOpenReportsDatabaseIsNotReplaced)
+{
+    createTemplateDatabase(TemplateKind::Reports, reports);
+    auto open = Database::open(reports);
+    open->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(overwrite(reports, vbYes)).expect(QStringLiteral("TavConfig"), vbOK);
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(QFileInfo::exists(primary));
+    EXPECT_FALSE(QFileInfo::exists(ini));
+    open->close();
+}
