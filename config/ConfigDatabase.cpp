@@ -78,11 +78,13 @@ CompanyNameRead readCompanyName(const QString &path, const QString &defaultName)
     });
 }
 
-void writeCompanyName(const QString &path, const QString &name)
+void writeCompanyName(const QString &path, const QString &name, bool keepExistingName)
 {
     std::shared_ptr<Database> db = Database::open(path);
     inTransaction(db, [&](Database &d) {
         const CompanyRow row = companyRow(d);
+        if (row.found && keepExistingName && !row.name.isNull() && !row.name.toString().trimmed().isEmpty())
+            return true;
         if (row.found)
             d.execute(QStringLiteral("UPDATE [Company Setup] SET [CompanyName] = ? WHERE [ID] = ?"),
                       {name, Variant(static_cast<long long>(row.id))});

@@ -30,7 +30,9 @@ struct CompanyNameRead {
 CompanyNameRead readCompanyName(const QString &path, const QString &defaultName);
 
 // Writes name into the company's row; an empty [Company Setup] gets its first
-// row as above with this name. Raises TavError on failure (nothing written).
-void writeCompanyName(const QString &path, const QString &name);
+// row as above with this name. With keepExistingName, a row that already holds
+// a name keeps it (only a Null or blank name is written). Raises TavError on
+// failure (nothing written).
+void writeCompanyName(const QString &path, const QString &name, bool keepExistingName = false);
 
 } // namespace configdb

@@ -5,6 +5,8 @@
 
 #include "errors/error_texts.h"
 #include "base/tav_error.h"
+#include "db/database.h"
+#include "db/sessions.h"
 #include "ini/ini_file.h"
 #include "messages.h"
 #include "ui/msg.h"
@@ -15,6 +17,8 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 using TavConfigMessages::ConfigFile;
 
@@ -55,6 +59,58 @@ bool checkPath(const QString &boxText, ConfigFile file, MsgRequest (*blankMessag
     }
     step.decision = decide(boxText, step.path, file, unattended);
     return step.decision != Decision::Stop;
+}
+
+// The file a path names, however it was typed (a relative path, "." or ".."
+// steps, a link to it), so that two boxes naming one file are seen as one.
+QString sameFileKey(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
+}
+
+// Two of the four paths naming one file would have one written over the other
+// (the configuration file's keys into the company database, the reports
+// database over the company database, error lines appended to a database).
+// False, after its message, when that is so.
+bool pathsAreDistinct(const PathStep &primary, const PathStep &ini, const PathStep &reports,
+                      const PathStep &errorFile)
+{
+    const std::pair<const PathStep *, const char *> steps[] = {{&primary, "Primary Database"},
+                                                               {&ini, "INI File"},
+                                                               {&reports, "Reports Database"},
+                                                               {&errorFile, "Error Log"}};
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        for (std::size_t j = i + 1; j < std::size(steps); ++j)
+            if (sameFileKey(steps[i].first->path) == sameFileKey(steps[j].first->path)) {
+                Msg::show(TavConfigMessages::sameFileTwice(QString::fromLatin1(steps[j].second),
+                                                           QString::fromLatin1(steps[i].second)));
+                return false;
+            }
+    return true;
+}
+
+// A database to be replaced that a running program works in (a live session in
+// it, or a connection that keeps it from being opened exclusively) is not
+// replaced: that program would go on writing into a file no longer there, and
+// its clerk's work would be lost. Raises TavError 3045 then. A file that is no
+// database at all may be replaced.
+void refuseReplacingDatabaseInUse(const QString &path)
+{
+    if (!QFileInfo::exists(path)) return;
+    OpenOptions exclusive;
+    exclusive.exclusive = true;
+    std::shared_ptr<Database> db;
+    try {
+        db = Database::open(path, exclusive);
+    } catch (const TavError &e) {
+        if (e.number() == 3045 || e.number() == 3356) throw;
+        return;
+    }
+    const bool inUse = db->tableExists(QStringLiteral("Sessions")) && !Sessions::liveSessions(*db).empty();
+    db->close();
+    if (inUse) throw TavError(3045, errorDescription(3045), path);
 }
 
 // The file error of a path that cannot be written: 76 when its folder is missing, else 75.
@@ -128,9 +184,13 @@ CreateOutcome createConfiguration(const ConfigurationFields &f, const CreateOpti
         !checkPath(f.ReportsDBLocation, ConfigFile::ReportsDatabase, M::noReportsDbLocation, unattended, reports) ||
         !checkPath(f.ErrorFileLocation, ConfigFile::ErrorLog, M::noErrorLogLocation, unattended, errorFile))
         return CreateOutcome::Stopped;
+    if (!pathsAreDistinct(primary, ini, reports, errorFile)) return CreateOutcome::Stopped;
 
     try {
-        // The databases, from the templates built into the program.
+        // The databases, from the templates built into the program; none is
+        // replaced while a program works in it (checked before anything is written).
+        if (primary.decision == Decision::Replace) refuseReplacingDatabaseInUse(primary.path);
+        if (reports.decision == Decision::Replace) refuseReplacingDatabaseInUse(reports.path);
         if (primary.decision == Decision::Replace) createDatabaseFromTemplate(TemplateKind::Company, primary.path);
         if (reports.decision == Decision::Replace) createDatabaseFromTemplate(TemplateKind::Reports, reports.path);
         // The error log is only named: the main program creates it and appends to
@@ -145,7 +205,12 @@ CreateOutcome createConfiguration(const ConfigurationFields &f, const CreateOpti
     if (options.iniOnly) return CreateOutcome::EndAfterIni;
 
     try {
-        configdb::writeCompanyName(primary.path, f.CompanyName);
+        // A company database the clerk chose to keep keeps its own company name:
+        // the box (which the clerk cannot edit) holds the default name unless it
+        // was read from this very database, so writing it would rename an
+        // existing company, e.g. when a second workstation is set up on it.
+        const bool keptByClerk = !unattended && primary.decision == Decision::Keep;
+        configdb::writeCompanyName(primary.path, f.CompanyName, keptByClerk);
     } catch (const TavError &e) {
         reportFailure(e);
         return CreateOutcome::Stopped;

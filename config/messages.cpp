@@ -76,6 +76,15 @@ MsgRequest overwriteFile(const QString &boxText, ConfigFile file)
             0};
 }
 
+MsgRequest sameFileTwice(const QString &what, const QString &other)
+{
+    return {QStringLiteral("Same File In Two Boxes"),
+            QStringLiteral("The location of the %1 is the same file as the location of the %2!\n"
+                           "Each of them must be a file of its own. Change one of the two locations.")
+                    .arg(what, other),
+            MsgIcon::Critical, MsgButtons::OK, 0};
+}
+
 MsgRequest shortcutCreated()
 {
     return {QStringLiteral("New Company Created Successfully"),

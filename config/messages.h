@@ -29,6 +29,10 @@ enum class ConfigFile { PrimaryDatabase, IniFile, ReportsDatabase, ErrorLog };
 // boxText is the path as typed in its box (untrimmed).
 MsgRequest overwriteFile(const QString &boxText, ConfigFile file);
 
+// Two boxes name one file (what, other: "Primary Database", "INI File",
+// "Reports Database", "Error Log"); the creation stops before anything is written.
+MsgRequest sameFileTwice(const QString &what, const QString &other);
+
 // The shortcut (desktop entry) was made.
 MsgRequest shortcutCreated();
 // The shortcut could not be made or did not read back as written.

@@ -4,6 +4,7 @@
 
 #include "DesktopEntry.h"
 
+#include "db/sessions.h"
 #include "ini/ini_file.h"
 #include "schema/schema_builder.h"
 
@@ -146,19 +147,35 @@ TEST_F(CreateConfigurationTest, ExistingIniAnsweredNoIsLeftUntouched)
     EXPECT_TRUE(QFileInfo(reports).isFile());
 }
 
-TEST_F(CreateConfigurationTest, ExistingCompanyDatabaseAnsweredNoIsKeptAndNamed)
+// A kept company database (a second workstation set up on it, its path typed
+// by hand) keeps its own company name: the box holds another name, which the
+// clerk cannot edit. Only a row without a name gets the box's name.
+TEST_F(CreateConfigurationTest, ExistingCompanyDatabaseAnsweredNoIsKeptWithItsName)
 {
-    makeCompany(primary, QStringLiteral("Old Name"));
-    scalar(primary, "SELECT 1"); // opened and closed once more
-    ScriptedMsg msg(gtestMsgFailure());
-    msg.expect(overwrite(primary, vbNo)).expect(created());
-    details->CreateConfiguration_Click();
-    EXPECT_TRUE(msg.done());
-    // The same database (its row kept), renamed.
-    EXPECT_EQ(scalar(primary, "SELECT count(*) FROM [Company Setup]").toLongLong(), 1);
-    EXPECT_EQ(scalar(primary, "SELECT Branchname || '/' || CompanyName FROM [Company Setup]").toString(),
-              QStringLiteral("Main Branch/Acme Trading"));
-    EXPECT_EQ(IniFile(ini).value("DataBases", "PrimaryDataBase"), primary);
+    const struct {
+        const char *before; // nullptr: the row's name is Null
+        const char *after;
+    } cases[] = {{"Old Name", "Old Name"}, {"  ", "Acme Trading"}, {nullptr, "Acme Trading"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before ? c.before : "Null");
+        for (const QString &path : {primary, ini, reports}) QFile::remove(path);
+        makeCompany(primary, QStringLiteral("Old Name"));
+        {
+            auto db = Database::open(primary);
+            db->execute(QStringLiteral("UPDATE [Company Setup] SET CompanyName = ?"),
+                        {c.before ? Variant(QString::fromUtf8(c.before)) : Variant()});
+            db->close();
+        }
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(overwrite(primary, vbNo)).expect(created());
+        details->CreateConfiguration_Click();
+        EXPECT_TRUE(msg.done());
+        // The same database, its row kept.
+        EXPECT_EQ(scalar(primary, "SELECT count(*) FROM [Company Setup]").toLongLong(), 1);
+        EXPECT_EQ(scalar(primary, "SELECT Branchname || '/' || CompanyName FROM [Company Setup]").toString(),
+                  QStringLiteral("Main Branch/") + QString::fromUtf8(c.after));
+        EXPECT_EQ(IniFile(ini).value("DataBases", "PrimaryDataBase"), primary);
+    }
 }
 
 TEST_F(CreateConfigurationTest, ExistingCompanyDatabaseAnsweredYesIsReplacedByANewOne)
@@ -321,4 +338,84 @@ TEST_F(CreateConfigurationTest, AHiddenFileIsNotReplacedWithoutAsking)
     details->CreateConfiguration_Click();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(readFile(hidden), QStringLiteral("not a database"));
+}
+
+// Two boxes naming one file would write one file over the other (the
+// configuration file's keys into the company database, the reports database
+// over the company database): refused before anything is written.
+TEST_F(CreateConfigurationTest, OneFileNamedInTwoBoxesIsRefusedAndNothingWritten)
+{
+    const struct {
+        const char *box;
+        const char *sameAs; // the box whose path it is given
+    } cases[] = {{"INIFileLocation", "PrimaryDBLocation"},
+                 {"ReportsDBLocation", "PrimaryDBLocation"},
+                 {"ErrorFileLocation", "INIFileLocation"},
+                 {"ErrorFileLocation", "ReportsDBLocation"}};
+    const std::pair<const char *, QString> paths[] = {{"INIFileLocation", ini},
+                                                      {"PrimaryDBLocation", primary},
+                                                      {"ReportsDBLocation", reports},
+                                                      {"ErrorFileLocation", errorLog}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        for (const auto &[name, path] : paths) setBox(name, path);
+        QString shared;
+        for (const auto &[name, path] : paths)
+            if (qstrcmp(name, c.sameAs) == 0) shared = path;
+        // Typed another way: spaces around it and a "." step in the folder.
+        const QFileInfo fi(shared);
+        setBox(c.box, QStringLiteral("  ") + fi.absolutePath() + QStringLiteral("/./") +
+                                                   fi.fileName() + QStringLiteral(" "));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Same File In Two Boxes"), vbOK);
+        details->CreateConfiguration_Click();
+        EXPECT_TRUE(msg.done());
+        for (const auto &[name, path] : paths) EXPECT_FALSE(QFileInfo::exists(path)) << name;
+        EXPECT_FALSE(QFileInfo::exists(desktopentry::applicationsFolder()));
+        EXPECT_TRUE(exitCodes.isEmpty());
+    }
+}
+
+// A company database that a clerk's program works in is not replaced under it
+// (answered Yes): the run stops before anything is written; once that program
+// has ended, the same answer replaces it.
+TEST_F(CreateConfigurationTest, ACompanyDatabaseInUseIsNotReplaced)
+{
+    makeCompany(primary, QStringLiteral("Old Name"));
+    auto clerk = Database::open(primary);
+    const std::int64_t session = Sessions::registerSession(*clerk, QStringLiteral("clerk"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(overwrite(primary, vbYes)).expect(QStringLiteral("TavConfig"), vbOK);
+        details->CreateConfiguration_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(scalar(primary, "SELECT CompanyName FROM [Company Setup]").toString(), QStringLiteral("Old Name"));
+        EXPECT_FALSE(QFileInfo::exists(ini));
+        EXPECT_FALSE(QFileInfo::exists(reports));
+        EXPECT_TRUE(details->isVisible());
+    }
+    Sessions::removeSession(*clerk, session);
+    clerk->close();
+    clerk.reset();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(overwrite(primary, vbYes)).expect(created());
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar(primary, "SELECT CompanyName FROM [Company Setup]").toString(), QStringLiteral("Acme Trading"));
+}
+
+// The reports database keeps no sessions: a program that has it open keeps it
+// from being replaced all the same.
+TEST_F(CreateConfigurationTest, AnOpenReportsDatabaseIsNotReplaced)
+{
+    createTemplateDatabase(TemplateKind::Reports, reports);
+    auto open = Database::open(reports);
+    open->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(overwrite(reports, vbYes)).expect(QStringLiteral("TavConfig"), vbOK);
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(QFileInfo::exists(primary));
+    EXPECT_FALSE(QFileInfo::exists(ini));
+    open->close();
 }
