@@ -1,0 +1,90 @@
+// The cash book posting beside its main path: another clerk holding the
+// company, one account named as both control accounts, a payment spread over
+// the age buckets, and a bank line at another branch.
+
+#include "cashbook/cashbook_fixture.h"
+
+#include "db/statement.h"
+
+#include <array>
+
+using cashbook::cur;
+using cashbook::line;
+
+// Another clerk holds the company: the posting gives up with the aborting box
+// (its title begins with a blank), writes nothing, and the same entry posts
+// once the company is free again.
+TEST_F(CashBookTest, AnotherClerksLockAbortsTheCashBookUpdateAndTheEntryPostsLater)
+{
+    CashBookEntry entry(CashBookMode::CashBook);
+    CashBookLine receipt = line(QStringLiteral("1100"), "-100", QStringLiteral("C1"));
+    receipt.takeAllocation(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    entry.store(receipt);
+    entry.store(line(QStringLiteral("8400"), "100"));
+
+    const QString before = cashbook::dumpAll(*db);
+    auto other = cashbook::openCompany(tempDir());
+    other->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    db->setBusyTimeout(20);
+    const CashBookPostResult refused = post(entry);
+    other->execute(QStringLiteral("ROLLBACK"));
+    db->setBusyTimeout(5000);
+    EXPECT_FALSE(refused.posted);
+    ASSERT_TRUE(refused.refusal.has_value());
+    EXPECT_EQ(refused.refusal->title, QStringLiteral(" Aborting Cashbook Update"));
+    EXPECT_TRUE(refused.refusal->text.startsWith(QLatin1Char(' '))) << refused.refusal->text.toStdString();
+    EXPECT_GT(refused.refusal->text.trimmed().size(), 0);
+    EXPECT_EQ(refused.refusal->icon, MsgIcon::Critical);
+    EXPECT_EQ(cashbook::dumpAll(*db), before);
+
+    ASSERT_TRUE(post(entry).posted);
+    EXPECT_EQ(row(QStringLiteral("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?"), {invoiceId()}),
+              QStringLiteral("-100|3"));
+    expectBooks();
+}
+
+// When the debtors and the creditors control accounts are one account, its
+// lines post to the customer side only.
+TEST_F(CashBookTest, OneAccountAsBothControlsPostsToTheCustomer)
+{
+    setOption("DefaultCrsControl", QStringLiteral("1100"));
+    const long long suppliers = scalar(QStringLiteral("SELECT COUNT(*) FROM CrsTrans")).toLongLong();
+    CashBookEntry entry(CashBookMode::CashBook);
+    entry.store(line(QStringLiteral("1100"), "-40", QStringLiteral("C1")));
+    entry.store(line(QStringLiteral("8400"), "40"));
+    ASSERT_TRUE(post(entry).posted);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CrsTrans")).toLongLong(), suppliers);
+    EXPECT_EQ(row(QStringLiteral("SELECT Code, [Type], Amount FROM DrsTrans ORDER BY ID DESC LIMIT 1")),
+              QStringLiteral("C1|CB|-40"));
+}
+
+// A receipt spread over the age buckets: the new transaction carries each
+// bucket and Paid as their negated sum; the customer's balances move bucket by
+// bucket; a bank line at branch 001 is written at that branch.
+TEST_F(CashBookTest, ReceiptOverTheAgeBucketsAtAnotherBranch)
+{
+    const char *columns[] = {"BalCurr", "Bal30Days", "Bal60Days", "Bal90Days", "Bal120Days"};
+    const auto balance = [&](const char *column) {
+        return money(QStringLiteral("SELECT %1 FROM Debtors WHERE BranchCode = '001' AND Code = 'C2'")
+                             .arg(QLatin1String(column)));
+    };
+    std::array<Currency, 5> before;
+    for (int i = 0; i < 5; ++i) before[i] = balance(columns[i]);
+    CashBookEntry entry(CashBookMode::CashBook);
+    CashBookLine receipt = line(QStringLiteral("1100"), "-100", QStringLiteral("C2"), QStringLiteral("R7"),
+                                QStringLiteral("001"));
+    receipt.buckets = {cur("-10"), cur("-20"), cur("-30"), cur("-15"), cur("-25")};
+    receipt.cleared = true;
+    entry.store(receipt);
+    entry.store(line(QStringLiteral("8400"), "100", QString(), QStringLiteral("R7"), QStringLiteral("001")));
+    ASSERT_TRUE(post(entry).posted);
+    EXPECT_EQ(row(QStringLiteral("SELECT BranchCode, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, Paid, "
+                                 "PeriodCleared FROM DrsTrans WHERE Code = 'C2' ORDER BY ID DESC LIMIT 1")),
+              QStringLiteral("001|-10|-20|-30|-15|-25|100|3"));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(balance(columns[i]), before[i] + receipt.buckets[i]) << columns[i];
+    EXPECT_EQ(row(QStringLiteral("SELECT BranchCode, Code, Amount, [Transaction] FROM CashBookTrans")),
+              QStringLiteral("001|8400|100|R7"));
+    EXPECT_EQ(money(QStringLiteral("SELECT Actual3 FROM GeneralLedger WHERE BranchCode = '001' AND Code = '8400'")),
+              cur("100"));
+    expectBooks();
+}
