@@ -10,6 +10,7 @@
 
 #include "value/tolerances.h"
 
+#include <array>
 #include <set>
 
 using posting::cur;
@@ -261,6 +262,66 @@ TEST_F(SupplierCreditTest, TheCreditMovesTheBucketsAndCountsItselfPaid)
                   "WHERE [Transaction] = 'CR-1'"),
               QStringLiteral("CC|300|100|200|-300|4"));
     expectBooks();
+}
+
+// The credit note's own row records how the credit was spread over the ageing
+// buckets, counts itself paid by that spread and is cleared in the posting
+// period only when the allocation window allocated whole transactions; the
+// supplier's buckets move by the same amounts and the period column by the
+// total, except for a date in the previous year, whose period column is the
+// previous year's.
+TEST_F(SupplierCreditTest, TheCreditsOwnRowRecordsItsSpreadAndClearsOnlyWhenAllocatedWhole)
+{
+    struct Case {
+        std::array<const char *, 5> buckets;
+        bool markAllCleared;
+        vb::Date date;
+        const char *rep;
+        const char *ownRow;    // AgeCurr..Age120Days|Paid|PeriodCleared|Period|Rep
+        const char *movements; // BalCurr..Bal120Days|Actual4|Year1Actual10 moves
+    };
+    const Case cases[] = {
+            {{"100", "0", "200", "0", "0"}, true, posting::period4Date(), "R1",
+             "100|0|200|0|0|-300|4|4|R1", "100|0|200|0|0|300|0"},
+            {{"10", "20", "30", "40", "200"}, false, posting::period4Date(), "  R2  ",
+             "10|20|30|40|200|-300|100|4|R2", "10|20|30|40|200|300|0"},
+            {{"0", "0", "0", "300", "0"}, true, posting::periodM2Date(), "   ",
+             "0|0|0|300|0|-300|-2|-2|", "0|0|0|300|0|0|300"},
+            {{"300", "0", "0", "0", "0"}, false, posting::periodM2Date(), "",
+             "300|0|0|0|0|-300|100|-2|", "300|0|0|0|0|0|300"},
+    };
+    const QString balances = QStringLiteral(
+            "SELECT BalCurr, Bal30Days, Bal60Days, Bal90Days, Bal120Days, Actual4, Year1Actual10 FROM Creditors "
+            "WHERE Code = 'V1'");
+    auto read = [&] {
+        std::array<Currency, 7> v{};
+        Statement s(*db, balances);
+        if (s.step())
+            for (int i = 0; i < 7; ++i) v[i] = s.value(i).toCurrency();
+        return v;
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        const QString ref = QStringLiteral("CS%1").arg(++n);
+        const std::array<Currency, 7> before = read();
+        AllocationResult a;
+        for (int i = 0; i < 5; ++i) a.buckets[i] = cur(c.buckets[i]);
+        a.markAllCleared = c.markAllCleared;
+        DocumentModel m = supplier::document(kCrn, {line(QStringLiteral("A1"), 1, 300, 0, 0)}, ref,
+                                             QStringLiteral("V1"), QStringLiteral("000"), c.date);
+        m.header.rep = QString::fromLatin1(c.rep);
+        postOk(m, a);
+        EXPECT_EQ(row("SELECT AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, Paid, PeriodCleared, Period, "
+                      "Rep FROM CrsTrans WHERE [Transaction] = ? AND Rep IS NOT NULL",
+                      {ref}),
+                  QString::fromLatin1(c.ownRow));
+        const std::array<Currency, 7> after = read();
+        QStringList moved;
+        for (int i = 0; i < 7; ++i) moved << (after[i] - before[i]).toFixed(2).remove(QStringLiteral(".00"));
+        EXPECT_EQ(moved.join(QLatin1Char('|')), QString::fromLatin1(c.movements));
+        expectBooks();
+    }
 }
 
 TEST_F(SupplierCreditTest, AllocationsAddToPaidAndClearWithinTolerance)
