@@ -18,10 +18,13 @@
 #include "ui/MdiChild.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
+#include "ui/Twips.h"
+#include "ui/WindowPlace.h"
 #include "ui/msg.h"
 #include "value/format.h"
 #include "value/locale.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
@@ -72,22 +75,44 @@ SalesAgents *openTemplateList(ListKind kind)
     list->setCaption(listKindInfo(kind).caption.toString());
     list->resize(twipsToPixels(9800), list->height());
     list->grid()->resize(twipsToPixels(9500), list->grid()->height());
-    list->model()->setColumns({templateColumn("ID", "ID", 0, false), templateColumn("BranchCode", "BranchCode", 0, false),
-                               templateColumn("CompanyCode", "CompanyCode", 0, false), templateColumn("JobCardNo", "JobCardNo", 0, false),
-                               templateColumn("Description", "Description", 2500), templateColumn("UsedYesNo", "Used", 500, true, "Yes/No"),
-                               templateColumn("Comments", "Comments", 2500), templateColumn("Quantity", "Quantity", 700, true, "Fixed"),
-                               templateColumn("Cost", "Cost", 900, true, "Fixed"), templateColumn("SellPrice", "SellPrice", 900, true, "Fixed"),
-                               templateColumn("JobCategory", "Category", 1000)});
-    list->setRecordset(std::make_unique<Recordset>(
+    auto items = std::make_unique<Recordset>(
             PrimaryDB(),
             QStringLiteral("SELECT * FROM JobCardItems WHERE JobCardNo = ? AND CompanyCode = ? ORDER BY Description"),
-            RecordsetType::Dynaset, Binds{kTemplateJobCardNo.toString(), programState().CurrentCompanyCode}));
+            RecordsetType::Dynaset, Binds{kTemplateJobCardNo.toString(), programState().CurrentCompanyCode});
+    std::vector<GridColumn> columns = {
+            templateColumn("ID", "ID", 0, false), templateColumn("BranchCode", "BranchCode", 0, false),
+            templateColumn("CompanyCode", "CompanyCode", 0, false), templateColumn("JobCardNo", "JobCardNo", 0, false),
+            templateColumn("Description", "Description", 2500), templateColumn("UsedYesNo", "Used", 500, true, "Yes/No"),
+            templateColumn("Comments", "Comments", 2500), templateColumn("Quantity", "Quantity", 700, true, "Fixed"),
+            templateColumn("Cost", "Cost", 900, true, "Fixed"), templateColumn("SellPrice", "SellPrice", 900, true, "Fixed"),
+            templateColumn("JobCategory", "Category", 1000)};
+    // The item's other columns follow in the table's order under their own
+    // names, at the grid's default width (wide enough for the name).
+    const int defaultTwips = int(pixelsToTwips(list->grid()->horizontalHeader()->defaultSectionSize()));
+    for (int i = 0; i < items->fieldCount(); ++i) {
+        const QString name = items->field(i).name();
+        const bool laidOut = std::any_of(columns.begin(), columns.end(),
+                                         [&](const GridColumn &c) { return c.field.compare(name, Qt::CaseInsensitive) == 0; });
+        if (laidOut) continue;
+        GridColumn c = GridColumn::of(name, name, headingWidthTwips(list->grid(), name, defaultTwips), true, false);
+        columns.push_back(c);
+    }
+    list->model()->setColumns(std::move(columns));
+    list->setRecordset(std::move(items));
     // Nothing chosen in an earlier opening stays chosen.
     list->grid()->clearSelection();
     list->setEditing(true, true, true);
     list->NoReSizeColumns();
-    moveFormTwips(list, 500, 500);
     return list;
+}
+
+// Shows the template list in front, 500 twips from the main window's left and
+// top edges (not beside the job card, where a pick list goes), at every
+// opening.
+void showTemplateList(SalesAgents *list)
+{
+    list->showList();
+    moveFormTwips(list, 500, 500);
 }
 
 // Shows the card's new lines and totals when the window still shows that
@@ -163,7 +188,7 @@ SalesAgents *EditTemplateItems(JobCard &)
         row->setValue(QStringLiteral("SellPrice"), item->sellPrice);
     };
     model->setEditHooks(hooks);
-    list->showList();
+    showTemplateList(list);
     return list;
 }
 
@@ -186,7 +211,7 @@ SalesAgents *AddSelectedItemsFromTemplate(JobCard &form)
         const JobCard *form = JobCard::openForm();
         return addChosenTemplateItems(l, form ? form->context() : card, *chosen);
     });
-    list->showList();
+    showTemplateList(list);
     return list;
 }
 

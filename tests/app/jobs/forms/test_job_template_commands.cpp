@@ -16,6 +16,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
 #include "ui/Twips.h"
+#include "ui/WindowPlace.h"
 #include "ui/testing/close_forms.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
@@ -23,6 +24,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
@@ -302,3 +304,62 @@ TEST_F(TemplateCommandsTest, AddItemsCopiesOntoTheCardTheWindowShowsWhenPressed)
 }
 
 } // namespace
+
+// The template list opens 500 twips from the main window's left and top edges
+// in either mode, the first opening too, and shows every column of the items
+// in the table's order: the four keys hidden, the seven laid out, and the rest
+// (invoiced, stock-linked, brand, other category, issue date, period, complete,
+// remote ID) under their own names.
+TEST_F(TemplateCommandsTest, TheTemplateListOpensAt500TwipsWithEveryColumnOfTheItems)
+{
+    tavtest::deleteLoadedForms();
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    ASSERT_TRUE(LoadJobCard(db, QStringLiteral("12")));
+    card = JobCard::openForm();
+    card->showLoaded();
+    for (SalesAgents *(*open)(JobCard &) : {EditTemplateItems, AddSelectedItemsFromTemplate}) {
+        SalesAgents *list = open(*card);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(formWindow(list)->pos(), QPoint(twipsToPixels(500), twipsToPixels(500)));
+        EXPECT_EQ(list->width(), twipsToPixels(9800));
+        QStringList shown;
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            if (!list->grid()->isColumnHidden(c))
+                shown << list->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(shown.join(QLatin1Char('|')),
+                  "Description|Used|Comments|Quantity|Cost|SellPrice|Category|Invoiced|StockLinked|Brand|"
+                  "OtherCategory|IssueDate|FinPeriod|Complete|RemoteTableID");
+        // A row's other columns are typed into as its laid-out ones are.
+        EXPECT_EQ(list->model()->value(0, QStringLiteral("Brand")).toText(), QString());
+        list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    tavtest::deleteLoadedForms();
+    FormRegistry::global().setMdiArea(nullptr);
+}
+
+// Only the template list opened for editing fills an item from a stock code
+// typed as its description; the list items are chosen from keeps what is
+// typed, also after the list was opened for editing first.
+TEST_F(TemplateCommandsTest, TheChoosingListKeepsAStockCodeAsTyped)
+{
+    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SellPrice) VALUES "
+         "('00', '000', 'SPARK', 'Spark plug', 2.5, 6)");
+    for (bool editedFirst : {false, true}) {
+        SCOPED_TRACE(editedFirst);
+        exec("DELETE FROM JobCardItems WHERE Description = 'Spark'");
+        if (editedFirst) EditTemplateItems(*card);
+        SalesAgents *list = AddSelectedItemsFromTemplate(*card);
+        RecordsetModel *model = list->model();
+        const int line = model->newRowLine();
+        ASSERT_GE(line, 0);
+        ASSERT_TRUE(model->setData(model->index(line, 4), QStringLiteral("Spark"), Qt::EditRole));
+        ASSERT_TRUE(model->submitRow());
+        EXPECT_EQ(rows("SELECT Description, IFNULL(Comments, '-'), Cost, JobCardNo FROM JobCardItems WHERE "
+                       "Description = 'Spark'"),
+                  "Spark|-|0|Template");
+    }
+}
