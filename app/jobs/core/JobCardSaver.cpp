@@ -91,7 +91,8 @@ SaveResult JobCardSaver::save(const JobCardHeader &h)
         m_message = JobMessages::invalidCustomerInBranch(customer, h.branch);
         return SaveResult::Refused;
     }
-    const vb::Date moment = vb::Date::fromSeconds(date.seconds() + time.value_or(0));
+    // The appointment is made to the minute: seconds typed into the time are dropped.
+    const vb::Date moment = vb::Date::fromSeconds(date.seconds() + time.value_or(0) / 60 * 60);
     try {
         // The line being typed is written first, on its own, as the grid
         // writes a line it leaves: a header write that fails and rolls back

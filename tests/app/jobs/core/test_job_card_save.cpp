@@ -154,11 +154,17 @@ TEST_F(JobsTest, AppointmentQuestionsDecideWhetherOneIsCreated)
         int answer;
         const char *asked;
         long long appointments;
+        const char *from = ""; // the new appointment's start and end
     } cases[] = {
-            {"future, yes", "2024-03-20", "", vbYes, "Create Appointment For Job?", 1},
+            {"future, yes", "2024-03-20", "", vbYes, "Create Appointment For Job?", 1, "2024-03-20"},
             {"future, no, time given", "2024-03-20", "09:00", vbNo,
              "Create Appointment For Job?,Create Appointment?", 0},
-            {"past with a time, yes", "2024-03-05", "10:30", vbYes, "Create Appointment?", 1},
+            {"past with a time, yes", "2024-03-05", "10:30", vbYes, "Create Appointment?", 1, "2024-03-05 10:30:00"},
+            // The appointment is made to the minute, as the time is written "hh:mm".
+            {"past with a time to the second, yes", "2024-03-05", "10:30:45", vbYes, "Create Appointment?", 1,
+             "2024-03-05 10:30:00"},
+            {"past with a time after noon, yes", "2024-03-05", "2:15 PM", vbYes, "Create Appointment?", 1,
+             "2024-03-05 14:15:00"},
             {"past without a time", "2024-03-05", "", vbYes, "", 0},
     };
     int n = 40;
@@ -181,6 +187,11 @@ TEST_F(JobsTest, AppointmentQuestionsDecideWhetherOneIsCreated)
                                        "AND BranchCode = '001' AND Details = ?"),
                         {number, h.description}),
                   c.appointments);
+        if (c.appointments > 0) {
+            EXPECT_EQ(text(QStringLiteral("SELECT FromDateTime || '|' || ToDateTime FROM Appointments WHERE JobCardNo = ?"),
+                           {number}),
+                      QString::fromLatin1(c.from) + u'|' + QString::fromLatin1(c.from));
+        }
         // A card with an appointment names it.
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards c JOIN Appointments a ON a.AppointmentID = "
                                        "c.AppointmentID AND a.JobCardNo = c.JobCardNo WHERE c.JobCardNo = ?"),
