@@ -333,7 +333,13 @@ TEST_F(TemplateCommandsTest, TheTemplateListOpensAt500TwipsWithEveryColumnOfTheI
                   "Description|Used|Comments|Quantity|Cost|SellPrice|Category|Invoiced|StockLinked|Brand|"
                   "OtherCategory|IssueDate|FinPeriod|Complete|RemoteTableID");
         // A row's other columns are typed into as its laid-out ones are.
-        EXPECT_EQ(list->model()->value(0, QStringLiteral("Brand")).toText(), QString());
+        const int brand = int(shown.indexOf(QStringLiteral("Brand"))) + 4;
+        ASSERT_EQ(list->model()->headerData(brand, Qt::Horizontal, Qt::DisplayRole).toString(), "Brand");
+        ASSERT_TRUE(list->model()->setData(list->model()->index(0, brand), QStringLiteral("ACME"), Qt::EditRole));
+        ASSERT_TRUE(list->model()->submitRow());
+        EXPECT_EQ(rows("SELECT Description, Brand FROM JobCardItems WHERE JobCardNo = 'Template' AND Brand IS NOT NULL"),
+                  "FILTER|ACME");
+        exec("UPDATE JobCardItems SET Brand = NULL");
         list->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
