@@ -111,6 +111,9 @@ SalesAgents *openTemplateList(ListKind kind)
 // opening.
 void showTemplateList(SalesAgents *list)
 {
+    // Its own place, not the pick lists' place beside the window that opened
+    // them (which would also move the job card aside to make room).
+    list->setProperty("placed", true);
     list->showList();
     moveFormTwips(list, 500, 500);
 }

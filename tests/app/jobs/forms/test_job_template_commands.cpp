@@ -320,9 +320,13 @@ TEST_F(TemplateCommandsTest, TheTemplateListOpensAt500TwipsWithEveryColumnOfTheI
     ASSERT_TRUE(LoadJobCard(db, QStringLiteral("12")));
     card = JobCard::openForm();
     card->showLoaded();
+    const QPoint cardAt = formWindow(card)->pos();
     for (SalesAgents *(*open)(JobCard &) : {EditTemplateItems, AddSelectedItemsFromTemplate}) {
         SalesAgents *list = open(*card);
         ASSERT_NE(list, nullptr);
+        // Not placed beside the card as a pick list is: the card stays where it was.
+        EXPECT_FALSE(list->property("tavPlacedBeside").isValid());
+        EXPECT_EQ(formWindow(card)->pos(), cardAt);
         EXPECT_EQ(formWindow(list)->pos(), QPoint(twipsToPixels(500), twipsToPixels(500)));
         EXPECT_EQ(list->width(), twipsToPixels(9800));
         QStringList shown;
