@@ -113,10 +113,15 @@ SalesAgents *OpenTakeOnList(TakeOnLedger ledger, std::function<QString()> takeOn
     list->setNewYearHandler([ledger](SalesAgents &l) {
         Database &db = l.database();
         try {
-            if (ledger == TakeOnLedger::GeneralLedger)
+            if (ledger == TakeOnLedger::GeneralLedger) {
                 Msg::show(checkLedgerOpeningBalances(db, company()));
-            else
-                Msg::show(setOpeningAmountsFromAgeing(db, ledger, company()));
+            } else {
+                // The amounts are set under the hourglass; the normal pointer for the message.
+                WaitCursor busy;
+                const MsgRequest done = setOpeningAmountsFromAgeing(db, ledger, company());
+                busy.off();
+                Msg::show(done);
+            }
         } catch (const TavError &e) {
             Msg::show(product::Title.toString(), e.description(), MsgIcon::None);
         }
@@ -144,16 +149,18 @@ TakeOnMenu::TakeOnMenu(std::shared_ptr<Database> db, QWidget *parent)
     const auto button = [this](const char *name, const char *caption, int l, int t, int w, int h) {
         return makeButton(this, QString::fromLatin1(name), QString::fromUtf8(caption), l, t, w, h);
     };
-    connect(button("Exit", "E&xit", 120, 120, 1332, 852), &QPushButton::clicked, this, &TakeOnMenu::Exit_Click);
-    connect(button("Accounts", "&Accounts", 3480, 120, 1332, 852), &QPushButton::clicked, this,
-            &TakeOnMenu::Accounts_Click);
-    connect(button("Business", "&Business", 4800, 120, 1332, 852), &QPushButton::clicked, this,
-            &TakeOnMenu::Business_Click);
+    m_leaveButtons = {button("Exit", "E&xit", 120, 120, 1332, 852), button("Accounts", "&Accounts", 3480, 120, 1332, 852),
+                      button("Business", "&Business", 4800, 120, 1332, 852)};
+    connect(m_leaveButtons[0], &QPushButton::clicked, this, &TakeOnMenu::Exit_Click);
+    connect(m_leaveButtons[1], &QPushButton::clicked, this, &TakeOnMenu::Accounts_Click);
+    connect(m_leaveButtons[2], &QPushButton::clicked, this, &TakeOnMenu::Business_Click);
     m_date = makeTextBox(this, QStringLiteral("txtTakeOnDate"), 3240, 1140, 1512);
     makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Take on Date"), 1440, 1200, 1572, 192, {.buddy = m_date});
-    // Text that is no date is refused as the box is left: it would date no opening balance.
+    // Text that is no date is refused as the box is left: it would date no
+    // opening balance. Refused once the focus change is over, so that one
+    // leaving gives one box, whatever the click that caused it does next.
     onLostFocus(
-            m_date, [this] { refuseDateThatIsNone(); }, this);
+            m_date, [this] { QTimer::singleShot(0, this, [this] { refuseDateLeft(); }); }, this);
     connect(button("btnTakeonDebtors", "Take on Debtors Balances", 1380, 1620, 3492, 372), &QPushButton::clicked, this,
             [this] { takeOn(TakeOnLedger::Debtors); });
     connect(button("btnTakeonCreditors", "Take on Creditors Balances", 1380, 1980, 3492, 372), &QPushButton::clicked,
@@ -177,6 +184,18 @@ TakeOnMenu *TakeOnMenu::instance(const std::shared_ptr<Database> &db, bool show)
         }
     }
     return form;
+}
+
+void TakeOnMenu::refuseDateLeft()
+{
+    // Back in the box (a take-on button refused it already), or the window put away: nothing to refuse.
+    QWidget *now = QApplication::focusWidget();
+    if (now == m_date || !isVisible()) return;
+    // Exit, Accounts and Business use no take-on date: the text stays, for
+    // the take-on buttons to refuse when it is used.
+    for (QPushButton *b : m_leaveButtons)
+        if (now == b) return;
+    refuseDateThatIsNone();
 }
 
 bool TakeOnMenu::refuseDateThatIsNone()

@@ -13,11 +13,13 @@
 
 #include "setup/core/TakeOn.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 
 class Database;
 class QLineEdit;
+class QPushButton;
 class SalesAgents;
 
 class TakeOnMenu : public MdiChild {
@@ -47,9 +49,13 @@ private:
     // A take-on date box left holding text that is no date: "Invalid Date",
     // and the box gets the focus back with its text selected. True when refused.
     bool refuseDateThatIsNone();
+    // The box left for another control: refused unless the focus came back or
+    // went to a button that uses no date (Exit, Accounts, Business).
+    void refuseDateLeft();
 
     std::shared_ptr<Database> m_db;
     QLineEdit *m_date = nullptr;
+    std::array<QPushButton *, 3> m_leaveButtons{};
     bool m_refusingDate = false;
 };
 

@@ -58,12 +58,17 @@ TEST_F(TakeOnMenuTest, YesCreatesTheRowsAndEachPressOpensItsOwnList)
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
     {
+        // The amounts are set under the hourglass, which is gone afterwards.
+        HourglassProbe probe(db->handle(), {"SET Amount = money_add"});
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(ExpectedBox{QStringLiteral("Update Successfull"), vbOK,
                                QStringLiteral("Successfully updated Customers balances"), MsgIcon::Information,
                                MsgButtons::OK});
         second->newYearButton()->click();
         EXPECT_TRUE(msg.done());
+        EXPECT_EQ(probe.underHourglass, 1);
+        EXPECT_EQ(probe.withoutHourglass, 0);
+        EXPECT_FALSE(HourglassProbe::hourglassShown());
     }
     EXPECT_EQ(scalar("SELECT Amount FROM DrsTrans WHERE [Type] = 'OB'").toCurrency().toString(), QStringLiteral("150"));
 }
@@ -204,6 +209,8 @@ TEST_F(TakeOnMenuTest, ADateThatIsNoDateIsRefusedWhenTheBoxIsLeftAndByTheButtons
         box->setText(text);
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(box, &out);
+        // The refusal comes once the focus change is over.
+        QCoreApplication::processEvents();
     };
     const ExpectedBox refused{QStringLiteral("Invalid Date"), vbOK,
                               QStringLiteral("The Take on Date \"2/30/2024\" is not a valid date!\n\nType a date in "
