@@ -275,6 +275,26 @@ TEST_F(StructureWindowTest, EveryListingPutsTheWindowAtTheTopOfTheScreen)
     EXPECT_EQ(w->height(), high);
 }
 
+// A field the engine will not delete (the counter that keys the table, a
+// field of an index) is reported under "Unable To Delete Field" and stays.
+TEST_F(StructureWindowTest, ARefusedDeleteIsReportedAndTheFieldStays)
+{
+    UtilityDB().db->execute(QStringLiteral("CREATE INDEX [Parts_Bin] ON [Parts] ([Bin])"));
+    TavDBTableStructure *w = open();
+    const QStringList before = gridRows();
+    for (const int row : {0, 2}) {
+        grid->setCurrentCell(row, 0);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Confirm Field Delete"), vbYes});
+        msg.expect(ExpectedBox{QStringLiteral("Unable To Delete Field"), vbOK,
+                               QStringLiteral("Can't delete a field that is part of an index or is needed by the system."),
+                               MsgIcon::Exclamation, MsgButtons::OK});
+        child<QPushButton>(w, "btnDelete")->click();
+        EXPECT_TRUE(msg.done()) << row;
+        EXPECT_EQ(gridRows(), before) << row;
+    }
+}
+
 TEST_F(StructureWindowTest, TheEqualisationWindowAsksRunsAndLogs)
 {
     const QString templatePath = makeTemplate();
