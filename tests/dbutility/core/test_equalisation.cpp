@@ -421,6 +421,17 @@ TEST_F(EqualisationTest, TheKeysOfATablesDefinitionBecomeTheTemplates)
                         .arg(ix.fields.size());
     EXPECT_EQ(keys, QStringList{QStringLiteral("primary K 1")});
     EXPECT_EQ(rows(*target, QStringLiteral("Keyed")), data);
+
+    // Rows the template's key refuses: the table stays as it was and the run is told.
+    target->executeScript(QStringLiteral("DROP TABLE [Keyed]; CREATE TABLE [Keyed] ([K] TEXT(5) NOT NULL, "
+                                         "[V] DOUBLE NOT NULL DEFAULT 0); INSERT INTO [Keyed] VALUES ('a', 1), ('a', 2)"));
+    const QStringList twice = rows(*target, QStringLiteral("Keyed"));
+    host.errors.clear();
+    equaliseTables(*templ, *target, host);
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0], std::make_pair(3022L, QStringLiteral("Modify Table")));
+    EXPECT_EQ(rows(*target, QStringLiteral("Keyed")), twice);
+    EXPECT_TRUE(tableIndexes(*target, QStringLiteral("Keyed")).empty());
 }
 
 TEST_F(EqualisationTest, QueryEqualisationSwapsAllViewsOrNone)
