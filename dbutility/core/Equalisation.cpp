@@ -201,7 +201,9 @@ private:
         }
 
         long long rows = 0;
-        if (differs(current, fields)) {
+        // The keys of the table's own definition go only with a rebuild: one is
+        // made too when they are not the template's.
+        if (differs(current, fields) || definitionKeys(current.indexes) != definitionKeys(m_table.indexes)) {
             TableRebuildPlan plan;
             plan.table = current.name;
             plan.fields = fields;
@@ -241,6 +243,22 @@ private:
         for (const Field &f : fields)
             if (sameText(f.name, name)) return true;
         return false;
+    }
+
+    // The keys a table's definition holds (PRIMARY KEY, UNIQUE), each as its
+    // kind and fields, in a fixed order.
+    static QStringList definitionKeys(const std::vector<Index> &indexes)
+    {
+        QStringList keys;
+        for (const Index &ix : indexes) {
+            if (!ix.fromTable) continue;
+            QStringList columns;
+            for (const TableDef::IndexField &c : ix.fields)
+                columns << c.name.toLower() + (c.descending ? QStringLiteral(" desc") : QString());
+            keys << (ix.primary ? QStringLiteral("primary ") : QStringLiteral("unique ")) + columns.join(u',');
+        }
+        keys.sort();
+        return keys;
     }
 
     // Whether the new field list changes the table at all.

@@ -188,11 +188,14 @@ void addField(Database &db, const QString &table, const Field &field)
 void deleteField(Database &db, const QString &table, const QString &field)
 {
     const TableDef def = readTableDef(db, table);
-    if (def.fieldIndex(field) < 0) throwTavError(3265, field);
-    for (const Index &ix : def.indexes)
-        if (usesField(ix, field))
-            throw TavError(3280, QStringLiteral("Can't delete a field that is part of an index or is needed by the system."),
-                           field);
+    const Field *doomed = def.field(field);
+    if (!doomed) throwTavError(3265, field);
+    // The counter is the table's key (the rowid, kept in no index of its own).
+    bool indexed = doomed->isCounter();
+    for (const Index &ix : def.indexes) indexed = indexed || usesField(ix, field);
+    if (indexed)
+        throw TavError(3280, QStringLiteral("Can't delete a field that is part of an index or is needed by the system."),
+                       field);
     if (def.fields.size() == 1)
         throw TavError(3280, QStringLiteral("Can't delete a field that is part of an index or is needed by the system."),
                        field);

@@ -63,6 +63,6 @@ void updateField(Database &db, const QString &table, const QString &existing, co
 // Adds a field at its ordinal position (the end when beyond it); a name the
 // table has already is refused (3191).
 void addField(Database &db, const QString &table, const TableDef::Field &field);
-// Deletes a field and its data; a field that an index uses is refused (3280),
-// as is the table's last field.
+// Deletes a field and its data; a field that an index uses or the counter that
+// keys the table is refused (3280), as is the table's last field.
 void deleteField(Database &db, const QString &table, const QString &field);

@@ -285,7 +285,7 @@ void TavDBTableStructure::refill()
 {
     // A table dropped meanwhile leaves the grid empty and says why.
     try {
-        fill(m_table);
+        openTableStructure(parentWidget(), m_table);
     } catch (const TavError &e) {
         Msg::show(kProgramTitle, e.description());
     }
@@ -329,18 +329,33 @@ void TavDBTableStructure::resizeEvent(QResizeEvent *event)
     placeTwips(m_autoIncrement, kBoxLeft + 1740, below + 360, pixelsToTwips(cr.width()), 252);
 }
 
+void TavDBTableStructure::placeOnScreen()
+{
+    // Moving a minimised or maximised window would undo what the clerk chose.
+    if (isMinimized() || isMaximized()) return;
+    const QScreen *screen = this->screen();
+    if (!screen) return;
+    // At the top of the screen, as high as the screen less 400 twips (600 of
+    // them go to the frame around the window); it stays where it stood across.
+    const QRect area = screen->availableGeometry();
+    move(pos().x(), area.top());
+    resize(width(), area.height() - twipsToPixels(400) - twipsToPixels(600));
+}
+
 TavDBTableStructure *openTableStructure(QWidget *parent, const QString &table)
 {
     TavDBTableStructure *w = TavDBTableStructure::instance();
     if (!w) {
         w = new TavDBTableStructure(parent);
-        // At the top of the screen, as high as the screen less 400 twips.
+        // Across, the middle of the screen at first.
         if (const QScreen *screen = w->screen()) {
             const QRect area = screen->availableGeometry();
             w->move(area.left() + (area.width() - w->width()) / 2, area.top());
-            w->resize(w->width(), area.height() - twipsToPixels(400) - twipsToPixels(600));
         }
     }
+    // Every listing puts it at the top of the screen again, the refill after a
+    // change as well.
+    w->placeOnScreen();
     w->fill(table);
     return w;
 }

@@ -35,6 +35,9 @@ public:
     void printStructure();
 
     QTableWidget *grid() const { return m_grid; }
+    // At the top of the screen with the screen's height less 400 twips, as the
+    // database window's "List Structure" puts it every time.
+    void placeOnScreen();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -403,6 +403,37 @@ TEST_F(EqualisationTest, IndexToolsWorkIndexByIndex)
     EXPECT_TRUE(laid[0].fields[1].descending); // the direction is kept
 }
 
+// The keys a table's own definition holds (PRIMARY KEY, UNIQUE) are indexes of
+// the table like the others: the equalised table has the template's and no
+// others, also when every field already agrees.
+TEST_F(EqualisationTest, TheKeysOfATablesDefinitionBecomeTheTemplates)
+{
+    templ->executeScript(QStringLiteral("CREATE TABLE [Keyed] ([K] TEXT(5) NOT NULL, [V] DOUBLE NOT NULL DEFAULT 0, "
+                                        "PRIMARY KEY ([K]))"));
+    target->executeScript(QStringLiteral("CREATE TABLE [Keyed] ([K] TEXT(5) NOT NULL, [V] DOUBLE NOT NULL DEFAULT 0, "
+                                         "UNIQUE ([V])); INSERT INTO [Keyed] VALUES ('a', 1), ('b', 2)"));
+    const QStringList data = rows(*target, QStringLiteral("Keyed"));
+    EXPECT_EQ(equaliseTables(*templ, *target, host), EqualisationEnd::Completed) << qPrintable(host.lines.join(u'\n'));
+    QStringList keys;
+    for (const TableDef::Index &ix : tableIndexes(*target, QStringLiteral("Keyed")))
+        keys << QStringLiteral("%1 %2 %3").arg(ix.primary ? QStringLiteral("primary") : QStringLiteral("unique"),
+                                               ix.fields.empty() ? QString() : ix.fields[0].name)
+                        .arg(ix.fields.size());
+    EXPECT_EQ(keys, QStringList{QStringLiteral("primary K 1")});
+    EXPECT_EQ(rows(*target, QStringLiteral("Keyed")), data);
+
+    // Rows the template's key refuses: the table stays as it was and the run is told.
+    target->executeScript(QStringLiteral("DROP TABLE [Keyed]; CREATE TABLE [Keyed] ([K] TEXT(5) NOT NULL, "
+                                         "[V] DOUBLE NOT NULL DEFAULT 0); INSERT INTO [Keyed] VALUES ('a', 1), ('a', 2)"));
+    const QStringList twice = rows(*target, QStringLiteral("Keyed"));
+    host.errors.clear();
+    equaliseTables(*templ, *target, host);
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0], std::make_pair(3022L, QStringLiteral("Modify Table")));
+    EXPECT_EQ(rows(*target, QStringLiteral("Keyed")), twice);
+    EXPECT_TRUE(tableIndexes(*target, QStringLiteral("Keyed")).empty());
+}
+
 TEST_F(EqualisationTest, QueryEqualisationSwapsAllViewsOrNone)
 {
     equaliseTables(*templ, *target, host);

@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 namespace {
@@ -231,6 +232,67 @@ TEST_F(StructureWindowTest, ANewFieldIsAddedAndAFieldDeletedAfterTheQuestion)
         EXPECT_TRUE(msg.done());
     }
     EXPECT_EQ(grid->rowCount(), 3);
+}
+
+// "List Structure" puts the window at the top of the screen, as high as the
+// screen less 400 twips, every time: also when it refills the window after a
+// change the clerk made in a window moved and made smaller.
+TEST_F(StructureWindowTest, EveryListingPutsTheWindowAtTheTopOfTheScreen)
+{
+    TavDBTableStructure *w = open();
+    const QRect area = w->screen()->availableGeometry();
+    const int high = area.height() - twipsToPixels(1000);
+    EXPECT_EQ(w->pos().y(), area.top());
+    EXPECT_EQ(w->height(), high);
+    const int across = w->pos().x() + 30;
+    const auto movedAway = [&] {
+        w->move(across, area.top() + 90);
+        w->resize(w->width(), 300);
+    };
+    movedAway();
+    pick(w, 2);
+    child<QPushButton>(w, "btnNew")->click();
+    child<QLineEdit>(w, "fieldName")->setText(QStringLiteral("Shelf"));
+    child<QPushButton>(w, "btnUpdate")->click();
+    ASSERT_EQ(gridRows().last(), QStringLiteral("Shelf Text 20"));
+    EXPECT_EQ(w->pos(), QPoint(across, area.top()));
+    EXPECT_EQ(w->height(), high);
+
+    movedAway();
+    grid->setCurrentCell(3, 0);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Confirm Field Delete"), vbNo});
+        child<QPushButton>(w, "btnDelete")->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(w->pos(), QPoint(across, area.top()));
+    EXPECT_EQ(w->height(), high);
+
+    movedAway();
+    EXPECT_EQ(openTableStructure(nullptr, QStringLiteral("Parts")), w);
+    EXPECT_EQ(w->pos(), QPoint(across, area.top()));
+    EXPECT_EQ(w->height(), high);
+}
+
+// A field the engine will not delete (the counter that keys the table, a
+// field of an index) is reported under "Unable To Delete Field" and stays.
+TEST_F(StructureWindowTest, ARefusedDeleteIsReportedAndTheFieldStays)
+{
+    UtilityDB().db->execute(QStringLiteral("CREATE INDEX [Parts_Bin] ON [Parts] ([Bin])"));
+    TavDBTableStructure *w = open();
+    const QStringList before = gridRows();
+    for (const int row : {0, 2}) {
+        grid->setCurrentCell(row, 0);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Confirm Field Delete"), vbYes});
+        msg.expect(ExpectedBox{QStringLiteral("Unable To Delete Field"), vbOK,
+                               QStringLiteral("Can't delete a field that is part of an index or is needed by the system."),
+                               MsgIcon::Exclamation, MsgButtons::OK});
+        child<QPushButton>(w, "btnDelete")->click();
+        EXPECT_TRUE(msg.done()) << row;
+        EXPECT_EQ(gridRows(), before) << row;
+    }
 }
 
 TEST_F(StructureWindowTest, TheEqualisationWindowAsksRunsAndLogs)
