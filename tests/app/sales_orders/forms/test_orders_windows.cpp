@@ -436,6 +436,11 @@ TEST_F(OrdersWindowTest, AnItemBringsItsDescriptionAndPriceAndALineWithoutAnItem
         ASSERT_EQ(grid->rowCount(), 1);
         EXPECT_EQ(grid->item(0, 3)->text(), QString::fromLatin1(c.description));
         EXPECT_EQ(f->totals().sellExVat.toFixed(2), QString::fromLatin1(c.sellExVat));
+        // The next case is an order of its own: a new order called up again keeps its lines.
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        f = OrdersDisplay::open(db);
+        grid = child<QTableWidget>(f, "Grid1");
     }
 
     // Another of the item's prices chosen in Selling Price is quoted on
@@ -564,6 +569,13 @@ TEST_F(OrdersWindowTest, AnItemOfAnotherBranchStaysTheEntrysItemOnLeavingItsCode
         ASSERT_EQ(grid->rowCount(), 1);
         EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("001"));
         EXPECT_EQ(grid->item(0, 8)->text(), QString::fromLatin1(c.cost));
+        // The next case is an order of its own: a new order called up again keeps its lines.
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        f = OrdersDisplay::open(db);
+        formWindow(f)->show();
+        QApplication::setActiveWindow(formWindow(f)->window());
+        grid = child<QTableWidget>(f, "Grid1");
     }
 }
 
