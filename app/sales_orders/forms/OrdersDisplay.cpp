@@ -465,11 +465,16 @@ void OrdersDisplay::layCaptureGrid()
 void OrdersDisplay::startNewOrder(const QString &customerCode, const QString &customerOrderNo,
                                   const QString &internalOrderNo)
 {
+    // A new order put aside and called up again keeps the lines it has stored
+    // and the line being entered: only the header takes what the selection
+    // holds. Called-up orders, the customer view or a saved order make way for
+    // an empty grid: those lines are no lines of the new order.
+    const bool keepLines = m_mode == Mode::NewOrder && m_savedOrderNo.isEmpty() && m_grid->rowCount() > 0;
     m_filter = {};
     m_lines.clear();
     m_savedOrderNo.clear();
     setMode(Mode::NewOrder);
-    layCaptureGrid();
+    if (!keepLines) layCaptureGrid();
     m_grid->show();
     m_noRecords->hide();
     m_description->clear();
@@ -490,9 +495,11 @@ void OrdersDisplay::startNewOrder(const QString &customerCode, const QString &cu
     m_intOrdNo->setText(internalOrderNo.trimmed());
     m_orderDate->setText(shortDate(vb::Date::today()));
     m_dueDate->setText(shortDate(vb::Date::today()));
-    ClearOrderLineEntry();
     recalcTotals();
-    showEmptyTotals();
+    if (!keepLines) {
+        ClearOrderLineEntry();
+        showEmptyTotals();
+    }
     m_custCode->setFocus();
 }
 

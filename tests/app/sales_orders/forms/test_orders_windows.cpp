@@ -8,9 +8,13 @@
 #include "sales_orders/forms/SalesOrdSelect.h"
 
 #include "db/criteria.h"
+#include "db/workspace.h"
 #include "invoicing/forms/InvoiceSetup.h"
 #include "picklists/core/PickSelection.h"
+#include "picklists/core/list_kinds.h"
 #include "picklists/forms/CustPickList.h"
+#include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/PickLists.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
@@ -24,6 +28,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QMimeData>
@@ -436,6 +441,11 @@ TEST_F(OrdersWindowTest, AnItemBringsItsDescriptionAndPriceAndALineWithoutAnItem
         ASSERT_EQ(grid->rowCount(), 1);
         EXPECT_EQ(grid->item(0, 3)->text(), QString::fromLatin1(c.description));
         EXPECT_EQ(f->totals().sellExVat.toFixed(2), QString::fromLatin1(c.sellExVat));
+        // The next case is an order of its own: a new order called up again keeps its lines.
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        f = OrdersDisplay::open(db);
+        grid = child<QTableWidget>(f, "Grid1");
     }
 
     // Another of the item's prices chosen in Selling Price is quoted on
@@ -564,6 +574,13 @@ TEST_F(OrdersWindowTest, AnItemOfAnotherBranchStaysTheEntrysItemOnLeavingItsCode
         ASSERT_EQ(grid->rowCount(), 1);
         EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("001"));
         EXPECT_EQ(grid->item(0, 8)->text(), QString::fromLatin1(c.cost));
+        // The next case is an order of its own: a new order called up again keeps its lines.
+        FormRegistry::global().closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        f = OrdersDisplay::open(db);
+        formWindow(f)->show();
+        QApplication::setActiveWindow(formWindow(f)->window());
+        grid = child<QTableWidget>(f, "Grid1");
     }
 }
 
@@ -955,6 +972,59 @@ TEST_F(OrdersWindowTest, SelectionFiltersTakeDropsOfTheirOwnListOnly)
     dropOn(child(s, "CustomerCode"), {QStringLiteral("Customers Order Numbers"), QStringLiteral("PO"), {}, {}});
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(child(s, "CustomerCode")->text(), QStringLiteral("V1"));
+}
+
+// The list a filter's row comes from is put away once the drop is over, the
+// row taken or refused: a list window closes, a pick list is minimised with its
+// caller key emptied.
+TEST_F(OrdersWindowTest, ADropOnAFilterPutsItsListAway)
+{
+    // The lists read the program's open company database.
+    db.reset();
+    OpenDatabases::openPrimary(QDir(tempDir()).filePath(QStringLiteral("company.db")));
+    db = PrimaryDBPtr();
+    SalesOrdSelect *s = SalesOrdSelect::open(db);
+    const QString areasInstance = listKindInfo(ListKind::CustomerAreas).instance.toString();
+    const PickDrag north{listKindInfo(ListKind::CustomerAreas).caption.toString(), QStringLiteral("North"), {}, {}};
+    const struct {
+        const char *field;
+        const char *taken; // the field's text afterwards
+        const char *refusal;
+    } cases[] = {{"Category", "", "Only Customer Categories may be dropped on this control"},
+                 {"Area", "North", nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        OpenCustomerAreasList(QStringLiteral("SalesOrdSelect"));
+        auto *areas = FormRegistry::global().find<SalesAgents>(areasInstance);
+        ASSERT_NE(areas, nullptr);
+        ScriptedMsg msg(gtestMsgFailure());
+        if (c.refusal) msg.expect({QStringLiteral("Drag And Drop Incompatible"), vbOK, QString::fromLatin1(c.refusal)});
+        s->SalesOrdSelectDrop(north, areas->grid(), child(s, c.field));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(child(s, c.field)->text(), QString::fromLatin1(c.taken));
+        EXPECT_FALSE(FormRegistry::global().isOpen(areasInstance));
+    }
+    // A Stock Items row refused on the customer code: the stock list is minimised.
+    CustPickList *stock = pickListInstance(PickListKind::StockItems);
+    stock->showFor(QStringLiteral("SalesOrdSelect"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("Drag And Drop Incompatible"), vbOK,
+                QStringLiteral("Only Customer items may be dropped on this control")});
+    s->SalesOrdSelectDrop({QStringLiteral("Stock ItemsCode"), QStringLiteral("A1"), {}, {}}, stock->grid(),
+                          child(s, "CustomerCode"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(child(s, "CustomerCode")->text(), QString());
+    EXPECT_TRUE(stock->isMinimised());
+    EXPECT_EQ(stock->tag(), QString());
+
+    FormRegistry::global().closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    db.reset();
+    OpenDatabases::closeAll();
+    MainWorkspace().closeAll();
 }
 
 } // namespace
