@@ -109,6 +109,9 @@ void CashBookVat::buildControls()
     auto *zero = new QCheckBox(QStringLiteral("&Zero rated"), frame);
     zero->setObjectName(QStringLiteral("Check2"));
     placeTwips(zero, 2400, 360, 1800, 315);
+    // Enter in a tick box moves on, as in the amount and account boxes.
+    EnterAsTab::install(exempt);
+    EnterAsTab::install(zero);
 
     auto *accept = new QPushButton(QStringLiteral("&Accept"), this);
     accept->setObjectName(QStringLiteral("ButtonAccept"));
