@@ -20,6 +20,7 @@
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
+#include "value/money_range.h"
 #include "value/rounding.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTimer>
 
 namespace {
 
@@ -195,18 +198,45 @@ Currency CashBookVat::amountOf(QLineEdit *box) const
     return vb::RoundHalfAway(Currency::fromDouble(TextToNumber(Variant(box->text()))), 2);
 }
 
+// An amount past what money holds, or one whose analysis would pass it, is not
+// taken: the box is cleared and stays current, the analysis as it was
+// (figuring it would raise the overflow error, which ends the program and
+// loses the cash book's entry).
+void CashBookVat::takeAmount(QLineEdit *box)
+{
+    const VatAnalysis before = m_analysis;
+    const bool fits = fitsInMoney([&] {
+        if (box == m_totalBank)
+            m_analysis.bankChanged(amountOf(box));
+        else
+            m_analysis.discountChanged(amountOf(box));
+        (void)m_analysis.discountExVat();
+        (void)m_analysis.addsUp();
+    });
+    if (fits) {
+        showAmounts();
+        return;
+    }
+    m_analysis = before;
+    Msg::show(CashBookMessages::amountTooLarge());
+    box->setText(QStringLiteral("0.00"));
+    // The field the leaving was headed for held the focus only while the box
+    // was up: taking it back runs none of its leaving.
+    const QScopedValueRollback<bool> refusing(m_refusing, true);
+    box->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, box, [box] { box->selectAll(); });
+}
+
 void CashBookVat::TotalBank_LostFocus()
 {
-    if (m_done) return;
-    m_analysis.bankChanged(amountOf(m_totalBank));
-    showAmounts();
+    if (m_done || m_refusing) return;
+    takeAmount(m_totalBank);
 }
 
 void CashBookVat::DiscountAmount_LostFocus()
 {
-    if (m_done) return;
-    m_analysis.discountChanged(amountOf(m_discount));
-    showAmounts();
+    if (m_done || m_refusing) return;
+    takeAmount(m_discount);
 }
 
 bool CashBookVat::takeAccountName(QLineEdit *code, QLineEdit *name)
@@ -247,14 +277,14 @@ bool CashBookVat::leavingForExit() const
 void CashBookVat::BankAccCode_LostFocus()
 {
     CustPickList *list = pickListInstance(PickListKind::GeneralLedger);
-    if (m_done || (list && list->tag() == kBankTag) || leavingForExit()) return;
+    if (m_done || m_refusing || (list && list->tag() == kBankTag) || leavingForExit()) return;
     lookUpAccount(m_bankCode, m_bankName);
 }
 
 void CashBookVat::SettlementDiscAccount_LostFocus()
 {
     CustPickList *list = pickListInstance(PickListKind::GeneralLedger);
-    if (m_done || (list && list->tag() == kDiscountTag) || leavingForExit()) return;
+    if (m_done || m_refusing || (list && list->tag() == kDiscountTag) || leavingForExit()) return;
     lookUpAccount(m_discountCode, m_discountName);
 }
 

@@ -72,6 +72,8 @@ private:
     // The focus is leaving for Exit.
     bool leavingForExit() const;
     Currency amountOf(QLineEdit *box) const;
+    // The amount left in TotalBank or DiscountAmount: the other follows.
+    void takeAmount(QLineEdit *box);
 
     std::shared_ptr<Database> m_db;
     CashBookVatRequest m_request;
@@ -95,4 +97,6 @@ private:
     // The account box whose code the last look-up refused (its box shown, the
     // focus put back): a button clicked out of it does not act on the code.
     QLineEdit *m_refusedBox = nullptr;
+    // An amount's refusal is putting the focus back.
+    bool m_refusing = false;
 };
