@@ -20,14 +20,18 @@
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
+#include "value/money_range.h"
 #include "value/rounding.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTimer>
 
 namespace {
 
@@ -109,12 +113,16 @@ void CashBookVat::buildControls()
     auto *zero = new QCheckBox(QStringLiteral("&Zero rated"), frame);
     zero->setObjectName(QStringLiteral("Check2"));
     placeTwips(zero, 2400, 360, 1800, 315);
+    // Enter in a tick box moves on, as in the amount and account boxes.
+    EnterAsTab::install(exempt);
+    EnterAsTab::install(zero);
 
     auto *accept = new QPushButton(QStringLiteral("&Accept"), this);
     accept->setObjectName(QStringLiteral("ButtonAccept"));
     placeTwips(accept, 2640, 5100, 1560, 420);
     connect(accept, &QPushButton::clicked, this, &CashBookVat::ButtonAccept_Click);
     auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
+    m_exit = exit;
     exit->setObjectName(QStringLiteral("Exit"));
     placeTwips(exit, 4380, 5100, 1560, 420);
     connect(exit, &QPushButton::clicked, this, &CashBookVat::Exit_Click);
@@ -190,54 +198,93 @@ Currency CashBookVat::amountOf(QLineEdit *box) const
     return vb::RoundHalfAway(Currency::fromDouble(TextToNumber(Variant(box->text()))), 2);
 }
 
+// An amount past what money holds, or one whose analysis would pass it, is not
+// taken: the box is cleared and stays current, the analysis as it was
+// (figuring it would raise the overflow error, which ends the program and
+// loses the cash book's entry).
+void CashBookVat::takeAmount(QLineEdit *box)
+{
+    const VatAnalysis before = m_analysis;
+    const bool fits = fitsInMoney([&] {
+        if (box == m_totalBank)
+            m_analysis.bankChanged(amountOf(box));
+        else
+            m_analysis.discountChanged(amountOf(box));
+        (void)m_analysis.discountExVat();
+        (void)m_analysis.addsUp();
+    });
+    if (fits) {
+        showAmounts();
+        return;
+    }
+    m_analysis = before;
+    Msg::show(CashBookMessages::amountTooLarge());
+    box->setText(QStringLiteral("0.00"));
+    // The field the leaving was headed for held the focus only while the box
+    // was up: taking it back runs none of its leaving.
+    const QScopedValueRollback<bool> refusing(m_refusing, true);
+    box->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, box, [box] { box->selectAll(); });
+}
+
 void CashBookVat::TotalBank_LostFocus()
 {
-    if (m_done) return;
-    m_analysis.bankChanged(amountOf(m_totalBank));
-    showAmounts();
+    if (m_done || m_refusing) return;
+    takeAmount(m_totalBank);
 }
 
 void CashBookVat::DiscountAmount_LostFocus()
 {
-    if (m_done) return;
-    m_analysis.discountChanged(amountOf(m_discount));
-    showAmounts();
+    if (m_done || m_refusing) return;
+    takeAmount(m_discount);
 }
 
-void CashBookVat::lookUpAccount(QLineEdit *code, QLineEdit *name)
+bool CashBookVat::takeAccountName(QLineEdit *code, QLineEdit *name)
 {
     const QString typed = code->text().trimmed();
     if (typed.isEmpty()) {
         name->clear();
-        return;
+        return true;
     }
     Statement s(*m_db, QStringLiteral("SELECT LedgName FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? "
                                       "AND Code = ?"));
     s.bindAll({m_request.company, NormaliseBranchCode(m_request.branch), typed});
     if (!s.step()) {
-        // An unknown code is reported and leaves no name of another account behind.
+        // An unknown code leaves no name of another account behind.
         name->clear();
-        if (isVisible()) {
-            Msg::show(CashBookMessages::invalidLedgerCode());
-            code->setFocus(Qt::OtherFocusReason);
-        }
-        return;
+        return false;
     }
-    const Variant found = s.value(0);
-    name->setText(NonBlankText(found).trimmed());
+    name->setText(NonBlankText(s.value(0)).trimmed());
+    return true;
+}
+
+void CashBookVat::lookUpAccount(QLineEdit *code, QLineEdit *name)
+{
+    if (m_refusedBox == code) m_refusedBox = nullptr;
+    if (takeAccountName(code, name) || !isVisible()) return;
+    // An unknown code is reported; the focus goes back to it.
+    m_refusedBox = code;
+    Msg::show(CashBookMessages::invalidLedgerCode());
+    code->setFocus(Qt::OtherFocusReason);
+}
+
+bool CashBookVat::leavingForExit() const
+{
+    // Exit gives the analysis up: the code it leaves is not looked at.
+    return m_exit && QApplication::focusWidget() == m_exit;
 }
 
 void CashBookVat::BankAccCode_LostFocus()
 {
     CustPickList *list = pickListInstance(PickListKind::GeneralLedger);
-    if (m_done || (list && list->tag() == kBankTag)) return;
+    if (m_done || m_refusing || (list && list->tag() == kBankTag) || leavingForExit()) return;
     lookUpAccount(m_bankCode, m_bankName);
 }
 
 void CashBookVat::SettlementDiscAccount_LostFocus()
 {
     CustPickList *list = pickListInstance(PickListKind::GeneralLedger);
-    if (m_done || (list && list->tag() == kDiscountTag)) return;
+    if (m_done || m_refusing || (list && list->tag() == kDiscountTag) || leavingForExit()) return;
     lookUpAccount(m_discountCode, m_discountName);
 }
 
@@ -262,13 +309,24 @@ void CashBookVat::showLedgerListEmpty(bool bank)
 
 void CashBookVat::pickAccount(bool bank, const QString &code, const QString &name)
 {
-    (bank ? m_bankCode : m_discountCode)->setText(code);
+    QLineEdit *box = bank ? m_bankCode : m_discountCode;
+    if (m_refusedBox == box) m_refusedBox = nullptr;
+    box->setText(code);
     (bank ? m_bankName : m_discountName)->setText(name);
 }
 
 void CashBookVat::ButtonAccept_Click()
 {
     if (m_done) return;
+    // Clicked out of an account box whose code was refused (its box shown):
+    // unless the code has been put right meanwhile, the clerk corrects it first.
+    if (m_refusedBox) {
+        if (!takeAccountName(m_refusedBox, m_refusedBox == m_bankCode ? m_bankName : m_discountName)) {
+            m_refusedBox->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        m_refusedBox = nullptr;
+    }
     if (!m_analysis.addsUp()) {
         Msg::show(CashBookMessages::amountsAmended());
         return;

@@ -67,7 +67,13 @@ private:
     // Page Down on the bank (or discount) account: the ledger list, its search emptied.
     void showLedgerListEmpty(bool bank);
     void lookUpAccount(QLineEdit *code, QLineEdit *name);
+    // The account's name into the name field: false (the name emptied) for an unknown code.
+    bool takeAccountName(QLineEdit *code, QLineEdit *name);
+    // The focus is leaving for Exit.
+    bool leavingForExit() const;
     Currency amountOf(QLineEdit *box) const;
+    // The amount left in TotalBank or DiscountAmount: the other follows.
+    void takeAmount(QLineEdit *box);
 
     std::shared_ptr<Database> m_db;
     CashBookVatRequest m_request;
@@ -87,4 +93,10 @@ private:
     QLineEdit *m_discountName = nullptr;
     QLineEdit *m_vat = nullptr;
     QLineEdit *m_vatRate = nullptr;
+    QPushButton *m_exit = nullptr;
+    // The account box whose code the last look-up refused (its box shown, the
+    // focus put back): a button clicked out of it does not act on the code.
+    QLineEdit *m_refusedBox = nullptr;
+    // An amount's refusal is putting the focus back.
+    bool m_refusing = false;
 };

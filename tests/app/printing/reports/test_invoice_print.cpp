@@ -427,6 +427,30 @@ TEST_F(InvoicePrintTest, TheReprintPreviewsTheCopyOfTheRowsDocument)
     EXPECT_EQ(area.subWindowList().size(), 6);
 }
 
+// A number that has no history previews an empty document without a word,
+// and the work table no longer holds the document printed before it.
+TEST_F(InvoicePrintTest, ANumberWithoutHistoryPreviewsAnEmptyDocumentWithoutAMessage)
+{
+    addDocument("00", "001", "IN", "INV42", "C1", {{"A1", "Widget, blue", 2, 30}});
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+    ScriptedMsg msg(gtestMsgFailure());
+    answerPrinterForm("btnOK");
+    InvoicePrintResult r = PrintInvoiceDocument(
+            db, {QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("Invoice"), QStringLiteral("INV42")},
+            QStringLiteral("Copy"), true, 1);
+    ASSERT_EQ(r.lines, 1);
+    answerPrinterForm("btnOK");
+    r = PrintInvoiceDocument(
+            db, {QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("Invoice"), QStringLiteral("INV999")},
+            QStringLiteral("Copy"), true, 1);
+    EXPECT_TRUE(r.printed);
+    EXPECT_EQ(r.lines, 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.Invoice")).toLongLong(), 0);
+    EXPECT_FALSE(textOf(r.document).contains(QStringLiteral("Widget, blue")));
+    EXPECT_TRUE(msg.done());
+}
+
 // A failure of the issues enquiry's reprint is told under its own location and
 // leaves the reprint, whatever the answer: the program goes on. The same failure
 // of the account transactions' copy (the document print) ends the program, as
