@@ -553,7 +553,7 @@ TEST_F(PurchaseOrderWindowTest, FillingALineFromAStockItemAsksBeforeChangingItsS
         {
             ScriptedMsg msg(gtestMsgFailure());
             if (c.answer)
-                msg.expect(ExpectedBox{"", *c.answer,
+                msg.expect(ExpectedBox{"Tavora", *c.answer,
                                        QStringLiteral("The supplier for this stock item is set to %1\nWould you like "
                                                       "to change it to %2?")
                                                .arg(QString::fromLatin1(c.lineSupplier),
