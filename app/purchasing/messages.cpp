@@ -114,7 +114,8 @@ MsgRequest noForeignAmount()
 
 MsgRequest changeSupplierQuestion(const QString &lineSupplier, const QString &windowSupplier)
 {
-    return {QString(),
+    // Titled with the program's title.
+    return {QStringLiteral("Tavora"),
             QStringLiteral("The supplier for this stock item is set to ") + lineSupplier +
                     QStringLiteral("\nWould you like to change it to ") + windowSupplier + u'?',
             MsgIcon::Question, MsgButtons::YesNo, 0};

@@ -60,6 +60,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -659,15 +660,24 @@ void PurchOrdCapture::InsertStockDetails(const QString &itemBranch, const QStrin
         m_filling = false;
         return;
     }
+    // A cell holding a database null is not blank (below): a null the stock
+    // item gave, or one a stored line holds in a cell not written here. The
+    // cells a new line was never given are blank, as are the header's date
+    // texts that are no date.
+    const bool storedLine = !b->isAdding();
+    QSet<QString> written, heldNull;
     for (const CellWrite &w : *cells) {
+        written.insert(w.field.toLower());
         // The header's date texts go into date cells as dates, as a typed cell is read;
         // one that is no date leaves the cell blank (the blank-cell rule below fills it).
         const int f = m_lines->fieldIndex(w.field);
-        if (f >= 0 && w.value.isText() && m_lines->field(f).fieldType() == FieldType::Date)
+        if (f >= 0 && w.value.isText() && m_lines->field(f).fieldType() == FieldType::Date) {
             b->setValue(w.field, fieldValueFromText(w.value.toString(), FieldTextRule::of(m_lines->field(f)))
                                          .value_or(Variant::null()));
-        else
+        } else {
             b->setValue(w.field, w.value);
+            if (w.value.isNull()) heldNull.insert(w.field.toLower());
+        }
     }
     // The supplier of the line.
     const QString windowSupplier = box(QStringLiteral("SuppCode"))->text();
@@ -685,7 +695,10 @@ void PurchOrdCapture::InsertStockDetails(const QString &itemBranch, const QStrin
     // Blank cells get their defaults.
     const QString jobCard = box(QStringLiteral("OrderNo"))->property("Tag").toString().trimmed();
     for (const GridColumn &c : m_model->columns()) {
-        if (!IsBlank(b->value(c.field))) continue;
+        const Variant held = b->value(c.field);
+        if (!IsBlank(held)) continue;
+        const QString key = c.field.toLower();
+        if (held.isNull() && (heldNull.contains(key) || (storedLine && !written.contains(key)))) continue;
         const int f = m_lines->fieldIndex(c.field);
         if (f >= 0 && m_lines->field(f).type() == 8) { // a date field
             const Variant order(box(QStringLiteral("OrderDate"))->text());

@@ -553,7 +553,7 @@ TEST_F(PurchaseOrderWindowTest, FillingALineFromAStockItemAsksBeforeChangingItsS
         {
             ScriptedMsg msg(gtestMsgFailure());
             if (c.answer)
-                msg.expect(ExpectedBox{"", *c.answer,
+                msg.expect(ExpectedBox{"Tavora", *c.answer,
                                        QStringLiteral("The supplier for this stock item is set to %1\nWould you like "
                                                       "to change it to %2?")
                                                .arg(QString::fromLatin1(c.lineSupplier),
@@ -609,6 +609,44 @@ TEST_F(PurchaseOrderWindowTest, ANewLinesBlankCellsTakeTheOrdersJobCardAndDate)
         EXPECT_EQ(cell(f, row, "NewLevel"), 0);
         f->model()->revertRow();
     }
+}
+
+// A cell holding a database null is not blank: a stored line's empty notes,
+// indent and received date stay empty when an item is chosen for it, and an
+// item without a name leaves a new line's description empty, not "0". The
+// cells a new line was never given, and the date cells the header left blank,
+// still take their defaults.
+TEST_F(PurchaseOrderWindowTest, ALinesNullCellsAreNotTakenForBlankWhenAnItemFillsIt)
+{
+    db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, LastPaid) VALUES "
+                "('00', '000', 'P1', 'Pliers', 3), ('00', '000', 'P2', NULL, 4)");
+    const vb::Date given = vb::DateSerial(2024, 3, 5);
+    PurchOrdCapture *f = retrieve("0041");
+    ASSERT_TRUE(f);
+    box(f, "OrderDate")->setText(vb::Format(Variant(given), QStringLiteral("Short Date")));
+    box(f, "ExpectedDate")->clear();
+
+    f->grid()->setCurrentIndex(f->model()->index(0, f->GetColumnNo("StockCode")));
+    f->InsertStockDetails("000", "P1");
+    RecordBinder *line = f->model()->rowBinder();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->value("StockCode").toString(), "P1");
+    EXPECT_TRUE(line->value("Notes").isNull()) << line->value("Notes").toText().toStdString();
+    EXPECT_TRUE(line->value("IndentNo").isNull()) << line->value("IndentNo").toText().toStdString();
+    EXPECT_TRUE(line->value("ReceivedDate").isNull()) << "the stored line was not received";
+    EXPECT_EQ(line->value("ExpectedDt").toDate(), given) << "the header's blank expected date is blank";
+    EXPECT_EQ(line->value("JobOrBatchNo").toString(), "") << "a stored empty text is blank";
+    f->model()->revertRow();
+
+    f->grid()->setCurrentIndex(f->model()->index(f->model()->newRowLine(), f->GetColumnNo("StockCode")));
+    f->InsertStockDetails("000", "P2");
+    line = f->model()->rowBinder();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->value("StockCode").toString(), "P2");
+    EXPECT_TRUE(line->value("Description").isNull()) << line->value("Description").toText().toStdString();
+    EXPECT_EQ(line->value("Notes").toString(), "0") << "a new line's cell never given a value is blank";
+    EXPECT_EQ(line->value("ReceivedDate").toDate(), given);
+    f->model()->revertRow();
 }
 
 namespace {
