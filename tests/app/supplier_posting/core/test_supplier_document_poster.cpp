@@ -491,6 +491,55 @@ TEST_F(SupplierPostingTest, ThePurchaseAccountQuestionIsAskedOncePerItemAndNoSto
     expectBooks();
 }
 
+// A purchase code that names no account in the account's branch, or one that
+// is an empty text, asks the same question; Yes charges the default account
+// and writes it into the item, unless the default is not in the ledger either.
+TEST_F(SupplierPostingTest, APurchaseCodeNamingNoAccountIsAskedAndReplacedByTheDefault)
+{
+    const struct {
+        const char *name;
+        const char *purchaseCode;
+        const char *defaultAccount;
+        bool posts;
+    } cases[] = {
+            {"code not in the ledger", "9999", "5000", true},
+            {"code an empty text", "", "5000", true},
+            {"code and default not in the ledger", "9999", "9998", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("UPDATE StockMast SET PurchaseCode = ? WHERE Code = 'A1'", {QString::fromLatin1(c.purchaseCode)});
+        exec("UPDATE [Company Setup] SET DefaultPurchaseAccount = ?", {QString::fromLatin1(c.defaultAccount)});
+        const QString ref = QStringLiteral("PC-") + QString::fromLatin1(c.name).left(12);
+        const DocumentModel m = document(kInv, {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("A1"), 2, 10)}, ref);
+        const PostCheck checked = checkDoc(m);
+        ASSERT_FALSE(checked.refused());
+        ASSERT_EQ(checked.questions.size(), 1u);
+        EXPECT_EQ(checked.questions[0].box.title, QStringLiteral("Invalid account specified"));
+        EXPECT_TRUE(checked.questions[0].box.text.startsWith(
+                QStringLiteral("The purchase code for stock item A1 is not set or is not valid. ")));
+        PostAnswers yes;
+        yes.set(checked.questions[0].key, vbYes);
+        const QString before = posting::dumpAll(*db);
+        const PostResult r = postDoc(m, yes);
+        if (c.posts) {
+            ASSERT_TRUE(r.posted());
+            EXPECT_EQ(text("SELECT PurchaseCode FROM StockMast WHERE Code = 'A1' AND BranchCode = '000'"),
+                      QStringLiteral("5000"));
+            EXPECT_TRUE(rowsOf(ref).contains(QStringLiteral("5000 000 30.00"))) << rowsOf(ref).join(u',').toStdString();
+            expectBooks();
+        } else {
+            EXPECT_FALSE(r.posted());
+            ASSERT_EQ(r.refusal.size(), 1u);
+            EXPECT_EQ(r.refusal[0].title, QStringLiteral("Aborting Invoice Update"));
+            EXPECT_EQ(r.refusal[0].text, QStringLiteral("The default purchase account code specified in the system "
+                                                        "setup does not exist.Aborting invoice update."));
+            EXPECT_EQ(r.refusal[0].helpContext, 160);
+            EXPECT_EQ(posting::dumpAll(*db), before);
+        }
+    }
+}
+
 TEST_F(SupplierPostingTest, APostedReferenceAsksBeforeItIsPostedAgain)
 {
     const DocumentModel m = document(kInv, {line(QStringLiteral("A1"), 1, 10)}, QStringLiteral("DUP-1"));
