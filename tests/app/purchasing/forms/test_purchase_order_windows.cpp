@@ -1501,6 +1501,29 @@ TEST_F(PurchaseOrderWindowTest, ALineBeingTypedIsKeptWhenTheColumnsAreLaidOutAga
     EXPECT_EQ(one("SELECT count(*) FROM PurchaseOrders WHERE Notes = 'second line'"), "1");
 }
 
+// A column that no layout row names keeps the field it showed: the clerk
+// moved SupplierBranchCode to column 3, then typed 9 as its column number in
+// the editor; column 3 goes on showing it (and so does column 9, whose later
+// row wins), while the other columns show their rows' fields.
+TEST_F(PurchaseOrderWindowTest, AColumnNoLayoutRowNamesKeepsTheFieldItShowed)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    const char *view = "FormName = 'LocalPurchaseOrders' AND FormView = 'Create New Purchase Order'";
+    ASSERT_TRUE(moveOrderLayoutColumn(*db, f->layoutKey(), 7, 3));
+    f->PurchOrdLayout();
+    ASSERT_EQ(f->GetColumnNo("SupplierBranchCode"), 3);
+    db->execute(QStringLiteral("UPDATE SavedFormLayout SET FieldColNo = 9 WHERE %1 AND FieldName = "
+                               "'SupplierBranchCode'")
+                        .arg(QLatin1String(view)));
+    f->PurchOrdLayout();
+    EXPECT_EQ(f->GetColumnNo("SupplierBranchCode"), 3) << "column 3 has no row: it keeps its field";
+    EXPECT_EQ(f->GetColumnNo("Description"), 4);
+    EXPECT_EQ(f->model()->columns()[9].field.toStdString(), one(QStringLiteral("SELECT FieldName FROM SavedFormLayout WHERE %1 "
+                                                                 "AND FieldColNo = 9 ORDER BY rowid DESC LIMIT 1")
+                                                          .arg(QLatin1String(view))));
+}
+
 // Every number column of the order grid shows at least two decimals
 // ("0.00##"), the money columns (stored as currency) as the others.
 TEST_F(PurchaseOrderWindowTest, TheGridsNumberColumnsShowTwoDecimalsAtLeast)
