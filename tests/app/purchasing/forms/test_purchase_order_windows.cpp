@@ -61,6 +61,12 @@ namespace {
 
 class PurchaseOrderWindowTest : public StockWindowTest {
 protected:
+    // The grid of the layout editor shown for the order window (null when none shows).
+    static QTableView *layoutEditorGrid(PurchOrdCapture *f)
+    {
+        FormLayout *editor = f ? FormLayout::showFor(f) : nullptr;
+        return editor ? editor->findChild<QTableView *>("TDBGridS1") : nullptr;
+    }
     void SetUp() override
     {
         StockWindowTest::SetUp();
@@ -1414,6 +1420,21 @@ TEST_F(PurchaseOrderWindowTest, TheNotesGoWithTheNumberTheOrderIsPlacedUnder)
     EXPECT_EQ(one("SELECT count(*) FROM PurchaseOrders WHERE OrderNo = '0050'"), "1");
     EXPECT_EQ(one("SELECT OrderNotes FROM PurchaseOrdersDetails WHERE OrderNo = '0050'"), "Deliver before noon");
     EXPECT_EQ(one("SELECT count(*) FROM PurchaseOrdersDetails"), "2");
+}
+
+// The layout editor opens on its first row, and a reset brings it back there
+// from wherever the clerk stood.
+TEST_F(PurchaseOrderWindowTest, TheLayoutEditorStandsOnItsFirstRow)
+{
+    QTableView *grid = layoutEditorGrid(retrieve("0040"));
+    ASSERT_TRUE(grid);
+    auto *editor = qobject_cast<FormLayout *>(grid->parentWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(grid->model()->data(grid->currentIndex()).toString(), "CompanyCode");
+    grid->setCurrentIndex(grid->model()->index(10, 1));
+    editor->reset();
+    EXPECT_EQ(grid->currentIndex().row(), 0);
 }
 
 // A heading still being typed in the layout editor when it is closed is
