@@ -31,6 +31,8 @@ PrintPreviewForm::PrintPreviewForm(QWidget *parent)
     setObjectName(QStringLiteral("PrintPreviewForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Table Structure Print Preview"));
+    // A page: the system's window colour (the colour behind text), not the button face.
+    setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("Label1"));
@@ -115,7 +117,8 @@ void PrintPreviewForm::mousePressEvent(QMouseEvent *event)
 
 bool PrintPreviewForm::printForm()
 {
-    if (!ChooseReportPrinter()) return false;
+    // What the window shows goes straight to the current printer, as a print
+    // of the window does: no printer is asked for.
     PrintRequest request;
     request.title = QStringLiteral("Table Structure Print Preview");
     request.pageLayout = QPageLayout(QPageSize(QPageSize::A4), PrinterDevMode().orientation, QMarginsF(0, 0, 0, 0));

@@ -1,9 +1,9 @@
 #pragma once
 // "Table Structure Print Preview": the field list of a table laid out as a
 // page (the table's name, then one line per grid row with a rule to its right,
-// 252 twips apart); a right click offers "Print", which prints what the window
-// shows on the printer chosen in the printer form. At most one exists; each
-// layout starts from an emptied window.
+// 252 twips apart) on the window colour; a right click offers "Print", which
+// prints what the window shows on the current printer at once. At most one
+// exists; each layout starts from an emptied window.
 
 #include <QList>
 #include <QString>

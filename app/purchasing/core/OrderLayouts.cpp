@@ -16,10 +16,14 @@ void insertDefaults(Database &db, const LayoutKey &key, const QStringList &field
 
 } // namespace
 
-AppliedLayout applyOrderLayout(Database &db, const LayoutKey &key, const QStringList &fields)
+AppliedLayout applyOrderLayout(Database &db, const LayoutKey &key, const QStringList &fields,
+                               const std::vector<LayoutColumn> &shown)
 {
     AppliedLayout out;
-    for (const QString &f : fields) out.columns.push_back({f, f, true});
+    if (shown.size() == size_t(fields.size()))
+        out.columns = shown;
+    else
+        for (const QString &f : fields) out.columns.push_back({f, f, true});
     Statement st(db, QStringLiteral("SELECT FieldColNo, FieldName, FieldCaption, FieldVisible FROM SavedFormLayout "
                                     "WHERE FormName = ? AND FormView = ? ORDER BY FieldColNo, rowid"));
     st.bindAll({key.formName, key.view});

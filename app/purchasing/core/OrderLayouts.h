@@ -21,16 +21,18 @@ struct LayoutColumn {
     bool visible = true;
 };
 
-// The grid's columns after applying the layout rows to `fields` (the order
-// lines' fields, which are the grid's columns before any layout): each row in
-// column order sets its column's field, heading and visibility. `invalidRows`
-// counts the rows whose column lies outside the grid (skipped; each one is an
-// "Invalid Form Layout" message).
+// The grid's columns after applying the layout rows to the columns it shows
+// now (`shown`; when it does not hold one column per field, as before any
+// layout: `fields`, the order lines' fields in order): each row in column
+// order sets its column's field, heading and visibility; a column no row
+// names keeps what it showed. `invalidRows` counts the rows whose column lies
+// outside the grid (skipped; each one is an "Invalid Form Layout" message).
 struct AppliedLayout {
     std::vector<LayoutColumn> columns;
     int invalidRows = 0;
 };
-AppliedLayout applyOrderLayout(Database &db, const LayoutKey &key, const QStringList &fields);
+AppliedLayout applyOrderLayout(Database &db, const LayoutKey &key, const QStringList &fields,
+                               const std::vector<LayoutColumn> &shown = {});
 
 // Adds one visible row per field, headed by its name, in field order, when the
 // view has no rows yet; true when rows were added.

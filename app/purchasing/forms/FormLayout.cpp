@@ -68,6 +68,8 @@ void FormLayout::bind()
     m_model->setRecordset(m_rows.get());
     m_model->setEditing(false, true, false);
     m_model->apply(m_grid);
+    // The editor stands on the first row, as it does after a reset.
+    if (m_model->rowCount() > 0) m_grid->setCurrentIndex(m_model->index(0, 0));
 }
 
 FormLayout *FormLayout::showFor(PurchOrdCapture *order)

@@ -563,7 +563,10 @@ void PurchOrdCapture::PurchOrdLayout()
     // first. When its writing is refused the line stays as typed and the
     // layout waits for the next time it is applied.
     if (!m_model->submitRow()) return;
-    const AppliedLayout a = applyOrderLayout(*m_db, layoutKey(), orderLineFields());
+    // A column that no layout row names keeps what the grid shows in it now.
+    std::vector<LayoutColumn> shown;
+    for (const GridColumn &g : m_model->columns()) shown.push_back({g.field, g.heading, g.visible});
+    const AppliedLayout a = applyOrderLayout(*m_db, layoutKey(), orderLineFields(), shown);
     for (int i = 0; i < a.invalidRows; ++i) Msg::show(PurchasingMessages::invalidFormLayout());
     std::vector<GridColumn> columns;
     for (const LayoutColumn &c : a.columns) {

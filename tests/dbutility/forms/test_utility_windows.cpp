@@ -11,6 +11,7 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "report/printer_setup.h"
 #include "tav_test.h"
 #include "ui/MdiChild.h"
 #include "ui/RecordsetModel.h"
@@ -18,6 +19,10 @@
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -149,6 +154,43 @@ TEST_F(UtilityWindowsTest, ThePrintPreviewLaysOutOneLinePerGridRow)
         EXPECT_EQ(rule->x(), p.cell(5, 2)->x() + p.cell(5, 2)->width());
         EXPECT_EQ(rule->x() + rule->width(), width);
     }
+}
+
+// The preview is a page: it shows the system's window colour (the colour
+// behind text), and its menu's "Print" sends what it shows to the current
+// printer at once, without asking for a printer.
+TEST_F(UtilityWindowsTest, ThePreviewIsAWhitePageThatPrintsAtOnceOnTheCurrentPrinter)
+{
+    QList<QStringList> rows{{QStringLiteral("Column"), QStringLiteral("Type"), QStringLiteral("Size")},
+                            {QStringLiteral("Code"), QStringLiteral("Text"), QStringLiteral("10")}};
+    PrintPreviewForm &p = PrintPreviewForm::showStructure(QStringLiteral("Parts"), rows, 4500, 3600);
+    // Below the lines, where nothing is drawn: the bare window.
+    const QImage shot = p.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(twipsToPixels(2000), twipsToPixels(3000)), p.palette().color(QPalette::Base));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("structure.pdf"));
+    const QString printer = currentReportPrinter();
+    setCurrentReportPrinter(PrintToPdfName);
+    setPdfFileNameAsker([&](const QString &) { return pdf; });
+    // Any window that asks is noted and closed.
+    QString asked;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            asked = box->objectName();
+            box->close();
+        }
+    });
+    closer.start();
+    const bool printed = p.printForm();
+    closer.stop();
+    setPdfFileNameAsker({});
+    setCurrentReportPrinter(printer);
+    EXPECT_EQ(asked, QString());
+    EXPECT_TRUE(printed);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
 // Drop Index drops the index from the index window's own table and lists that

@@ -92,4 +92,27 @@ TEST_F(OrderLayoutsTest, AColumnOutsideTheGridIsReportedAtEveryApplyAndSkipped)
     }
 }
 
+// A column that no row names keeps the field, heading and visibility it
+// showed; two rows of one column: the later one wins.
+TEST_F(OrderLayoutsTest, AColumnNoRowNamesKeepsWhatItShowed)
+{
+    ASSERT_TRUE(moveOrderLayoutColumn(*db, local, 8, 2));
+    db->execute("UPDATE SavedFormLayout SET FieldCaption = 'Eight' WHERE FormName = 'LocalPurchaseOrders' AND "
+                "FieldName = 'F8'");
+    ASSERT_TRUE(hideOrderLayoutColumn(*db, local, 2));
+    const AppliedLayout shown = applyOrderLayout(*db, local, fields);
+    ASSERT_EQ(shown.columns[2].field, "F8");
+    // The clerk types 9 as F8's column number: column 2 is left without a row.
+    db->execute("UPDATE SavedFormLayout SET FieldColNo = 9 WHERE FormName = 'LocalPurchaseOrders' AND FieldName = "
+                "'F8'");
+    const AppliedLayout a = applyOrderLayout(*db, local, fields, shown.columns);
+    EXPECT_EQ(a.columns[2].field, "F8");
+    EXPECT_EQ(a.columns[2].heading, "Eight");
+    EXPECT_FALSE(a.columns[2].visible);
+    EXPECT_EQ(a.columns[9].field, "F9") << "the later row of column 9 wins";
+    EXPECT_EQ(a.columns[3].field, "F2");
+    // Without the grid's columns (a window just loaded): the fields in order.
+    EXPECT_EQ(applyOrderLayout(*db, local, fields).columns[2].field, "F2");
+}
+
 } // namespace

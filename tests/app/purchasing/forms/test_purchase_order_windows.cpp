@@ -61,6 +61,12 @@ namespace {
 
 class PurchaseOrderWindowTest : public StockWindowTest {
 protected:
+    // The grid of the layout editor shown for the order window (null when none shows).
+    static QTableView *layoutEditorGrid(PurchOrdCapture *f)
+    {
+        FormLayout *editor = f ? FormLayout::showFor(f) : nullptr;
+        return editor ? editor->findChild<QTableView *>("TDBGridS1") : nullptr;
+    }
     void SetUp() override
     {
         StockWindowTest::SetUp();
@@ -1454,6 +1460,21 @@ TEST_F(PurchaseOrderWindowTest, TheNotesGoWithTheNumberTheOrderIsPlacedUnder)
     EXPECT_EQ(one("SELECT count(*) FROM PurchaseOrdersDetails"), "2");
 }
 
+// The layout editor opens on its first row, and a reset brings it back there
+// from wherever the clerk stood.
+TEST_F(PurchaseOrderWindowTest, TheLayoutEditorStandsOnItsFirstRow)
+{
+    QTableView *grid = layoutEditorGrid(retrieve("0040"));
+    ASSERT_TRUE(grid);
+    auto *editor = qobject_cast<FormLayout *>(grid->parentWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(grid->model()->data(grid->currentIndex()).toString(), "CompanyCode");
+    grid->setCurrentIndex(grid->model()->index(10, 1));
+    editor->reset();
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
 // A heading still being typed in the layout editor when it is closed is
 // written first, and the order grid shows it.
 TEST_F(PurchaseOrderWindowTest, AHeadingTypedInTheLayoutEditorShowsWhenItCloses)
@@ -1537,6 +1558,29 @@ TEST_F(PurchaseOrderWindowTest, ALineBeingTypedIsKeptWhenTheColumnsAreLaidOutAga
     EXPECT_EQ(text(f, fresh, "Notes"), "second line");
     EXPECT_TRUE(f->model()->submitRow());
     EXPECT_EQ(one("SELECT count(*) FROM PurchaseOrders WHERE Notes = 'second line'"), "1");
+}
+
+// A column that no layout row names keeps the field it showed: the clerk
+// moved SupplierBranchCode to column 3, then typed 9 as its column number in
+// the editor; column 3 goes on showing it (and so does column 9, whose later
+// row wins), while the other columns show their rows' fields.
+TEST_F(PurchaseOrderWindowTest, AColumnNoLayoutRowNamesKeepsTheFieldItShowed)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    const char *view = "FormName = 'LocalPurchaseOrders' AND FormView = 'Create New Purchase Order'";
+    ASSERT_TRUE(moveOrderLayoutColumn(*db, f->layoutKey(), 7, 3));
+    f->PurchOrdLayout();
+    ASSERT_EQ(f->GetColumnNo("SupplierBranchCode"), 3);
+    db->execute(QStringLiteral("UPDATE SavedFormLayout SET FieldColNo = 9 WHERE %1 AND FieldName = "
+                               "'SupplierBranchCode'")
+                        .arg(QLatin1String(view)));
+    f->PurchOrdLayout();
+    EXPECT_EQ(f->GetColumnNo("SupplierBranchCode"), 3) << "column 3 has no row: it keeps its field";
+    EXPECT_EQ(f->GetColumnNo("Description"), 4);
+    EXPECT_EQ(f->model()->columns()[9].field.toStdString(), one(QStringLiteral("SELECT FieldName FROM SavedFormLayout WHERE %1 "
+                                                                 "AND FieldColNo = 9 ORDER BY rowid DESC LIMIT 1")
+                                                          .arg(QLatin1String(view))));
 }
 
 // Every number column of the order grid shows at least two decimals
