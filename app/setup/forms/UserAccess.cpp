@@ -96,6 +96,8 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
             if (b.frame != fp.frame) continue;
             auto *check = new QCheckBox(QString::fromUtf16(b.caption), frame);
             check->setObjectName(QStringLiteral("Check1_%1").arg(b.box));
+            // The caption stands to the left of its box, the boxes in a column down the frame's right side.
+            check->setLayoutDirection(Qt::RightToLeft);
             placeTwips(check, 120, 260 + rows * 264, 1640, 264);
             m_boxes[size_t(b.box)] = check;
             const int index = b.box;
