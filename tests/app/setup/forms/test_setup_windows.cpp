@@ -40,6 +40,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -344,10 +345,14 @@ TEST_F(SetupWindowsTest, UserAccessWritesEachBoxAndAppliesToTheCompanysRowsOnly)
 
 // The rights as the window lays them out: the six frames left to right (Job
 // Costing under Set-up, the window being no wider), in each the boxes top to
-// bottom in box order, every caption to the left of its box.
+// bottom in box order, every caption to the left of its box. Beside the user
+// box stands the small picture button of the user list.
 TEST_F(SetupWindowsTest, TheRightsStandFrameByFrameInBoxOrderEachCaptionLeftOfItsBox)
 {
     UserAccess *form = UserAccess::open(db);
+    auto *pickUser = form->findChild<QToolButton *>(QStringLiteral("btnUserName"));
+    ASSERT_NE(pickUser, nullptr);
+    EXPECT_FALSE(pickUser->icon().isNull());
     const char *frames[] = {"DebtorsFrame", "CreditorsFrame", "GeneralLedgerFrame", "StockFrame", "SetupFrame", "Frame1"};
     int lastLeft = -1;
     for (const char *name : frames) {
