@@ -35,6 +35,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -66,8 +67,9 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
     m_users = makeTextBox(this, "Users", 1200, 1020, 1600);
     m_users->setToolTip(QStringLiteral("Double click in here for a list of available users"));
     makeLabel(this, QStringLiteral("Label2"), QStringLiteral("User"), 120, 1020, 1000, 288);
-    auto *pickUser = makeButton(this, "btnUserName", QStringLiteral("..."), 2820, 1020, 300, 288);
-    connect(pickUser, &QPushButton::clicked, this, [] { ShowUserPickList(kInstance); });
+    // The small picture button beside the user box opens the user list, as a double click in the box does.
+    auto *pickUser = makeSelectItemPictureButton(this, QStringLiteral("btnUserName"), 2820, 1020, 300, 288);
+    connect(pickUser, &QToolButton::clicked, this, [] { ShowUserPickList(kInstance); });
     m_password = makeTextBox(this, "txtPassword", 4200, 1020, 1600);
     // A password is never shown on screen, as at the login.
     m_password->setEchoMode(QLineEdit::Password);
@@ -96,6 +98,8 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
             if (b.frame != fp.frame) continue;
             auto *check = new QCheckBox(QString::fromUtf16(b.caption), frame);
             check->setObjectName(QStringLiteral("Check1_%1").arg(b.box));
+            // The caption stands to the left of its box, the boxes in a column down the frame's right side.
+            check->setLayoutDirection(Qt::RightToLeft);
             placeTwips(check, 120, 260 + rows * 264, 1640, 264);
             m_boxes[size_t(b.box)] = check;
             const int index = b.box;

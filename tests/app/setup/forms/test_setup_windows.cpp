@@ -38,6 +38,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -338,6 +341,46 @@ TEST_F(SetupWindowsTest, UserAccessWritesEachBoxAndAppliesToTheCompanysRowsOnly)
     msg.expect(QStringLiteral("No User With Access Rights To User Access!"), vbOK);
     formWindow(form)->close();
     EXPECT_TRUE(msg.done());
+}
+
+// The rights as the window lays them out: the six frames left to right (Job
+// Costing under Set-up, the window being no wider), in each the boxes top to
+// bottom in box order, every caption to the left of its box. Beside the user
+// box stands the small picture button of the user list.
+TEST_F(SetupWindowsTest, TheRightsStandFrameByFrameInBoxOrderEachCaptionLeftOfItsBox)
+{
+    UserAccess *form = UserAccess::open(db);
+    auto *pickUser = form->findChild<QToolButton *>(QStringLiteral("btnUserName"));
+    ASSERT_NE(pickUser, nullptr);
+    EXPECT_FALSE(pickUser->icon().isNull());
+    const char *frames[] = {"DebtorsFrame", "CreditorsFrame", "GeneralLedgerFrame", "StockFrame", "SetupFrame", "Frame1"};
+    int lastLeft = -1;
+    for (const char *name : frames) {
+        auto *frame = form->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(frame, nullptr) << name;
+        EXPECT_GE(frame->x(), lastLeft) << name;
+        lastLeft = frame->x();
+    }
+    QWidget *lastFrame = nullptr;
+    int lastTop = -1;
+    for (int box = 0; box <= 42; ++box) {
+        QCheckBox *check = form->rightBox(box);
+        if (box == 32) {
+            EXPECT_EQ(check, nullptr);
+            continue;
+        }
+        ASSERT_NE(check, nullptr) << box;
+        if (check->parentWidget() != lastFrame) lastTop = -1;
+        lastFrame = check->parentWidget();
+        EXPECT_GT(check->y(), lastTop) << box;
+        lastTop = check->y();
+        QStyleOptionButton option;
+        option.initFrom(check);
+        option.text = check->text();
+        const QRect indicator = check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
+        const QRect caption = check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check);
+        EXPECT_LT(caption.left(), indicator.left()) << check->text().toStdString();
+    }
 }
 
 TEST_F(SetupWindowsTest, AMissingUserIsOfferedAndNoLeavesEverythingAsItWas)
