@@ -125,10 +125,11 @@ FoldedGraph foldSmallGroups(const std::vector<GraphRow> &rows, double x)
     return g;
 }
 
-GraphSpec stockSalesGraphSpec(const FoldedGraph &g, const StockSalesCriteria &c)
+GraphSpec stockSalesGraphSpec(const FoldedGraph &g, const StockSalesCriteria &c, GraphSpec base)
 {
     using GK = StockSalesCriteria::GraphKind;
-    GraphSpec spec;
+    GraphSpec spec = std::move(base);
+    spec.leftTitle.clear();
     spec.autoInc = 0;
     spec.drawMode = 2;
     spec.graphType = c.graphKind == GK::Bar2D ? GraphSpec::Bar2D
@@ -211,7 +212,8 @@ std::optional<GraphSpec> BuildStockSalesGraph(Database &db, const StockSalesCrit
         Msg::show(StockSalesMessages::noDataToGraph());
         return std::nullopt;
     }
-    const GraphSpec spec = stockSalesGraphSpec(folded, c);
+    const GraphSpec spec =
+            stockSalesGraphSpec(folded, c, GraphCanvas::exists() ? GraphCanvas::instance()->graph() : GraphSpec());
     GraphCanvas *canvas = GraphCanvas::instance();
     canvas->setGraph(spec);
     canvas->show();

@@ -53,8 +53,11 @@ struct FoldedGraph {
 // x: TextToNumber of the threshold text; 0 or less folds nothing.
 FoldedGraph foldSmallGroups(const std::vector<GraphRow> &rows, double x);
 
-// The graph's settings for the folded rows.
-GraphSpec stockSalesGraphSpec(const FoldedGraph &g, const StockSalesCriteria &c);
+// The graph's settings for the folded rows, set over `base`: the graph window's
+// current graph while it is open, whose settings this graph leaves alone
+// (styles, grid, tick marks) stay as that graph gave them. Its vertical-axis
+// title is not one of them: it names the other graph's figures, not these.
+GraphSpec stockSalesGraphSpec(const FoldedGraph &g, const StockSalesCriteria &c, GraphSpec base = {});
 
 namespace StockSalesMessages {
 MsgRequest invalidGraphOptions(); // "Invalid Options Specified"

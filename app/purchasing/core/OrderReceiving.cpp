@@ -22,6 +22,9 @@
 
 namespace {
 
+// The run-time error of a serial-number step that did not run to its end.
+constexpr long kSerialStepFailed = 31004;
+
 // An order line as receiving reads it.
 struct OrderLine {
     std::int64_t id = 0;
@@ -224,8 +227,15 @@ public:
         move.docType = QStringLiteral("PO");
         move.reference = l.indentNo;
         move.period = m_plan.period;
-        // A unit the register already knows comes back in stock at the branch that received it.
-        moveUnits(m_db, move, UnitArrival::ReceivedIntoBranch, units);
+        // A unit the register already knows comes back in stock at the branch
+        // that received it. Whatever stops the serial-number step is reported
+        // as that step's own error.
+        try {
+            moveUnits(m_db, move, UnitArrival::ReceivedIntoBranch, units);
+        } catch (const TavError &) {
+            throw TavError(kSerialStepFailed, QStringLiteral("Error updating serial numbers!"),
+                           QStringLiteral("Updating Serial Numbers"));
+        }
         deleteCapturedUnits(m_db, key);
     }
 

@@ -584,6 +584,29 @@ TEST_F(DiaryWindowTest, WeekAndDaySchedulesListTheirRows)
     EXPECT_FALSE(d.contains(QStringLiteral("Other day")));
 }
 
+// A view text that is none of the three ("Year" typed into the box) prints the
+// week layout over the month of the date shown, from its first day 00:00 up to
+// its last day 00:00 only.
+TEST_F(DiaryWindowTest, AnotherViewTextPrintsTheWeekLayoutOverTheMonth)
+{
+    const struct {
+        vb::Date from;
+        const char *details;
+        bool listed;
+    } calls[] = {
+            {at(28, 2, 9), "End of February", false},
+            {at(1, 3, 0), "First of March midnight", true},
+            {at(20, 3, 9), "Mid March", true},
+            {at(31, 3, 0), "Last day midnight", true},
+            {at(31, 3, 9), "Last day morning", false},
+    };
+    for (const auto &c : calls) add(c.from, c.from, QStringLiteral("C1"), QString::fromLatin1(c.details));
+    const QString pdf = tempPath(QStringLiteral("other.pdf"));
+    ASSERT_TRUE(printDiarySchedule(*db, QStringLiteral("Year"), vb::Date(2001, 3, 15), pdf));
+    const QString printed = pdfText(pdf);
+    for (const auto &c : calls) EXPECT_EQ(printed.contains(QString::fromLatin1(c.details)), c.listed) << c.details;
+}
+
 // Rows brought in from another file may hold a midnight written out
 // ("2001-03-12 00:00:00"): the week still runs from its Monday 00:00 up to and
 // including the next Monday 00:00, and the day keeps its last second.

@@ -250,6 +250,50 @@ TEST_F(StockSalesReportsTest, GroupKeysInOtherLettersAreOneGroupInAlphabeticalOr
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A sales graph drawn while the graph window holds another graph keeps the
+// settings it does not set itself (styles, grid, tick marks), but not the other
+// graph's vertical-axis title; once the window is closed, it starts afresh.
+TEST_F(StockSalesReportsTest, ASalesGraphKeepsThePreviousGraphsStylesButNotItsAxisTitle)
+{
+    GraphSpec stockBars;
+    stockBars.graphType = GraphSpec::Bar3D;
+    stockBars.graphStyle = 6;
+    stockBars.printStyle = 3;
+    stockBars.gridStyle = 3;
+    stockBars.tickMarks = 1;
+    stockBars.leftTitle = QStringLiteral("Stock Holding At Cost");
+    stockBars.point(2, 3).value = 7;
+    GraphCanvas::instance()->setGraph(stockBars);
+
+    StockSalesCriteria c = criteria();
+    c.graphKind = StockSalesCriteria::GraphKind::Bar2D;
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        ASSERT_TRUE(BuildStockSalesGraph(*db, c, range("*", "*")).has_value());
+    }
+    const GraphSpec &g = GraphCanvas::instance()->graph();
+    EXPECT_EQ(g.graphType, int(GraphSpec::Bar2D));
+    EXPECT_EQ(g.graphStyle, 6);
+    EXPECT_EQ(g.printStyle, 3);
+    EXPECT_EQ(g.gridStyle, 3);
+    EXPECT_EQ(g.tickMarks, 1);
+    EXPECT_EQ(g.leftTitle, QString());
+    EXPECT_EQ(g.numSets, 1);
+    EXPECT_EQ(g.pointAt(2, 3), nullptr); // the earlier graph's points are cleared
+
+    GraphCanvas::instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(GraphCanvas::exists());
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        ASSERT_TRUE(BuildStockSalesGraph(*db, c, range("*", "*")).has_value());
+    }
+    EXPECT_EQ(GraphCanvas::instance()->graph().gridStyle, 0);
+    EXPECT_EQ(GraphCanvas::instance()->graph().printStyle, 1);
+    GraphCanvas::instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(StockSalesReportsTest, SmallGroupsFoldIntoOtherAndTheLegendShowsAmountAndShare)
 {
     StockSalesCriteria c = criteria();

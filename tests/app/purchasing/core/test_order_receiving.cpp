@@ -338,6 +338,28 @@ TEST_F(OrderReceivingTest, CapturedSerialNumbersAreRecorded)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// A serial-number step that fails (here the movement row cannot be written)
+// is reported as that step's error, and nothing of the receipt remains.
+TEST_F(OrderReceivingTest, AFailedSerialNumberStepIsReportedAsSuchAndUndoesTheReceipt)
+{
+    db->execute("UPDATE [Company Setup] SET SerialNumberTracking = 1 WHERE BranchCode = '001'");
+    const std::int64_t a = addLine("A1", "4711", 1, 1, 8, 8);
+    const CaptureKey key{"00", "PO:IND1", QStringLiteral("L%1").arg(a), "001", "A1"};
+    ASSERT_EQ(topUpCaptureRows(*db, key, 1).added, 1);
+    db->execute("UPDATE SerialNumberCapture SET SerialNumber = 'SN-9'");
+    db->execute("CREATE TEMP TRIGGER NoMovements BEFORE INSERT ON SerialNumberTransactions BEGIN SELECT "
+                "RAISE(ABORT, 'movement refused'); END");
+    const std::string before = state();
+    const ReceiptOutcome out = postReceipt(*db, request({a}), {});
+    ASSERT_FALSE(out.posted());
+    EXPECT_EQ(out.refusal->title, QStringLiteral("Receive Goods Into Stock Error"));
+    EXPECT_EQ(out.refusal->text, QStringLiteral("An error occurred receiving the Indent into stock.\n\nThe Error "
+                                                "Message is : Error updating serial numbers!\n\nPlease rectify this "
+                                                "error and try the operation again."));
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 // A line deleted by another clerk after the check refuses the whole receipt.
 TEST_F(OrderReceivingTest, AVanishedLineRefusesTheReceipt)
 {
