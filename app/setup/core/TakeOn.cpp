@@ -213,10 +213,13 @@ TakeOnCheck checkTakeOnBalances(Database &db, const QString &company)
     for (const Control &c : controls) {
         const QString who = QString::fromLatin1(c.who);
         const QString list = QString::fromLatin1(c.list);
+        // Each branch's customers (suppliers) stand against that branch's own
+        // control account: the control's opening balances of every branch of
+        // the company are compared with the customers of every branch.
         const Currency control = sumOf(db,
                                        QStringLiteral("SELECT money_sum(Amount) FROM LedTrans WHERE CompanyCode = ? AND "
-                                                      "BranchCode = ? AND Code = ? AND [Type] = 'OB'"),
-                                       {Variant(company), Variant(MainBranchCode), Variant(c.code)});
+                                                      "Code = ? AND [Type] = 'OB'"),
+                                       {Variant(company), Variant(c.code)});
         const Currency total = sumOf(db,
                                      QStringLiteral("SELECT money_sum(Amount) FROM ") + sqlName(QString::fromLatin1(c.trans)) +
                                              QStringLiteral(" WHERE CompanyCode = ? AND [Type] = 'OB'"),
@@ -297,6 +300,8 @@ std::vector<TakeOnStep> takeOnPostingSteps(Database &db, const QString &company,
                  RecalcRange range;
                  range.first = 0;
                  range.last = 12;
+                 // Every branch took on its ledger's opening balances.
+                 range.branch = QStringLiteral("*");
                  RecalcLedgerPeriodActuals(*shared, company, range, progress);
                  return true;
              },

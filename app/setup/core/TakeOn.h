@@ -52,9 +52,10 @@ struct TakeOnCheck {
     std::vector<MsgRequest> messages;
     bool balanced = false;
 };
-// Control accounts and branch from the company's "000" row; each control
-// account's opening balance is the sum of its "OB" rows there; customers' and
-// suppliers' totals are the company's "OB" rows, compared within 0.005.
+// Control accounts from the company's "000" row, which must find them in its
+// branch's ledger; each control account's opening balance is the sum of its
+// "OB" rows in every branch of the company, and the customers' and suppliers'
+// totals are the company's "OB" rows, compared within 0.005.
 TakeOnCheck checkTakeOnBalances(Database &db, const QString &company);
 
 // The posting's steps (the recalculations), each true on success; a false
@@ -65,7 +66,7 @@ struct TakeOnStep {
 };
 // The standard steps for the company: customers' and suppliers' ageing at
 // period 0, the periods of the cash-book and ledger rows, the ledger's period
-// totals of branch "000". The three general-ledger steps report their
+// totals of every branch. The three general-ledger steps report their
 // progress to the sink ledgerProgress gives when they begin (once both ageing
 // steps have succeeded); without it they show nothing.
 std::vector<TakeOnStep> takeOnPostingSteps(Database &db, const QString &company,

@@ -27,6 +27,14 @@ protected:
         for (const MsgRequest &m : messages) out << m.title;
         return out;
     }
+    // Last year's periods as well: the opening balances fall in period 0.
+    void lastYearsPeriods()
+    {
+        for (int p = -11; p <= 0; ++p)
+            sql("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '00')",
+                {Variant(p), Variant(vb::DateAdd(QStringLiteral("d"), -1,
+                                                 vb::DateSerial(2023, 3 + p + 12, 1)))});
+    }
     // Control accounts 8000 (debtors) and 9000 (creditors) with their opening balances.
     void controls(const char *drs, const char *crs)
     {
@@ -170,11 +178,7 @@ TEST_F(TakeOnTest, AMissingControlAccountStopsTheCheck)
 
 TEST_F(TakeOnTest, ABalancedTakeOnPostsAndLeavesSetupModeOnEveryRow)
 {
-    // Last year's periods as well: the opening balances fall in period 0.
-    for (int p = -11; p <= 0; ++p)
-        sql("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '00')",
-            {Variant(p), Variant(vb::DateAdd(QStringLiteral("d"), -1,
-                                             vb::DateSerial(2023, 3 + p + 12, 1)))});
+    lastYearsPeriods();
     controls("150", "-40");
     sql("UPDATE [Company Setup] SET InSetupMode = 1");
     // The books from before the masters carried their balances over.
@@ -199,6 +203,56 @@ TEST_F(TakeOnTest, ABalancedTakeOnPostsAndLeavesSetupModeOnEveryRow)
     EXPECT_EQ(scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode <> 0").toLongLong(), 0);
     EXPECT_NE(scalar("SELECT InSetupMode FROM [Company Setup] WHERE CompanyCode = '01'").toLongLong(), 0);
     EXPECT_TRUE(booksHold(*db, before));
+}
+
+// A company of two branches takes on both: each branch's customers stand
+// against its own debtors control account, so the customers of every branch
+// are compared with the control account's opening balances of every branch,
+// and the ledger's opening column is rebuilt in every branch.
+TEST_F(TakeOnTest, ATakeOnOfTwoBranchesBalancesAndPostsBoth)
+{
+    lastYearsPeriods();
+    controls("100", "-40");
+    const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
+    addDebtor("00", "000", "C1");
+    addDebtor("00", "001", "C2");
+    addCreditor("00", "000", "S1");
+    sql("UPDATE Debtors SET BalCurr = CASE Code WHEN 'C1' THEN 100 ELSE 50 END WHERE CompanyCode = '00'");
+    sql("UPDATE Creditors SET BalCurr = -40 WHERE CompanyCode = '00'");
+    const vb::Date d = vb::DateSerial(2024, 2, 29);
+    addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("100")), 0);
+    addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-40")), 0);
+    // The North branch: a customer of 50 against its own control account of 50,
+    // its opening balance typed in the take-on list (the account's column still 0).
+    for (const char *code : {"8000", "9000", "1000"})
+        addAccount("GeneralLedger", "00", "001", QString::fromLatin1(code), QStringLiteral("North"));
+    addTrans("DrsTrans", "00", "001", "C2", d, "Opening Balance", "OB", Variant(QStringLiteral("50")), 0);
+    addTrans("LedTrans", "00", "001", "8000", d, "Opening Balance", "OB", Variant(QStringLiteral("50")), 0);
+    addTrans("LedTrans", "00", "001", "1000", d, "Opening Balance", "OB", Variant(QStringLiteral("-50")), 0);
+    sql("UPDATE DrsTrans SET AgeCurr = Amount");
+    sql("UPDATE CrsTrans SET AgeCurr = Amount");
+    sql("UPDATE [Company Setup] SET InSetupMode = 1 WHERE CompanyCode = '00'");
+
+    const TakeOnCheck check = checkTakeOnBalances(*db, "00");
+    EXPECT_EQ(titles(check.messages), QStringList{QStringLiteral("Check Successfull")});
+    ASSERT_TRUE(check.balanced);
+    const std::vector<MsgRequest> done =
+            postTakeOn(*db, "00", takeOnPostingSteps(*db, "00", [](const MsgRequest &) { return false; }));
+    ASSERT_EQ(titles(done), QStringList{QStringLiteral("Take On Successfull")});
+    EXPECT_EQ(scalar("SELECT group_concat(BranchCode || ':' || Code || ':' || Actual0, ',') FROM (SELECT * FROM "
+                     "GeneralLedger WHERE CompanyCode = '00' AND Code IN ('8000', '1000') ORDER BY BranchCode, Code)")
+                      .toText(),
+              QStringLiteral("000:1000:-60,000:8000:100,001:1000:-50,001:8000:50"));
+    EXPECT_TRUE(booksHold(*db, before));
+
+    // A North customer out by 10 is still reported, with both branches' figures.
+    sql("UPDATE DrsTrans SET Amount = 60 WHERE Code = 'C2'");
+    const TakeOnCheck out = checkTakeOnBalances(*db, "00");
+    EXPECT_FALSE(out.balanced);
+    ASSERT_FALSE(out.messages.empty());
+    EXPECT_TRUE(out.messages.front().text.contains(QStringLiteral("Balance per list of Customers: 160.00\nBalance per "
+                                                                  "Debtors Control Account: 150.00")))
+            << out.messages.front().text.toStdString();
 }
 
 TEST_F(TakeOnTest, AFailedStepSetsSetupModeBackAsItWas)
