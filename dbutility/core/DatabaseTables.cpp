@@ -98,7 +98,8 @@ QStringList copyAllData(Database &db, const QString &targetPath)
     QStringList copied;
     try {
         for (const QString &table : tableNames(db)) {
-            if (db.tableExists(table, schema)) continue;
+            // The engine's own tables an old file carries ("MSys...") stay behind.
+            if (table.startsWith(QLatin1String("MSy")) || db.tableExists(table, schema)) continue;
             Transaction t(db);
             db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlName(schema, table), workTableColumns(db, sqlName(table))));
             db.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(sqlName(schema, table), sqlName(QStringLiteral("main"), table)));

@@ -210,6 +210,10 @@ void JobCostReports::buildControls()
     m_label4 = rowLabel("Label4", "For Technician", 5700);
     m_technician = new QComboBox(this);
     m_technician->setObjectName(QStringLiteral("cmbTechnician"));
+    // A name is chosen from the list or typed: "ALL" (every sales agent) and
+    // "All" (every technician) are typed where the list has no such entry.
+    makeEditable(m_technician);
+    m_technician->setInsertPolicy(QComboBox::NoInsert);
     placeTwips(m_technician, 1740, 5700, 1980, 300);
     m_label4->setBuddy(m_technician);
 

@@ -135,3 +135,20 @@ TEST_F(DatabaseTablesTest, CopyDataWritesEveryTableWithoutIndexes)
     copy->close();
     EXPECT_EQ(errorOf([&] { copyAllData(*db, target); }), 58);
 }
+
+// The engine tables an old file carries (their names begin "MSy") stay behind;
+// a table of the user's whose name only begins so in other letters goes with the rest.
+TEST_F(DatabaseTablesTest, CopyDataLeavesTheEngineTablesBehind)
+{
+    auto db = makeDb();
+    db->executeScript(QStringLiteral("CREATE TABLE MSysObjects (Id INTEGER, Name TEXT);"
+                                     "INSERT INTO MSysObjects VALUES (1, 'Stock');"
+                                     "CREATE TABLE msyNotes (Note TEXT);"
+                                     "INSERT INTO msyNotes VALUES ('kept');"));
+    const QString target = tempPath(QStringLiteral("copy.MDB"));
+    EXPECT_EQ(copyAllData(*db, target),
+              (QStringList{QStringLiteral("Stock"), QStringLiteral("Odd Name"), QStringLiteral("msyNotes")}));
+    auto copy = Database::open(target);
+    EXPECT_FALSE(copy->tableExists(QStringLiteral("MSysObjects")));
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT Note FROM msyNotes")).toText(), QStringLiteral("kept"));
+}
