@@ -82,8 +82,8 @@ BillOfMaterialsForm::BillOfMaterialsForm(std::shared_ptr<Database> db, QWidget *
 {
     setCaption(kp::CaptionBillOfMaterials.toString());
     setProperty("HelpContextID", kHelpContext);
-    resizeTwips(this, 11500, 5628);
-    resize(twipsToPixels(11500), twipsToPixels(5628));
+    resizeTwips(this, kWidthTwips, 5628);
+    resize(twipsToPixels(kWidthTwips), twipsToPixels(5628));
     buildControls();
     RefreshBOM();
     if (QMdiArea *area = FormRegistry::global().mdiArea()) onFormActivate(area, this, [this] { Form_Activate(); });
@@ -390,7 +390,9 @@ BillOfMaterialsForm *OpenBillOfMaterialsEditor(const std::shared_ptr<Database> &
     form->showForm();
     // Loaded, it stands a little above the middle of the main window; later presses keep its top.
     if (!loaded) centreInMainWindow(form);
-    // Each press puts the editor 500 twips from the left edge, where it stood up.
+    // Each press gives the editor its own width again, whatever the clerk made
+    // of it, and puts it 500 twips from the left edge; its height and top stay.
+    resizeForm(form, QSize(twipsToPixels(BillOfMaterialsForm::kWidthTwips), form->height()));
     moveFormTwips(form, 500, formTopTwips(form));
     ShowBOMPickList(kp::PickBillOfMaterials.toString());
     return form;

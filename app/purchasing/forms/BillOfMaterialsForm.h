@@ -33,6 +33,7 @@ class BillOfMaterialsForm : public MdiChild {
 
 public:
     static constexpr int kHelpContext = 14010;
+    static constexpr int kWidthTwips = 11500;
 
     explicit BillOfMaterialsForm(std::shared_ptr<Database> db, QWidget *parent = nullptr);
     ~BillOfMaterialsForm() override;
