@@ -241,7 +241,17 @@ void BillOfMaterialsForm::fillRowKeys()
     row->setValue(QStringLiteral("CompanyCode"), programState().CurrentCompanyCode);
     row->setValue(QStringLiteral("BranchCode"), QStringLiteral("000"));
     row->setValue(QStringLiteral("FinishedGoods"), code);
-    row->setValue(QStringLiteral("Description"), NonBlankText(Variant(box(QStringLiteral("IndentNo"))->text())));
+    row->setValue(QStringLiteral("Description"), NonBlankText(Variant(newRowDescription())));
+}
+
+QString BillOfMaterialsForm::newRowDescription() const
+{
+    // A bill that has rows keeps the description they all carry: a code typed
+    // over another leaves that other good's description in IndentNo. A new
+    // finished good takes the description typed for it.
+    const QString code = NonBlankText(Variant(box(QStringLiteral("Branch"))->text()));
+    if (const auto stored = billOfMaterialsDescription(*m_db, programState().CurrentCompanyCode, code)) return *stored;
+    return box(QStringLiteral("IndentNo"))->text();
 }
 
 void BillOfMaterialsForm::pickFinishedGood(const QString &code, const QString &description)
@@ -271,7 +281,7 @@ void BillOfMaterialsForm::pickMaterial(const PickSelection &s)
     const std::optional<StockItemRow> item =
             readStockItem(*m_db, programState().CurrentCompanyCode, s.recordBranch, s.code);
     b->setValue(QStringLiteral("FinishedGoods"), box(QStringLiteral("Branch"))->text());
-    b->setValue(QStringLiteral("Description"), box(QStringLiteral("IndentNo"))->text());
+    b->setValue(QStringLiteral("Description"), newRowDescription());
     b->setValue(QStringLiteral("MaterialCode"), s.code);
     b->setValue(QStringLiteral("MaterialDescription"), s.name);
     b->setValue(QStringLiteral("QuantityProduced"), TextToNumber(Variant(box(QStringLiteral("OrderNo"))->text())));

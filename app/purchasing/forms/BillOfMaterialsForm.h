@@ -72,6 +72,8 @@ private:
     void Form_Activate();
     void showTotals(const BomTotals &totals);
     void fillRowKeys();
+    // The description a new material row of the finished good in Branch gets.
+    QString newRowDescription() const;
     void showMaterialList();
 
     std::shared_ptr<Database> m_db;
