@@ -71,6 +71,15 @@ ListSource billOfMaterialsRowsSource(const QString &company, const QString &fini
             {NormaliseCompanyCode(company), finishedGood}};
 }
 
+std::optional<QString> billOfMaterialsDescription(Database &db, const QString &company, const QString &finishedGood)
+{
+    Statement st(db, QStringLiteral("SELECT Description FROM BillOfMaterials WHERE CompanyCode = ? AND "
+                                    "FinishedGoods = ? ORDER BY ID LIMIT 1"));
+    st.bindAll({NormaliseCompanyCode(company), finishedGood});
+    if (!st.step()) return std::nullopt;
+    return st.value(0).toText();
+}
+
 std::optional<BomTotals> billOfMaterialsTotals(Database &db, const QString &company, const QString &finishedGood,
                                                const QString &batchQuantity)
 {

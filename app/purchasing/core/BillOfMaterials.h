@@ -23,6 +23,10 @@ const QStringList &billOfMaterialsFields();
 // The rows of a finished good of the company, in the order they were added.
 ListSource billOfMaterialsRowsSource(const QString &company, const QString &finishedGood);
 
+// The description a bill's rows carry (that of its first row); none for a
+// finished good without rows.
+std::optional<QString> billOfMaterialsDescription(Database &db, const QString &company, const QString &finishedGood);
+
 // The header totals of a bill, formatted "Fixed".
 struct BomTotals {
     QString localFob;          // materials at cost

@@ -82,8 +82,8 @@ BillOfMaterialsForm::BillOfMaterialsForm(std::shared_ptr<Database> db, QWidget *
 {
     setCaption(kp::CaptionBillOfMaterials.toString());
     setProperty("HelpContextID", kHelpContext);
-    resizeTwips(this, 11500, 5628);
-    resize(twipsToPixels(11500), twipsToPixels(5628));
+    resizeTwips(this, kWidthTwips, 5628);
+    resize(twipsToPixels(kWidthTwips), twipsToPixels(5628));
     buildControls();
     RefreshBOM();
     if (QMdiArea *area = FormRegistry::global().mdiArea()) onFormActivate(area, this, [this] { Form_Activate(); });
@@ -241,7 +241,17 @@ void BillOfMaterialsForm::fillRowKeys()
     row->setValue(QStringLiteral("CompanyCode"), programState().CurrentCompanyCode);
     row->setValue(QStringLiteral("BranchCode"), QStringLiteral("000"));
     row->setValue(QStringLiteral("FinishedGoods"), code);
-    row->setValue(QStringLiteral("Description"), NonBlankText(Variant(box(QStringLiteral("IndentNo"))->text())));
+    row->setValue(QStringLiteral("Description"), NonBlankText(Variant(newRowDescription())));
+}
+
+QString BillOfMaterialsForm::newRowDescription() const
+{
+    // A bill that has rows keeps the description they all carry: a code typed
+    // over another leaves that other good's description in IndentNo. A new
+    // finished good takes the description typed for it.
+    const QString code = NonBlankText(Variant(box(QStringLiteral("Branch"))->text()));
+    if (const auto stored = billOfMaterialsDescription(*m_db, programState().CurrentCompanyCode, code)) return *stored;
+    return box(QStringLiteral("IndentNo"))->text();
 }
 
 void BillOfMaterialsForm::pickFinishedGood(const QString &code, const QString &description)
@@ -271,7 +281,7 @@ void BillOfMaterialsForm::pickMaterial(const PickSelection &s)
     const std::optional<StockItemRow> item =
             readStockItem(*m_db, programState().CurrentCompanyCode, s.recordBranch, s.code);
     b->setValue(QStringLiteral("FinishedGoods"), box(QStringLiteral("Branch"))->text());
-    b->setValue(QStringLiteral("Description"), box(QStringLiteral("IndentNo"))->text());
+    b->setValue(QStringLiteral("Description"), newRowDescription());
     b->setValue(QStringLiteral("MaterialCode"), s.code);
     b->setValue(QStringLiteral("MaterialDescription"), s.name);
     b->setValue(QStringLiteral("QuantityProduced"), TextToNumber(Variant(box(QStringLiteral("OrderNo"))->text())));
@@ -390,7 +400,9 @@ BillOfMaterialsForm *OpenBillOfMaterialsEditor(const std::shared_ptr<Database> &
     form->showForm();
     // Loaded, it stands a little above the middle of the main window; later presses keep its top.
     if (!loaded) centreInMainWindow(form);
-    // Each press puts the editor 500 twips from the left edge, where it stood up.
+    // Each press gives the editor its own width again, whatever the clerk made
+    // of it, and puts it 500 twips from the left edge; its height and top stay.
+    resizeForm(form, QSize(twipsToPixels(BillOfMaterialsForm::kWidthTwips), form->height()));
     moveFormTwips(form, 500, formTopTwips(form));
     ShowBOMPickList(kp::PickBillOfMaterials.toString());
     return form;

@@ -33,6 +33,7 @@ class BillOfMaterialsForm : public MdiChild {
 
 public:
     static constexpr int kHelpContext = 14010;
+    static constexpr int kWidthTwips = 11500;
 
     explicit BillOfMaterialsForm(std::shared_ptr<Database> db, QWidget *parent = nullptr);
     ~BillOfMaterialsForm() override;
@@ -71,6 +72,8 @@ private:
     void Form_Activate();
     void showTotals(const BomTotals &totals);
     void fillRowKeys();
+    // The description a new material row of the finished good in Branch gets.
+    QString newRowDescription() const;
     void showMaterialList();
 
     std::shared_ptr<Database> m_db;

@@ -50,6 +50,8 @@ std::optional<QuoteHeader> loadQuoteHeader(Database &db, const QString &companyC
     h.customerOrderNo = s.readText(c++);
     h.internalOrderNo = s.readText(c++);
 
+    // An account with no master row at the quotation's branch leaves the name
+    // blank: the quotation is still shown, not lost to the clerk.
     const char *accountSql = kind == QuoteKind::Supplier
                                      ? "SELECT LedgName FROM Creditors WHERE CompanyCode = ? AND BranchCode = ? AND "
                                        "Code = ?"

@@ -1134,6 +1134,27 @@ TEST_F(PurchaseOrderWindowTest, TheBillOfMaterialsEditorShowsTheCompanysBillAndW
 }
 
 
+// Each press of the menu's "&Bill Of Materials" gives the editor its own width
+// again and puts it 500 twips from the left, whatever the clerk made of it;
+// its height and top stay.
+TEST_F(PurchaseOrderWindowTest, EachOpeningGivesTheBillOfMaterialsEditorItsWidthAndLeftEdge)
+{
+    BillOfMaterialsForm *f = OpenBillOfMaterialsEditor(db);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->width(), twipsToPixels(BillOfMaterialsForm::kWidthTwips));
+    EXPECT_NEAR(formLeftTwips(f), 500, 15) << "within a pixel";
+    resizeForm(f, QSize(f->width() - 200, f->height() + 40));
+    moveFormTwips(f, 1500, formTopTwips(f) + 150);
+    const int height = f->height();
+    const int top = formTopTwips(f);
+    ASSERT_EQ(OpenBillOfMaterialsEditor(db), f);
+    EXPECT_EQ(f->width(), twipsToPixels(BillOfMaterialsForm::kWidthTwips));
+    EXPECT_EQ(f->height(), height);
+    EXPECT_NEAR(formLeftTwips(f), 500, 15) << "within a pixel";
+    EXPECT_EQ(formTopTwips(f), top);
+}
+
+
 namespace {
 
 void dropOnControl(QWidget *target, const PickDrag &drag) { dropPickRow(target, drag); }

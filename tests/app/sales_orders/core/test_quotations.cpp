@@ -70,6 +70,21 @@ TEST_F(QuotesTest, EachKindLoadsItsOwnHeaderLinesAndTotal)
     EXPECT_FALSE(quoteLinesTotal(*db, QStringLiteral("00"), 0).has_value());
 }
 
+// A quotation whose customer or supplier has no master row at its branch (the
+// account deleted, or the quotation moved to another branch) still loads, with
+// a blank name: the clerk can see and correct it.
+TEST_F(QuotesTest, AQuotationWhoseAccountIsGoneLoadsWithABlankName)
+{
+    exec(QStringLiteral("UPDATE Quotes SET CustCode = 'GONE'"), {});
+    for (const QuoteKind kind : {QuoteKind::Customer, QuoteKind::Supplier}) {
+        const auto header = loadQuoteHeader(*db, QStringLiteral("00"), QStringLiteral("Q0012"), kind);
+        ASSERT_TRUE(header.has_value());
+        EXPECT_EQ(header->id, kind == QuoteKind::Customer ? customerId : supplierId);
+        EXPECT_EQ(header->accountCode, QStringLiteral("GONE"));
+        EXPECT_TRUE(header->accountName.isEmpty());
+    }
+}
+
 TEST_F(QuotesTest, HeaderSaveWritesThatRowOnlyAndKeepsQuotes)
 {
     auto header = *loadQuoteHeader(*db, QStringLiteral("00"), QStringLiteral("Q0012"), QuoteKind::Customer);
