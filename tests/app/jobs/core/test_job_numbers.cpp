@@ -59,6 +59,10 @@ TEST_F(JobsTest, NextNumberIsTheLargestWholeNumberOfTheCompanyPlusOne)
         EXPECT_EQ(GetNextJobCardNumber(*db, QStringLiteral("00")), QString::fromLatin1(c.next));
     }
     EXPECT_FALSE(JobCardExists(*db, QStringLiteral("00"), QStringLiteral("50")));
+    // A number is taken as its text: 007 is not card 7, though both number 7.
+    addCard(QStringLiteral("7"));
+    EXPECT_TRUE(JobCardExists(*db, QStringLiteral("00"), QStringLiteral("7")));
+    EXPECT_FALSE(JobCardExists(*db, QStringLiteral("00"), QStringLiteral("007")));
 }
 
 TEST_F(JobsTest, TypedNumbersMustBeWholeNumbersOfOneToFifteenDigits)
