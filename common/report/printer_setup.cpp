@@ -163,13 +163,24 @@ PrinterSetup::PrinterSetup(QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &PrinterSetup::btnCancel_Click);
 }
 
-void PrinterSetup::fill()
+void PrinterSetup::fill(bool lastTry)
 {
     m_cmbPrinter->blockSignals(true);
     m_cmbPrinter->clear();
     const QStringList names = reportPrinterNames();
     m_cmbPrinter->addItems(names);
     const QString current = currentReportPrinter();
+    // The current printer gone since it was chosen (its queue deleted, its
+    // print server out of reach) fails the load, with the reason, so the user
+    // is told; the last try opens on the list as it stands, the gone printer
+    // not chosen, so that another can be picked.
+    if (!lastTry && !names.contains(current)) {
+        const cups::PrinterCheck check = cups::checkPrinter(current);
+        if (!check.ok) {
+            m_cmbPrinter->blockSignals(false);
+            throw TavError(484, check.reason, QStringLiteral("PrinterSetup"));
+        }
+    }
     m_cmbPrinter->setCurrentIndex(int(names.indexOf(current)));
     m_cmbPrinter->blockSignals(false);
     connect(m_cmbPrinter, qOverload<int>(&QComboBox::activated), this, &PrinterSetup::cmbPrinter_Click,
@@ -185,11 +196,13 @@ void PrinterSetup::fill()
 
 bool PrinterSetup::load()
 {
-    // A failed load (an unreachable printer server) is reported and tried again,
-    // a few times at most; then the form counts as cancelled.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // A failed load (an unreachable printer server, a current printer gone) is
+    // reported and tried again, a few times at most; a current printer still gone
+    // at the last try is left unchosen, any other failure then counts as a cancel.
+    constexpr int kTries = 3;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
         try {
-            fill();
+            fill(attempt == kTries - 1);
             return true;
         } catch (const std::exception &e) {
             const QString description = dynamic_cast<const TavError *>(&e)

@@ -52,7 +52,8 @@ public:
     explicit PrinterSetup(QWidget *parent = nullptr);
 
     // Loads the list; the load is tried again after a failure message (three times at most,
-    // then the form closes as cancelled). False when it could not load.
+    // then the form closes as cancelled; a current printer still gone is left unchosen
+    // at the third). False when it could not load.
     bool load();
 
 public slots:
@@ -66,7 +67,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fill();
+    // On the last try a current printer missing from the list is left unchosen
+    // instead of failing the load.
+    void fill(bool lastTry);
     QComboBox *m_cmbPrinter;
     QLabel *m_lblType;
     QLabel *m_lblWhere;

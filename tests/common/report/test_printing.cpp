@@ -367,3 +367,59 @@ TEST_F(PrintingTest, GraphPrintsToTheQueueOrSaysWhyNot)
     canvas->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// The current printer gone since it was chosen (its queue deleted, or its print
+// server out of reach): the printer form says so as it opens, with the advice to
+// log into the printer server or take a local printer, and tries again; after a
+// second failed try it opens on the list as it stands, the gone printer not
+// chosen, so another can be picked. A current printer that is there opens the
+// form without a word.
+TEST_F(PrintingTest, APrinterGoneSinceItWasChosenIsToldWhenTheFormOpens)
+{
+    REQUIRE_TEST_CUPS_SERVER(cupsServer);
+    const QString advice = QStringLiteral("\n\nPlease ensure that you have logged into the Network / Printer Server!"
+                                          "\n\nAlternatively change your default printer to a local printer.");
+    struct Case {
+        const char *name;
+        bool serverGone;
+        QString reason;
+    } cases[] = {
+            {"queue deleted", false, QStringLiteral("The printer \"Accounts\" does not exist.")},
+            {"server gone", true, QStringLiteral("The print server ")},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(cupsServer.addQueue(QStringLiteral("Accounts")));
+        setCurrentReportPrinter(QStringLiteral("Accounts"));
+        cupsServer.removeQueue(QStringLiteral("Accounts"));
+        if (k.serverGone) cups::setServer(tempPath(QStringLiteral("no-such-server.sock")));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Printer Selection Error"), vbOK);
+        msg.expect(QStringLiteral("Printer Selection Error"), vbOK);
+        int selected = 0;
+        answerPrinterForm("btnOK", false, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible())
+                    selected = w->findChild<QComboBox *>(QStringLiteral("cmbPrinter"))->currentIndex();
+        });
+        EXPECT_FALSE(ChooseReportPrinter());
+        EXPECT_EQ(selected, -1);
+        ASSERT_EQ(msg.shown().size(), 2);
+        for (const ShownBox &box : msg.shown()) {
+            EXPECT_TRUE(box.text.startsWith(k.reason)) << box.text.toStdString();
+            EXPECT_TRUE(box.text.endsWith(advice)) << box.text.toStdString();
+            EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+            EXPECT_EQ(box.buttons, MsgButtons::OK);
+        }
+        EXPECT_TRUE(msg.done());
+        cups::setServer(cupsServer.server);
+    }
+
+    // The control: a current printer that is there.
+    setCurrentReportPrinter(cupsServer.queue);
+    ScriptedMsg none(gtestMsgFailure());
+    answerPrinterForm("btnOK");
+    EXPECT_TRUE(ChooseReportPrinter());
+    EXPECT_TRUE(none.shown().isEmpty());
+    EXPECT_EQ(PrinterDevMode().printerName, cupsServer.queue);
+}
