@@ -233,15 +233,16 @@ void accessKeysLeaveTheFocusedControl()
 
 // ----------------------------------------------------------------- EnterAsTab
 
-// The next control of the same form in the tab order (the move Tab makes; a
-// date edit's own Tab would only move between its sections).
-QWidget *nextTabStop(QWidget *from)
+// The next (or previous) control of the same form in the tab order (the move
+// Tab or Shift+Tab makes; a date edit's own Tab would only move between its
+// sections).
+static QWidget *tabStopBeside(QWidget *from, bool next)
 {
     if (!from) return nullptr;
     QWidget *root = formRoot(from);
     QWidget *w = from;
     for (int guard = 0; guard < 100000; ++guard) {
-        w = w->nextInFocusChain();
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == from) return nullptr;
         if (from->isAncestorOf(w) || !root->isAncestorOf(w)) continue; // the control's own parts, other forms
         if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(root)) continue;
@@ -249,6 +250,10 @@ QWidget *nextTabStop(QWidget *from)
     }
     return nullptr;
 }
+
+QWidget *nextTabStop(QWidget *from) { return tabStopBeside(from, true); }
+
+QWidget *previousTabStop(QWidget *from) { return tabStopBeside(from, false); }
 
 EnterAsTab *EnterAsTab::install(QWidget *control)
 {

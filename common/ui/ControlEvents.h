@@ -123,6 +123,8 @@ private:
 // The control Tab moves to from `from`: the next enabled, visible tab stop of
 // the same form (MDI sub-window or top-level window) in the tab order.
 QWidget *nextTabStop(QWidget *from);
+// The control Shift+Tab moves to from `from`.
+QWidget *previousTabStop(QWidget *from);
 
 // Form_Activate for the forms of one MDI area: `activated` is emitted when the
 // active sub-window changes to another window (a deactivation, reported by Qt

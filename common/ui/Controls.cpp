@@ -1,5 +1,7 @@
 #include "ui/Controls.h"
 
+#include "ui/ControlEvents.h"
+
 #include "ui/MdiChild.h"
 
 #include <QCheckBox>
@@ -124,7 +126,10 @@ namespace {
 
 class DateTyping : public QObject {
 public:
-    DateTyping(QDateEdit *box, QLineEdit *text) : QObject(box), m_box(box), m_text(text) {}
+    DateTyping(QDateTimeEdit *box, QLineEdit *text)
+        : QObject(box), m_box(box), m_text(text), m_spaceSeparates(box->displayFormat().contains(QLatin1Char(' ')))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -141,6 +146,18 @@ protected:
             m_box->setSelectedSection(m_box->sectionAt(0));
             return true;
         }
+        // Tab and Shift+Tab go on to the next or previous control, as from any
+        // other box; the box's own Tab would walk its parts first (day, month,
+        // year), so a clerk's Tab from the date landed in its month. The
+        // arrow keys still move between the parts.
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Tab && mods == Qt::NoModifier) ||
+            (key->key() == Qt::Key_Backtab && (mods & ~Qt::ShiftModifier) == Qt::NoModifier)) {
+            const bool forward = key->key() == Qt::Key_Tab;
+            if (QWidget *to = forward ? nextTabStop(m_box) : previousTabStop(m_box))
+                to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
         if ((key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) && key->modifiers() == Qt::NoModifier &&
             wholeSectionSelected())
             return true;
@@ -152,8 +169,8 @@ protected:
             return false;
         }
         // A separator after digits that filled a part: the box has moved on already.
-        return c.isPrint() && !c.isLetterOrNumber() && !c.isSpace() && beforeDigit != QDateTimeEdit::NoSection &&
-               beforeDigit != m_box->currentSection();
+        return c.isPrint() && !c.isLetterOrNumber() && (!c.isSpace() || m_spaceSeparates) &&
+               beforeDigit != QDateTimeEdit::NoSection && beforeDigit != m_box->currentSection();
     }
 
 private:
@@ -163,14 +180,16 @@ private:
         return s != QDateTimeEdit::NoSection && m_text->hasSelectedText() && m_text->selectedText() == m_box->sectionText(s);
     }
 
-    QDateEdit *m_box;
+    QDateTimeEdit *m_box;
     QLineEdit *m_text;
+    // "hh:mm AP": the space before AM/PM is typed after the minutes as a separator.
+    const bool m_spaceSeparates;
     QDateTimeEdit::Section m_beforeDigit = QDateTimeEdit::NoSection;
 };
 
 } // namespace
 
-void typeDatesWhole(QDateEdit *box)
+void typeDatesWhole(QDateTimeEdit *box)
 {
     QLineEdit *text = box->findChild<QLineEdit *>();
     if (!text) return;

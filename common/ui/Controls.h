@@ -8,7 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -82,12 +82,13 @@ void limitMemoLength(QPlainTextEdit *memo, int limit);
 // begins with it ("C10", "25.00").
 void makeEditable(QComboBox *combo);
 
-// A date box that takes a date typed over it as a whole, as a clerk types it
-// ("31/1/2002", "3/15/2001"): a click selects the part of the date clicked,
-// Ctrl+A the first part, so that the digits typed replace it; Backspace or
+// A date or time box that takes a date or time typed over it as a whole, as a
+// clerk types it ("31/1/2002", "3/15/2001", "02:45 PM"): a click selects the
+// part clicked, Ctrl+A the first part, so that the digits typed replace it; Backspace or
 // Delete over a whole part leaves it for the typing to replace; and a
 // separator typed after digits that filled a part (the box has moved on to
 // the next part by itself) is taken as that move, not as a second one.
-// Without this the box drops what is typed after a click or Ctrl+A, or puts
-// the digits into the wrong part.
-void typeDatesWhole(QDateEdit *box);
+// Tab and Shift+Tab leave the box for the next or previous control (the
+// box's own Tab walks its parts). Without this the box drops what is typed
+// after a click or Ctrl+A, or puts the digits into the wrong part.
+void typeDatesWhole(QDateTimeEdit *box);

@@ -90,6 +90,7 @@ Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent) : MdiChi
         auto *e = new QTimeEdit(QTime(0, 0), this);
         e->setObjectName(QString::fromLatin1(name));
         e->setDisplayFormat(QStringLiteral("hh:mm AP"));
+        typeDatesWhole(e);
         placeTwips(e, left, top, 1092, 300);
         return e;
     };

@@ -934,10 +934,15 @@ void JobCard::showLoaded()
     moveFormTwips(this, formLeftTwips(this), height >= mainHeight ? 200 : mainHeight / 2 - height / 2);
 }
 
+bool JobCard::changesPending() const
+{
+    return m_headerEdited || (m_model->rowBinder() && m_model->rowBinder()->isDirty());
+}
+
 bool JobCardChangesMayBeLost()
 {
     JobCard *open = JobCard::openForm();
-    return !open || !open->headerEdited() || Msg::show(JobMessages::abortChanges()) == vbYes;
+    return !open || !open->changesPending() || Msg::show(JobMessages::abortChanges()) == vbYes;
 }
 
 bool LoadJobCard(const std::shared_ptr<Database> &db, const QString &number, ShownCardChanges changes)

@@ -85,6 +85,9 @@ public:
 
     // True when a header field was changed since the card was loaded.
     bool headerEdited() const { return m_headerEdited; }
+    // True when a header field was changed, or a line is being typed that
+    // has not been left (and so not stored): what loading another card loses.
+    bool changesPending() const;
 
     // "Accept / Update": saves the card (the pending line, the appointment,
     // the header); Saved closes the window or leaves it on the next service

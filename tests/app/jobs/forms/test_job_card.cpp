@@ -433,6 +433,17 @@ TEST_F(JobCardTest, LoadOverUnsavedEditsAsksFirst)
     // No edits: no question.
     EXPECT_TRUE(LoadJobCard(db, QStringLiteral("16")));
     EXPECT_EQ(openJobCardContext()->number, QStringLiteral("16"));
+    // A line typed and not yet left is asked about too: No keeps it.
+    const int typed = f->lines()->newRowLine();
+    type(f, typed, 3, QStringLiteral("Typed line"));
+    msg.expect({QStringLiteral("Abort Changes"), vbNo});
+    EXPECT_FALSE(LoadJobCard(db, QStringLiteral("17")));
+    EXPECT_EQ(box(f, "JobCardNumber")->text(), QStringLiteral("16"));
+    EXPECT_EQ(f->lines()->data(f->lines()->index(typed, 3)).toString(), QStringLiteral("Typed line"));
+    msg.expect({QStringLiteral("Abort Changes"), vbYes});
+    EXPECT_TRUE(LoadJobCard(db, QStringLiteral("17")));
+    EXPECT_EQ(box(f, "JobCardNumber")->text(), QStringLiteral("17"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM JobCardItems WHERE Description = 'Typed line'")), 0);
     EXPECT_TRUE(msg.done());
 }
 
