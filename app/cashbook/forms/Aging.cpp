@@ -3,6 +3,7 @@
 #include "accounts/forms/CustAccTrans.h"
 #include "accounts/messages.h"
 #include "cashbook/core/AgingMessages.h"
+#include "invoicing/core/DocumentChecks.h"
 #include "invoicing/core/DocumentPosters.h"
 #include "invoicing/forms/Invoice.h"
 #include "period_end/core/AgeAccounts.h"
@@ -515,6 +516,14 @@ bool postCreditNote(const CreditNoteHandOver &h, const HandedOverCreditNote &han
         Msg::show(AgingMessages::creditNoteChanged());
         if (h.aborted) QTimer::singleShot(0, form, h.aborted);
         return true;
+    }
+    // What the form's Accept checked before it handed the credit note over
+    // (the supplier's reference, the prices) may have been undone on the form
+    // since: checked again, a refusal posts nothing and the window keeps its
+    // allocation while the clerk puts the form right.
+    if (const std::optional<LineRefusal> refusal = checkBeforePosting(*PrimaryDBPtr(), model)) {
+        Msg::show(refusal->box);
+        return false;
     }
     std::unique_ptr<DocumentPoster> poster = DocumentPosters::make(model.kind, model.layout, PrimaryDBPtr());
     if (!poster) return false;
