@@ -21,6 +21,7 @@
 
 #include "db/database.h"
 #include "db/recordset.h"
+#include "ui/ControlEvents.h"
 #include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
@@ -211,6 +212,8 @@ GLReportMenu::GLReportMenu(std::shared_ptr<Database> db, QWidget *parent)
     m_branchName->setText(NonBlankText(settings.value(QStringLiteral("Branchname"))));
     m_department->setCurrentText(AllDepartments);
     SetOptValues();
+    // Enter moves on to the next control, as Tab does.
+    EnterAsTab::installOnForm(this);
 }
 
 GLReportMenu *GLReportMenu::open(const std::shared_ptr<Database> &db)
