@@ -180,9 +180,11 @@ SelectionLists *AddUnitsToJob(const std::shared_ptr<Database> &db, const JobCard
     FormRegistry &registry = FormRegistry::global();
     const QString name = ks::SelectionListsForm.toString();
     auto *window = registry.instance<SelectionLists>(name, db);
-    // An opening starts from the designed window, whatever an issue left in it.
+    // An opening starts from the designed window, whatever an issue left in it:
+    // no longer tied to the issued line, it stays when that line's document closes.
     window->setTag(QString());
     window->setCaption(ks::SelectionListsDesignCaption.toString());
+    window->setCapture(CaptureKey{});
     window->setJobCard(card);
     window->setUnits(units);
     window->showDialog();

@@ -108,6 +108,20 @@ protected:
         QApplication::sendEvent(viewport, &click);
     }
 
+    // The issues window closed by its close box, "Abort Stock Issues" answered
+    // Yes: its capture list goes with it.
+    void abortIssues()
+    {
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect("Abort Stock Issues", vbYes);
+            formWindow(f)->close();
+            EXPECT_TRUE(msg.done());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(captureList(), nullptr);
+    }
+
     Issues *f = nullptr;
     SalesAgents *list = nullptr;
 };
@@ -332,16 +346,32 @@ TEST_F(SerialWindowsTest, ClosingTheMovementWindowTakesItsCaptureWindowsAndRows)
     ASSERT_NE(selection(), nullptr);
     // Another document's rows stay.
     topUpCaptureRows(*db, {"00", "Invoice#1", "L1", "000", "S1"}, 1);
-    {
-        ScriptedMsg msg(gtestMsgFailure());
-        msg.expect("Abort Stock Issues", vbYes);
-        formWindow(f)->close();
-        EXPECT_TRUE(msg.done());
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(captureList(), nullptr);
+    abortIssues();
     EXPECT_EQ(selection(), nullptr);
     EXPECT_EQ(rows("SELECT DocKey FROM SerialNumberCapture"), Rows({"Invoice#1"}));
+}
+
+// The selection window taken over by "Add Units To Job" while it still stood
+// open for a line being issued is a job card's now: closing the movement
+// window leaves it (and the clerk's choice in it) open.
+TEST_F(SerialWindowsTest, ASelectionTakenOverByAJobCardStaysWhenTheMovementWindowCloses)
+{
+    enterTwoSerialUnits();
+    ASSERT_NE(list, nullptr);
+    doubleClickList();
+    ASSERT_NE(selection(), nullptr);
+    JobCardContext card;
+    card.company = "00";
+    card.branch = "000";
+    card.number = "12";
+    card.customer = "C1";
+    SelectionLists *s = AddUnitsToJob(PrimaryDBPtr(), card);
+    ASSERT_EQ(s, selection());
+    abortIssues();
+    ASSERT_EQ(selection(), s);
+    EXPECT_EQ(s->caption(), "Select Units To Add To Job Card");
+    s->Cancel_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
