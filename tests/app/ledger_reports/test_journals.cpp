@@ -6,6 +6,8 @@
 #include "ledger_reports/core/JournalStaging.h"
 #include "ledger_reports/reports/LedgerReportPrints.h"
 
+#include "value/locale.h"
+
 using namespace ledger_reports;
 
 namespace {
@@ -97,6 +99,24 @@ TEST_F(JournalsTest, ReceiptsJournalTakesTheCompanysReceiptsOfTheDays)
     EXPECT_TRUE(text.contains(QStringLiteral("North Tools")));
     EXPECT_TRUE(text.contains(money(cur("-170.75")))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("R900")));
+}
+
+// The From and To boxes are read in the regional order: with day-first dates,
+// "3/7/2024" is 3 July (not 7 March), for the rows and the heading alike.
+TEST_F(JournalsTest, DatesAreReadInTheRegionalOrder)
+{
+    const QByteArray before = qgetenv("TAV_LOCALE");
+    qputenv("TAV_LOCALE", "en_GB");
+    Locale::reset();
+    debtor("00", "000", "C001", "Cape Hardware");
+    row("DrsTrans", "00", "000", "C001", "CB", vb::DateSerial(2024, 3, 7), "MARCH", "-7.00");
+    row("DrsTrans", "00", "000", "C001", "CB", vb::DateSerial(2024, 7, 3), "JULY", "-3.00");
+    PrintDebtorsJournals(db, journal(false, 2, QStringLiteral("3/7/2024"), QStringLiteral("03/07/2024")));
+    qputenv("TAV_LOCALE", before);
+    Locale::reset();
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction] FROM rpt.DebtorsJournals")), QStringLiteral("JULY"));
+    ASSERT_EQ(previews().size(), 1);
+    EXPECT_TRUE(holds(printedText(previews().first()), QStringLiteral("From Date 3/7/2024 To Date 03/07/2024")));
 }
 
 // Credit notes and journal entries take their own type.
