@@ -144,6 +144,12 @@ TEST_F(PostingTest, LedgerRowsOfTheWorkedExamplesUnderEachOption)
     EXPECT_EQ(row("SELECT Amount, ForexAmount FROM DrsTrans WHERE [Transaction] = ?", {foreign}),
               QStringLiteral("253|126.5"));
     EXPECT_EQ(text("SELECT CurrencySymbol FROM InvoiceHistDetails WHERE InvNo = ?", {foreign}), QStringLiteral("$"));
+    // The stock issue's selling figures are home currency (50 less 10 % less 10 %, at 2: 81); the history
+    // line keeps the document's own price and net.
+    EXPECT_EQ(row("SELECT i.UnitSell, i.Proceeds, h.SellPrice, h.TotalSell FROM Issues i JOIN InvoiceHistItems h "
+                  "ON h.Reference = i.Reference AND h.Code = i.StockCode WHERE i.Reference = ? AND i.StockCode = 'A1'",
+                  {foreign}),
+              QStringLiteral("81|81|50|45"));
     EXPECT_EQ(money("SELECT BalCurr FROM Debtors WHERE Code = 'F1'"), cur("253"));
     expectBooks();
 }
