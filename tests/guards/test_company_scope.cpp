@@ -32,8 +32,9 @@ namespace {
 // longer matches a flagged statement fails the test, so the list stays short.
 const Exemption kCompanyScopeAllowlist[] = {
         {"app/setup/core/BranchExport.cpp", "INSERT INTO {dtable} ({qcols.join(",
-         "the branch export appends to the receiving company file (dest) the rows read by {where}, which holds "
-         "s.CompanyCode = ? bound to the current company (the cost ledger has no company column: its branch only)"},
+         "the branch export appends to the receiving company file (dest) the branch's rows of every company in "
+         "the file: the last exported ID is kept once per file and table, so rows of another company left "
+         "behind under it would never be sent; CompanyCode is copied with each row"},
         {"app/shell/forms/Sessions.cpp", "DELETE FROM {table} WHERE DocKey = ?",
          "a dead session's work rows are deleted whatever the company: the document key names the session that "
          "owns them, and the tables come from the fixed list of document work tables"},

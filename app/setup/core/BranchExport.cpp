@@ -162,10 +162,10 @@ BranchExportResult exportBranchTransactions(Database &db, const BranchExportRequ
             }
     }
 
-    // The source rows: company and branch, from < ID <= M.
-    const bool hasCompany = r.table != ExportTable::CostLed;
-    QString where = QStringLiteral(" WHERE s.BranchCode = ? AND s.ID > ? AND s.ID <= ?");
-    if (hasCompany) where += QStringLiteral(" AND s.CompanyCode = ?");
+    // The source rows: the branch's, of every company in the file, from < ID <= M.
+    // The last exported ID is one per file and table, not per company: rows of
+    // another company left behind under it would never be sent.
+    const QString where = QStringLiteral(" WHERE s.BranchCode = ? AND s.ID > ? AND s.ID <= ?");
     QStringList sent; // the values sent, branch "001" written as "000"
     QStringList qcols;
     for (const QString &c : columns) {
@@ -178,8 +178,7 @@ BranchExportResult exportBranchTransactions(Database &db, const BranchExportRequ
     // committed by the one COMMIT.
     Transaction tr(db);
     const std::int64_t maxId = db.scalar(QStringLiteral("SELECT IFNULL(max(ID), 0) FROM ") + qtable).toLongLong();
-    Binds binds{Variant(exportBranchCode(r.branch)), Variant(r.fromId), Variant(maxId)};
-    if (hasCompany) binds.push_back(Variant(r.company));
+    const Binds binds{Variant(exportBranchCode(r.branch)), Variant(r.fromId), Variant(maxId)};
     result.rowsSent = db.execute(QStringLiteral("INSERT INTO ") + dtable + QStringLiteral(" (") +
                                          qcols.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
                                          sent.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + qtable +

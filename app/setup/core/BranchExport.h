@@ -3,12 +3,12 @@
 // to the company database that keeps that branch as its main branch "000".
 //
 // The receiving file is attached as "dest". In one transaction the table's
-// highest ID M is read, the rows of the branch (of the current company, except
-// the cost ledger, which has no company column) with from < ID <= M are
-// appended in ID order, the receiving table numbering them itself (its own
-// rows keep their IDs), branch "001" rows arriving as "000", and M is stored in
-// the settings row; the one COMMIT ends both files' writes, so a failure before
-// it leaves neither the rows nor the new ID.
+// highest ID M is read, the rows of the branch (of every company the file
+// holds: the last exported ID is kept once per file and table) with
+// from < ID <= M are appended in ID order, the receiving table numbering them
+// itself (its own rows keep their IDs), branch "001" rows arriving as "000",
+// and M is stored in the settings row; the one COMMIT ends both files'
+// writes, so a failure before it leaves neither the rows nor the new ID.
 
 #include "errors/message_sink.h"
 
@@ -24,7 +24,6 @@ enum class ExportTable { Drs, Crs, Led, CostLed };
 struct BranchExportRequest {
     ExportTable table = ExportTable::Drs;
     int branch = 1;              // 1: branch "000"; 2: branch "001"
-    QString company;             // the current company
     QString receivingPath;       // the path box
     std::int64_t fromId = 0;     // the last-ID box (rows above it are sent)
 };

@@ -268,7 +268,6 @@ void DataMaintenance::exportRows(ExportTable table, int branch)
     BranchExportRequest r;
     r.table = table;
     r.branch = branch;
-    r.company = programState().CurrentCompanyCode;
     r.receivingPath = box(pathBoxName(branch))->text();
     r.fromId = from;
     try {

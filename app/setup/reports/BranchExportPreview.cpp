@@ -69,14 +69,14 @@ QString branchExportWorkTable(ExportTable table)
     return {};
 }
 
-int StageBranchExportRows(Database &db, ExportTable table, int branch, const QString &company, std::int64_t fromId)
+int StageBranchExportRows(Database &db, ExportTable table, int branch, std::int64_t fromId)
 {
     const QString work = branchExportWorkTable(table);
     if (work.isEmpty()) return 0;
     db.execute(QStringLiteral("CREATE TABLE rpt.") + sqlName(work) + QStringLiteral(" AS SELECT * FROM ") +
                        sqlName(exportTableName(table)) +
-                       QStringLiteral(" WHERE CompanyCode = ? AND BranchCode = ? AND ID > ? ORDER BY ID"),
-               {Variant(company), Variant(exportBranchCode(branch)), Variant(fromId)});
+                       QStringLiteral(" WHERE BranchCode = ? AND ID > ? ORDER BY ID"),
+               {Variant(exportBranchCode(branch)), Variant(fromId)});
     return int(db.scalar(QStringLiteral("SELECT count(*) FROM rpt.") + sqlName(work)).toLongLong());
 }
 
@@ -88,7 +88,7 @@ bool PrintBranchExportPreview(const std::shared_ptr<Database> &db, ExportTable t
     if (!work.isEmpty()) {
         bool dropped = false;
         if (!trap.step([&] { dropped = DropReportsTable(*db, work); }) || !dropped) return false;
-        if (!trap.step([&] { StageBranchExportRows(*db, table, branch, company, fromId); })) return false;
+        if (!trap.step([&] { StageBranchExportRows(*db, table, branch, fromId); })) return false;
     }
     ReportJob job;
     if (!trap.step([&] {

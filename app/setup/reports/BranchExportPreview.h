@@ -28,7 +28,7 @@ QString branchExportLayout(ExportTable table);
 QString branchExportWorkTable(ExportTable table);
 
 // Stages the rows into the work table (not the cost ledger); returns the rows staged.
-int StageBranchExportRows(Database &db, ExportTable table, int branch, const QString &company, std::int64_t fromId);
+int StageBranchExportRows(Database &db, ExportTable table, int branch, std::int64_t fromId);
 
 // Shows the preview; true when it was shown.
 bool PrintBranchExportPreview(const std::shared_ptr<Database> &db, ExportTable table, int branch,

@@ -43,7 +43,6 @@ protected:
         BranchExportRequest r;
         r.table = ExportTable::Drs;
         r.branch = branch;
-        r.company = QStringLiteral("00");
         r.receivingPath = branchPath;
         r.fromId = from;
         return r;
@@ -59,23 +58,38 @@ TEST_F(BranchExportTest, BranchRowsArriveAsBranch000WithNewIdsInSourceOrderAndTh
             QStringLiteral("INSERT INTO DrsTrans (ID, CompanyCode, BranchCode, Code) VALUES (3, '00', '000', 'OWN')"));
     addDrs("00", "001", "C1", 10); // 1
     addDrs("00", "000", "C2", 20); // 2: the other branch
-    addDrs("01", "001", "C3", 30); // 3: another company
-    addDrs("00", "001", "C4", 40); // 4
+    addDrs("00", "001", "C4", 40); // 3
     const BranchExportResult r = exportBranchTransactions(*db, request(0));
     ASSERT_FALSE(r.refusal);
     EXPECT_EQ(r.rowsSent, 2);
-    EXPECT_EQ(r.lastId, 4);
-    EXPECT_EQ(stored(), 4);
+    EXPECT_EQ(r.lastId, 3);
+    EXPECT_EQ(stored(), 3);
     EXPECT_EQ(received(), QStringLiteral("3:000/00/OWN/0 4:000/00/C1/10 5:000/00/C4/40"));
     // Nothing new: nothing sent; the ID still moves up to the table's highest.
-    addDrs("00", "000", "C2", 5); // 5, the other branch
-    const BranchExportResult again = exportBranchTransactions(*db, request(4));
+    addDrs("00", "000", "C2", 5); // 4, the other branch
+    const BranchExportResult again = exportBranchTransactions(*db, request(3));
     EXPECT_EQ(again.rowsSent, 0);
-    EXPECT_EQ(stored(), 5);
+    EXPECT_EQ(stored(), 4);
     EXPECT_EQ(received(), QStringLiteral("3:000/00/OWN/0 4:000/00/C1/10 5:000/00/C4/40"));
     // A lower number typed into the box sends those rows again.
-    EXPECT_EQ(exportBranchTransactions(*db, request(1)).rowsSent, 1);
+    EXPECT_EQ(exportBranchTransactions(*db, request(2)).rowsSent, 1);
     EXPECT_EQ(received(), QStringLiteral("3:000/00/OWN/0 4:000/00/C1/10 5:000/00/C4/40 6:000/00/C4/40"));
+}
+
+// The last exported ID is kept once for the file, whichever company's clerk
+// exports: the branch's rows of every company in the file go with it, their
+// CompanyCode unchanged, so none is left behind under the stored ID.
+TEST_F(BranchExportTest, EveryCompanysBranchRowsGoSoNoneIsLeftBehindUnderTheSharedLastId)
+{
+    addDrs("00", "001", "C1", 10); // 1
+    addDrs("01", "001", "C3", 30); // 2: another company of the file
+    addDrs("01", "000", "C5", 50); // 3: that company's other branch
+    ASSERT_FALSE(exportBranchTransactions(*db, request(0)).refusal);
+    EXPECT_EQ(stored(), 3);
+    EXPECT_EQ(received(), QStringLiteral("1:000/00/C1/10 2:000/01/C3/30"));
+    // A later export, from the stored ID, finds nothing more to send.
+    EXPECT_EQ(exportBranchTransactions(*db, request(stored())).rowsSent, 0);
+    EXPECT_EQ(received(), QStringLiteral("1:000/00/C1/10 2:000/01/C3/30"));
 }
 
 TEST_F(BranchExportTest, AFailureBeforeTheCommitLeavesNoRowsAndTheIdSoARepeatSendsEachRowOnce)

@@ -24,6 +24,9 @@ TEST_F(BranchExportPreviewTest, SupplierRowsAboveTheLastIdUnderTheReceivingCompa
     trans("CrsTrans", "001", "SUPPOLD", "-5");   // 1: sent already
     trans("CrsTrans", "001", "SUPPNEW", "-20.5"); // 2
     trans("CrsTrans", "000", "SUPPOTHER", "-7"); // 3: the other branch
+    // 4: another company of the file, which the export sends as well
+    db->execute(QStringLiteral("INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, Amount) VALUES "
+                               "('01', '001', 'SUPPCO01', -3)"));
     answerPrinterForm("btnOK");
     ASSERT_TRUE(PrintBranchExportPreview(db, ExportTable::Crs, 2, QStringLiteral("00"), 1,
                                          QStringLiteral("/data/North Branch.db")));
@@ -34,9 +37,11 @@ TEST_F(BranchExportPreviewTest, SupplierRowsAboveTheLastIdUnderTheReceivingCompa
     EXPECT_TRUE(text.contains(QStringLiteral("SUPPNEW"))) << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("SUPPOLD")));
     EXPECT_FALSE(text.contains(QStringLiteral("SUPPOTHER")));
-    // Branch "001" rows show their stored branch here.
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(BranchCode) FROM rpt.CreditorsJournals")).toText(),
-              QStringLiteral("001"));
+    // The rows the export sends next; branch "001" rows show their stored branch here.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(Code || '/' || BranchCode) FROM "
+                                        "(SELECT Code, BranchCode FROM rpt.CreditorsJournals ORDER BY ID)"))
+                      .toText(),
+              QStringLiteral("SUPPNEW/001,SUPPCO01/001"));
 }
 
 TEST_F(BranchExportPreviewTest, EveryLedgerHasItsLayoutTitleAndCaption)
