@@ -280,6 +280,37 @@ TEST_F(OrderReceivingWindowTest, JournalAcceptedAfterAnotherOrderWasLoadedMarksT
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// Continued by its indent number, the order's window builds the journal from
+// its Place Order button too, and costs the indent first as it does from the
+// costing views: the journal carries the landed costs of the amounts now in the
+// boxes, never those an earlier costing left on the lines.
+TEST_F(OrderReceivingWindowTest, JournalOfAnIndentContinuedInTheCreateViewIsCostedFirst)
+{
+    selection->findChild<QRadioButton *>("IndentNo")->setChecked(true);
+    selection->findChild<QLineEdit *>("SelectCriteria")->setText("IND1");
+    selection->RetrieveCreate_Click();
+    PurchOrdCapture *f = PurchOrdCapture::current();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->findChild<QPushButton *>("PlaceOnOrder")->text(), "Place &Order");
+    box(f, "ReceivedDate")->setText("2024-03-15");
+    box(f, "SupplierReference")->setText("INV-9");
+    fillCostingBoxes(f);
+    box(f, "ExchangeRate")->setText("2"); // the lines hold 80 and 20 from a costing at 1
+    ScriptedMsg msg(gtestMsgFailure());
+    f->PlaceOnOrder_Click();
+    EXPECT_TRUE(msg.done());
+    auto *journal = qobject_cast<CashBook *>(FormRegistry::global().find(QStringLiteral("JournalForm")));
+    ASSERT_TRUE(journal);
+    ASSERT_EQ(journal->entry().lineCount(), 3);
+    EXPECT_EQ(journal->entry().line(1).amount, Currency::fromDouble(200));
+    EXPECT_EQ(journal->entry().line(2).amount, Currency::fromDouble(30));
+    EXPECT_EQ(journal->entry().line(3).amount, Currency::fromDouble(-230));
+    EXPECT_EQ(rows("SELECT LandedCost FROM PurchaseOrders WHERE IndentNo = 'IND1' ORDER BY rowid"), (Rows{"160.0", "40.0"}));
+    msg.expect("Abort Entry", vbYes);
+    journal->Exit_Click();
+    EXPECT_TRUE(msg.done());
+}
+
 TEST_F(OrderReceivingWindowTest, PrintOrderNeedsAnOrderNumber)
 {
     selection->findChild<QRadioButton *>("OrderNo")->setChecked(true);
