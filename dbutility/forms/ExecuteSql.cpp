@@ -193,7 +193,7 @@ void ExecuteSql::exportRecords()
             return;
         }
         const std::optional<QString> path =
-                chooseFile({QStringLiteral("Select Path To Export File To Create"), QStringLiteral("Text Files|*.CSV"), true,
+                chooseFile({QStringLiteral("Select Path To Export File To Create"), QStringLiteral("Text Files|*.CSV"), false,
                             QStringLiteral("*.csv")},
                            this);
         if (!path) return;

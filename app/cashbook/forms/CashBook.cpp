@@ -15,6 +15,7 @@
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/PickDrop.h"
 #include "picklists/forms/PickLists.h"
+#include "picklists/core/Branches.h"
 #include "picklists/core/list_kinds.h"
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/keys.h"
@@ -1217,7 +1218,10 @@ CashBook *CashBook::openPurchaseJournal(const std::shared_ptr<Database> &db, con
         if (!orders.empty() && !orders.back().branch.trimmed().isEmpty()) {
             const QString branch = NormaliseBranchCode(orders.back().branch);
             form->m_branch->setText(branch);
-            form->m_branchName->setText(LookupBranchName(*form->m_db, form->m_company, branch));
+            // A branch missing from the company's setup is told, and its name left empty.
+            const BranchLookup found = lookupBranch(form->m_db, form->m_company, branch);
+            if (!found.found) Msg::show(PickListMessages::invalidBranchCode(found.code));
+            form->m_branchName->setText(found.found ? found.name : QString());
         }
         form->m_date->setText(shortDate(receivedDate));
         form->m_previousEntryDate = form->m_date->text();

@@ -99,7 +99,10 @@ void PurchOrdCapture::BuildAccountsScreen()
         Msg::show(*refusal);
         return;
     }
-    if (!costBeforePosting()) return;
+    // The indent is costed first in every view, the create view included
+    // (an order continued by its indent number builds its journal from Place
+    // Order), so that the journal carries the landed costs of the boxes now.
+    if (!costLines(true)) return;
     const JournalBuild build = ::BuildAccountsScreen(*m_db, request);
     for (const MsgRequest &question : build.alreadyUpdated)
         if (Msg::show(question) != vbYes) return;

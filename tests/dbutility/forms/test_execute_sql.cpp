@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <vector>
+
 namespace {
 
 class ExecuteSqlTest : public CompanyFileTest {
@@ -113,6 +115,43 @@ TEST_F(ExecuteSqlTest, GridQueryIsShownAndExported)
     click("BExecute");
     msg.expect({QStringLiteral("No Records To Export"), vbOK, QStringLiteral("No Records to export!")});
     click("btnExport");
+    EXPECT_TRUE(msg.done());
+}
+
+// Each command asks its file with its own title, filter and starting name, in
+// the open form of the dialog but for the script's save: the export file may
+// well exist already (the export appends to it).
+TEST_F(ExecuteSqlTest, EachFileCommandAsksInItsOwnFormOfTheDialog)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    std::vector<FileChoice> asked;
+    setFileChooser([&asked](const FileChoice &c) -> std::optional<QString> {
+        asked.push_back(c);
+        return std::nullopt;
+    });
+    db->execute(QStringLiteral("INSERT INTO T VALUES (1, 'a')"));
+    type(QStringLiteral("SELECT A FROM T"));
+    click("BExecute");
+    click("btnExport");
+    click("btnOpenScript");
+    type(QStringLiteral("UPDATE T SET A = 1"));
+    click("btnSaveScript");
+    struct Expected {
+        const char *title, *filter, *fileName;
+        bool save;
+    };
+    const Expected expected[] = {
+            {"Select Path To Export File To Create", "Text Files|*.CSV", "*.csv", false},
+            {"Select Path To Script File To Open", "Script Files|*.SCR", "*.scr", false},
+            {"Name to save script file as :", "Script Files|*.SCR", "*.scr", true},
+    };
+    ASSERT_EQ(asked.size(), std::size(expected));
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(asked[i].title, QString::fromLatin1(expected[i].title));
+        EXPECT_EQ(asked[i].filter, QString::fromLatin1(expected[i].filter)) << expected[i].title;
+        EXPECT_EQ(asked[i].fileName, QString::fromLatin1(expected[i].fileName)) << expected[i].title;
+        EXPECT_EQ(asked[i].save, expected[i].save) << expected[i].title;
+    }
     EXPECT_TRUE(msg.done());
 }
 

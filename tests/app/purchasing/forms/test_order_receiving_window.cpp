@@ -280,6 +280,73 @@ TEST_F(OrderReceivingWindowTest, JournalAcceptedAfterAnotherOrderWasLoadedMarksT
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// Continued by its indent number, the order's window builds the journal from
+// its Place Order button too, and costs the indent first as it does from the
+// costing views: the journal carries the landed costs of the amounts now in the
+// boxes, never those an earlier costing left on the lines.
+TEST_F(OrderReceivingWindowTest, JournalOfAnIndentContinuedInTheCreateViewIsCostedFirst)
+{
+    selection->findChild<QRadioButton *>("IndentNo")->setChecked(true);
+    selection->findChild<QLineEdit *>("SelectCriteria")->setText("IND1");
+    selection->RetrieveCreate_Click();
+    PurchOrdCapture *f = PurchOrdCapture::current();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->findChild<QPushButton *>("PlaceOnOrder")->text(), "Place &Order");
+    box(f, "ReceivedDate")->setText("2024-03-15");
+    box(f, "SupplierReference")->setText("INV-9");
+    fillCostingBoxes(f);
+    box(f, "ExchangeRate")->setText("2"); // the lines hold 80 and 20 from a costing at 1
+    ScriptedMsg msg(gtestMsgFailure());
+    f->PlaceOnOrder_Click();
+    EXPECT_TRUE(msg.done());
+    auto *journal = qobject_cast<CashBook *>(FormRegistry::global().find(QStringLiteral("JournalForm")));
+    ASSERT_TRUE(journal);
+    ASSERT_EQ(journal->entry().lineCount(), 3);
+    EXPECT_EQ(journal->entry().line(1).amount, Currency::fromDouble(200));
+    EXPECT_EQ(journal->entry().line(2).amount, Currency::fromDouble(30));
+    EXPECT_EQ(journal->entry().line(3).amount, Currency::fromDouble(-230));
+    EXPECT_EQ(rows("SELECT LandedCost FROM PurchaseOrders WHERE IndentNo = 'IND1' ORDER BY rowid"), (Rows{"160.0", "40.0"}));
+    msg.expect("Abort Entry", vbYes);
+    journal->Exit_Click();
+    EXPECT_TRUE(msg.done());
+}
+
+// A supplier branch with no branch of its own in the company's setup: the
+// journal is still built (on the main branch's accounts), and the header's
+// branch name is left empty after the clerk is told the branch is not found.
+TEST_F(OrderReceivingWindowTest, JournalOfASupplierBranchNotSetUpWarnsAndLeavesTheNameEmpty)
+{
+    db->execute("UPDATE PurchaseOrders SET SupplierBranchCode = '101' WHERE IndentNo = 'IND2'");
+    db->execute("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName, VatRate) VALUES ('00', '101', 'S1', "
+                "'Steel Suppliers North', 15)");
+    db->execute("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '101', '5000', "
+                "'Purchases North')");
+    ScriptedMsg msg(gtestMsgFailure());
+    // Loaded, the order's supplier branch is looked up once already.
+    msg.expect({QStringLiteral("Invalid Branch Code"), vbOK, QStringLiteral("Branch - 101 - not found!")});
+    PurchOrdCapture *f = checkIn("IndentNo", "IND2");
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(msg.done());
+    box(f, "ReceivedDate")->setText("2024-03-15");
+    box(f, "SupplierReference")->setText("INV-10");
+    box(f, "ExchangeRate")->setText("1");
+    box(f, "ExpectedDate")->setText("2024-03-20");
+    box(f, "LocalFOB")->setText("3");
+    msg.expect({QStringLiteral("Invalid Branch Code"), vbOK, QStringLiteral("Branch - 101 - not found!"),
+                MsgIcon::Exclamation});
+    f->BuildAccountsScreen();
+    EXPECT_TRUE(msg.done());
+    auto *journal = qobject_cast<CashBook *>(FormRegistry::global().find(QStringLiteral("JournalForm")));
+    ASSERT_TRUE(journal);
+    ASSERT_EQ(journal->entry().lineCount(), 3);
+    EXPECT_EQ(journal->entry().line(3).ledgerCode, "2100");
+    EXPECT_EQ(journal->findChild<QLineEdit *>("BranchCode")->text(), "101");
+    EXPECT_EQ(journal->findChild<QLineEdit *>("Branchname")->text(), "");
+    msg.expect("Abort Entry", vbYes);
+    journal->Exit_Click();
+    EXPECT_TRUE(msg.done());
+}
+
 TEST_F(OrderReceivingWindowTest, PrintOrderNeedsAnOrderNumber)
 {
     selection->findChild<QRadioButton *>("OrderNo")->setChecked(true);
