@@ -59,8 +59,10 @@ const QString kReceiptsTrail = QStringLiteral("Receipts Trail");
 
 const QString kFromPeriodLabel = QStringLiteral("Period To Report &From (1-12 or * for all)");
 const QString kToPeriodLabel = QStringLiteral("&Period To Report &To (1-12 or * for all)");
-const QString kFromIdLabel = QStringLiteral("From Record ID");
-const QString kToIdLabel = QStringLiteral("To Record ID");
+// The same boxes read as record IDs by the trails: their labels keep the
+// access keys of the period labels (Alt+F, Alt+P).
+const QString kFromIdLabel = QStringLiteral("&From Record ID");
+const QString kToIdLabel = QStringLiteral("U&p To Record ID");
 
 QToolButton *pictureButton(QWidget *parent, const char *name)
 {

@@ -153,8 +153,8 @@ TEST_F(StockSalesRepsTest, TheIssueTrailFromTheWindowListsIdsOneToTwelve)
     EXPECT_EQ(fromLabel->text(), QStringLiteral("Period To Report &From (1-12 or * for all)"));
     for (const char *trail : {"Issues Trail", "Receipts Trail"}) {
         choose(f, trail);
-        EXPECT_EQ(fromLabel->text(), QStringLiteral("From Record ID"));
-        EXPECT_EQ(toLabel->text(), QStringLiteral("To Record ID"));
+        EXPECT_EQ(fromLabel->text(), QStringLiteral("&From Record ID"));
+        EXPECT_EQ(toLabel->text(), QStringLiteral("U&p To Record ID"));
     }
     choose(f, "Movement Report");
     EXPECT_EQ(toLabel->text(), QStringLiteral("&Period To Report &To (1-12 or * for all)"));
