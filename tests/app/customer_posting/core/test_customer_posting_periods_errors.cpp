@@ -83,6 +83,35 @@ TEST_F(PostingTest, ARunTimeErrorRollsBackAndNamesTheStep)
     }
 }
 
+// The look-ups that come before the transaction are the posting's too: a
+// run-time error among them (here the stock file is gone) is handed back as
+// the posting's own, with its location and the step it was in, and never
+// escapes to the window.
+TEST_F(PostingTest, ARunTimeErrorInTheLookUpsIsThePostingsOwn)
+{
+    exec("ALTER TABLE StockMast RENAME TO StockMastGone");
+    for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+        const bool creditNote = kind == DocumentKind::CustomerCreditNote;
+        SCOPED_TRACE(creditNote ? "credit note" : "invoice");
+        const QString before = dumpAll(*db);
+        PostCheck c;
+        EXPECT_NO_THROW(c = check(dated(kind, period3Date())));
+        ASSERT_TRUE(c.refused());
+        ASSERT_TRUE(c.error);
+        EXPECT_EQ(c.error->location,
+                  creditNote ? QStringLiteral("Customers Credit Note Update") : QStringLiteral("Invoice Update"));
+        ASSERT_EQ(c.refusal.size(), 1u);
+        EXPECT_EQ(c.refusal.front().title, creditNote ? QStringLiteral(" Aborting Credit Note Update")
+                                                      : QStringLiteral("Aborting Invoice Update"));
+        EXPECT_EQ(c.refusal.front().icon, MsgIcon::Critical);
+        EXPECT_EQ(c.refusal.front().text,
+                  (creditNote ? QStringLiteral("Appending Credit Note items to saved invoices - line items\n\n")
+                              : QStringLiteral("Finding ledger accounts\n\n")) +
+                          QStringLiteral("  ") + errorDescription(c.error->number));
+        EXPECT_EQ(dumpAll(*db), before);
+    }
+}
+
 // A write that fails at each stretch of the posting names that stretch in
 // the message; the file stays as it was.
 TEST_F(PostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
