@@ -202,6 +202,7 @@ public:
     std::vector<PostQuestion> questions;
     std::vector<MsgRequest> refusal;
     bool stopped = false; // a No: nothing more to show
+    bool periodTaken = false; // the posting period has been taken
     // Check mode: a refusal that follows an assumed answer is left to post().
     bool deferred = false;
 
@@ -503,6 +504,7 @@ bool Planner::build(Plan &plan)
         const CustomerDocumentPeriod p = customerDocumentPeriod(main, h.date, m_mode == Mode::Check);
         if (p.refusal) return refuse(*p.refusal);
         plan.period = p.period;
+        periodTaken = true;
     }
     if (m_kind.creditNote) setStep(QStringLiteral(" "));
 
@@ -740,11 +742,24 @@ PostCheck CustomerDocumentPoster::check(const DocumentModel &model)
         result.refusal = {*totals};
         return result;
     }
+    // The look-ups name their steps as post() does: a run-time error among
+    // them ends the posting by its own error path, never the window's.
+    QString step;
     Plan plan;
-    Planner planner(*m_db, model, kind, Mode::Check, nullptr, m_options.semiColSizeMode, nullptr);
-    const bool ok = planner.build(plan);
-    if (!ok && !planner.deferred) {
-        result.refusal = planner.refusal;
+    Planner planner(*m_db, model, kind, Mode::Check, nullptr, m_options.semiColSizeMode, &step);
+    try {
+        const bool ok = planner.build(plan);
+        if (!ok && !planner.deferred) {
+            result.refusal = planner.refusal;
+            return result;
+        }
+    } catch (const TavError &e) {
+        // Nothing is open to roll back. Before the period is taken the step
+        // is separated from the error's text by one blank.
+        result.error = PostError{e.number(), e.description(), kind.location.toString()};
+        result.refusal = {Msgs::runTimeError(kind.creditNote, step,
+                                             planner.periodTaken ? QStringLiteral("  ") : QStringLiteral(" "),
+                                             e.number())};
         return result;
     }
     result.questions = std::move(planner.questions);

@@ -303,7 +303,7 @@ BillingRunResult runContractBilling(Database &db, const DocumentModel &base, con
         }
         const PostCheck check = poster.check(model);
         if (check.refused()) {
-            fail(entry.key, check.refusal);
+            fail(entry.key, check.refusal, check.error);
             continue;
         }
         PostAnswers answers;

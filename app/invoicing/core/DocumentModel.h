@@ -273,11 +273,25 @@ struct PostQuestion {
     std::vector<int> stopAnswers;
 };
 
+// A run-time error that ended a posting (a locked file past the timeout, a
+// value a column refused ...): number, text and the location text of the
+// posting. The transaction has been rolled back; the window hands it to
+// HandleError (log line and the error's own box) and then shows the refusal,
+// which names the step the posting was in.
+struct PostError {
+    long number = 0;
+    QString description;
+    QString location;
+};
+
 // What check() found: the questions to ask in order, or a refusal (the boxes
 // to show, in order; nothing is posted).
 struct PostCheck {
     std::vector<PostQuestion> questions;
     std::vector<MsgRequest> refusal;
+    // A run-time error met in the look-ups: handed to HandleError before the
+    // refusal (which names the step) is shown.
+    std::optional<PostError> error;
     bool refused() const { return !refusal.empty(); }
 };
 
@@ -303,17 +317,6 @@ struct ContractEntryRef {
 struct PostOutcome {
     QString number;
     QString branch;
-};
-
-// A run-time error that ended a posting (a locked file past the timeout, a
-// value a column refused ...): number, text and the location text of the
-// posting. The transaction has been rolled back; the window hands it to
-// HandleError (log line and the error's own box) and then shows the refusal,
-// which names the step the posting was in.
-struct PostError {
-    long number = 0;
-    QString description;
-    QString location;
 };
 
 // The result of post(): the outcome, or the refusal boxes to show after the

@@ -2184,6 +2184,7 @@ std::optional<PostOutcome> postWithQuestions(DocumentPoster &poster, const Docum
 {
     const PostCheck check = poster.check(model);
     if (check.refused()) {
+        if (check.error) HandleError(check.error->number, check.error->description, check.error->location);
         for (const MsgRequest &box : check.refusal) Msg::show(box);
         return std::nullopt;
     }

@@ -9,6 +9,20 @@
 
 using namespace posting;
 
+namespace {
+
+// The document a billing run starts from: the company and the clerk.
+DocumentModel runBase()
+{
+    DocumentModel base;
+    base.companyCode = QStringLiteral("00");
+    base.userName = QStringLiteral("CLERK");
+    base.docKey = QStringLiteral("S1:ContractBilling:run");
+    return base;
+}
+
+} // namespace
+
 TEST_F(PostingTest, ContractBillingRunPostsEachEntryOnceThroughTheCustomerPoster)
 {
     setOption("InvPrefix", QStringLiteral("NTH"), QStringLiteral("001"));
@@ -21,10 +35,7 @@ TEST_F(PostingTest, ContractBillingRunPostsEachEntryOnceThroughTheCustomerPoster
     ASSERT_FALSE(saveContractEntry(*db, c2, QStringLiteral("Monthly")).has_value());
     takeBooks();
 
-    DocumentModel base;
-    base.companyCode = QStringLiteral("00");
-    base.userName = QStringLiteral("CLERK");
-    base.docKey = QStringLiteral("S1:ContractBilling:run");
+    const DocumentModel base = runBase();
     QStringList asked;
     BillingRunHooks hooks;
     hooks.ask = [&](const std::vector<PostQuestion> &questions, PostAnswers &answers) {
@@ -60,5 +71,39 @@ TEST_F(PostingTest, ContractBillingRunPostsEachEntryOnceThroughTheCustomerPoster
     r = runContractBilling(*db, base, QStringLiteral("Monthly"), poster, hooks);
     EXPECT_EQ(r.posted, 0);
     EXPECT_EQ(r.skipped, 2);
+    EXPECT_EQ(dumpAll(*db), before);
+}
+
+// A run-time error in an entry's look-ups before its transaction is that
+// posting's failure: the run hands it on with its location, asks whether to
+// abort (No goes on with the next entry) and writes nothing.
+TEST_F(PostingTest, ContractBillingRunAsksOnARunTimeErrorInAnEntrysLookUps)
+{
+    const DocumentModel c1 = document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 3, 20, 10)});
+    const DocumentModel c2 =
+            document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 2, 30, 0, 14, QStringLiteral("001"))},
+                     QStringLiteral("C2"), QStringLiteral("001"));
+    ASSERT_FALSE(saveContractEntry(*db, c1, QStringLiteral("Monthly")).has_value());
+    ASSERT_FALSE(saveContractEntry(*db, c2, QStringLiteral("Monthly")).has_value());
+    exec("ALTER TABLE StockMast RENAME TO Gone");
+    const QString before = dumpAll(*db);
+
+    const DocumentModel base = runBase();
+    QStringList failed;
+    BillingRunHooks hooks;
+    hooks.ask = [](const std::vector<PostQuestion> &, PostAnswers &) { return true; };
+    hooks.failed = [&](const ContractEntryKey &k, const std::vector<MsgRequest> &boxes,
+                       const std::optional<PostError> &error) {
+        failed << k.customerCode + QLatin1Char(' ') + (error ? error->location : QStringLiteral("(no error)")) +
+                          QLatin1Char(' ') + (boxes.empty() ? QString() : boxes.front().title);
+        return false; // No: go on with the next entry
+    };
+    CustomerDocumentPoster poster(db);
+    BillingRunResult r;
+    EXPECT_NO_THROW(r = runContractBilling(*db, base, QStringLiteral("Monthly"), poster, hooks));
+    EXPECT_EQ(r.posted, 0);
+    EXPECT_EQ(r.failed, 2);
+    EXPECT_EQ(failed, QStringList({QStringLiteral("C1 Invoice Update Aborting Invoice Update"),
+                                   QStringLiteral("C2 Invoice Update Aborting Invoice Update")}));
     EXPECT_EQ(dumpAll(*db), before);
 }

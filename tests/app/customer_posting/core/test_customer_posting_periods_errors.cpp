@@ -83,6 +83,46 @@ TEST_F(PostingTest, ARunTimeErrorRollsBackAndNamesTheStep)
     }
 }
 
+// The look-ups that come before the transaction are the posting's too: a
+// run-time error among them (a file gone) is handed back as the posting's
+// own, with its location and the step it was in (one blank between them
+// before the period is taken, two after), and never escapes to the window.
+TEST_F(PostingTest, ARunTimeErrorInTheLookUpsIsThePostingsOwn)
+{
+    struct Case {
+        const char *table; // renamed away
+        const char *invoiceText;
+        const char *creditNoteText; // before the error's own text
+    } cases[] = {
+            {"FinancialCalendar", " ", " "},
+            {"StockMast", "Finding ledger accounts\n\n  ",
+             "Appending Credit Note items to saved invoices - line items\n\n  "},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.table);
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(QString::fromLatin1(k.table)));
+        for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+            const bool creditNote = kind == DocumentKind::CustomerCreditNote;
+            SCOPED_TRACE(creditNote ? "credit note" : "invoice");
+            const QString before = dumpAll(*db);
+            PostCheck c;
+            EXPECT_NO_THROW(c = check(dated(kind, period3Date())));
+            ASSERT_TRUE(c.refused());
+            ASSERT_TRUE(c.error);
+            EXPECT_EQ(c.error->location,
+                      creditNote ? QStringLiteral("Customers Credit Note Update") : QStringLiteral("Invoice Update"));
+            ASSERT_EQ(c.refusal.size(), 1u);
+            EXPECT_EQ(c.refusal.front().title, creditNote ? QStringLiteral(" Aborting Credit Note Update")
+                                                          : QStringLiteral("Aborting Invoice Update"));
+            EXPECT_EQ(c.refusal.front().icon, MsgIcon::Critical);
+            EXPECT_EQ(c.refusal.front().text, QString::fromUtf8(creditNote ? k.creditNoteText : k.invoiceText) +
+                                                      errorDescription(c.error->number));
+            EXPECT_EQ(dumpAll(*db), before);
+        }
+        exec(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(QString::fromLatin1(k.table)));
+    }
+}
+
 // A write that fails at each stretch of the posting names that stretch in
 // the message; the file stays as it was.
 TEST_F(PostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)

@@ -155,6 +155,26 @@ TEST_F(InvoiceAcceptTest, RefusalsAreShownAfterTheRollbackAndLeaveNothingWritten
     }
 }
 
+// A run-time error in the posting's look-ups (the calendar gone after the
+// invoice was typed) is handled by the posting: the error's own box, then
+// "Aborting Invoice Update" with the step; the invoice stays on the form.
+TEST_F(InvoiceAcceptTest, ARunTimeErrorInThePostingsLookUpsIsShownByThePosting)
+{
+    Invoice *form = typeInvoice(QStringLiteral("C1"), {{QStringLiteral("A1"), QStringLiteral("10")}});
+    ASSERT_NE(form, nullptr);
+    exec("ALTER TABLE FinancialCalendar RENAME TO Gone");
+    const QString before = dumpAll(*db);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(kConfirm);
+    msg.expect(QStringLiteral("Tavora"), vbOK); // HandleError's own box
+    msg.expect(ExpectedBox{QStringLiteral("Aborting Invoice Update"), vbOK});
+    EXPECT_NO_THROW(form->Accept_Click());
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(msg.last().icon, MsgIcon::Critical);
+    EXPECT_EQ(dumpAll(*db), before);
+    EXPECT_EQ(documentForm(DocumentKind::CustomerInvoice), form);
+}
+
 TEST_F(InvoiceAcceptTest, ThePostedInvoiceIsPrintedUnderItsOwnNumberAndBranch)
 {
     // The second branch counts its own invoices; without strict branch control
