@@ -48,6 +48,9 @@ struct GraphRow {
 struct FoldedGraph {
     std::vector<GraphRow> rows;
     std::vector<QString> folded; // the keys folded into "Other"
+    // The total the shares are taken of: the sum of the groups, or 1 when the
+    // sum is below 1. A share is worked out exactly on the amounts.
+    ::Currency totalAmount = ::Currency(1);
     double total = 1;
 };
 // x: TextToNumber of the threshold text; 0 or less folds nothing.

@@ -350,6 +350,47 @@ TEST_F(StockSalesReportsTest, SmallGroupsFoldIntoOtherAndTheLegendShowsAmountAnd
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A share is taken of the amounts as they stand: 0.29 of 1.00 is 29 %, in the
+// legend and against the "Other" threshold alike (worked out in floating point,
+// 100 x 0.29 is 28.999... and the legend said 28 %, the group fell under 29 %).
+TEST_F(StockSalesReportsTest, SharesAreWorkedOutExactlyOnTheAmounts)
+{
+    const StockSalesCriteria c = criteria();
+    struct Point {
+        const char *key;
+        double amount;
+        int percent;
+    };
+    struct Case {
+        const char *what;
+        std::vector<std::pair<const char *, double>> rows;
+        double x;
+        std::vector<Point> shown;
+    } cases[] = {
+            {"a total of 1.00", {{"A", 0.29}, {"B", 0.71}}, 0, {{"A", 0.29, 29}, {"B", 0.71, 71}}},
+            {"a total of 2.00", {{"A", 0.58}, {"B", 1.42}}, 0, {{"A", 0.58, 29}, {"B", 1.42, 71}}},
+            {"a total below 1 counts as 1", {{"A", -0.29}, {"B", 0.58}}, 0, {{"A", -0.29, -29}, {"B", 0.58, 58}}},
+            {"29 % is not below 29", {{"A", 0.29}, {"B", 0.71}}, 29, {{"A", 0.29, 29}, {"B", 0.71, 71}}},
+            {"28.99 % is below 29", {{"A", 0.2899}, {"B", 0.7101}}, 29, {{"B", 0.7101, 71}, {"Other", 0.2899, 28}}},
+            {"a threshold with a fraction", {{"A", 0.29}, {"B", 0.71}}, 29.5, {{"B", 0.71, 71}, {"Other", 0.29, 29}}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<GraphRow> rows;
+        for (const auto &[key, amount] : k.rows) rows.push_back({QLatin1String(key), ::Currency::fromDouble(amount)});
+        const GraphSpec g = stockSalesGraphSpec(foldSmallGroups(rows, k.x), c);
+        ASSERT_EQ(g.numPoints, int(k.shown.size()));
+        for (int i = 1; i <= g.numPoints; ++i) {
+            const Point &p = k.shown[size_t(i - 1)];
+            EXPECT_EQ(g.pointAt(1, i)->legend,
+                      QLatin1String(p.key) + QStringLiteral("    ") +
+                              vb::Format(Variant(::Currency::fromDouble(p.amount)), QStringLiteral("Currency")) +
+                              QStringLiteral("    ") + QString::number(p.percent) + QStringLiteral("%"))
+                    << i;
+        }
+    }
+}
+
 TEST_F(StockSalesReportsTest, GraphsWithoutDataOrGroupingShowTheirMessages)
 {
     StockSalesCriteria c = criteria();
