@@ -197,7 +197,8 @@ void GraphCanvas::rebuild()
         categories << plain(gp ? gp->label : QString());
     }
     QAbstractBarSeries *series = nullptr;
-    double top = 0;
+    // The axis spans zero and every value: a bar below zero (a loss) is drawn below it.
+    double top = 0, bottom = 0;
     if (sets == 1) {
         // One set: each bar its own colour, as the control colours points.
         auto *stacked = new QStackedBarSeries();
@@ -210,6 +211,7 @@ void GraphCanvas::rebuild()
             set->setPen(QPen(m_spec.printStyle == 3 ? Qt::black : Qt::darkGray, 1));
             stacked->append(set);
             top = std::max(top, pt.value);
+            bottom = std::min(bottom, pt.value);
         }
         series = stacked;
     } else {
@@ -221,6 +223,7 @@ void GraphCanvas::rebuild()
                 const GraphPoint *gp = m_spec.pointAt(s, p);
                 *set << (gp ? gp->value : 0.0);
                 top = std::max(top, gp ? gp->value : 0.0);
+                bottom = std::min(bottom, gp ? gp->value : 0.0);
             }
             const GraphPoint pt = first ? *first : GraphPoint();
             set->setBrush(brushFor(colourOf(pt, s - 1), pt.pattern, shaded, false));
@@ -237,7 +240,7 @@ void GraphCanvas::rebuild()
     x->setGridLineVisible(m_spec.gridStyle == 3);
     auto *y = new QValueAxis();
     y->setTitleText(plain(m_spec.leftTitle));
-    y->setRange(0, top > 0 ? top * 1.1 : 1);
+    y->setRange(bottom * 1.1, top > 0 || bottom < 0 ? top * 1.1 : 1);
     y->setGridLineVisible(m_spec.gridStyle == 3 || m_spec.gridStyle == 1);
     y->applyNiceNumbers();
     chart->addAxis(x, Qt::AlignBottom);

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QTimer>
+#include <QValueAxis>
 
 using GraphCanvasTest = TavTest;
 
@@ -131,6 +132,52 @@ TEST_F(GraphCanvasTest, PrintsOnlyAfterThePrinterChoice)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(GraphCanvas::exists());
     setPdfFileNameAsker({});
+}
+
+// A bar below zero (a group sold at a loss in a gross profit graph) is drawn
+// below the axis: the value axis reaches down to it, for one set or several,
+// and a graph of losses only has its axis below zero.
+TEST_F(GraphCanvasTest, BarsBelowZeroAreDrawnBelowTheAxis)
+{
+    struct Case {
+        const char *what;
+        int type, sets;
+        std::vector<double> values; // per set, the points in order
+        double low, high;           // the values the axis must reach
+    } cases[] = {
+            {"one set, 2D", GraphSpec::Bar2D, 1, {-50, 100, 30}, -50, 100},
+            {"one set, 3D", GraphSpec::Bar3D, 1, {120, -10}, -10, 120},
+            {"two sets", GraphSpec::Bar2D, 2, {40, -75, 60, 10}, -75, 60},
+            {"losses only", GraphSpec::Bar2D, 1, {-20, -5}, -20, 0},
+            {"no loss", GraphSpec::Bar2D, 1, {20, 5}, 0, 20},
+    };
+    GraphCanvas *canvas = GraphCanvas::instance();
+    canvas->show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        GraphSpec g;
+        g.graphType = c.type;
+        g.numSets = c.sets;
+        g.numPoints = int(c.values.size()) / c.sets;
+        for (int s = 1; s <= c.sets; ++s)
+            for (int p = 1; p <= g.numPoints; ++p) {
+                GraphPoint &pt = g.point(s, p);
+                pt.value = c.values[size_t((s - 1) * g.numPoints + p - 1)];
+                pt.label = QStringLiteral("P%1").arg(p);
+            }
+        canvas->setGraph(g);
+        QValueAxis *axis = nullptr;
+        for (QAbstractAxis *a : canvas->chart()->axes(Qt::Vertical)) axis = qobject_cast<QValueAxis *>(a);
+        ASSERT_NE(axis, nullptr);
+        EXPECT_LE(axis->min(), c.low);
+        EXPECT_GE(axis->max(), c.high);
+        // The axis starts at zero when nothing is below it.
+        if (c.low >= 0) {
+            EXPECT_EQ(axis->min(), 0);
+        }
+    }
+    canvas->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The chart draws its texts as rich text; names from the data ("<Unassigned>",
