@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
 
@@ -196,6 +199,15 @@ QString boxTitle(const QString &title)
 {
     return title.isEmpty() ? QtMessageSink::programTitle() : title;
 }
+// The window manager draws a box's title in a bold face beside its icon and its
+// three buttons. A box only as wide as its text and buttons shows a long title
+// cut ("New J... umber"), so a box is made at least this wide.
+int widthForTitle(const QString &title)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + 120;
+}
 } // namespace
 
 void QtMessageSink::setProgramTitle(const QString &title) { programTitleText() = title; }
@@ -212,6 +224,11 @@ int QtMessageSink::show(const MsgRequest &req)
     box.setText(req.text);
     box.setTextFormat(Qt::PlainText);
     box.setIcon(qtIcon(req.icon));
+    // The message box sizes itself from its layout when shown: a spacer across
+    // the layout holds it wide enough for its title.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const QList<int> answers = allowedAnswers(req.buttons);
     for (int a : answers) box.addButton(qtButton(a));
     box.setDefaultButton(qtButton(answers.contains(req.defaultAnswer) ? req.defaultAnswer : answers.first()));
@@ -241,6 +258,11 @@ std::optional<QString> QtMessageSink::input(const InputRequest &req)
     dialog.setLabelText(req.prompt);
     dialog.setTextValue(req.defaultText);
     dialog.setInputMode(QInputDialog::TextInput);
+    // Its layout (made when its size is first asked) holds its size between its
+    // least and its most: a spacer in it holds it wide enough for its title.
+    (void)dialog.minimumSizeHint();
+    if (QLayout *layout = dialog.layout())
+        layout->addItem(new QSpacerItem(widthForTitle(dialog.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
     const AskingWindow asking;
     const int result = dialog.exec();
     asking.giveBack();

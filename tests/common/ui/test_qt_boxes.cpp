@@ -184,6 +184,32 @@ TEST_F(QtBoxesTest, InputBoxReturnsTextEmptyOrNothing)
     EXPECT_EQ(Msg::input(QStringLiteral("Rename"), QStringLiteral("Code"), QStringLiteral("OLD")), std::nullopt);
 }
 
+// The window manager writes a box's title in bold beside its icon and three
+// buttons: a box as narrow as its short text would show "Aborting In... Now Please".
+TEST_F(QtBoxesTest, ABoxIsWideEnoughForItsTitleBesideTheWindowManagersButtons)
+{
+    const QString title = QStringLiteral("Aborting Invoice Update Of The Run");
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    const int need = QFontMetrics(bold).horizontalAdvance(title) + 100;
+
+    int messageWidth = 0;
+    whenBoxShows([&](QWidget *w) {
+        messageWidth = w->width();
+        static_cast<QDialog *>(w)->done(0);
+    });
+    Msg::show(title, QStringLiteral("x"), MsgIcon::Information);
+    EXPECT_GE(messageWidth, need);
+
+    int inputWidth = 0;
+    whenBoxShows([&](QWidget *w) {
+        inputWidth = w->width();
+        static_cast<QDialog *>(w)->reject();
+    });
+    Msg::input(title, QStringLiteral("Number"));
+    EXPECT_GE(inputWidth, need);
+}
+
 TEST_F(QtBoxesTest, TheErrorHandlerShowsItsBoxThroughTheService)
 {
     ErrorLog::open(tempPath(QStringLiteral("Tav.TXT")));

@@ -8,6 +8,7 @@
 #include "supplier_posting/core/SupplierDocumentPoster.h"
 #include "shell/core/CostLedgerWork.h"
 
+#include "errors/error_texts.h"
 #include "value/tolerances.h"
 
 #include <array>
@@ -538,6 +539,51 @@ TEST_F(SupplierPostingTest, APurchaseCodeNamingNoAccountIsAskedAndReplacedByTheD
             EXPECT_EQ(posting::dumpAll(*db), before);
         }
     }
+}
+
+// A write that fails at each stretch of the posting names that stretch in
+// the message under the document's own title; the file stays as it was.
+TEST_F(SupplierPostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
+{
+    struct Case {
+        const char *name;
+        const char *trigger; // the failing write
+        const char *step;
+    } cases[] = {
+            {"supplier", "BEFORE UPDATE ON Creditors", "Updating suppliers master \n\n"},
+            {"supplier transaction", "BEFORE INSERT ON CrsTrans", "Appending suppliers transactions \n\n"},
+            {"creditors control account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '2100'",
+             "Updating creditors control in general ledger \n\n"},
+            {"creditors control row", "BEFORE INSERT ON LedTrans WHEN NEW.Code = '2100'",
+             "Appending ledger transactions - creditors master \n\n"},
+            {"VAT input row", "BEFORE INSERT ON LedTrans WHEN NEW.Code = '1500'",
+             "Appending ledger transactions - VAT Input \n\n"},
+            {"purchases account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '5000'",
+             "Updating purchases in general ledger \n\n"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        exec(QStringLiteral("CREATE TRIGGER fail_step %1 BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                     .arg(QString::fromLatin1(k.trigger)));
+        for (DocumentKind kind : {kInv, kCrn}) {
+            const bool creditNote = kind == kCrn;
+            const DocumentModel m = document(kind, {line(QStringLiteral("A1"), 2, 10, 0, 15)},
+                                             QStringLiteral("ST-%1").arg(creditNote ? 2 : 1));
+            const QString before = posting::dumpAll(*db);
+            const PostResult r = postDoc(m);
+            EXPECT_FALSE(r.posted());
+            ASSERT_TRUE(r.error);
+            ASSERT_EQ(r.refusal.size(), 1u);
+            EXPECT_EQ(r.refusal[0].title, creditNote ? QStringLiteral("Aborting Suppliers Credit Note")
+                                                     : QStringLiteral(" Aborting Supplier Invoice Update"));
+            EXPECT_EQ(r.refusal[0].text,
+                      QString::fromLatin1(k.step) + QStringLiteral("  ") + errorDescription(r.error->number))
+                    << (creditNote ? "credit note" : "invoice");
+            EXPECT_EQ(posting::dumpAll(*db), before);
+        }
+        exec("DROP TRIGGER fail_step");
+    }
+    expectBooks();
 }
 
 TEST_F(SupplierPostingTest, APostedReferenceAsksBeforeItIsPostedAgain)
