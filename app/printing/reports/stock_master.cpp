@@ -1,4 +1,5 @@
 #include "printing/reports/stock_master.h"
+#include "printing/reports/graph_shares.h"
 
 #include "shell/core/CalendarService.h"
 #include "shell/core/CompanySettings.h"
@@ -158,9 +159,14 @@ StockGraphResult pieGraph(Database &db, const StockReportCriteria &c, bool byGro
     };
     std::vector<Row> rows = readRows();
     if (rows.size() < 2) return StockReportMessages::noDataToGraph();
-    double total = 0;
-    for (const Row &r : rows) total += TextToNumber(r.cost);
-    if (total < 1) total = 1;
+    // The slices' total, 1 when below 1; each slice's share of it is worked
+    // out exactly on the amounts.
+    ::Currency total;
+    for (const Row &r : rows) total += r.cost.isNull() ? ::Currency() : r.cost.toCurrency();
+    if (total < ::Currency(1)) total = ::Currency(1);
+    auto share = [&total](const Variant &cost) {
+        return graphShareOf(cost.isNull() ? ::Currency() : cost.toCurrency(), total);
+    };
 
     // Slices under the threshold fold into one "Others" row, added last.
     const double threshold = TextToNumber(Variant(c.removeLessThan));
@@ -168,7 +174,7 @@ StockGraphResult pieGraph(Database &db, const StockReportCriteria &c, bool byGro
         ::Currency others;
         Transaction t(db);
         for (const Row &r : rows) {
-            if (100.0 * TextToNumber(r.cost) / total >= threshold) continue;
+            if (!shareBelow(share(r.cost), threshold)) continue;
             others += r.cost.isNull() ? ::Currency() : r.cost.toCurrency();
             db.execute(QStringLiteral("DELETE FROM rpt.StockMast WHERE rowid = ?"), {Variant(static_cast<long long>(r.rowid))});
         }
@@ -201,7 +207,7 @@ StockGraphResult pieGraph(Database &db, const StockReportCriteria &c, bool byGro
         const QString group = r.group.trimmed();
         p.label = NonBlankText(Variant(byGroup ? group : QStringLiteral("Branch ") + group));
         p.legend = NonBlankText(Variant(group)) + QStringLiteral("    ") + currencySymbol + wholeText(value) +
-                   QStringLiteral("    ") + wholeText(100.0 * value / total) + QStringLiteral("%");
+                   QStringLiteral("    ") + QString::number(wholePercent(share(r.cost))) + QStringLiteral("%");
         p.extra = 1;
     }
     return spec;

@@ -1,4 +1,5 @@
 #include "printing/reports/stock_sales_graph.h"
+#include "printing/reports/graph_shares.h"
 
 #include "report/report_job.h"
 
@@ -102,38 +103,6 @@ GraphQueryOutcome stockSalesGraphQuery(const StockSalesCriteria &c, const Period
     return GraphQueryOutcome::Built;
 }
 
-namespace {
-
-// A group's share of the total in per cent, 100 × value ÷ total, worked out on
-// the amounts' whole ten-thousandths so that a share of exactly 29 % is 29 and
-// not the 28.999... that the same sum in floating point gives (0.29 of 1.00).
-// The total is at least 1, so the divisor is never zero.
-struct Share {
-    __int128 num; // 100 × value, in ten-thousandths
-    __int128 den; // the total, in ten-thousandths
-};
-Share shareOf(const ::Currency &value, const ::Currency &total)
-{
-    return {static_cast<__int128>(value.raw()) * 100, static_cast<__int128>(total.raw())};
-}
-
-// The largest whole number not above the share.
-long long wholePercent(const Share &s)
-{
-    __int128 q = s.num / s.den;
-    if (s.num % s.den != 0 && s.num < 0) --q;
-    return static_cast<long long>(q);
-}
-
-// The share below x per cent; exact for a whole x (the usual threshold).
-bool shareBelow(const Share &s, double x)
-{
-    if (std::floor(x) == x && std::fabs(x) < 1e15) return s.num < static_cast<__int128>(x) * s.den;
-    return static_cast<long double>(s.num) / static_cast<long double>(s.den) < static_cast<long double>(x);
-}
-
-} // namespace
-
 FoldedGraph foldSmallGroups(const std::vector<GraphRow> &rows, double x)
 {
     FoldedGraph g;
@@ -147,7 +116,7 @@ FoldedGraph foldSmallGroups(const std::vector<GraphRow> &rows, double x)
     }
     ::Currency other;
     for (const GraphRow &r : rows) {
-        if (shareBelow(shareOf(r.value, g.totalAmount), x)) {
+        if (shareBelow(graphShareOf(r.value, g.totalAmount), x)) {
             other += r.value;
             g.folded.push_back(r.key);
         } else {
@@ -183,7 +152,7 @@ GraphSpec stockSalesGraphSpec(const FoldedGraph &g, const StockSalesCriteria &c,
         p.value = r.value.toDouble();
         p.colour = n < 16 ? i : i % 15;
         p.label = NonBlankText(Variant(r.key)).trimmed();
-        const long long percent = wholePercent(shareOf(r.value, g.totalAmount));
+        const long long percent = wholePercent(graphShareOf(r.value, g.totalAmount));
         p.legend = p.label + QStringLiteral("    ") + vb::Format(Variant(r.value), QStringLiteral("Currency")) +
                    QStringLiteral("    ") + QString::number(percent) + QStringLiteral("%");
         p.extra = 1;

@@ -308,6 +308,21 @@ TEST_F(StockGraphTest, APieOfProductGroupsFoldsTheSlicesUnderTheThresholdIntoOth
     EXPECT_EQ(points(g), Rows({"Branch 001|001    R49    51%|49.9975|1", "Branch Others|Others    R48    48%|48.0368|2"}));
 }
 
+// A slice's share is worked out on the amounts: 0.29 of 1.00 is 29 %, not the
+// 28.999... of floating point, so it prints "29%" and stands beside a 29 %
+// threshold instead of being folded into "Others".
+TEST_F(StockGraphTest, APiesSharesAreWorkedOutExactlyOnTheAmounts)
+{
+    db->execute(QStringLiteral("DELETE FROM StockMast"));
+    addItems({{"00", "000", "X1", "BOLTS", 1, 0.29, 1, 0}, {"00", "000", "Y1", "NUTS", 1, 0.71, 1, 0}});
+    for (const char *threshold : {"0", "29"}) {
+        SCOPED_TRACE(threshold);
+        const StockGraphResult r = graph(pieByGroup(threshold));
+        ASSERT_TRUE(std::holds_alternative<GraphSpec>(r));
+        EXPECT_EQ(points(std::get<GraphSpec>(r)), Rows({"BOLTS|BOLTS    R0    29%|0.29|1", "NUTS|NUTS    R0    71%|0.71|2"}));
+    }
+}
+
 TEST_F(StockGraphTest, AGraphStopsWithItsMessageWhenItCannotBeDrawn)
 {
     struct Case {
