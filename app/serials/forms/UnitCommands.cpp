@@ -20,6 +20,7 @@
 #include "base/tav_error.h"
 #include "db/recordset.h"
 #include "errors/handle_error.h"
+#include "ui/WindowPlace.h"
 #include "ui/msg.h"
 
 #include <QComboBox>
@@ -121,6 +122,9 @@ void SerialNumberJobCards_Click(SalesAgents &list)
         summary->grid()->resize(twipsToPixels(int(pixelsToTwips(summary->width())) - 200), summary->grid()->height());
         summary->exitButton()->move(summary->grid()->x(), summary->exitButton()->y());
         moveFormTwips(summary, (mainWidth - width) / 2.0, formTopTwips(summary));
+        // In the middle it may lie over the unit list it was opened from (on a
+        // wide screen, where there is room beside it): then it goes beside it.
+        if (coversControlsOf(summary, &list)) placeBeside(summary, &list);
     } catch (const TavError &e) {
         HandleError(e, QStringLiteral("Unit Job Card Summary"));
     }
