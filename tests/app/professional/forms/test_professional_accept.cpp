@@ -196,3 +196,28 @@ TEST_F(ProfessionalAcceptTest, ARunTimeErrorInACreditNotesLookUpsTakesThePosting
     EXPECT_TRUE(printed.isEmpty());
     EXPECT_EQ(scalar("SELECT Paid FROM DrsTrans WHERE [Transaction] = ?", {inv}).toDouble(), 0.0);
 }
+
+// A suspended customer's invoice is refused at Accept with nothing posted and
+// the invoice left on its form; a credit note to the same customer is not
+// (its road has no such check): it goes on to the allocation window.
+TEST_F(ProfessionalAcceptTest, ASuspendedCustomersInvoiceIsRefusedButItsCreditNoteIsAllocated)
+{
+    exec("UPDATE Debtors SET Suspended = 1 WHERE Code = 'C1'");
+    const QString before = dumpAll(*db);
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = typeDocument(DocumentKind::CustomerInvoice, {{"2", "Consulting", "50", ""}});
+    ASSERT_NE(form, nullptr);
+    msg.expect(ExpectedBox{QStringLiteral("Account Suspended"), vbOK,
+                           QStringLiteral("This Account has been suspended.\n\nNo further postings are allowed to "
+                                          "this account until this matter has been rectified."),
+                           MsgIcon::Information, MsgButtons::OK});
+    form->ProInvoiceAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(dumpAll(*db), before);
+    EXPECT_EQ(documentForm(DocumentKind::CustomerInvoice), form);
+    EXPECT_TRUE(printed.isEmpty());
+
+    Aging *w = acceptCreditNote();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->allocation().totalPaid(), cur("-114"));
+}
