@@ -134,6 +134,28 @@ TEST_F(ProfessionalTest, CreditNoteAllocatedAndSettledClosesItselfAndTheAllocate
     expectBooks();
 }
 
+// A second clerk settles the allocated invoice (a receipt) while the credit
+// note's allocation window is open: the credit note is refused whole, with the
+// ageing box, and leaves nothing behind; the receipt stands.
+TEST_F(ProfessionalTest, CreditNoteRefusedWhenItsAllocatedInvoiceWasSettledMeanwhile)
+{
+    const QString a = proPostOk(proDocument(DocumentKind::CustomerInvoice, {{"a", 1, 115}}, 0));
+    const std::int64_t id = scalar("SELECT ID FROM DrsTrans WHERE [Transaction] = ?", {a}).toLongLong();
+    AllocationResult alloc;
+    alloc.buckets[0] = cur("-115");
+    alloc.rows = {{id, cur("-115")}};
+    alloc.markAllCleared = true;
+    exec("UPDATE DrsTrans SET Paid = -115, PeriodCleared = 4 WHERE ID = ?", {static_cast<long long>(id)});
+    takeBooks();
+    const QString before = dumpAll(*db);
+    const PostResult r = proPost(pro115(DocumentKind::CustomerCreditNote), alloc);
+    ASSERT_FALSE(r.posted());
+    ASSERT_EQ(r.refusal.size(), 1u);
+    EXPECT_EQ(r.refusal.front().title, QStringLiteral("Aging Error"));
+    EXPECT_EQ(dumpAll(*db), before);
+    expectBooks();
+}
+
 TEST_F(ProfessionalTest, CreditNoteApportionedByTheWindowLeavesItsPeriodClearedOpen)
 {
     AllocationResult alloc;
