@@ -2275,8 +2275,13 @@ bool Invoice::handOverCreditNote()
         self->minimisePickLists();
         self->closeForm();
     };
+    // The allocation given up: the cursor back on the Accept of the layout
+    // shown (the professional layout's own; the other lies on a hidden tab).
     h.aborted = [self] {
-        if (self) self->AcceptButton->setFocus(Qt::OtherFocusReason);
+        if (!self) return;
+        QPushButton *accept =
+                self->m_model.layout == DocumentLayout::Professional ? self->ProInvoiceAccept : self->AcceptButton;
+        accept->setFocus(Qt::OtherFocusReason);
     };
     creditNoteAllocator()(h);
     return true;

@@ -52,9 +52,9 @@ const KindSpec &specOf(DocumentKind kind) { return kind == DocumentKind::Custome
 
 const QString kStepLineLedger = QStringLiteral("Updating General Ledger \n\n");
 
-std::pair<QString, QString> ledgerSteps(const KindSpec &kind, const LedgerRowAmount &row)
+std::pair<QString, QString> ledgerSteps(const KindSpec &kind, LedgerRole role)
 {
-    switch (row.role) {
+    switch (role) {
     case LedgerRole::DebtorsControl:
         return {QStringLiteral("Updating debtors control in general ledger \n\n"),
                 QStringLiteral("Appending ledger transactions - debtors master \n\n")};
@@ -126,13 +126,18 @@ struct Plan {
     std::unique_ptr<CompanySettings> mainSettings; // when the document is on another branch
 };
 
-// Fills plan; the refusal box when the document cannot be posted.
+// Fills plan; the refusal box when the document cannot be posted. step names
+// the look-up under way for a run-time error's message, as the posting names
+// it: none before the period (checking), the counter's step for the customer
+// and its currency, then the line rows' last step for the sales account and
+// each ledger row's own for the debtors control and the VAT output.
 std::optional<MsgRequest> lookUp(Database &db, const DocumentModel &model, const KindSpec &kind, const Figures &f,
-                                 bool checking, Plan &plan)
+                                 bool checking, Plan &plan, QString &step)
 {
     const DocumentHeader &h = model.header;
     plan.company = NormaliseCompanyCode(model.companyCode);
     plan.branch = NormaliseBranchCode(h.accountBranch);
+    if (checking) step.clear();
 
     // The set-up rows, read once and held for the posting (the header's values included).
     plan.settings = std::make_unique<CompanySettings>(db.shared_from_this(), plan.company, plan.branch);
@@ -140,6 +145,7 @@ std::optional<MsgRequest> lookUp(Database &db, const DocumentModel &model, const
             customerDocumentPeriod(heldMainRow(*plan.settings, plan.mainSettings), h.date, checking);
     if (period.refusal) return period.refusal;
     plan.period = period.period;
+    step = kind.stepNumber.toString();
 
     if (!plan.settings->exists()) return CustomerPostingMessages::branchNotFound(plan.branch);
 
@@ -166,10 +172,13 @@ std::optional<MsgRequest> lookUp(Database &db, const DocumentModel &model, const
     if (defaultSales.isNull() || (kind.creditNote && defaultSales.isEmpty()))
         return Msgs::noDefaultSalesCode(kind.creditNote);
     plan.salesAccountText = defaultSales.toText();
+    step = f.lines.empty() ? kind.stepLines.toString() : kStepLineLedger;
     const std::optional<LedgerAccountRef> sales = account("DefaultSalesAccount");
     if (!sales) return Msgs::defaultSalesAccountMissing(kind.creditNote);
+    step = ledgerSteps(kind, LedgerRole::DebtorsControl).first;
     const std::optional<LedgerAccountRef> control = account("DefaultDrsControl");
     if (!control) return Msgs::debtorsControlMissing(kind.creditNote);
+    step = ledgerSteps(kind, LedgerRole::VatOutput).first;
     const std::optional<LedgerAccountRef> vatOutput = account("DefaultVatOutPut");
     if (!vatOutput) return Msgs::vatOutputMissing(kind.creditNote);
 
@@ -216,8 +225,17 @@ PostCheck ProfessionalDocumentPoster::check(const DocumentModel &model)
         result.refusal = {*box};
         return result;
     }
-    Plan plan;
-    if (std::optional<MsgRequest> box = lookUp(*m_db, model, kind, f, true, plan)) result.refusal = {*box};
+    // A run-time error among the look-ups ends the posting by its own error
+    // path (the error handler under the posting's location, then the step and
+    // the error), never the window's: nothing is open to roll back.
+    QString step;
+    try {
+        Plan plan;
+        if (std::optional<MsgRequest> box = lookUp(*m_db, model, kind, f, true, plan, step)) result.refusal = {*box};
+    } catch (const TavError &e) {
+        result.error = PostError{e.number(), e.description(), kind.location.toString()};
+        result.refusal = {Msgs::runTimeError(kind.creditNote, step, e.number())};
+    }
     return result;
 }
 
@@ -235,7 +253,7 @@ PostResult ProfessionalDocumentPoster::post(const DocumentModel &model, const Po
     try {
         Transaction transaction(*m_db);
         Plan plan;
-        if (std::optional<MsgRequest> box = lookUp(*m_db, model, kind, f, false, plan)) return refused(*box);
+        if (std::optional<MsgRequest> box = lookUp(*m_db, model, kind, f, false, plan, step)) return refused(*box);
 
         const AllocationResult alloc = allocationOf(kind.creditNote ? allocation : std::nullopt, f.total);
         if (kind.creditNote && (alloc.bucketTotal() + f.total).abs() >= Tolerance::BalancingCurrency)
@@ -248,7 +266,7 @@ PostResult ProfessionalDocumentPoster::post(const DocumentModel &model, const Po
         CustomerDocumentStyle style;
         style.creditNote = kind.creditNote;
         style.type = kind.type.toString();
-        style.ledgerSteps = [&kind](const LedgerRowAmount &row) { return ledgerSteps(kind, row); };
+        style.ledgerSteps = [&kind](const LedgerRowAmount &row) { return ledgerSteps(kind, row.role); };
         CustomerDocumentWriter writer(*m_db, model, std::move(target), std::move(style), step);
 
         const QString number = writer.takeNumber(kind.stepNumber.toString());

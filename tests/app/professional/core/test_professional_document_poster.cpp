@@ -6,6 +6,8 @@
 
 #include "customer_posting/core/CustomerDocumentPoster.h"
 
+#include "errors/error_texts.h"
+
 using namespace posting;
 
 namespace {
@@ -132,6 +134,28 @@ TEST_F(ProfessionalTest, CreditNoteAllocatedAndSettledClosesItselfAndTheAllocate
     expectBooks();
 }
 
+// A second clerk settles the allocated invoice (a receipt) while the credit
+// note's allocation window is open: the credit note is refused whole, with the
+// ageing box, and leaves nothing behind; the receipt stands.
+TEST_F(ProfessionalTest, CreditNoteRefusedWhenItsAllocatedInvoiceWasSettledMeanwhile)
+{
+    const QString a = proPostOk(proDocument(DocumentKind::CustomerInvoice, {{"a", 1, 115}}, 0));
+    const std::int64_t id = scalar("SELECT ID FROM DrsTrans WHERE [Transaction] = ?", {a}).toLongLong();
+    AllocationResult alloc;
+    alloc.buckets[0] = cur("-115");
+    alloc.rows = {{id, cur("-115")}};
+    alloc.markAllCleared = true;
+    exec("UPDATE DrsTrans SET Paid = -115, PeriodCleared = 4 WHERE ID = ?", {static_cast<long long>(id)});
+    takeBooks();
+    const QString before = dumpAll(*db);
+    const PostResult r = proPost(pro115(DocumentKind::CustomerCreditNote), alloc);
+    ASSERT_FALSE(r.posted());
+    ASSERT_EQ(r.refusal.size(), 1u);
+    EXPECT_EQ(r.refusal.front().title, QStringLiteral("Aging Error"));
+    EXPECT_EQ(dumpAll(*db), before);
+    expectBooks();
+}
+
 TEST_F(ProfessionalTest, CreditNoteApportionedByTheWindowLeavesItsPeriodClearedOpen)
 {
     AllocationResult alloc;
@@ -180,6 +204,34 @@ TEST_F(ProfessionalTest, StockAndProfessionalDocumentsShareOneCounterPerKind)
     posted.posted = true;
     EXPECT_EQ(proCheck(posted).refusal.front().title, QStringLiteral("Invoice Already Printed"));
     EXPECT_FALSE(proPost(posted).posted());
+    expectBooks();
+}
+
+// A run-time error among the look-ups is the posting's own: check() returns it
+// for the error handler under the posting's location, with the box naming the
+// step the posting was in (none before the period, the counter's for the
+// customer, the line rows' last for the sales account).
+TEST_F(ProfessionalTest, ARunTimeErrorAmongTheLookUpsIsReturnedWithItsStep)
+{
+    struct Case {
+        const char *table;
+        const char *step;
+    };
+    for (const Case &c : {Case{"FinancialCalendar", ""}, Case{"Debtors", "Updating last invoice number used"},
+                          Case{"GeneralLedger", "Updating General Ledger \n\n"}}) {
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(QString::fromLatin1(c.table)));
+        const PostCheck checked = proCheck(pro115(DocumentKind::CustomerInvoice));
+        exec(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(QString::fromLatin1(c.table)));
+        ASSERT_TRUE(checked.error.has_value()) << c.table;
+        EXPECT_EQ(checked.error->number, 3078);
+        EXPECT_EQ(checked.error->location, QStringLiteral("Invoice Update"));
+        ASSERT_EQ(checked.refusal.size(), 1u);
+        EXPECT_EQ(checked.refusal.front().title, QStringLiteral("Aborting Invoice Update"));
+        EXPECT_EQ(checked.refusal.front().text,
+                  QString::fromLatin1(c.step) + QStringLiteral("  ") + errorDescription(3078));
+    }
+    // The document posts once the tables are back.
+    EXPECT_EQ(proPostOk(pro115(DocumentKind::CustomerInvoice)), QStringLiteral("INV42"));
     expectBooks();
 }
 

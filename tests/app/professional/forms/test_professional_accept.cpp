@@ -9,9 +9,11 @@
 #include "cashbook/forms/Aging.h"
 #include "professional/core/ProfessionalDocumentPoster.h"
 
+#include "errors/error_log.h"
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -53,6 +55,22 @@ protected:
                 if (*rows[r][std::size_t(c)])
                     lines->setItem(int(r), c, new QTableWidgetItem(QString::fromUtf8(rows[r][std::size_t(c)])));
         return form;
+    }
+
+    // The credit note of 2 hours at 50 typed and accepted on its form: the
+    // allocation window that its Accept opens.
+    Aging *acceptCreditNote()
+    {
+        Invoice *form = typeDocument(DocumentKind::CustomerCreditNote, {{"2", "Refund of advice", "50", ""}});
+        if (!form) return nullptr;
+        form->ProInvoiceAccept_Click();
+        return FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+    }
+
+    QString logged() const
+    {
+        QFile log(tempPath(QStringLiteral("errors.txt")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
 
     QStringList printed;
@@ -101,10 +119,7 @@ TEST_F(ProfessionalAcceptTest, ACreditNoteIsPostedByTheAllocationWindowWithTheCl
     const QString inv = postOk(document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 100, 0, 14)}));
     const std::int64_t id = scalar("SELECT ID FROM DrsTrans WHERE [Transaction] = ?", {inv}).toLongLong();
     ScriptedMsg msg(gtestMsgFailure());
-    Invoice *form = typeDocument(DocumentKind::CustomerCreditNote, {{"2", "Refund of advice", "50", ""}});
-    ASSERT_NE(form, nullptr);
-    form->ProInvoiceAccept_Click();
-    Aging *w = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+    Aging *w = acceptCreditNote();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->tag(), QStringLiteral("CustCreditNote"));
     EXPECT_EQ(w->allocation().totalPaid(), cur("-114"));
@@ -126,4 +141,83 @@ TEST_F(ProfessionalAcceptTest, ACreditNoteIsPostedByTheAllocationWindowWithTheCl
     EXPECT_EQ(documentForm(DocumentKind::CustomerCreditNote), nullptr);
     EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
     expectBooks();
+}
+
+// A run-time error met by the posting's look-ups (here the calendar gone after
+// the invoice was typed) ends in the posting's own error path: the error
+// handler logs it under "Invoice Update" and shows its box, then the posting's
+// box names the step (none yet: the period is its first) and the error; the
+// invoice stays on its form with nothing written.
+TEST_F(ProfessionalAcceptTest, ARunTimeErrorInAnInvoicesLookUpsTakesThePostingsErrorPath)
+{
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    Invoice *form = typeDocument(DocumentKind::CustomerInvoice, {{"2", "Consulting", "50", ""}});
+    ASSERT_NE(form, nullptr);
+    exec("ALTER TABLE FinancialCalendar RENAME TO Gone");
+    const QString before = dumpAll(*db);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Tavora"), vbOK); // the error handler's own box
+    msg.expect(ExpectedBox{QStringLiteral("Aborting Invoice Update"), vbOK, std::nullopt, MsgIcon::Critical,
+                           MsgButtons::OK});
+    EXPECT_NO_THROW(form->ProInvoiceAccept_Click());
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(msg.last().text.startsWith(QStringLiteral("  "))) << msg.last().text.toStdString();
+    EXPECT_TRUE(logged().contains(QStringLiteral(" - Called From - Invoice Update - "))) << logged().toStdString();
+    EXPECT_EQ(dumpAll(*db), before);
+    EXPECT_EQ(documentForm(DocumentKind::CustomerInvoice), form);
+    EXPECT_TRUE(printed.isEmpty());
+}
+
+// The same for a credit note accepted in the allocation window: the error is
+// the posting's ("Credit Note Update", "Aborting Credit Note Update"), and
+// both windows stay open with the clerk's allocation.
+TEST_F(ProfessionalAcceptTest, ARunTimeErrorInACreditNotesLookUpsTakesThePostingsErrorPath)
+{
+    const QString inv = postOk(document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 100, 0, 14)}));
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    ScriptedMsg msg(gtestMsgFailure());
+    Aging *w = acceptCreditNote();
+    ASSERT_NE(w, nullptr);
+    Invoice *form = documentForm(DocumentKind::CustomerCreditNote);
+    w->TDBGridS1_DblClick(); // the invoice, the only open item, takes the whole credit
+    ASSERT_TRUE(w->allocation().balPaid().isZero());
+    exec("ALTER TABLE FinancialCalendar RENAME TO Gone");
+    const QString before = dumpAll(*db);
+    msg.expect(QStringLiteral("Tavora"), vbOK);
+    msg.expect(ExpectedBox{QStringLiteral("Aborting Credit Note Update"), vbOK, std::nullopt, MsgIcon::Critical,
+                           MsgButtons::OK});
+    EXPECT_NO_THROW(w->ButtonAccept_Click());
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(logged().contains(QStringLiteral(" - Called From - Credit Note Update - "))) << logged().toStdString();
+    EXPECT_EQ(dumpAll(*db), before);
+    EXPECT_EQ(FormRegistry::global().find<Aging>(QStringLiteral("Aging")), w);
+    EXPECT_TRUE(w->allocation().balPaid().isZero());
+    EXPECT_EQ(documentForm(DocumentKind::CustomerCreditNote), form);
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_EQ(scalar("SELECT Paid FROM DrsTrans WHERE [Transaction] = ?", {inv}).toDouble(), 0.0);
+}
+
+// A suspended customer's invoice is refused at Accept with nothing posted and
+// the invoice left on its form; a credit note to the same customer is not
+// (its road has no such check): it goes on to the allocation window.
+TEST_F(ProfessionalAcceptTest, ASuspendedCustomersInvoiceIsRefusedButItsCreditNoteIsAllocated)
+{
+    exec("UPDATE Debtors SET Suspended = 1 WHERE Code = 'C1'");
+    const QString before = dumpAll(*db);
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = typeDocument(DocumentKind::CustomerInvoice, {{"2", "Consulting", "50", ""}});
+    ASSERT_NE(form, nullptr);
+    msg.expect(ExpectedBox{QStringLiteral("Account Suspended"), vbOK,
+                           QStringLiteral("This Account has been suspended.\n\nNo further postings are allowed to "
+                                          "this account until this matter has been rectified."),
+                           MsgIcon::Information, MsgButtons::OK});
+    form->ProInvoiceAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(dumpAll(*db), before);
+    EXPECT_EQ(documentForm(DocumentKind::CustomerInvoice), form);
+    EXPECT_TRUE(printed.isEmpty());
+
+    Aging *w = acceptCreditNote();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->allocation().totalPaid(), cur("-114"));
 }
