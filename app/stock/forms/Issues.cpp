@@ -397,6 +397,9 @@ Issues *Issues::openJobReturn(const std::shared_ptr<Database> &db, const QString
     Issues *form = openReceipts(db);
     form->setUpJobMode(branch, jobCard, customer);
     form->m_toLabel->setText(QStringLiteral("&From Job Number"));
+    // The longer caption whole; in job mode the box beside it is the job
+    // card number's, further right.
+    fitTextWidth(form->m_toLabel);
     form->m_reference->setText(goodsReceivedNo);
     form->Reference_LostFocus();
     return form;
