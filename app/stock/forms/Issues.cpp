@@ -171,7 +171,7 @@ void Issues::buildControls()
             QStringLiteral("Capture the suppliers code here. Double click to select the supplier from a list."));
     makeLabel(this, "Label2", QStringLiteral("&Reference"), 120, 1200, 1300, 315);
     m_reference = makeTextBox(this, "Reference", 1440, 1200, 2000, 315);
-    m_reference->setMaxLength(15);
+    m_reference->setMaxLength(kReferenceLength);
     m_reference->setToolTip(QStringLiteral("Capture the reference number here. Typically the suppliers invoice "
                                            "number or delivery note number."));
     makeLabel(this, "Label1", QStringLiteral("&Date"), 120, 1560, 1300, 315);

@@ -101,6 +101,20 @@ TEST_F(StockCommandsTest, AReturnRefusedOrWithoutReferenceKeepsTheEarlierBatch)
         action("ReturnToStock")->trigger();
         EXPECT_TRUE(msg.done());
     }
+    // Longer than the receipts window's reference takes: the batch could not be
+    // called up there under it.
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(kConfirm)
+                .expectInput(QStringLiteral("Enter Goods Received Number"), QStringLiteral("GRN-2024-000012345"))
+                .expect({QStringLiteral("Invalid Goods Received Reference Number"), vbOK,
+                         QStringLiteral("You must enter a valid Goods Received reference number in order to return "
+                                        "these goods to stock!")});
+        action("ReturnToStock")->trigger();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(rows("SELECT count(*) FROM ReceiptsBatch WHERE Reference LIKE 'GRN-%'"), "0");
+        EXPECT_EQ(JobCard::openForm(), card);
+    }
     programState().UserRights = rightsStringWithout({29});
     {
         ScriptedMsg msg(gtestMsgFailure());
