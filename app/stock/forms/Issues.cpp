@@ -38,6 +38,8 @@
 #include "value/money_text.h"
 #include "value/locale.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -375,7 +377,12 @@ void Issues::setUpJobMode(const QString &branch, const QString &jobCard, const Q
 void Issues::setUpJobOrder(const JobCardOrder &order)
 {
     setUpJobMode(order.branch, order.jobCard, order.customer);
-    m_reference->setText(jobOrderBatchReference(order.jobCard, order.orderNo));
+    // The batch's reference whole ("Job", the card's number, "/", the order's
+    // number), also where it is longer than a clerk may type: cut, it would
+    // find no batch.
+    const QString reference = jobOrderBatchReference(order.jobCard, order.orderNo);
+    m_reference->setMaxLength(std::max<int>(kReferenceLength, int(reference.size())));
+    m_reference->setText(reference);
     if (CompanySettings(m_db, m_company).flag(QStringLiteral("SerialNumberTracking")))
         m_promptSerials->setChecked(true);
     // The posting marks the order's lines billed to the job.
