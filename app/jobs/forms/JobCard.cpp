@@ -298,8 +298,8 @@ void JobCard::buildMenus()
          {"JobMenuAddSelectedItemsFromTemplate", "Add Selected Items From Template", "the job card's template items", "jobs"},
          {"JobMenuEditTemplateItems", "Edit Template Items", "the job card's template items", "jobs"}});
     sub("JobMenuStockItems", "Stock Items",
-        {{"JobMenuStockIssue", "Issue To Job Card From Stock", "stock issues to a job card", "jobs"},
-         {"JobMenuStockReturn", "Return Goods To Stock", "stock returns from a job card", "jobs"}});
+        {{"IssueToJobCard", "Issue To Job Card From Stock", "stock issues to a job card", "jobs"},
+         {"ReturnToStock", "Return Goods To Stock", "stock returns from a job card", "jobs"}});
     sub("JobMenuSuppliersOrders", "Suppliers Orders",
         {{"JobMenuNewSuppliersOrder", "Create New Order From Supplier", "the job card's suppliers' orders", "jobs"},
          {"JobMenuAddExistingSuppliersOrders", "Add Existing Order To Job Card", "the job card's suppliers' orders", "jobs"},
@@ -320,8 +320,8 @@ void JobCard::buildMenus()
     wire("JobMenuAddItemsFromTemplate", AddAllItemsFromTemplate);
     wire("JobMenuAddSelectedItemsFromTemplate", [](JobCard &card) { AddSelectedItemsFromTemplate(card); });
     wire("JobMenuEditTemplateItems", [](JobCard &card) { EditTemplateItems(card); });
-    wire("JobMenuStockIssue", IssueToJobCard);
-    wire("JobMenuStockReturn", ReturnToStock);
+    wire("IssueToJobCard", IssueToJobCard);
+    wire("ReturnToStock", ReturnToStock);
     wire("JobMenuNewSuppliersOrder", CreateSupplierOrder);
     wire("JobMenuAddExistingSuppliersOrders", [](JobCard &card) { AddExistingSupplierOrder(card); });
     wire("JobMenuRemoveExistingSuppliersOrder", [](JobCard &card) { RemoveSupplierOrder(card); });

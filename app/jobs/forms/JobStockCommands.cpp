@@ -45,7 +45,9 @@ void ReturnToStock(JobCard &card)
                                          QStringLiteral("Goods Receipt number to receive these goods back into stock"))
                                       .value_or(QString())
                                       .trimmed();
-    if (reference.isEmpty()) {
+    // A reference longer than the receipts window's box would be cut there,
+    // and the batch written under it never called up.
+    if (reference.isEmpty() || reference.size() > Issues::kReferenceLength) {
         Msg::show(JobMessages::invalidGoodsReceivedReference());
         return;
     }

@@ -9,7 +9,8 @@
 //    opens in job mode for the card.
 //  - Return: the lines chosen in the grid are taken first, in the order chosen;
 //    the goods received reference is asked (empty: "Invalid Goods Received
-//    Reference Number", nothing changes); right 29 is checked before anything
+//    Reference Number", nothing changes; so does one longer than the receipts
+//    window's reference box takes); right 29 is checked before anything
 //    is deleted; each chosen line that is not stock-linked is warned about;
 //    the user's batch of that reference and branch is replaced by the
 //    stock-linked lines as stored (one transaction); then the card is saved or

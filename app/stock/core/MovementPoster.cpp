@@ -101,9 +101,11 @@ Plan plan(Database &db, const StockMovement &m)
             const Variant held =
                     db.scalar(QStringLiteral("SELECT Quantity FROM JobCardItems WHERE ID = ? AND CompanyCode = ?"),
                               {Variant(static_cast<long long>(line.auditTrail)), p.company});
+            // A line no longer on the card was returned already (under another
+            // reference, or by another clerk): none of it is left to return.
             pl.jobItemFound = !held.isNull();
-            pl.jobItemQuantity = held.toDouble();
-            if (pl.jobItemFound && line.quantity > pl.jobItemQuantity) {
+            pl.jobItemQuantity = pl.jobItemFound ? held.toDouble() : 0.0;
+            if (line.quantity > pl.jobItemQuantity) {
                 p.refusal = StockMessages::returnExceedsJobItem(code, pl.jobItemQuantity, jobCard);
                 return p;
             }

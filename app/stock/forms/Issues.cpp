@@ -38,6 +38,8 @@
 #include "value/money_text.h"
 #include "value/locale.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -171,7 +173,7 @@ void Issues::buildControls()
             QStringLiteral("Capture the suppliers code here. Double click to select the supplier from a list."));
     makeLabel(this, "Label2", QStringLiteral("&Reference"), 120, 1200, 1300, 315);
     m_reference = makeTextBox(this, "Reference", 1440, 1200, 2000, 315);
-    m_reference->setMaxLength(15);
+    m_reference->setMaxLength(kReferenceLength);
     m_reference->setToolTip(QStringLiteral("Capture the reference number here. Typically the suppliers invoice "
                                            "number or delivery note number."));
     makeLabel(this, "Label1", QStringLiteral("&Date"), 120, 1560, 1300, 315);
@@ -375,7 +377,12 @@ void Issues::setUpJobMode(const QString &branch, const QString &jobCard, const Q
 void Issues::setUpJobOrder(const JobCardOrder &order)
 {
     setUpJobMode(order.branch, order.jobCard, order.customer);
-    m_reference->setText(jobOrderBatchReference(order.jobCard, order.orderNo));
+    // The batch's reference whole ("Job", the card's number, "/", the order's
+    // number), also where it is longer than a clerk may type: cut, it would
+    // find no batch.
+    const QString reference = jobOrderBatchReference(order.jobCard, order.orderNo);
+    m_reference->setMaxLength(std::max<int>(kReferenceLength, int(reference.size())));
+    m_reference->setText(reference);
     if (CompanySettings(m_db, m_company).flag(QStringLiteral("SerialNumberTracking")))
         m_promptSerials->setChecked(true);
     // The posting marks the order's lines billed to the job.
@@ -397,6 +404,9 @@ Issues *Issues::openJobReturn(const std::shared_ptr<Database> &db, const QString
     Issues *form = openReceipts(db);
     form->setUpJobMode(branch, jobCard, customer);
     form->m_toLabel->setText(QStringLiteral("&From Job Number"));
+    // The longer caption whole; in job mode the box beside it is the job
+    // card number's, further right.
+    fitTextWidth(form->m_toLabel);
     form->m_reference->setText(goodsReceivedNo);
     form->Reference_LostFocus();
     return form;

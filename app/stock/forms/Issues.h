@@ -40,6 +40,8 @@ class Issues : public MdiChild {
 public:
     static constexpr int kWidthTwips = 11400;
     static constexpr int kHeightTwips = 6600;
+    // The most characters the Reference box takes.
+    static constexpr int kReferenceLength = 15;
 
     // Grid columns: the fields of a ReceiptsBatch row.
     enum Column {

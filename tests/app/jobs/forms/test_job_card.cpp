@@ -509,8 +509,8 @@ TEST_F(JobCardTest, JobMenuEnablesTheLandedCommandsAndMarksTheRestPending)
     addCard(QStringLiteral("19"));
     JobCard *f = loaded(QStringLiteral("19"));
     const QSet<QString> landed = {QStringLiteral("JobMenuAddItemsFromTemplate"), QStringLiteral("JobMenuAddSelectedItemsFromTemplate"),
-                                  QStringLiteral("JobMenuEditTemplateItems"), QStringLiteral("JobMenuStockIssue"),
-                                  QStringLiteral("JobMenuStockReturn"),  QStringLiteral("JobMenuNewSuppliersOrder"),
+                                  QStringLiteral("JobMenuEditTemplateItems"), QStringLiteral("IssueToJobCard"),
+                                  QStringLiteral("ReturnToStock"),  QStringLiteral("JobMenuNewSuppliersOrder"),
                                   QStringLiteral("JobMenuAddExistingSuppliersOrders"),     QStringLiteral("JobMenuRemoveExistingSuppliersOrder"),
                                   QStringLiteral("JobMenuEditSuppliersOrders"),    QStringLiteral("JobMenuIssueSuppliersOrders"),
                                   QStringLiteral("JobMenuEditSuppliersOrdersPrint")};

@@ -79,7 +79,7 @@ TEST_F(StockCommandsTest, AReturnWritesTheChosenStockLinesAsStoredInTheOrderChos
                           QStringLiteral("Goods Receipt number to receive these goods back into stock")})
             .expect({QStringLiteral("Selected Item Is A Non Stock Item"), vbOK,
                      QStringLiteral("Only items that were issued to this Job Card from stock can be returned to stock!")});
-    action("JobMenuStockReturn")->trigger();
+    action("ReturnToStock")->trigger();
     EXPECT_TRUE(msg.done());
     // The clerk's earlier batch replaced; another clerk's rows of the reference kept.
     EXPECT_EQ(batch(), "ANNA|OTHER|1||0|0|0|0|0|001 "
@@ -98,8 +98,22 @@ TEST_F(StockCommandsTest, AReturnRefusedOrWithoutReferenceKeepsTheEarlierBatch)
         msg.expect(kConfirm)
                 .expectInput(QStringLiteral("Enter Goods Received Number"), std::nullopt)
                 .expect(QStringLiteral("Invalid Goods Received Reference Number"), vbOK);
-        action("JobMenuStockReturn")->trigger();
+        action("ReturnToStock")->trigger();
         EXPECT_TRUE(msg.done());
+    }
+    // Longer than the receipts window's reference takes: the batch could not be
+    // called up there under it.
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(kConfirm)
+                .expectInput(QStringLiteral("Enter Goods Received Number"), QStringLiteral("GRN-2024-000012345"))
+                .expect({QStringLiteral("Invalid Goods Received Reference Number"), vbOK,
+                         QStringLiteral("You must enter a valid Goods Received reference number in order to return "
+                                        "these goods to stock!")});
+        action("ReturnToStock")->trigger();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(rows("SELECT count(*) FROM ReceiptsBatch WHERE Reference LIKE 'GRN-%'"), "0");
+        EXPECT_EQ(JobCard::openForm(), card);
     }
     programState().UserRights = rightsStringWithout({29});
     {
@@ -107,7 +121,7 @@ TEST_F(StockCommandsTest, AReturnRefusedOrWithoutReferenceKeepsTheEarlierBatch)
         msg.expect(kConfirm)
                 .expectInput(QStringLiteral("Enter Goods Received Number"), QStringLiteral("GRN1"))
                 .expect(QStringLiteral("Access Denied"), vbOK);
-        action("JobMenuStockReturn")->trigger();
+        action("ReturnToStock")->trigger();
         EXPECT_TRUE(msg.done());
     }
     EXPECT_EQ(batch(), before);
@@ -119,13 +133,13 @@ TEST_F(StockCommandsTest, AnIssueOnACardWhoseSaveIsRefusedOpensNothing)
     card->findChild<QLineEdit *>(QStringLiteral("DateOpened"))->setText(QStringLiteral("not a date"));
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect({QStringLiteral("Confirm Exit Job Card"), vbYes}).expect(QStringLiteral("Invalid Date"), vbOK);
-    action("JobMenuStockIssue")->trigger();
+    action("IssueToJobCard")->trigger();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(JobCard::openForm(), card);
     EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("Issues")));
     // Cancel: nothing asked after it.
     msg.expect({QStringLiteral("Confirm Exit Job Card"), vbCancel});
-    action("JobMenuStockIssue")->trigger();
+    action("IssueToJobCard")->trigger();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(JobCard::openForm(), card);
 }
@@ -134,7 +148,7 @@ TEST_F(StockCommandsTest, AnIssueOpensTheIssuesWindowForTheCard)
 {
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(kConfirm);
-    action("JobMenuStockIssue")->trigger();
+    action("IssueToJobCard")->trigger();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(JobCard::openForm(), nullptr);
     EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("Issues")));

@@ -506,6 +506,34 @@ TEST_F(MovementPosterTest, AReturnFromAJobLowersOrRemovesItsItemAndClearsItsBatc
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// Two batches returning one job card line (two clerks, or one clerk under two
+// goods received numbers): the second finds the line gone from the card and is
+// refused, so the goods come back into stock once.
+TEST_F(MovementPosterTest, AJobLineAlreadyReturnedIsNotReceivedAgain)
+{
+    addItem("00", "000", "A1", {{"QtyInStock", 0.0}});
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '000', '57', 'C7')");
+    db->execute("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, Quantity, StockLinked) "
+                "VALUES ('00', '000', '57', 'A1', 2, 1)");
+    snapshot();
+    StockMovement first =
+            movement(MovementKind::Receipt, StockMovementMode::Job, kPeriod3, {line("A1", 2, 1, "2")}, "GRN7");
+    first.header.jobCard = "57";
+    first.lines[0].auditTrail = 1;
+    StockMovement second = first;
+    second.header.reference = "GRN8";
+    ASSERT_TRUE(post(first).posted());
+    EXPECT_EQ(one("SELECT count(*) FROM JobCardItems"), "0");
+
+    const MovementOutcome again = post(second);
+    ASSERT_FALSE(again.posted());
+    EXPECT_EQ(again.refusal->title, "Invalid Quantity");
+    EXPECT_EQ(again.refusal->text, "Only 0 of item A1 stand on job card 57: no more than that can be returned.");
+    EXPECT_EQ(qty("000", "A1"), "2.0");
+    EXPECT_EQ(one("SELECT count(*) FROM Receipts"), "1");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(MovementPosterTest, ARefusedDateRefusesBeforeAnythingIsWritten)
 {
     addItem("00", "000", "A1");
