@@ -110,12 +110,17 @@ QString module(ReportMode mode)
     return mode == ReportMode::Suppliers ? QStringLiteral("Creditors") : QStringLiteral("Debtors");
 }
 
-// The period of a date for the window's ledger, closed periods allowed; none
-// (and no box) when the date has none: the Period box then keeps its text.
+// Where a date falls for the window's ledger, closed periods allowed.
+PeriodLookup lookupPeriodOf(const vb::Date &date, ReportMode mode)
+{
+    return ClassifyPostingPeriod(date, module(mode), true, calendarService(), currentCompanySettings());
+}
+
+// The period of a date; none when the date has none (opening the window then
+// leaves the Period box as it is: Print refuses a blank period).
 std::optional<int> periodOf(const vb::Date &date, ReportMode mode)
 {
-    const PeriodLookup lookup =
-            ClassifyPostingPeriod(date, module(mode), true, calendarService(), currentCompanySettings());
+    const PeriodLookup lookup = lookupPeriodOf(date, mode);
     if (lookup.refused()) return std::nullopt;
     return lookup.period;
 }
@@ -267,7 +272,9 @@ CustomersReports::CustomersReports(std::shared_ptr<Database> db, ReportMode mode
     connect(m_btnDrsControl, &QToolButton::clicked, this, &CustomersReports::btnDrsControl_Click);
     connect(m_btnReportingDate, &QToolButton::clicked, this, &CustomersReports::btnReportingDate_Click);
     connect(m_btnFinYearEnd, &QToolButton::clicked, this, &CustomersReports::btnFinYearEnd_Click);
-    connect(m_reportingDate, &QLineEdit::textChanged, this, &CustomersReports::reportingDateChanged);
+    connect(m_reportingDate, &QLineEdit::textChanged, this, [this] { reportingDateChanged(false); });
+    onLostFocus(
+            m_reportingDate, [this] { reportingDateChanged(true); }, this);
     onLostFocus(
             m_branchCode, [this] { branchLeft(); }, this);
     onLostFocus(
@@ -470,8 +477,10 @@ void CustomersReports::chooseReport(int index)
 void CustomersReports::detailedClicked()
 {
     if (!m_detailed->isChecked()) return;
+    // The customers' statement options disable the box (it stays ticked until
+    // "&Age Analysis" is chosen again); the suppliers' leave it, so the clerk
+    // can untick it and print the age analysis.
     ShowStatementOptions();
-    m_detailed->setEnabled(false);
     showPanel(ReportPanel::DetailedAgeAnalysis);
 }
 
@@ -492,7 +501,7 @@ void CustomersReports::ShowStatementOptions()
             CompanySettings(m_db, programState().CurrentCompanyCode, NormaliseBranchCode(m_branchCode->text(), true))
                     .EndOfFinPeriod();
     m_finYearEnd->setText(vb::Format(Variant(yearEnd), QStringLiteral("Short Date")));
-    reportingDateChanged();
+    reportingDateChanged(false);
     m_reportingPeriod->hide();
     m_label5->hide();
     m_activeOrBalance->setText(QStringLiteral("Active or balance   "));
@@ -648,11 +657,18 @@ void CustomersReports::balanceForwardClicked()
 
 void CustomersReports::unsettledClicked() { m_settledCurrentPeriod->setChecked(m_unsettledOnly->isChecked()); }
 
-void CustomersReports::reportingDateChanged()
+// The reporting date sets the period the report ages by: the date's period,
+// or the refusal value 100 for a date the calendars do not hold (the old
+// period would age the accounts as at another date than the one printed).
+// Text that is no date leaves the period. The refusal's message, when it has
+// one, comes when the clerk leaves the box, not at every character typed.
+void CustomersReports::reportingDateChanged(bool leaving)
 {
     vb::Date date;
     if (!Locale::parseShortDate(m_reportingDate->text().trimmed(), date)) return;
-    if (const std::optional<int> period = periodOf(date, m_mode)) m_period->setText(QString::number(*period));
+    const PeriodLookup lookup = lookupPeriodOf(date, m_mode);
+    m_period->setText(QString::number(lookup.period));
+    if (leaving && lookup.refusal) Msg::show(*lookup.refusal);
 }
 
 void CustomersReports::branchLeft()

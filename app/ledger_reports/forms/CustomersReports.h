@@ -109,7 +109,7 @@ private:
     void printFor(QCheckBox *box);
     void balanceForwardClicked();
     void unsettledClicked();
-    void reportingDateChanged();
+    void reportingDateChanged(bool leaving);
     void branchLeft();
     void accountLeft();
     void dropOn(QLineEdit *box, const PickDrag &drag);

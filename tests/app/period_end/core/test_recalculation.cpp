@@ -68,6 +68,8 @@ TEST_F(RecalculationTest, RepairPutsTheDifferenceIntoTheCurrentBucket)
             {"100, 0, 0, 0, 0.02", 100, "99.98"}, // off by 0.02
             {"0, 0, 0, 0, 0", 250, "250"},        // nothing split
             {"0, 80, 0, 0, 40", 100, "-20"},      // older buckets exceed the amount
+            {"100.01, 0, 0, 0, 0", 100, "100.01"}, // off by exactly 0.01: unchanged
+            {"0, 0, 0, 0, 100.0101", 100, "-0.0101"}, // just over 0.01
     };
     addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
     for (const Case &c : cases) {
@@ -79,9 +81,9 @@ TEST_F(RecalculationTest, RepairPutsTheDifferenceIntoTheCurrentBucket)
     }
     RepairTransactionAgeing(*db, AgeingLedger::Debtors, QStringLiteral("00"));
     EXPECT_EQ(cols("SELECT AgeCurr FROM DrsTrans WHERE CompanyCode = '00' ORDER BY ID"),
-              QStringLiteral("100|99.98|250|-20"));
+              QStringLiteral("100|99.98|250|-20|100.01|-0.0101"));
     EXPECT_EQ(cols("SELECT AgeCurr FROM DrsTrans WHERE CompanyCode = '01' ORDER BY ID"),
-              QStringLiteral("100|100|0|0"));
+              QStringLiteral("100|100|0|0|100.01|0"));
 }
 
 TEST_F(RecalculationTest, PeriodsAreDerivedAgainFromTheDates)
