@@ -557,7 +557,11 @@ bool Quotes::writeRow(int row)
     l.exStock = text(lExStock) == QLatin1String("Yes");
     if (const auto refusal = saveQuoteLine(*m_db, m_header, l)) {
         Msg::show(*refusal);
-        return false;
+        if (isNew || l.id != 0) return false; // kept as typed, to be written again
+        // The line is gone (another clerk deleted it): the quotation's lines
+        // as they are on file, and their total.
+        refreshLines();
+        return true;
     }
     refreshLines(); // the lines are read back afresh
     return true;
