@@ -1,6 +1,7 @@
 #include "ui/FieldText.h"
 
 #include "db/recordset.h"
+#include "ui/msg.h"
 #include "value/format.h"
 #include "value/locale.h"
 #include "value/parse.h"
@@ -83,6 +84,17 @@ std::optional<Variant> fieldValueFromText(const QString &text, const FieldTextRu
     }
     }
     return Variant(text);
+}
+
+std::optional<Variant> typedFieldValue(const QString &text, const FieldTextRule &rule)
+{
+    std::optional<Variant> v = fieldValueFromText(text, rule);
+    if (v) return v;
+    if (rule.type == FieldType::Date)
+        Msg::show(QStringLiteral("Invalid Date"), QStringLiteral("You must enter a valid date!"), MsgIcon::Exclamation);
+    else
+        Msg::show(QStringLiteral("Invalid Number"), QStringLiteral("You must enter a number!"), MsgIcon::Exclamation);
+    return std::nullopt;
 }
 
 QString fieldValueText(const Variant &value, const QString &displayFormat)

@@ -37,6 +37,13 @@ struct FieldTextRule {
 // The text as a value of the field; nullopt when the text is no value of its type.
 std::optional<Variant> fieldValueFromText(const QString &text, const FieldTextRule &rule);
 
+// The text a clerk typed into a cell or box, as a value of its field: as
+// fieldValueFromText, and when it is no value of that type the clerk is told
+// so ("You must enter a valid date!" titled "Invalid Date" for a date field,
+// else "You must enter a number!" titled "Invalid Number") and nullopt comes
+// back: the caller keeps what the cell held.
+std::optional<Variant> typedFieldValue(const QString &text, const FieldTextRule &rule);
+
 // The value as a control shows it: vb::Format with the display format ("" = general);
 // Null and Empty show as an empty text.
 QString fieldValueText(const Variant &value, const QString &displayFormat = QString());

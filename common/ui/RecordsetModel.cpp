@@ -358,10 +358,11 @@ bool RecordsetModel::convert(int column, const QString &text, Variant &out) cons
     // cut to a text field's size as typing is.
     const FieldTextRule rule = FieldTextRule::of(m_reader->field(f));
     const int size = cellCapacity(column);
-    const std::optional<Variant> v = fieldValueFromText(size > 0 ? text.left(size) : text, rule);
+    const std::optional<Variant> v = typedFieldValue(size > 0 ? text.left(size) : text, rule);
+    if (!v) return false;
     // A Byte or Integer column holds 0..255 or -32768..32767: a number beyond
     // that is refused rather than stored out of the column's range.
-    if (v && !v->isNull() && (rule.type == FieldType::Byte || rule.type == FieldType::Integer)) {
+    if (!v->isNull() && (rule.type == FieldType::Byte || rule.type == FieldType::Integer)) {
         const long long n = v->toLongLong();
         const bool fits = rule.type == FieldType::Byte ? n >= 0 && n <= 255 : n >= -32768 && n <= 32767;
         if (!fits) {
@@ -370,15 +371,8 @@ bool RecordsetModel::convert(int column, const QString &text, Variant &out) cons
             return false;
         }
     }
-    if (v) {
-        out = *v;
-        return true;
-    }
-    if (rule.type == FieldType::Date)
-        Msg::show(QStringLiteral("Invalid Date"), QStringLiteral("You must enter a valid date!"), MsgIcon::Exclamation);
-    else
-        Msg::show(QStringLiteral("Invalid Number"), QStringLiteral("You must enter a number!"), MsgIcon::Exclamation);
-    return false;
+    out = *v;
+    return true;
 }
 
 bool RecordsetModel::setData(const QModelIndex &index, const QVariant &value, int role)

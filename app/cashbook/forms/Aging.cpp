@@ -378,12 +378,8 @@ bool Aging::typeAllocation(int row, const QString &text)
     if (!t.isEmpty()) {
         FieldTextRule rule;
         rule.type = FieldType::Currency;
-        const std::optional<Variant> v = fieldValueFromText(t, rule);
-        if (!v) {
-            Msg::show(QStringLiteral("Invalid Number"), QStringLiteral("You must enter a number!"),
-                      MsgIcon::Exclamation);
-            return false;
-        }
+        const std::optional<Variant> v = typedFieldValue(t, rule);
+        if (!v) return false;
         typed = v->toCurrency();
     }
     const AgingAllocation before = m_state;

@@ -69,12 +69,8 @@ bool DutyRateGroupsModel::setData(const QModelIndex &index, const QVariant &valu
     if (!text.isEmpty()) {
         FieldTextRule rule;
         rule.type = FieldType::Double;
-        const std::optional<Variant> v = fieldValueFromText(text, rule);
-        if (!v) {
-            Msg::show(QStringLiteral("Invalid Number"), QStringLiteral("You must enter a number!"),
-                      MsgIcon::Exclamation);
-            return false;
-        }
+        const std::optional<Variant> v = typedFieldValue(text, rule);
+        if (!v) return false;
         amount = v->toDouble();
     }
     if (!m_groups->setDutyAmount(index.row(), amount)) return false;

@@ -4,6 +4,7 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "db/engine_errors.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "value/currency.h"
@@ -133,6 +134,11 @@ std::optional<MsgRequest> saveQuoteLine(Database &db, const QuoteHeader &header,
                        {line.description, line.comments, line.quantity, line.cost, Currency::fromDouble(line.sellPrice),
                         line.jobCategory, line.hide, line.exStock, Variant(static_cast<double>(line.id)),
                         header.companyCode, headerId});
+            if (db.changes() == 0) {
+                // Another clerk deleted the line since it was read.
+                line.id = 0;
+                throwTavError(3167);
+            }
         }
         transaction.commit();
     } catch (const TavError &e) {

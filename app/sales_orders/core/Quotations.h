@@ -74,7 +74,8 @@ std::vector<QuoteLine> quoteLines(Database &db, const QString &companyCode, std:
 // Writes one line of the quotation in a short transaction: a new line (id 0)
 // is inserted stamped with the header's company, branch, number and ID (its
 // new id set); an existing line of the header is updated. The refusal when
-// the write fails.
+// the write fails; a line another clerk has deleted since it was read is not
+// written again: "Record is deleted." is the refusal and its id becomes 0.
 std::optional<MsgRequest> saveQuoteLine(Database &db, const QuoteHeader &header, QuoteLine &line);
 // Deletes one line of the header.
 void deleteQuoteLine(Database &db, const QuoteHeader &header, std::int64_t lineId);

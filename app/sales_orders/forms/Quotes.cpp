@@ -22,6 +22,7 @@
 #include "base/tav_error.h"
 #include "ui/ControlEvents.h"
 #include "ui/Controls.h"
+#include "ui/FieldText.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
 #include "ui/WindowPlace.h"
@@ -76,14 +77,34 @@ QString instanceName(QuoteKind kind)
     return (kind == QuoteKind::Supplier ? kso::SupplierQuotesForm : kso::QuotesForm).toString();
 }
 
+// What the lines' cells take, per column of the grid.
+struct LineFields {
+    std::vector<int> capacity;            // the characters a text cell holds, 0 for none
+    std::vector<FieldTextRule> figureRule; // how a figure cell reads its text
+};
+
 // The cell editor of the lines: Y or N sets a "Hide" or "Ex Stock" cell and
 // any other key there is refused; a text cell takes no more characters than
 // its column holds. A refused key is swallowed and the grid keeps the focus.
+// A figure (quantity, cost, selling price) typed as something that is no
+// number is refused with "You must enter a number!" when the cell is left,
+// and the cell keeps what it held: the line is never written with a 0 in its
+// place.
 class QuoteCellDelegate : public QStyledItemDelegate {
 public:
-    QuoteCellDelegate(std::vector<int> capacity, QTableWidget *grid)
-            : QStyledItemDelegate(grid), m_capacity(std::move(capacity)), m_grid(grid)
+    QuoteCellDelegate(LineFields fields, QTableWidget *grid)
+            : QStyledItemDelegate(grid), m_fields(std::move(fields)), m_grid(grid)
     {
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const int column = index.column();
+        if (auto *line = qobject_cast<QLineEdit *>(editor);
+            line && (column == lQuantity || column == lCost || column == lSell) &&
+            !typedFieldValue(line->text(), m_fields.figureRule.at(std::size_t(column))))
+            return;
+        QStyledItemDelegate::setModelData(editor, model, index);
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -131,7 +152,7 @@ protected:
                         m_grid->setFocus();
                     return true;
                 }
-            } else if (refuseKeyInFullCell(line, key, m_capacity.at(std::size_t(column)))) {
+            } else if (refuseKeyInFullCell(line, key, m_fields.capacity.at(std::size_t(column)))) {
                 m_grid->setFocus();
                 return true;
             }
@@ -140,22 +161,27 @@ protected:
     }
 
 private:
-    std::vector<int> m_capacity; // per column: the characters a text cell holds, 0 for none
+    LineFields m_fields;
     QTableWidget *m_grid;
 };
 
-// The characters each text column of the lines holds (its field's declared size).
-std::vector<int> lineCapacities(Database &db)
+// The characters each text column of the lines holds (its field's declared
+// size) and the type each figure column reads its text by.
+LineFields lineFields(Database &db)
 {
-    std::vector<int> capacity(lCount, 0);
+    LineFields out{std::vector<int>(lCount, 0), std::vector<FieldTextRule>(lCount, FieldTextRule{FieldType::Double})};
     const std::vector<FieldInfo> fields = tableFields(db, QStringLiteral("QuoteItems"));
-    const std::pair<int, const char *> textColumns[] = {
-            {lDescription, "Description"}, {lComments, "Comments"}, {lCategory, "JobCategory"}};
-    for (const auto &[column, name] : textColumns)
-        for (const FieldInfo &f : fields)
-            if (f.name.compare(QString::fromLatin1(name), Qt::CaseInsensitive) == 0 && f.type == FieldType::Text)
-                capacity[std::size_t(column)] = f.size;
-    return capacity;
+    const std::pair<int, const char *> columns[] = {{lDescription, "Description"}, {lComments, "Comments"},
+                                                    {lCategory, "JobCategory"},    {lQuantity, "Quantity"},
+                                                    {lCost, "Cost"},               {lSell, "SellPrice"}};
+    for (const auto &[column, name] : columns)
+        for (const FieldInfo &f : fields) {
+            if (f.name.compare(QString::fromLatin1(name), Qt::CaseInsensitive) != 0) continue;
+            if (f.type == FieldType::Text) out.capacity[std::size_t(column)] = f.size;
+            if (column == lQuantity || column == lCost || column == lSell)
+                out.figureRule[std::size_t(column)] = FieldTextRule{f.type};
+        }
+    return out;
 }
 
 // As the desktop writes numbers: a line written again reads its cells back.
@@ -288,7 +314,7 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
     m_grid->setWordWrap(true);
     m_grid->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this);
-    m_grid->setItemDelegate(new QuoteCellDelegate(lineCapacities(*m_db), m_grid));
+    m_grid->setItemDelegate(new QuoteCellDelegate(lineFields(*m_db), m_grid));
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
         if (m_filling) return;
         m_changedRows.insert(it->row());
@@ -531,7 +557,11 @@ bool Quotes::writeRow(int row)
     l.exStock = text(lExStock) == QLatin1String("Yes");
     if (const auto refusal = saveQuoteLine(*m_db, m_header, l)) {
         Msg::show(*refusal);
-        return false;
+        if (isNew || l.id != 0) return false; // kept as typed, to be written again
+        // The line is gone (another clerk deleted it): the quotation's lines
+        // as they are on file, and their total.
+        refreshLines();
+        return true;
     }
     refreshLines(); // the lines are read back afresh
     return true;

@@ -150,6 +150,28 @@ TEST_F(QuotesTest, LinesAreStampedWithTheirHeaderAndKeepQuotes)
     EXPECT_EQ(quoteLines(*db, QStringLiteral("00"), supplierId).size(), 1u);
 }
 
+// A line another clerk deleted since it was read is not written back: the
+// refusal says so, the line's id is cleared, and nothing comes back on file.
+TEST_F(QuotesTest, ALineDeletedMeanwhileIsNotWrittenAgain)
+{
+    const auto header = *loadQuoteHeader(*db, QStringLiteral("00"), QStringLiteral("Q0012"), QuoteKind::Customer);
+    std::vector<QuoteLine> lines = quoteLines(*db, QStringLiteral("00"), customerId);
+    ASSERT_EQ(lines.size(), 2u);
+    QuoteLine line = lines[0];
+    exec(QStringLiteral("DELETE FROM QuoteItems WHERE ID = ?"), {Variant(static_cast<double>(line.id))});
+    line.quantity = 9;
+    const auto refusal = saveQuoteLine(*db, header, line);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->title, QStringLiteral("Unable To Update Quote"));
+    EXPECT_EQ(refusal->text, QStringLiteral("Record is deleted."));
+    EXPECT_EQ(line.id, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(Description || ':' || Quantity, ',') FROM QuoteItems WHERE "
+                                    "RemoteTableID = ?"),
+                     {Variant(static_cast<double>(customerId))})
+                      .toText(),
+              QStringLiteral("Labour:1.0"));
+}
+
 // A refused quote date: lines break with a bare line feed, as every message does.
 // The question on Exit makes No its default button.
 TEST(QuoteMessagesTest, TheInvalidDateBoxesReadExactly)
