@@ -642,6 +642,8 @@ void CashBook::Debit_LostFocus()
 void CashBook::Credit_LostFocus()
 {
     if (m_entryClosed || !m_captureLayout || m_refusing) return;
+    // Left for the VAT analysis of the line in hand: nothing is started again.
+    if (vatAnalysisInProgress()) return;
     if (m_credit->text().trimmed().isEmpty()) m_credit->setText(QStringLiteral("0"));
     if (TextToNumber(Variant(m_credit->text())) < 0) {
         Msg::show(CashBookMessages::amountNegative());
@@ -706,9 +708,23 @@ void CashBook::Credit_LostFocus()
     }
 }
 
+CashBookVat *CashBook::vatAnalysisInProgress()
+{
+    auto *vat = FormRegistry::global().find<CashBookVat>(QStringLiteral("CashBookVat"));
+    return vat && vat->inProgress() ? vat : nullptr;
+}
+
 void CashBook::Credit_GotFocus()
 {
-    // While a line's allocation is open the clerk works there.
+    // While a line's allocation is open the clerk works there. A cash book
+    // line's allocation goes on in its VAT analysis: until that is accepted or
+    // left the line is in no grid, and an amount typed here would start
+    // another allocation that takes the analysis over.
+    if (CashBookVat *vat = vatAnalysisInProgress()) {
+        vat->takeFocusBack();
+        m_credit->selectAll();
+        return;
+    }
     if (auto *aging = FormRegistry::global().find<Aging>(QStringLiteral("Aging"))) {
         switch (aging->session().kind) {
         case AgingKind::CashBookDebtor:

@@ -36,6 +36,8 @@ class QPushButton;
 class QTableWidget;
 class TaMainMenu;
 
+class CashBookVat;
+
 class CashBook : public MdiChild {
     Q_OBJECT
 
@@ -112,6 +114,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The VAT analysis of a cash book line, while it is shown and neither accepted nor left.
+    static CashBookVat *vatAnalysisInProgress();
     // Gives a refused field the focus back with its text selected.
     void focusBack(QLineEdit *box);
     void buildControls();
