@@ -781,6 +781,14 @@ void CashBook::followEntryPeriod(CashBookLine &line, int periodWhenLeft) const
         line.date = m_entry.line(1).date;
 }
 
+void CashBook::takeEntryTexts(CashBookLine &line) const
+{
+    line.reference = m_ref->text();
+    vb::Date date;
+    if (Locale::parseShortDate(m_date->text().trimmed(), date)) line.date = date;
+    line.description = m_description->text();
+}
+
 void CashBook::allocationAccepted(const CashBookLine &pending, int slot, int periodWhenLeft, bool customer,
                                   const AllocationResult &result)
 {
@@ -813,6 +821,10 @@ void CashBook::allocationAccepted(const CashBookLine &pending, int slot, int per
                                                                   const VatAnalysisAccounts &accounts) {
         if (!self || self->m_entryGeneration != generation) return;
         CashBookLine analysed = line;
+        // The line and its discount, VAT and bank lines take the reference,
+        // date and description the entry shows at Accept (corrected while the
+        // analysis was open), unless another line has been picked into the fields.
+        if (self->m_editingLine == slot) self->takeEntryTexts(analysed);
         self->followEntryPeriod(analysed, periodWhenLeft);
         const int n = storeAnalysedLine(self->m_entry, analysed, slot, analysis, accounts);
         self->dropStaleCostRows(n, self->m_entry.lineCount());
