@@ -245,8 +245,14 @@ void CashBook::buildControls()
     onLostFocus(m_date, [this] { EntryDate_LostFocus(); }, this);
     onLostFocus(m_debit, [this] { Debit_LostFocus(); }, this);
     onGotFocus(m_credit, [this] { Credit_GotFocus(); }, this);
-    // Entering the sub-account, reference, description or debit selects what it holds.
-    for (QLineEdit *e : {m_sub, m_ref, m_description, m_debit})
+    // A supplier payment's amount is its debit: while its VAT analysis is
+    // open the debit leads back there, as the credit does for a receipt.
+    onGotFocus(m_debit, [this] {
+        if (CashBookVat *vat = vatAnalysisInProgress()) vat->takeFocusBack();
+        m_debit->selectAll();
+    }, this);
+    // Entering the sub-account, reference or description selects what it holds.
+    for (QLineEdit *e : {m_sub, m_ref, m_description})
         onGotFocus(e, [e] { e->selectAll(); }, this);
     onLostFocus(m_credit, [this] { Credit_LostFocus(); }, this);
     connect(m_debit, &QLineEdit::textEdited, this, [this] { m_lineAllocated = false; });
@@ -595,6 +601,8 @@ CashBookLine CashBook::lineFromFields(const Currency &amount) const
 void CashBook::Debit_LostFocus()
 {
     if (m_entryClosed || !m_captureLayout || m_refusing) return;
+    // Left for the VAT analysis of the line in hand: nothing is started again.
+    if (vatAnalysisInProgress()) return;
     if (m_lineAllocated && m_editingLine) return;
     if (m_debit->text().trimmed().isEmpty()) m_debit->setText(QStringLiteral("0"));
     if (TextToNumber(Variant(m_debit->text())) < 0) {
