@@ -792,8 +792,9 @@ void CashBook::followEntryPeriod(CashBookLine &line, int periodWhenLeft) const
 void CashBook::takeEntryTexts(CashBookLine &line) const
 {
     line.reference = m_ref->text();
+    // A date the entry refused (closed period, another year) is not taken.
     vb::Date date;
-    if (Locale::parseShortDate(m_date->text().trimmed(), date)) line.date = date;
+    if (!m_entryDateInvalid && Locale::parseShortDate(m_date->text().trimmed(), date)) line.date = date;
     line.description = m_description->text();
 }
 

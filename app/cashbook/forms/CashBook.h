@@ -156,8 +156,9 @@ private:
     // A line finished after the entry was moved to another period (its other
     // lines redated) takes their date, so that the entry stays in one period.
     void followEntryPeriod(CashBookLine &line, int periodWhenLeft) const;
-    // The reference, date (when it reads as one) and description the entry's
-    // fields hold now, for a line whose analysis ends after it left them.
+    // The reference, date (when it reads as one the entry took) and
+    // description the entry's fields hold now, for a line whose analysis ends
+    // after it left them.
     void takeEntryTexts(CashBookLine &line) const;
     Currency amountOf(QLineEdit *box) const;
     bool amountRefusedAsTooLarge(QLineEdit *box, bool debit);
