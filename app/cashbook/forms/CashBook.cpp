@@ -245,8 +245,14 @@ void CashBook::buildControls()
     onLostFocus(m_date, [this] { EntryDate_LostFocus(); }, this);
     onLostFocus(m_debit, [this] { Debit_LostFocus(); }, this);
     onGotFocus(m_credit, [this] { Credit_GotFocus(); }, this);
-    // Entering the sub-account, reference, description or debit selects what it holds.
-    for (QLineEdit *e : {m_sub, m_ref, m_description, m_debit})
+    // A supplier payment's amount is its debit: while its VAT analysis is
+    // open the debit leads back there, as the credit does for a receipt.
+    onGotFocus(m_debit, [this] {
+        if (CashBookVat *vat = vatAnalysisInProgress()) vat->takeFocusBack();
+        m_debit->selectAll();
+    }, this);
+    // Entering the sub-account, reference or description selects what it holds.
+    for (QLineEdit *e : {m_sub, m_ref, m_description})
         onGotFocus(e, [e] { e->selectAll(); }, this);
     onLostFocus(m_credit, [this] { Credit_LostFocus(); }, this);
     connect(m_debit, &QLineEdit::textEdited, this, [this] { m_lineAllocated = false; });
@@ -595,6 +601,8 @@ CashBookLine CashBook::lineFromFields(const Currency &amount) const
 void CashBook::Debit_LostFocus()
 {
     if (m_entryClosed || !m_captureLayout || m_refusing) return;
+    // Left for the VAT analysis of the line in hand: nothing is started again.
+    if (vatAnalysisInProgress()) return;
     if (m_lineAllocated && m_editingLine) return;
     if (m_debit->text().trimmed().isEmpty()) m_debit->setText(QStringLiteral("0"));
     if (TextToNumber(Variant(m_debit->text())) < 0) {
@@ -642,6 +650,8 @@ void CashBook::Debit_LostFocus()
 void CashBook::Credit_LostFocus()
 {
     if (m_entryClosed || !m_captureLayout || m_refusing) return;
+    // Left for the VAT analysis of the line in hand: nothing is started again.
+    if (vatAnalysisInProgress()) return;
     if (m_credit->text().trimmed().isEmpty()) m_credit->setText(QStringLiteral("0"));
     if (TextToNumber(Variant(m_credit->text())) < 0) {
         Msg::show(CashBookMessages::amountNegative());
@@ -706,9 +716,23 @@ void CashBook::Credit_LostFocus()
     }
 }
 
+CashBookVat *CashBook::vatAnalysisInProgress()
+{
+    auto *vat = FormRegistry::global().find<CashBookVat>(QStringLiteral("CashBookVat"));
+    return vat && vat->inProgress() ? vat : nullptr;
+}
+
 void CashBook::Credit_GotFocus()
 {
-    // While a line's allocation is open the clerk works there.
+    // While a line's allocation is open the clerk works there. A cash book
+    // line's allocation goes on in its VAT analysis: until that is accepted or
+    // left the line is in no grid, and an amount typed here would start
+    // another allocation that takes the analysis over.
+    if (CashBookVat *vat = vatAnalysisInProgress()) {
+        vat->takeFocusBack();
+        m_credit->selectAll();
+        return;
+    }
     if (auto *aging = FormRegistry::global().find<Aging>(QStringLiteral("Aging"))) {
         switch (aging->session().kind) {
         case AgingKind::CashBookDebtor:
@@ -765,6 +789,15 @@ void CashBook::followEntryPeriod(CashBookLine &line, int periodWhenLeft) const
         line.date = m_entry.line(1).date;
 }
 
+void CashBook::takeEntryTexts(CashBookLine &line) const
+{
+    line.reference = m_ref->text();
+    // A date the entry refused (closed period, another year) is not taken.
+    vb::Date date;
+    if (!m_entryDateInvalid && Locale::parseShortDate(m_date->text().trimmed(), date)) line.date = date;
+    line.description = m_description->text();
+}
+
 void CashBook::allocationAccepted(const CashBookLine &pending, int slot, int periodWhenLeft, bool customer,
                                   const AllocationResult &result)
 {
@@ -797,6 +830,10 @@ void CashBook::allocationAccepted(const CashBookLine &pending, int slot, int per
                                                                   const VatAnalysisAccounts &accounts) {
         if (!self || self->m_entryGeneration != generation) return;
         CashBookLine analysed = line;
+        // The line and its discount, VAT and bank lines take the reference,
+        // date and description the entry shows at Accept (corrected while the
+        // analysis was open), unless another line has been picked into the fields.
+        if (self->m_editingLine == slot) self->takeEntryTexts(analysed);
         self->followEntryPeriod(analysed, periodWhenLeft);
         const int n = storeAnalysedLine(self->m_entry, analysed, slot, analysis, accounts);
         self->dropStaleCostRows(n, self->m_entry.lineCount());

@@ -36,6 +36,8 @@ class QPushButton;
 class QTableWidget;
 class TaMainMenu;
 
+class CashBookVat;
+
 class CashBook : public MdiChild {
     Q_OBJECT
 
@@ -112,6 +114,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The VAT analysis of a cash book line, while it is shown and neither accepted nor left.
+    static CashBookVat *vatAnalysisInProgress();
     // Gives a refused field the focus back with its text selected.
     void focusBack(QLineEdit *box);
     void buildControls();
@@ -152,6 +156,10 @@ private:
     // A line finished after the entry was moved to another period (its other
     // lines redated) takes their date, so that the entry stays in one period.
     void followEntryPeriod(CashBookLine &line, int periodWhenLeft) const;
+    // The reference, date (when it reads as one the entry took) and
+    // description the entry's fields hold now, for a line whose analysis ends
+    // after it left them.
+    void takeEntryTexts(CashBookLine &line) const;
     Currency amountOf(QLineEdit *box) const;
     bool amountRefusedAsTooLarge(QLineEdit *box, bool debit);
     void setAmountText(QLineEdit *box, const Currency &amount, const QString &pattern);

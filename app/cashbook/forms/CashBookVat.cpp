@@ -307,6 +307,12 @@ void CashBookVat::showLedgerListEmpty(bool bank)
     list->codeSearchBox()->setFocus(Qt::OtherFocusReason);
 }
 
+void CashBookVat::takeFocusBack()
+{
+    bringWindowForward(this);
+    m_totalBank->setFocus(Qt::OtherFocusReason);
+}
+
 void CashBookVat::pickAccount(bool bank, const QString &code, const QString &name)
 {
     QLineEdit *box = bank ? m_bankCode : m_discountCode;

@@ -44,6 +44,10 @@ public:
     static CashBookVat *open(const std::shared_ptr<Database> &db, CashBookVatRequest request);
 
     const VatAnalysis &analysis() const { return m_analysis; }
+    // The analysis is shown and neither accepted nor left by Exit: its line is not yet in the grid.
+    bool inProgress() const { return !m_done && isVisible(); }
+    // Brings the window forward with the focus in the bank amount.
+    void takeFocusBack();
     // The ledger list's selection for the bank or the discount field.
     void pickAccount(bool bank, const QString &code, const QString &name);
 
