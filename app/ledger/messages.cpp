@@ -153,12 +153,12 @@ MsgRequest cannotSetLocation()
 MsgRequest saveAssetQuestion()
 {
     return {QStringLiteral("Fixed Asset Register"), QStringLiteral("Do you want to save these changes"),
-            MsgIcon::Question, MsgButtons::YesNo};
+            MsgIcon::None, MsgButtons::YesNo};
 }
 
 MsgRequest deleteItemQuestion()
 {
-    return {QStringLiteral("Delete"), QStringLiteral("Are you sure you want to Delete this row."), MsgIcon::Question,
+    return {QStringLiteral("Delete"), QStringLiteral("Are you sure you want to Delete this row."), MsgIcon::None,
             MsgButtons::YesNo};
 }
 

@@ -1250,6 +1250,17 @@ CashBook *CashBook::openPurchaseJournal(const std::shared_ptr<Database> &db, con
             form->m_entry.store(l);
         }
         for (const PurchaseOrderRef &o : orders) form->m_entry.addOrder(o);
+        // Every supplier credited puts its branch into the header as its line
+        // is written, a branch missing from the company's setup told each
+        // time; the header ends on the last supplier's (below).
+        std::vector<const CashBookLine *> suppliers;
+        for (const CashBookLine &l : lines)
+            if (!l.subAccount.trimmed().isEmpty() && !l.branch.trimmed().isEmpty()) suppliers.push_back(&l);
+        if (!suppliers.empty()) suppliers.pop_back();
+        for (const CashBookLine *l : suppliers)
+            if (const BranchLookup found = lookupBranch(form->m_db, form->m_company, NormaliseBranchCode(l->branch));
+                !found.found)
+                Msg::show(PickListMessages::invalidBranchCode(found.code));
         // The header shows the branch of the last supplier credited, so that
         // a line edited or added in the journal is of that branch.
         if (!orders.empty() && !orders.back().branch.trimmed().isEmpty()) {

@@ -947,7 +947,7 @@ TEST_F(AssetRegister, SavingALoadedAssetKeepsItsItemsAndNeverDuplicatesIt)
     EXPECT_TRUE(form->grid()->isColumnHidden(ItemDestination));
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect({"Fixed Asset Register", vbYes, QStringLiteral("Do you want to save these changes"),
-                MsgIcon::Question, MsgButtons::YesNo});
+                MsgIcon::None, MsgButtons::YesNo});
     form->Accept_Click();
     EXPECT_EQ(FixedAssetRegister::open()->findChild<QComboBox *>("cbo_SerialNo")->currentText(), "");
     pick("SN-1");
