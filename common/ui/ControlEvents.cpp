@@ -199,6 +199,35 @@ public:
 
 namespace {
 
+// On each button of a form: Qt gives a pressed button the focus before the
+// press reaches its filters, so a focus that is elsewhere in the form then was
+// taken back by the box being left.
+class RefusedBoxPressFilter final : public QObject {
+public:
+    explicit RefusedBoxPressFilter(QWidget *form) : QObject(form), m_form(form) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        QWidget *now = QApplication::focusWidget();
+        return button && now && now != button && m_form->isAncestorOf(now) && !button->isAncestorOf(now);
+    }
+
+private:
+    QWidget *m_form;
+};
+
+} // namespace
+
+void refusedBoxKeepsButtonsUnpressed(QWidget *form)
+{
+    auto *filter = new RefusedBoxPressFilter(form);
+    for (QAbstractButton *b : form->findChildren<QAbstractButton *>())
+        if (b->focusPolicy() & Qt::ClickFocus) b->installEventFilter(filter);
+}
+
+namespace {
+
 class EnterOnButtonFilter final : public QObject {
 public:
     using QObject::QObject;

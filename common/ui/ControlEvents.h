@@ -71,6 +71,13 @@ bool leaveFocusFor(QWidget *control);
 // application, once); prepareProgram installs it.
 void accessKeysLeaveTheFocusedControl();
 
+// The same for the mouse: a press on a button (push button, check box, option
+// button) gives it the focus before the button sees the press; when the box the
+// clerk was in refused to be left and took the focus back (its message shown),
+// the press goes no further, so the button is not pressed. For every button
+// under the form that takes the focus by a click.
+void refusedBoxKeepsButtonsUnpressed(QWidget *form);
+
 // Enter on a push button that has the focus presses it, as Space does, in
 // every window: outside a dialog a button takes only Space by itself, so a
 // clerk who tabbed to "Print" and pressed Enter got nothing (or the form's

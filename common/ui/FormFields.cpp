@@ -8,6 +8,7 @@
 #include "ui/msg.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,7 +56,11 @@ bool LimitFieldLengths(RecordBinder &binder, bool lock)
         }
         const Field &f = rs->field(index);
         if (f.fieldType() != FieldType::Text || f.size() <= 0) continue;
-        if (auto *box = qobject_cast<QLineEdit *>(binder.boundControl(field))) box->setMaxLength(f.size());
+        QWidget *control = binder.boundControl(field);
+        if (auto *box = qobject_cast<QLineEdit *>(control)) box->setMaxLength(f.size());
+        // A combo box the clerk types into takes no more than the field either.
+        if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->lineEdit())
+            combo->lineEdit()->setMaxLength(f.size());
     }
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Preparing forms from the structure of the data behind them.
 //
-// LimitFieldLengths(binder, lock): every line edit bound to a text field takes
-// the field's declared size as its maximum length; with lock set the binder's
-// view-only lock locks every bound control (text, number, date and money boxes
+// LimitFieldLengths(binder, lock): every line edit and editable combo box bound
+// to a text field takes the field's declared size as its maximum length; with
+// lock set the binder's view-only lock locks every bound control (text, number, date and money boxes
 // alike, check boxes and combos disabled), so a user without the edit right can
 // change nothing. A bound field the recordset lacks stops the walk with "Cannot
 // size controls - field widths are not limited" ("Cannot Size Fields"); the

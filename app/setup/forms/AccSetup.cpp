@@ -242,6 +242,10 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     connect(m_binder, &RecordBinder::repositioned, this, &AccSetup::rowChanged);
     onLostFocus(m_yearEnd, [this] { checkYearEnd(); }, this);
     EnterAsTab::installOnForm(this);
+    // A box that refuses to be left (a year end that is no date, a code that is
+    // no account) keeps the clerk: Exit, Business, a pick button or a check box
+    // clicked to leave it is not pressed.
+    refusedBoxKeepsButtonsUnpressed(this);
     // Ledger rows are dropped on the default account boxes; the window's
     // background takes a drag only to come forward.
     takeDropsOn(this, accountBoxes << this);

@@ -173,6 +173,8 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     takeDropsOn(this, {this, m_branchCode, f1, f2, f3, f4, f5}, refused);
     connect(m_binder, &RecordBinder::repositioned, this, [this] { m_branchCode->setText(branchCode()); });
     EnterAsTab::installOnForm(this);
+    // A box that refuses to be left keeps the clerk: Exit or "&Accounts" clicked to leave it is not pressed.
+    refusedBoxKeepsButtonsUnpressed(this);
     resizeTwips(this, 9408, 7500);
     setFixedSize(twipsToPixels(9408), twipsToPixels(7500));
     // Each box takes no more than its column holds.

@@ -160,8 +160,10 @@ bool IsFormLoaded(const QString &name)
 void UnloadSetupForms()
 {
     using namespace keys::mainmenu;
+    // A window that cannot close (a row it cannot write, its message shown)
+    // stops the rest: the set-up windows stay together for the clerk to put it right.
     for (QStringView name : {AccSetupForm, CompanyDetailsForm, TakeOnMenuForm, SetUpMenuInstance})
-        FormRegistry::global().close(name.toString());
+        if (!FormRegistry::global().close(name.toString())) return;
 }
 
 std::optional<QString> screenResolutionName(int widthPixels, int heightPixels)

@@ -94,7 +94,8 @@ bool IsFormLoaded(const QString &name);
 
 // Closes the company set-up windows AccSetup, CompanyDetails, TakeOnMenu and
 // SetUpMenu (in that order) so that each opens afresh next time. A window that
-// is not open is skipped.
+// is not open is skipped; one that refuses to close (a row it cannot write)
+// stops the rest, which stay open.
 void UnloadSetupForms();
 
 // The screen's class: the largest of "1280x1024", "1024x768", "800x600" and

@@ -697,6 +697,37 @@ TEST_F(SetupWindowsTest, ClosingEitherSetUpWindowClosesTheRoutineProceduresAndTh
     }
 }
 
+// Exit with a row the accounts set-up cannot write (a counter that is no
+// number, reached without leaving the box, as another window's Exit or a lock
+// does): its message once, and the set-up windows all stay open together; put
+// right, Exit closes them all.
+TEST_F(SetupWindowsTest, ExitStopsAtTheSetUpWindowThatCannotWriteItsRow)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AccSetup *acc = openAccounts(msg);
+    ASSERT_NE(acc, nullptr);
+    FormRegistry &registry = FormRegistry::global();
+    auto *counter = acc->findChild<QLineEdit *>(QStringLiteral("LastInvNo"));
+    ASSERT_NE(counter, nullptr);
+    counter->setText(QStringLiteral("abc"));
+    msg.expect(ExpectedBox{QStringLiteral("Invalid Number"), vbOK,
+                           QStringLiteral("Last Invoice Number must be a number!"), MsgIcon::Exclamation,
+                           MsgButtons::OK});
+    acc->Exit_Click();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(msg.done());
+    for (const char *name : {"AccSetup", "CompanyDetails"})
+        EXPECT_TRUE(registry.isOpen(QString::fromLatin1(name))) << name;
+
+    counter->setText(QStringLiteral("120"));
+    acc->Exit_Click();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    for (const char *name : {"AccSetup", "CompanyDetails"})
+        EXPECT_FALSE(registry.isOpen(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(column("LastInvNo"), QStringLiteral("00/000=120 00/001=0 01/000=0"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The right button on the company details' background offers Insert / Add,
 // which opens the new-company dialog; on the user access window's background
 // no item acts, so no menu shows.
