@@ -844,6 +844,9 @@ bool JobCard::gridKeyPress(QKeyEvent *event)
     // from it (Down, or Enter past its last column); the next new-row line follows.
     const bool adding = m_model->rowBinder() && m_model->rowBinder()->isAdding() && at.row() == m_model->rowCount() - 1;
     const auto nextLine = [this, at] {
+        // A cell still being typed in (Down reaches the grid past its editor)
+        // belongs to the line: it goes in before the line is written.
+        commitOpenCellEditor(m_grid);
         if (m_model->submitRow()) {
             recalcTotals();
             m_grid->setCurrentIndex(m_model->index(std::min(at.row() + 1, m_model->rowCount() - 1), ColDescription));

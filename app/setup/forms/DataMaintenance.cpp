@@ -13,6 +13,7 @@
 #include "errors/program_end.h"
 #include "ui/Controls.h"
 #include "ui/FormRegistry.h"
+#include "ui/WaitCursor.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 
@@ -247,13 +248,20 @@ void DataMaintenance::runJob(FileJob job)
     }
     if (Msg::show(shutdownQuestion()) != vbYes) return;
 
-    // Every database closes before the files are touched.
-    Sessions::endCurrentSession();
-    m_db->close();
-    m_db.reset();
-    OpenDatabases::closeAll();
-    MainWorkspace().closeAll();
-    for (const MsgRequest &m : runFileJob(r)) Msg::show(m);
+    // Every database closes before the files are touched. The hourglass shows
+    // while the files are closed and copied, and the pointer is back to normal
+    // before the outcome is shown.
+    std::vector<MsgRequest> outcome;
+    {
+        WaitCursor busy;
+        Sessions::endCurrentSession();
+        m_db->close();
+        m_db.reset();
+        OpenDatabases::closeAll();
+        MainWorkspace().closeAll();
+        outcome = runFileJob(r);
+    }
+    for (const MsgRequest &m : outcome) Msg::show(m);
     terminateProgram(0);
 }
 

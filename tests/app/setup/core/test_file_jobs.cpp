@@ -62,6 +62,17 @@ TEST_F(FileJobsTest, RefusalsComeFirstAndNameTheJob)
         ASSERT_TRUE(refusal);
         EXPECT_EQ(refusal->title, QString::fromLatin1(c.title));
     }
+    // Nothing stored: each job's own text, with the exclamation icon and OK.
+    for (const auto &[job, text] : {std::pair{FileJob::Backup, "You must specify a path and file name to backup to"},
+                                    std::pair{FileJob::Compact,
+                                              "You must specify a path and file name to copy the old database to"},
+                                    std::pair{FileJob::Restore, "You must specify a path and file name to restore from"}}) {
+        const auto refusal = fileJobRefusal(request(job, other, false));
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->text, QString::fromLatin1(text));
+        EXPECT_EQ(refusal->icon, MsgIcon::Exclamation);
+        EXPECT_EQ(refusal->buttons, MsgButtons::OK);
+    }
     EXPECT_FALSE(fileJobRefusal(request(FileJob::Backup, other)));
     // A history database lying where the compaction keeps the old copies would be copied onto itself.
     FileJobRequest compact = request(FileJob::Compact, tempPath(QStringLiteral("keep/Old.db")));

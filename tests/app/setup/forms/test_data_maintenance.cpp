@@ -12,6 +12,7 @@
 #include "db/sessions.h"
 #include "errors/program_end.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -141,6 +142,8 @@ TEST_F(DataMaintenanceTest, BackupAnsweredNoAtTheShutdownKeepsTheOldFileThenYesE
         EXPECT_THROW(w->runJob(FileJob::Backup), ProgramEnded);
         EXPECT_TRUE(msg.done());
     }
+    // The hourglass of the copy is gone once the outcome shows.
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(checkIntegrity(target).isEmpty());
     auto copy = Database::open(target);
     EXPECT_EQ(copy->scalar(QStringLiteral("SELECT count(*) FROM Users WHERE UserName = 'ANNA'")).toLongLong(), 1);
