@@ -214,9 +214,11 @@ TEST_F(AllocationTest, AForeignCreditIsHandedToTheWindowAtHomeAsThePostingWrites
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        exec("UPDATE ForeignExchange SET ExchangeRate = ? WHERE ForeignCurrency = 'USD'", {QString::fromLatin1(c.rate)});
-        const DocumentModel m = document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("A1"), 1, c.price, 0, 15)},
-                                         QString::fromLatin1(c.customer));
+        exec("UPDATE ForeignExchange SET ExchangeRate = ? WHERE ForeignCurrency = 'USD'",
+             {QString::fromLatin1(c.rate)});
+        const DocumentModel m =
+                document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("A1"), 1, c.price, 0, 15)},
+                         QString::fromLatin1(c.customer));
         EXPECT_EQ(CustomerDocumentPoster(db).foreignHomeTotal(m), c.home);
     }
 }

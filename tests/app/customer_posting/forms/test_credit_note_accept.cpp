@@ -39,8 +39,8 @@ protected:
     // customer (F1: 114.00 US dollars, 228.00 at home); its DrsTrans ID.
     std::int64_t invoice(const QString &customer = QStringLiteral("C1"))
     {
-        const QString number = postOk(
-                document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 100, 0, 14)}, customer));
+        const QString number =
+                postOk(document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 100, 0, 14)}, customer));
         return scalar("SELECT ID FROM DrsTrans WHERE [Transaction] = ?", {number}).toLongLong();
     }
 
