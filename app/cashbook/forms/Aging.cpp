@@ -472,24 +472,27 @@ Aging::Session sessionFor(AgingKind kind, const AccountKey &account, const QStri
 }
 
 // What a credit note's allocation was made for: the account whose open items
-// and ageing the window shows, the amount it spreads and the date whose period
-// ages them.
+// and ageing the window shows, the amount it spreads (the credit note's total
+// and, for an account in a foreign currency, that total at home at the rate of
+// the hand-over) and the date whose period ages them.
 struct HandedOverCreditNote {
     QString company;
     QString branch;
     QString code;
     Currency total;
+    Currency amount; // the window's start amount
     vb::Date date;
 
-    explicit HandedOverCreditNote(const DocumentModel &model)
+    HandedOverCreditNote(const DocumentModel &model, const Currency &amount)
             : company(NormaliseCompanyCode(model.companyCode)), branch(NormaliseBranchCode(model.header.accountBranch)),
-              code(model.header.accountCode.trimmed()), total(model.totals.total), date(model.header.date)
+              code(model.header.accountCode.trimmed()), total(model.totals.total), amount(amount),
+              date(model.header.date)
     {}
     bool fits(const DocumentModel &model) const
     {
-        const HandedOverCreditNote now(model);
+        const HandedOverCreditNote now(model, creditNoteAllocationAmount(model, PrimaryDBPtr()));
         return now.company == company && now.branch == branch && now.code.compare(code, Qt::CaseInsensitive) == 0 &&
-               now.total == total && now.date == date;
+               now.total == total && now.amount == amount && now.date == date;
     }
 };
 
@@ -561,7 +564,7 @@ void installAgingWindow()
         s.name = model.header.accountName;
         s.period = h.period;
         s.amount = h.amount;
-        s.accept = [h, handedOver = HandedOverCreditNote(model)](const AllocationResult &a) {
+        s.accept = [h, handedOver = HandedOverCreditNote(model, h.amount)](const AllocationResult &a) {
             return postCreditNote(h, handedOver, a);
         };
         s.abort = h.aborted;

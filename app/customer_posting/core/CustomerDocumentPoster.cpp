@@ -161,6 +161,7 @@ struct Plan {
     QString docBranch;
     QString userName;
     CustomerRow customer;
+    bool foreignCurrency = false; // the customer is billed in a currency of its own
     double rate = 1;
     QString currencySymbol;
     bool serialTracking = false;
@@ -527,6 +528,7 @@ bool Planner::build(Plan &plan)
     if (customer->rate == 0) return refuse(Msgs::exchangeRateNotSet(customer->currency));
     plan.customer.code = customer->code;
     plan.customer.vatReg = customer->vatReg;
+    plan.foreignCurrency = !customer->currency.isEmpty();
     plan.rate = customer->rate;
     plan.currencySymbol = customer->currencySymbol;
 
@@ -683,12 +685,13 @@ void Writer::lines(const QString &number)
     }
 }
 
-// The credit note's allocation, or, without one, the whole credit in the current bucket.
+// The credit note's allocation (home currency), or, without one, the whole
+// credit in the current bucket.
 AllocationResult allocationOf(const std::optional<AllocationResult> &given, const DocumentLedger &ledger)
 {
     if (given) return *given;
     AllocationResult a;
-    a.buckets[0] = -ledger.total;
+    a.buckets[0] = ledger.controlHome();
     return a;
 }
 
@@ -785,9 +788,12 @@ PostResult CustomerDocumentPoster::post(const DocumentModel &model, const PostAn
         Planner planner(*m_db, model, kind, Mode::Post, &answers, m_options.semiColSizeMode, &step);
         if (!planner.build(plan)) return refused(planner.refusal);
 
+        // The allocation spreads the credit as the customer's transaction
+        // carries it: in home currency, as the open items it settles.
         const AllocationResult alloc = allocationOf(kind.creditNote ? allocation : std::nullopt, plan.ledger);
-        if (kind.creditNote && (alloc.bucketTotal() + plan.ledger.total).abs() >= Tolerance::BalancingCurrency)
-            return refused({Msgs::allocationIncomplete(moneyText(-alloc.bucketTotal()), moneyText(plan.ledger.total))});
+        const Currency credit = -plan.ledger.controlHome();
+        if (kind.creditNote && (alloc.bucketTotal() + credit).abs() >= Tolerance::BalancingCurrency)
+            return refused({Msgs::allocationIncomplete(moneyText(-alloc.bucketTotal()), moneyText(credit))});
 
         Writer writer(*m_db, model, kind, plan, step);
         const QString number = writer.takeNumber(kind.stepNumber.toString());
@@ -828,6 +834,22 @@ PostResult CustomerDocumentPoster::post(const DocumentModel &model, const PostAn
         result.refusal = {Msgs::runTimeError(kind.creditNote, step, QStringLiteral("  "), e.number())};
         return result;
     }
+}
+
+std::optional<Currency> CustomerDocumentPoster::foreignHomeTotal(const DocumentModel &model)
+{
+    const KindSpec &kind = specOf(model.kind);
+    if (model.posted || totalsRefusal(model)) return std::nullopt;
+    Plan plan;
+    Planner planner(*m_db, model, kind, Mode::Check, nullptr, m_options.semiColSizeMode, nullptr);
+    try {
+        if (!planner.build(plan) || !plan.foreignCurrency) return std::nullopt;
+    } catch (const TavError &) {
+        return std::nullopt; // the posting meets the error itself
+    }
+    // The control row carries the customer's side: debited by an invoice, credited by a credit note.
+    const Currency home = plan.ledger.controlHome();
+    return kind.creditNote ? -home : home;
 }
 
 void registerCustomerDocumentPosters()

@@ -53,6 +53,8 @@ public:
     PostResult post(const DocumentModel &model, const PostAnswers &answers,
                     const std::optional<AllocationResult> &allocation,
                     const std::optional<ContractEntryRef> &entry) override;
+    // The debtors control row's home amount when the customer has a currency of its own.
+    std::optional<Currency> foreignHomeTotal(const DocumentModel &model) override;
 
     // The key of the sales-account question of a stock item (branch and code as stored).
     static QString salesCodeQuestionKey(const QString &branchCode, const QString &stockCode);

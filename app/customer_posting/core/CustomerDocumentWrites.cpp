@@ -206,9 +206,12 @@ void CustomerDocumentWriter::customer(const QString &number, const AllocationRes
     if (!m_style.creditNote) {
         buckets[0] = amount;
     } else {
+        // The allocation window works in home currency (the open items it
+        // lists, the account's ageing and the credit it spreads), so its
+        // buckets are applied as they stand, at any exchange rate.
         Currency sum;
         for (std::size_t i = 0; i < buckets.size(); ++i) {
-            buckets[i] = roundMoney(allocation.buckets[i].toDouble() * m_target.rate);
+            buckets[i] = roundMoney(allocation.buckets[i]);
             sum += buckets[i];
         }
         std::size_t newest = 0;

@@ -85,9 +85,10 @@ public:
     void header(const QString &number, const QString &stepText);
     // The customer's period column and balance buckets, and the DrsTrans row:
     // an invoice's whole amount is current; a credit note's follows its
-    // allocation (home currency, the rounding rest in the newest bucket that
-    // holds something), Paid closing it and PeriodCleared the period when the
-    // allocation was marked all cleared, else 100.
+    // allocation (in home currency, as the window made it: each bucket to the
+    // cent, the rounding rest in the newest bucket that holds something), Paid
+    // closing it and PeriodCleared the period when the allocation was marked
+    // all cleared, else 100.
     void customer(const QString &number, const AllocationResult &allocation);
     // The LedTrans rows of the ledger, then each account's period column (and
     // Actual0 in a previous year) by the sum of its rows.

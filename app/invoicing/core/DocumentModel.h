@@ -346,4 +346,12 @@ public:
     virtual PostResult post(const DocumentModel &model, const PostAnswers &answers,
                             const std::optional<AllocationResult> &allocation,
                             const std::optional<ContractEntryRef> &entry) = 0;
+
+    // Reads only. The document's total in home currency as post() writes it
+    // to an account billed in a foreign currency (positive for a plain
+    // invoice or credit note): the amount a credit note's allocation spreads,
+    // as the account's open items and ageing are kept in home currency. None
+    // for an account in home currency (the document's own total is that
+    // amount) and when the look-ups refuse (post() refuses then too).
+    virtual std::optional<Currency> foreignHomeTotal(const DocumentModel &) { return std::nullopt; }
 };

@@ -43,3 +43,11 @@ std::unique_ptr<DocumentPoster> make(DocumentKind kind, DocumentLayout layout, s
 }
 
 } // namespace DocumentPosters
+
+Currency creditNoteAllocationAmount(const DocumentModel &model, std::shared_ptr<Database> db)
+{
+    Currency total = model.totals.total;
+    if (std::unique_ptr<DocumentPoster> poster = DocumentPosters::make(model.kind, model.layout, std::move(db)))
+        if (const std::optional<Currency> home = poster->foreignHomeTotal(model)) total = *home;
+    return isCustomerKind(model.kind) ? -total : total;
+}

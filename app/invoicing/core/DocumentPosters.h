@@ -23,3 +23,10 @@ bool has(DocumentKind kind, DocumentLayout layout = DocumentLayout::Stock);
 std::unique_ptr<DocumentPoster> make(DocumentKind kind, std::shared_ptr<Database> db);
 std::unique_ptr<DocumentPoster> make(DocumentKind kind, DocumentLayout layout, std::shared_ptr<Database> db);
 } // namespace DocumentPosters
+
+// The amount the open-item allocation window spreads for a credit note, in
+// the sign the window takes (a customer's credit negative, a supplier's
+// positive): its total, or for an account billed in a foreign currency that
+// total in home currency as its poster writes it (the open items the window
+// lists and the buckets it fills are in home currency).
+Currency creditNoteAllocationAmount(const DocumentModel &model, std::shared_ptr<Database> db);

@@ -2262,7 +2262,7 @@ bool Invoice::handOverCreditNote()
     CreditNoteHandOver h;
     h.form = this;
     h.period = period;
-    h.amount = customer ? -m_model.totals.total : m_model.totals.total;
+    h.amount = creditNoteAllocationAmount(m_model, m_db);
     h.agingTag = (customer ? AgingCustomerCreditNote : AgingSupplierCreditNote).toString();
     QPointer<Invoice> self(this);
     h.posted = [self](const PostOutcome &outcome) {

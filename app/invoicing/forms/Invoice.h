@@ -396,7 +396,7 @@ std::optional<PostOutcome> postWithQuestions(DocumentPoster &poster, const Docum
 struct CreditNoteHandOver {
     QPointer<Invoice> form; // the credit note's form (the model's source)
     int period = 0;         // FinPeriod
-    Currency amount;        // TotalPaid / BalPaid (customer credit notes negative)
+    Currency amount;        // TotalPaid / BalPaid: creditNoteAllocationAmount (customer credit notes negative)
     QString agingTag;       // "CustCreditNote" or "SuppCreditNote"
     std::function<void(const PostOutcome &)> posted;
     std::function<void()> aborted;

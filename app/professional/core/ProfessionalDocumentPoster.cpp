@@ -203,12 +203,13 @@ PostResult refused(MsgRequest box)
     return r;
 }
 
-// The credit note's allocation, or, without one, the whole credit in the current bucket.
-AllocationResult allocationOf(const std::optional<AllocationResult> &given, Currency total)
+// The credit note's allocation (home currency), or, without one, the whole
+// credit in the current bucket.
+AllocationResult allocationOf(const std::optional<AllocationResult> &given, const DocumentLedger &ledger)
 {
     if (given) return *given;
     AllocationResult a;
-    a.buckets[0] = -total;
+    a.buckets[0] = ledger.controlHome();
     return a;
 }
 
@@ -255,9 +256,12 @@ PostResult ProfessionalDocumentPoster::post(const DocumentModel &model, const Po
         Plan plan;
         if (std::optional<MsgRequest> box = lookUp(*m_db, model, kind, f, false, plan, step)) return refused(*box);
 
-        const AllocationResult alloc = allocationOf(kind.creditNote ? allocation : std::nullopt, f.total);
-        if (kind.creditNote && (alloc.bucketTotal() + f.total).abs() >= Tolerance::BalancingCurrency)
-            return refused(Msgs::allocationIncomplete(formatMoney(-alloc.bucketTotal()), formatMoney(f.total)));
+        // The allocation spreads the credit as the customer's transaction
+        // carries it: in home currency, as the open items it settles.
+        const AllocationResult alloc = allocationOf(kind.creditNote ? allocation : std::nullopt, plan.ledger);
+        const Currency credit = -plan.ledger.controlHome();
+        if (kind.creditNote && (alloc.bucketTotal() + credit).abs() >= Tolerance::BalancingCurrency)
+            return refused(Msgs::allocationIncomplete(formatMoney(-alloc.bucketTotal()), formatMoney(credit)));
 
         CustomerDocumentTarget target{plan.company,         plan.branch,          model.userName,
                                       plan.customer.code,   plan.customer.vatReg, plan.customer.rate,
@@ -299,6 +303,22 @@ PostResult ProfessionalDocumentPoster::post(const DocumentModel &model, const Po
         result.refusal = {Msgs::runTimeError(kind.creditNote, step, e.number())};
         return result;
     }
+}
+
+std::optional<Currency> ProfessionalDocumentPoster::foreignHomeTotal(const DocumentModel &model)
+{
+    const KindSpec &kind = specOf(model.kind);
+    const Figures f = figuresOf(model);
+    if (documentRefusal(model, kind, f)) return std::nullopt;
+    Plan plan;
+    try {
+        if (lookUp(*m_db, model, kind, f, true, plan) || plan.customer.currency.isEmpty()) return std::nullopt;
+    } catch (const TavError &) {
+        return std::nullopt; // the posting meets the error itself
+    }
+    // The control row carries the customer's side: debited by an invoice, credited by a credit note.
+    const Currency home = plan.ledger.controlHome();
+    return kind.creditNote ? -home : home;
 }
 
 void registerProfessionalDocumentPosters()

@@ -42,6 +42,8 @@ public:
     PostResult post(const DocumentModel &model, const PostAnswers &answers,
                     const std::optional<AllocationResult> &allocation,
                     const std::optional<ContractEntryRef> &entry) override;
+    // The debtors control row's home amount when the customer has a currency of its own.
+    std::optional<Currency> foreignHomeTotal(const DocumentModel &model) override;
 
 private:
     std::shared_ptr<Database> m_db;

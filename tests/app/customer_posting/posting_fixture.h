@@ -93,6 +93,10 @@ public:
 
     // The ledger rows of a document, "code branch amount" in row order.
     QStringList ledgerRows(const QString &number);
+    // A customer's account as the ageing and the open items tell it:
+    // "BalCurr|Bal30Days|Bal60Days|Bal90Days|Bal120Days|Actual4 open: n", n its
+    // transactions with Amount + Paid not 0.
+    QString account(const QString &code);
 
     std::shared_ptr<Database> db;
     std::unique_ptr<BooksSnapshot> books;

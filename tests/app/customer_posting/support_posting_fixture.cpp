@@ -223,6 +223,14 @@ QString PostingTest::postOk(const DocumentModel &model, const std::optional<Allo
     return r.outcome ? r.outcome->number : QString();
 }
 
+QString PostingTest::account(const QString &code)
+{
+    return row("SELECT BalCurr, Bal30Days, Bal60Days, Bal90Days, Bal120Days, Actual4 FROM Debtors WHERE Code = ?",
+               {code}) +
+           QStringLiteral(" open: ") +
+           row("SELECT COUNT(*) FROM DrsTrans WHERE Code = ? AND money_add(Amount, Paid) <> 0", {code});
+}
+
 QString PostingTest::row(const QString &sql, const Binds &binds)
 {
     Statement s(*db, sql);

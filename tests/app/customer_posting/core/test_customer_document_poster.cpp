@@ -192,7 +192,7 @@ TEST_F(PostingTest, ForeignCreditNoteCancelsItsInvoiceInTheCustomersCurrency)
 {
     const QString invoice = postOk(secondExample(DocumentKind::CustomerInvoice, QStringLiteral("F1")));
     AllocationResult allocation;
-    allocation.buckets[0] = cur("-126.50");
+    allocation.buckets[0] = cur("-253"); // in home currency, as the open items
     const QString credit = postOk(secondExample(DocumentKind::CustomerCreditNote, QStringLiteral("F1")), allocation);
     EXPECT_EQ(row("SELECT Amount, ForexAmount FROM DrsTrans WHERE [Transaction] = ?", {invoice}),
               QStringLiteral("253|126.5"));
@@ -649,7 +649,8 @@ TEST_F(PostingTest, ForeignCreditNoteLinesConvertTheProceedsButNotTheHistory)
                                QStringLiteral("F1"));
     m.header.overallDiscPerc = 5;
     recalc(m);
-    allocation.buckets[0] = -m.totals.total;
+    // The credit at home, as the allocation window spreads it.
+    allocation.buckets[0] = -CustomerDocumentPoster(db).foreignHomeTotal(m).value();
     const QString doc = postOk(m, allocation);
     for (const char *order : {"ASC", "DESC"}) {
         SCOPED_TRACE(order);

@@ -114,13 +114,16 @@ TEST_F(AllocationTest, SettledItemStaysOpenWhenTheWindowDidNotMarkAllCleared)
     EXPECT_EQ(row("SELECT Paid, PeriodCleared FROM DrsTrans WHERE Type = 'CN'"), QStringLiteral("100|100"));
 }
 
-TEST_F(AllocationTest, BucketsAreRoundedAtTheRateAndTheRestClosesTheCreditNote)
+TEST_F(AllocationTest, BucketsAreRoundedToTheCentAndTheRestClosesTheCreditNote)
 {
-    // 33.33 in each of three buckets at 1.5 (49.995 rounds to 50.00 each): 150.00 against the credit's 149.99.
-    // The rest of -0.01 goes to the newest bucket allocated: the current one
-    // when it holds something, else the newest older one (current stays 0).
+    // A credit of 99.99 dollars at 1.5 is 149.99 at home, the amount the
+    // window spreads. 49.9967 in each of three buckets (a typed allocation
+    // with its four decimals) rounds to 50.00 each: 150.00 against the credit's
+    // 149.99. The rest of -0.01 goes to the newest bucket allocated: the
+    // current one when it holds something, else the newest older one (current
+    // stays 0).
     exec("UPDATE ForeignExchange SET ExchangeRate = 1.5 WHERE ForeignCurrency = 'USD'");
-    const Currency c = cur("-33.33");
+    const Currency c = cur("-49.9967");
     struct Case {
         const char *name;
         std::array<Currency, 5> buckets;
@@ -152,6 +155,71 @@ TEST_F(AllocationTest, BucketsAreRoundedAtTheRateAndTheRestClosesTheCreditNote)
                       "Code = 'F1'"),
                   QString::fromLatin1(k.customer) + QStringLiteral("|-149.99"));
         expectBooks();
+    }
+}
+
+// A customer billed in US dollars at 2: an invoice of 114.00 dollars is an open
+// item of 228.00 at home. The allocation window lists it so and spreads the
+// credit note's 228.00 at home; the posting applies the buckets and the rows as
+// allocated, and the open items, the ageing and the balance agree.
+TEST_F(AllocationTest, AForeignCustomersCreditNoteAppliesTheAllocationAsTheWindowMadeItInHomeCurrency)
+{
+    const std::vector<DocumentLine> lines = {line(QStringLiteral("A1"), 1, 100, 0, 14)};
+    const QString inv = postOk(document(DocumentKind::CustomerInvoice, lines, QStringLiteral("F1")));
+    const std::int64_t id = scalar("SELECT ID FROM DrsTrans WHERE [Transaction] = ?", {inv}).toLongLong();
+    const DocumentModel credit = document(DocumentKind::CustomerCreditNote, lines, QStringLiteral("F1"));
+    AllocationResult a;
+    a.buckets[0] = cur("-228");
+    a.rows.push_back({id, cur("-228")});
+    a.markAllCleared = true;
+    postOk(credit, a);
+
+    EXPECT_EQ(item(id), QStringLiteral("-228|4"));
+    EXPECT_EQ(row("SELECT Amount, ForexAmount, AgeCurr, Paid, PeriodCleared FROM DrsTrans WHERE Type = 'CN'"),
+              QStringLiteral("-228|-114|-228|228|4"));
+    // The ageing, the balance and the open items agree: nothing is left open.
+    EXPECT_EQ(account(QStringLiteral("F1")), QStringLiteral("0|0|0|0|0|0 open: 0"));
+    expectBooks();
+
+    // An allocation of the credit in dollars does not add up to it at home.
+    AllocationResult dollars;
+    dollars.buckets[0] = cur("-114");
+    const QString before = dumpAll(*db);
+    const PostResult r = post(credit, {}, dollars);
+    ASSERT_EQ(r.refusal.size(), 1u);
+    EXPECT_EQ(r.refusal.front().text,
+              CustomerPostingMessages::allocationIncomplete(QStringLiteral("114.00"), QStringLiteral("228.00")).text);
+    EXPECT_EQ(dumpAll(*db), before);
+}
+
+// What the allocation window is handed for a foreign customer's credit note:
+// the credit at home exactly as the posting writes it, the sum of its rows'
+// rounded home amounts (10.03 and VAT 1.50 at 1.25 are 12.54 and 1.88, 14.42
+// where 11.53 x 1.25 rounds to 14.41). None for a customer in home currency
+// (the document's total is the amount) or one whose rate is not set (the
+// posting refuses).
+TEST_F(AllocationTest, AForeignCreditIsHandedToTheWindowAtHomeAsThePostingWritesIt)
+{
+    const struct {
+        const char *name;
+        const char *customer;
+        const char *rate;
+        double price;
+        std::optional<Currency> home;
+    } cases[] = {
+            {"home currency", "C1", "2", 100, std::nullopt},
+            {"at 2", "F1", "2", 100, cur("230")},
+            {"rounded by rows", "F1", "1.25", 10.03, cur("14.42")},
+            {"no rate", "F1", "0", 100, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("UPDATE ForeignExchange SET ExchangeRate = ? WHERE ForeignCurrency = 'USD'",
+             {QString::fromLatin1(c.rate)});
+        const DocumentModel m =
+                document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("A1"), 1, c.price, 0, 15)},
+                         QString::fromLatin1(c.customer));
+        EXPECT_EQ(CustomerDocumentPoster(db).foreignHomeTotal(m), c.home);
     }
 }
 

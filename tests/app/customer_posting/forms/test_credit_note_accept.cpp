@@ -35,20 +35,21 @@ protected:
         DocumentAcceptTest::TearDown();
     }
 
-    // An open invoice of 114.00 for C1 (100 and VAT 14%); its DrsTrans ID.
-    std::int64_t invoice()
+    // An open invoice of 114.00 for C1 (100 and VAT 14%), or for another
+    // customer (F1: 114.00 US dollars, 228.00 at home); its DrsTrans ID.
+    std::int64_t invoice(const QString &customer = QStringLiteral("C1"))
     {
         const QString number =
-                postOk(document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 100, 0, 14)}));
+                postOk(document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 100, 0, 14)}, customer));
         return scalar("SELECT ID FROM DrsTrans WHERE [Transaction] = ?", {number}).toLongLong();
     }
 
     // A credit note of one A1 at 100 typed on the form and accepted: the allocation window opens.
-    Aging *acceptCreditNote(ScriptedMsg &msg)
+    Aging *acceptCreditNote(ScriptedMsg &msg, const QString &customer = QStringLiteral("C1"))
     {
         if (!SetUpDocumentForm(DocumentKind::CustomerCreditNote)) return nullptr;
         Invoice *form = documentForm(DocumentKind::CustomerCreditNote);
-        type(form, "CodeSelect", QStringLiteral("C1"));
+        type(form, "CodeSelect", customer);
         type(form, "InvDate", QStringLiteral("4/15/2024"));
         typeLine(form, QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("100"));
         total = form->model().totals.total;
@@ -227,4 +228,110 @@ TEST_F(CreditNoteAcceptTest, AbandoningTheCreditNoteTakesItsAllocationWindowWith
     // No allocation is left open for a credit note that is no longer there.
     EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
     EXPECT_EQ(dumpAll(*db), before);
+}
+
+// A customer billed in US dollars (F1, rate 2): the invoice of 114.00 dollars
+// stands at 228.00 at home, as do its open item and the customer's ageing. The
+// window spreads the credit note's 114.00 dollars as the 228.00 at home that
+// its posting credits the customer with, so a double click settles the invoice
+// in full, and the posting applies the window's figures as they stand: the
+// invoice closed, the balance 0, the open items and the ageing agreeing.
+TEST_F(CreditNoteAcceptTest, AForeignCustomersCreditNoteIsAllocatedAndPostedInHomeCurrency)
+{
+    const std::int64_t inv = invoice(QStringLiteral("F1"));
+    ASSERT_EQ(row("SELECT Amount, ForexAmount FROM DrsTrans WHERE ID = ?", {inv}), QStringLiteral("228|114"));
+    ScriptedMsg msg(gtestMsgFailure());
+    Aging *w = acceptCreditNote(msg, QStringLiteral("F1"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(total, cur("114"));
+    EXPECT_EQ(w->allocation().totalPaid(), cur("-228"));
+    EXPECT_EQ(w->allocation().accountAgeing()[0], cur("228"));
+
+    doubleClick(w, rowOf(w, inv));
+    EXPECT_EQ(w->allocation().row(std::size_t(rowOf(w, inv))).allocate, cur("-228"));
+    EXPECT_TRUE(w->allocation().balPaid().isZero());
+    EXPECT_EQ(w->allocation().pay()[0], cur("-228"));
+    msg.expect(QStringLiteral("Customer Credit Note Succesfully Updated"), vbOK);
+    w->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+
+    EXPECT_EQ(item(inv), QStringLiteral("-228|4"));
+    EXPECT_EQ(row("SELECT Amount, ForexAmount, Paid, PeriodCleared, AgeCurr FROM DrsTrans WHERE Type = 'CN'"),
+              QStringLiteral("-228|-114|228|4|-228"));
+    // The ageing, the balance and the open items agree: nothing is left open.
+    EXPECT_EQ(account(QStringLiteral("F1")), QStringLiteral("0|0|0|0|0|0 open: 0"));
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+    expectBooks();
+}
+
+// The flows beside it for a foreign customer: the allocation put aside and
+// the credit note accepted again opens on the same home amount; the rate
+// changed while the window is open (its amount is no longer the credit's) and
+// another clerk's settlement of the invoice meanwhile post nothing.
+TEST_F(CreditNoteAcceptTest, AForeignCreditNotesAllocationPutAsideOvertakenOrOutOfDateByTheRatePostsNothing)
+{
+    const std::int64_t inv = invoice(QStringLiteral("F1"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        Aging *w = acceptCreditNote(msg, QStringLiteral("F1"));
+        ASSERT_NE(w, nullptr);
+        doubleClick(w, rowOf(w, inv));
+        const QString before = dumpAll(*db);
+        w->Exit_Click();
+        EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+        Invoice *form = documentForm(DocumentKind::CustomerCreditNote);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(dumpAll(*db), before);
+
+        // Taken up again: the window opens afresh on the credit in home currency.
+        msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
+        form->Accept_Click();
+        w = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->allocation().totalPaid(), cur("-228"));
+        EXPECT_EQ(w->allocation().row(std::size_t(rowOf(w, inv))).allocate, Currency());
+        doubleClick(w, rowOf(w, inv));
+
+        // Another clerk settles 100.00 of the invoice meanwhile: the allocation
+        // would take it past what is owed.
+        exec("UPDATE DrsTrans SET Paid = -100 WHERE ID = ?", {inv});
+        const QString overtaken = dumpAll(*db);
+        msg.expect(ExpectedBox{QStringLiteral("Aging Error"), vbOK});
+        w->ButtonAccept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(dumpAll(*db), overtaken);
+        EXPECT_EQ(FormRegistry::global().find<Aging>(QStringLiteral("Aging")), w);
+        exec("UPDATE DrsTrans SET Paid = 0 WHERE ID = ?", {inv});
+
+        // The dollar's rate moves while the window is open: the credit is
+        // another amount at home than the window spreads.
+        exec("UPDATE ForeignExchange SET ExchangeRate = 2.5 WHERE ForeignCurrency = 'USD'");
+        const QString rateMoved = dumpAll(*db);
+        msg.expect(ExpectedBox{QStringLiteral("Credit Note Changed"), vbOK});
+        w->ButtonAccept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(dumpAll(*db), rateMoved);
+        EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+        ASSERT_EQ(documentForm(DocumentKind::CustomerCreditNote), form);
+        EXPECT_FALSE(form->model().posted);
+
+        // Accepted again, at the new rate the credit is 285.00 at home, more than
+        // the invoice owes: the rest lies current.
+        msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
+        form->Accept_Click();
+        w = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->allocation().totalPaid(), cur("-285"));
+        doubleClick(w, rowOf(w, inv));
+        EXPECT_EQ(w->allocation().balPaid(), cur("-57"));
+        msg.expect(ExpectedBox{QStringLiteral("Balnce To Be Aged"), vbYes});
+        msg.expect(QStringLiteral("Customer Credit Note Succesfully Updated"), vbOK);
+        w->ButtonAccept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(item(inv), QStringLiteral("-228|100"));
+    EXPECT_EQ(row("SELECT Amount, ForexAmount, Paid, AgeCurr FROM DrsTrans WHERE Type = 'CN'"),
+              QStringLiteral("-285|-114|285|-285"));
+    EXPECT_EQ(row("SELECT BalCurr, Actual4 FROM Debtors WHERE Code = 'F1'"), QStringLiteral("-57|-57"));
+    expectBooks();
 }

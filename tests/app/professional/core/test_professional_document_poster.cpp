@@ -64,10 +64,12 @@ TEST_F(ProfessionalTest, ForeignDocumentsBalanceAtHomeWhenTheRoundedPartsDoNotAd
         SCOPED_TRACE(static_cast<int>(c.kind));
         const DocumentModel m = proDocument(c.kind, {{"Advice", 1, 10.03}}, 15, QStringLiteral("F1"));
         ASSERT_EQ(m.totals.vat, cur("1.50"));
+        // What the allocation window spreads for the credit note: the credit as the control account takes it.
+        EXPECT_EQ(ProfessionalDocumentPoster(db).foreignHomeTotal(m), cur("14.42"));
         std::optional<AllocationResult> alloc;
         if (c.kind == DocumentKind::CustomerCreditNote) {
             alloc.emplace();
-            alloc->buckets[0] = cur("-11.53");
+            alloc->buckets[0] = cur("-14.42"); // the credit at home, as the control account takes it
             alloc->markAllCleared = false;
         }
         const QString no = proPostOk(m, alloc);
@@ -159,7 +161,7 @@ TEST_F(ProfessionalTest, CreditNoteRefusedWhenItsAllocatedInvoiceWasSettledMeanw
 TEST_F(ProfessionalTest, CreditNoteApportionedByTheWindowLeavesItsPeriodClearedOpen)
 {
     AllocationResult alloc;
-    alloc.buckets[0] = cur("-115");
+    alloc.buckets[0] = cur("-230"); // the allocation window works in home currency
     alloc.markAllCleared = false;
     const QString cn = proPostOk(pro115(DocumentKind::CustomerCreditNote, QStringLiteral("F1")), alloc);
     // Rate 2: everything moves by twice the document's amounts; ForexAmount, the credit in the
@@ -169,8 +171,9 @@ TEST_F(ProfessionalTest, CreditNoteApportionedByTheWindowLeavesItsPeriodClearedO
               QStringLiteral("-230|-230|230|100|-115"));
     EXPECT_EQ(ledgerRows(cn), (QStringList{QStringLiteral("1100 000 -230.00"), QStringLiteral("2200 000 30.00"),
                                            QStringLiteral("4000 000 200.00")}));
-    // An allocation that does not add up to the credit is refused.
-    alloc.buckets[0] = cur("-100");
+    // An allocation that does not add up to the credit at home is refused:
+    // the credit in dollars among them.
+    alloc.buckets[0] = cur("-115");
     const QString before = dumpAll(*db);
     const PostResult r = proPost(pro115(DocumentKind::CustomerCreditNote, QStringLiteral("F1")), alloc);
     EXPECT_FALSE(r.posted());

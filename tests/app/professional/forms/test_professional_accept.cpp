@@ -41,13 +41,14 @@ protected:
         DocumentAcceptTest::TearDown();
     }
 
-    // The document's form with customer C1, the date and service rows typed
+    // The document's form with the customer (C1 unless named), the date and service rows typed
     // (hours, details, rate, typed total; an empty text leaves the cell alone).
-    Invoice *typeDocument(DocumentKind kind, const std::vector<std::array<const char *, 4>> &rows)
+    Invoice *typeDocument(DocumentKind kind, const std::vector<std::array<const char *, 4>> &rows,
+                          const QString &customer = QStringLiteral("C1"))
     {
         if (!SetUpDocumentForm(kind)) return nullptr;
         Invoice *form = documentForm(kind);
-        type(form, "CodeSelect", QStringLiteral("C1"));
+        type(form, "CodeSelect", customer);
         type(form, "InvDate", QStringLiteral("4/15/2024"));
         auto *lines = form->findChild<QTableWidget *>(QStringLiteral("ServiceLines"));
         for (std::size_t r = 0; r < rows.size(); ++r)
@@ -71,6 +72,20 @@ protected:
     {
         QFile log(tempPath(QStringLiteral("errors.txt")));
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    // The allocation window opened by the form's Accept, with the transaction's row double-clicked.
+    static Aging *allocateOnWindow(Invoice *form, std::int64_t id)
+    {
+        form->ProInvoiceAccept_Click();
+        Aging *w = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+        if (!w) return nullptr;
+        for (std::size_t i = 0; i < w->allocation().rows().size(); ++i)
+            if (w->allocation().row(i).transactionId == id) {
+                w->grid()->setCurrentIndex(w->grid()->model()->index(int(i), 0));
+                w->TDBGridS1_DblClick();
+            }
+        return w;
     }
 
     QStringList printed;
@@ -119,15 +134,12 @@ TEST_F(ProfessionalAcceptTest, ACreditNoteIsPostedByTheAllocationWindowWithTheCl
     const QString inv = postOk(document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 100, 0, 14)}));
     const std::int64_t id = scalar("SELECT ID FROM DrsTrans WHERE [Transaction] = ?", {inv}).toLongLong();
     ScriptedMsg msg(gtestMsgFailure());
-    Aging *w = acceptCreditNote();
+    Invoice *form = typeDocument(DocumentKind::CustomerCreditNote, {{"2", "Refund of advice", "50", ""}});
+    ASSERT_NE(form, nullptr);
+    Aging *w = allocateOnWindow(form, id);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->tag(), QStringLiteral("CustCreditNote"));
     EXPECT_EQ(w->allocation().totalPaid(), cur("-114"));
-    for (std::size_t i = 0; i < w->allocation().rows().size(); ++i)
-        if (w->allocation().row(i).transactionId == id) {
-            w->grid()->setCurrentIndex(w->grid()->model()->index(int(i), 0));
-            w->TDBGridS1_DblClick();
-        }
     EXPECT_TRUE(w->allocation().balPaid().isZero());
     w->ButtonAccept_Click();
     EXPECT_TRUE(msg.done());
@@ -220,4 +232,33 @@ TEST_F(ProfessionalAcceptTest, ASuspendedCustomersInvoiceIsRefusedButItsCreditNo
     Aging *w = acceptCreditNote();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->allocation().totalPaid(), cur("-114"));
+}
+
+// A customer billed in US dollars (F1, rate 2): the professional credit note of
+// 114.00 dollars is spread in the window as the 228.00 at home it credits, the
+// amount the invoice of 114.00 dollars stands at; the posting applies the
+// window's figures as they stand, so the invoice is closed with the balance.
+TEST_F(ProfessionalAcceptTest, AForeignCustomersCreditNoteIsAllocatedAndPostedInHomeCurrency)
+{
+    const QString inv = postOk(
+            document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 100, 0, 14)}, QStringLiteral("F1")));
+    const std::int64_t id = scalar("SELECT ID FROM DrsTrans WHERE [Transaction] = ?", {inv}).toLongLong();
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form =
+            typeDocument(DocumentKind::CustomerCreditNote, {{"2", "Refund of advice", "50", ""}}, QStringLiteral("F1"));
+    ASSERT_NE(form, nullptr);
+    Aging *w = allocateOnWindow(form, id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->allocation().totalPaid(), cur("-228"));
+    EXPECT_TRUE(w->allocation().balPaid().isZero());
+    w->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+
+    EXPECT_EQ(row("SELECT Amount, ForexAmount, Paid, PeriodCleared, AgeCurr FROM DrsTrans WHERE Type = 'CN'"),
+              QStringLiteral("-228|-114|228|4|-228"));
+    EXPECT_EQ(row("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?", {id}), QStringLiteral("-228|4"));
+    // The ageing, the balance and the open items agree: nothing is left open.
+    EXPECT_EQ(account(QStringLiteral("F1")), QStringLiteral("0|0|0|0|0|0 open: 0"));
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+    expectBooks();
 }
