@@ -311,8 +311,9 @@ std::optional<Currency> ProfessionalDocumentPoster::foreignHomeTotal(const Docum
     const Figures f = figuresOf(model);
     if (documentRefusal(model, kind, f)) return std::nullopt;
     Plan plan;
+    QString step; // the step a run-time error would be met at: the posting reports it itself
     try {
-        if (lookUp(*m_db, model, kind, f, true, plan) || plan.customer.currency.isEmpty()) return std::nullopt;
+        if (lookUp(*m_db, model, kind, f, true, plan, step) || plan.customer.currency.isEmpty()) return std::nullopt;
     } catch (const TavError &) {
         return std::nullopt; // the posting meets the error itself
     }
