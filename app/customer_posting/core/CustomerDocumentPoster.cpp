@@ -447,7 +447,7 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
 }
 
 // The files the posting reads and writes, in the order it opens them, each
-// under the step that names it: a file that cannot be opened (gone, damaged)
+// under the step that names it: a file that cannot be opened (gone, renamed)
 // ends the posting before anything is written, with a message that says which.
 void Planner::openFiles()
 {
