@@ -221,6 +221,7 @@ private:
     {
         if (m_step) *m_step = text;
     }
+    void openFiles();
     bool lines(Plan &plan);
     bool planLine(Plan &plan, const DocumentLine &line, int number);
     // The item's sales-account question: true for Yes; false when the posting
@@ -446,6 +447,45 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
     return true;
 }
 
+// The files the posting reads and writes, in the order it opens them, each
+// under the step that names it: a file that cannot be opened (gone, renamed)
+// ends the posting before anything is written, with a message that says which.
+void Planner::openFiles()
+{
+    struct File {
+        const char *probe; // reads no row; fails as opening the file would
+        const char *step;
+    };
+    // The files both documents open first, then each one's own.
+    static const File commonFiles[] = {
+            {"SELECT 1 FROM Debtors LIMIT 0", "Opening Debtors Master File"},
+            {"SELECT 1 FROM DrsTrans LIMIT 0", "Opening Debtors Transaction File"},
+            {"SELECT 1 FROM InvoiceHistItems LIMIT 0", "Opening Saved Invoices - line items"},
+            {"SELECT 1 FROM StockMast LIMIT 0", "Opening Stock Master File"},
+            {"SELECT 1 FROM Issues LIMIT 0", "Opening Stock Issue File"},
+            {"SELECT 1 FROM GeneralLedger LIMIT 0", "Opening General Ledger Master File"},
+            {"SELECT 1 FROM LedTrans LIMIT 0", "Opening General Ledger Transaction File"},
+    };
+    static const File invoiceFiles[] = {
+            {"SELECT 1 FROM InvoiceHistDetails LIMIT 0", "Appending invoice details to invoice history\n\n"},
+            {"SELECT 1 FROM SalesOrders LIMIT 0", "Opening sales orders file\n\n"},
+            {"SELECT 1 FROM ForeignExchange LIMIT 0", "Opening foreign exchange file\n\n"},
+    };
+    static const File creditNoteFiles[] = {
+            {"SELECT 1 FROM InvoiceHistDetails LIMIT 0", "Opening Invoice History Details File"},
+            {"SELECT 1 FROM ForeignExchange LIMIT 0", "Opening foreign exchange file\n\n"},
+    };
+    const auto open = [this](const File &f) {
+        setStep(QString::fromUtf8(f.step));
+        m_db.cached(QString::fromLatin1(f.probe)).reset();
+    };
+    for (const File &f : commonFiles) open(f);
+    if (m_kind.creditNote)
+        for (const File &f : creditNoteFiles) open(f);
+    else
+        for (const File &f : invoiceFiles) open(f);
+}
+
 bool Planner::lines(Plan &plan)
 {
     setStep(m_kind.stepLines.toString());
@@ -508,6 +548,9 @@ bool Planner::build(Plan &plan)
         periodTaken = true;
     }
     if (m_kind.creditNote) setStep(QStringLiteral(" "));
+    // Before the transaction the posting opens its files; inside it the
+    // number's step stands until the lines name theirs.
+    if (m_mode == Mode::Check) openFiles();
 
     // An invoice needs a general ledger.
     if (!m_kind.creditNote &&

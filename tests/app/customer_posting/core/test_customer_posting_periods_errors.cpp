@@ -95,8 +95,14 @@ TEST_F(PostingTest, ARunTimeErrorInTheLookUpsIsThePostingsOwn)
         const char *creditNoteText; // before the error's own text
     } cases[] = {
             {"FinancialCalendar", " ", " "},
-            {"StockMast", "Finding ledger accounts\n\n  ",
-             "Appending Credit Note items to saved invoices - line items\n\n  "},
+            // A file of the posting that cannot be opened names its opening step.
+            {"Debtors", "Opening Debtors Master File  ", "Opening Debtors Master File  "},
+            {"DrsTrans", "Opening Debtors Transaction File  ", "Opening Debtors Transaction File  "},
+            {"StockMast", "Opening Stock Master File  ", "Opening Stock Master File  "},
+            {"LedTrans", "Opening General Ledger Transaction File  ", "Opening General Ledger Transaction File  "},
+            {"InvoiceHistDetails", "Appending invoice details to invoice history\n\n  ",
+             "Opening Invoice History Details File  "},
+            {"ForeignExchange", "Opening foreign exchange file\n\n  ", "Opening foreign exchange file\n\n  "},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.table);
