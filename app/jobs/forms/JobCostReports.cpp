@@ -285,7 +285,6 @@ JobCostReportCriteria JobCostReports::criteria() const
 {
     using C = JobCostReportCriteria;
     C c;
-    const QString what = m_what->currentText();
     c.range = m_byNumber->isChecked() ? C::Range::JobCardNumber : C::Range::Date;
     c.fromCriteria = m_from->text();
     c.toCriteria = m_to->text();
@@ -296,9 +295,10 @@ JobCostReportCriteria JobCostReports::criteria() const
                   : m_notInvoiced->isChecked() ? C::Invoicing::NotInvoiced
                                                : C::Invoicing::Both;
     c.costCentre = m_costCentre->currentText();
+    // The agent as the box shows it: nothing chosen names no agent (the
+    // sales agents report then works out nothing and prints no rows); every
+    // agent is asked for by "ALL".
     c.technician = m_technician->currentText();
-    // Nothing chosen in the agents' list counts as every agent.
-    if (what == jcr::SalesAgentsReport && c.technician.trimmed().isEmpty()) c.technician = AllSalesAgents;
     c.productType = m_productType->text();
     return c;
 }

@@ -43,6 +43,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -57,6 +58,8 @@
 namespace {
 
 const QString kName = keys::sales_orders::OrdersForm.toString();
+// The grid's margins together: 120 twips at its left and at its right.
+constexpr int kGridMarginTwips = 240;
 
 // The capture layout's columns.
 enum CaptureCol {
@@ -274,7 +277,7 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     m_grid->setObjectName(QStringLiteral("Grid1"));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->setVisible(false);
-    placeTwips(m_grid, 120, 2640, 11520, 2880);
+    placeTwips(m_grid, 120, 2640, kWidthTwips - kGridMarginTwips, 2880);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         if (m_mode == Mode::NewOrder) editRow(row);
     });
@@ -1034,6 +1037,17 @@ void OrdersDisplay::print(bool preview)
     Criteria lines = m_lines.empty() ? Not(Criteria()) : lineOf(m_lines.front());
     for (std::size_t i = 1; i < m_lines.size(); ++i) lines = lines || lineOf(m_lines[i]);
     printer()(m_db, companyCode(), lines);
+}
+
+void OrdersDisplay::resizeEvent(QResizeEvent *event)
+{
+    MdiChild::resizeEvent(event);
+    // Widened or narrowed by the clerk, the grid keeps its left edge, top and
+    // height, and as much of the width as the design's margin (120 twips each
+    // side) leaves.
+    if (!m_grid) return;
+    const QRect g = m_grid->geometry();
+    m_grid->setGeometry(g.x(), g.y(), std::max(0, width() - twipsToPixels(kGridMarginTwips)), g.height());
 }
 
 void OrdersDisplay::PreviewB_Click() { print(true); }

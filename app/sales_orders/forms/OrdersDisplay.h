@@ -95,6 +95,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The order grid keeps the window's width, less its margins.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setMode(Mode mode);

@@ -132,10 +132,10 @@ TEST_F(JobCostReportWindowsTest, ControlsFollowTheReportKind)
         EXPECT_EQ(items(tech), c.list);
         EXPECT_EQ(tech->currentIndex(), c.chosen);
     }
-    // Nothing chosen in the agents' list is every agent for the sales agents report.
+    // Nothing chosen in the agents' list names no agent: not every agent.
     what->setCurrentText(jobcostreports::SalesAgentsReport);
     w->cmbWhat_Click();
-    EXPECT_EQ(w->criteria().technician, QStringLiteral("ALL"));
+    EXPECT_EQ(w->criteria().technician, QString());
 }
 
 // The choices handed to the reports, and a picked product group and item.

@@ -21,6 +21,7 @@
 #include "shell/core/program_state.h"
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
+#include "ui/Twips.h"
 #include "ui/WindowPlace.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
@@ -271,6 +272,24 @@ TEST_F(OrdersWindowTest, EachLayoutShowsItsOwnColumns)
     // A new order after it hides the header's columns again.
     f->startNewOrder(QStringLiteral("C001"), QString(), QString());
     EXPECT_EQ(shown().size(), 9);
+}
+
+// The order grid follows the window's width as the clerk widens or narrows
+// it, in every mode, with the margin it has at the design size.
+TEST_F(OrdersWindowTest, TheGridFollowsTheWindowsWidth)
+{
+    OrdersDisplay *f = OrdersDisplay::open(db);
+    auto *grid = child<QTableWidget>(f, "Grid1");
+    const int margin = f->width() - grid->width();
+    EXPECT_EQ(margin, twipsToPixels(240));
+    f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+    for (const int extra : {3000, -1500}) {
+        SCOPED_TRACE(extra);
+        QWidget *window = formWindow(f);
+        window->resize(window->width() + twipsToPixels(extra), window->height());
+        QApplication::processEvents();
+        EXPECT_EQ(grid->width(), f->width() - margin);
+    }
 }
 
 TEST_F(OrdersWindowTest, SelectionRetrievesWithItsDescription)
