@@ -5,10 +5,10 @@
 #include "db/database.h"
 #include "db/engine_errors.h"
 #include "db/field_info.h"
-#include "schema/schema_builder.h"
 
 #include "base/tav_error.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 bool UtilityDatabase::isOpen() const { return db && db->isOpen(); }
@@ -56,14 +56,27 @@ void openUtilityDatabase(const QString &path)
 void createUtilityDatabase(const QString &path)
 {
     if (!namesOneFile(path)) throwTavError(3044, path);
-    if (QFileInfo::exists(path)) throw TavError(58, QStringLiteral("%1 already exists.").arg(path));
+    // A left-over journal of an earlier file at this path would be replayed
+    // into the new database, so it counts as an existing file too.
+    for (const char *suffix : {"", "-wal", "-journal"})
+        if (QFileInfo::exists(path + QLatin1String(suffix)))
+            throw TavError(58, QStringLiteral("%1 already exists.").arg(path));
+    OpenOptions options;
+    options.create = true;
+    std::shared_ptr<Database> db;
     try {
-        createTemplateDatabase(TemplateKind::Company, path);
-    } catch (const TavError &e) {
-        if (e.number() == 58) throw TavError(58, QStringLiteral("%1 already exists.").arg(path));
+        db = Database::open(path, options);
+        // A new file stays empty until its first change: write the header now,
+        // so the file is a database for every program from the start.
+        db->execute(QStringLiteral("PRAGMA user_version = 0"));
+    } catch (...) {
+        if (db) db->close();
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
         throw;
     }
-    openUtilityDatabase(path);
+    closeUtilityDatabase();
+    UtilityDB().db = std::move(db);
+    UtilityDB().path = path;
 }
 
 void closeUtilityDatabase()

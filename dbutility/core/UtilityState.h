@@ -39,8 +39,10 @@ bool isDBaseTablePath(const QString &path);
 // table's folder that does not exist raises 3044.
 void openUtilityDatabase(const QString &path);
 
-// Creates an empty company database from the template at path and opens it.
-// An existing file is refused with error 58 and "<path> already exists.".
+// Creates an empty database at path (no tables: they come from Create Table, a
+// copied structure or an equalisation to a template) and opens it as the
+// utility's database. An existing file is refused with error 58 and
+// "<path> already exists.".
 void createUtilityDatabase(const QString &path);
 
 // Closes the utility's database or dBase folder (nothing when none is open).

@@ -32,6 +32,10 @@ namespace {
 
 const QString kOpenLocation = QStringLiteral("Tav Utils Open Database");
 const QString kDatabaseFilter = QStringLiteral("MS Access Database|*.MDB|dBase Database|*.DBF");
+// Every choice of a database starts from this pattern in the dialog's name box,
+// not from the file chosen before (only the destination of a repair starts
+// from its source).
+const QString kDatabasePattern = QStringLiteral("*.MDB");
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, int l, int t, int w, int h)
 {
@@ -135,7 +139,8 @@ void TavUtilsMainMenu::openDatabase(const QString &commandLine)
     QString path = databasePathFromCommandLine(commandLine);
     const bool fromCommandLine = !path.isEmpty();
     if (!fromCommandLine) {
-        path = chooseUtilityFile(this, {QStringLiteral("Select Path To Database To Open"), kDatabaseFilter, false, true});
+        path = chooseUtilityFile(this, {QStringLiteral("Select Path To Database To Open"), kDatabaseFilter, false, true,
+                                        kDatabasePattern});
         if (path.isEmpty()) return;
     }
     if (!login(fromCommandLine ? QString() : utilityDialogFileName())) return;
@@ -152,7 +157,8 @@ void TavUtilsMainMenu::openDatabase(const QString &commandLine)
 void TavUtilsMainMenu::createDatabase()
 {
     const QString path =
-            chooseUtilityFile(this, {QStringLiteral("Select Path To Database To Open"), kDatabaseFilter, true, false});
+            chooseUtilityFile(this, {QStringLiteral("Select Path To Database To Open"), kDatabaseFilter, true, false,
+                                     kDatabasePattern});
     if (path.isEmpty()) return;
     if (!namesOneFile(path) || QFileInfo::exists(path)) {
         Msg::show(QStringLiteral("Create A Database"),
@@ -175,7 +181,8 @@ void TavUtilsMainMenu::createDatabase()
 void TavUtilsMainMenu::repairDatabase()
 {
     const QString source = chooseUtilityFile(
-            this, {QStringLiteral("Select Path To Database To Repair / Compact"), QStringLiteral("*.MDB"), false, true});
+            this, {QStringLiteral("Select Path To Database To Repair / Compact"), QStringLiteral("*.MDB"), false, true,
+                   kDatabasePattern});
     if (source.isEmpty()) return;
     if (!QFileInfo(source).isFile()) {
         showInvalidDatabasePath();
@@ -218,7 +225,8 @@ void TavUtilsMainMenu::equaliseDatabase()
         return;
     }
     const QString target = chooseUtilityFile(
-            this, {QStringLiteral("Select Path To Database File To Be Modified"), QStringLiteral("*.MDB"), false, true});
+            this, {QStringLiteral("Select Path To Database File To Be Modified"), QStringLiteral("*.MDB"), false, true,
+                   kDatabasePattern});
     if (target.isEmpty()) return;
     if (!QFileInfo(target).isFile()) {
         showInvalidDatabasePath();
@@ -239,7 +247,7 @@ void TavUtilsMainMenu::equaliseDatabase()
 void TavUtilsMainMenu::upgradeDatabase()
 {
     const QString path = chooseUtilityFile(
-            this, {QStringLiteral("Select Path To Database To Upgrade"), kDatabaseFilter, false, true});
+            this, {QStringLiteral("Select Path To Database To Upgrade"), kDatabaseFilter, false, true, kDatabasePattern});
     if (path.isEmpty()) return;
     const QString title = QStringLiteral("Upgrade A Database");
     if (!QFileInfo(path).isFile()) {

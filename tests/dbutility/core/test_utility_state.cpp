@@ -1,6 +1,7 @@
 // The utility's open database and the small rules around it: the path a
 // command line names, names that name one file, the log's quoted records.
 
+#include "core/DatabaseTables.h"
 #include "core/UtilityLog.h"
 #include "core/UtilityState.h"
 
@@ -63,15 +64,19 @@ TEST_F(UtilityStateTest, TheLogIsAppendedToByEveryRun)
     EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("\"run\",0\n\"run\",1\n"));
 }
 
-// Create makes a company file from the template and opens it; an existing file
-// is refused by name and left as it was; an open replaces the database before.
-TEST_F(UtilityStateTest, CreateRefusesAnExistingFileAndOpenReplacesTheDatabase)
+// Create makes an empty database file (no table of its own: the structure
+// comes from Create Table, a copied structure or an equalisation) and opens it;
+// its file holds a database header at once. An existing file is refused
+// by name and left as it was; an open replaces the database before.
+TEST_F(UtilityStateTest, CreateMakesAnEmptyDatabaseRefusesAnExistingFileAndOpenReplacesTheDatabase)
 {
     const QString path = tempPath(QStringLiteral("New.MDB"));
     createUtilityDatabase(path);
     ASSERT_TRUE(UtilityDB().isOpen());
     EXPECT_EQ(UtilityDB().path, path);
-    EXPECT_TRUE(UtilityDB().db->tableExists(QStringLiteral("Debtors")));
+    EXPECT_EQ(listedTableNames(*UtilityDB().db), QStringList());
+    EXPECT_FALSE(UtilityDB().db->tableExists(QStringLiteral("Debtors")));
+    EXPECT_GT(QFileInfo(path).size(), 0); // a database header, not a file of nothing
     try {
         createUtilityDatabase(path);
         ADD_FAILURE() << "an existing file was not refused";
