@@ -674,6 +674,24 @@ TEST_F(SetupWindowsTest, TheDefaultAccountsStandInTheirOrderWithTheirLabels)
                                   "DefaultDrsSettlement Default Debtors Settlement Discount",
                                   "DefaultCrsSettlement Default Creditors Settlement Discount",
                                   "txtRetainedIncome Retained Income Account"}));
+    // Each row's pick button is a picture button just left of its box.
+    const char *const pickButtons[] = {"btnDrsControl",        "btnCrsControl",        "btnSales",
+                                       "btnPurch",             "btnCarriageEarned",    "btnCarriagePaid",
+                                       "btnTradeDiscReceived", "btnTradeDiscAllowed",  "btnVATIn",
+                                       "btnVATOut",            "btnBank",              "btnDrsSettlementDisc",
+                                       "btnCrsSettlement",     "btnRetainedIncome"};
+    ASSERT_EQ(boxes.size(), 14);
+    for (int i = 0; i < 14; ++i) {
+        SCOPED_TRACE(pickButtons[i]);
+        auto *pick = frame->findChild<QAbstractButton *>(QString::fromLatin1(pickButtons[i]));
+        ASSERT_NE(pick, nullptr);
+        EXPECT_NE(qobject_cast<QToolButton *>(pick), nullptr) << "not a picture button";
+        EXPECT_FALSE(pick->icon().isNull());
+        EXPECT_TRUE(pick->text().isEmpty()) << pick->text().toStdString();
+        EXPECT_EQ(pick->toolTip(), QStringLiteral("Select Item"));
+        EXPECT_LE(pick->geometry().right(), boxes[i]->x());
+        EXPECT_LT(std::abs(pick->y() - boxes[i]->y()), 5);
+    }
     tavtest::deleteLoadedForms();
 }
 
