@@ -10,6 +10,7 @@
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/list_dispatch.h"
+#include "picklists/pick_drop_test.h"
 #include "period_end/forms/AccProcedures.h"
 #include "setup/forms/AccSetup.h"
 #include "setup/forms/CompanyDetails.h"
@@ -692,6 +693,24 @@ TEST_F(SetupWindowsTest, TheDefaultAccountsStandInTheirOrderWithTheirLabels)
         EXPECT_LE(pick->geometry().right(), boxes[i]->x());
         EXPECT_LT(std::abs(pick->y() - boxes[i]->y()), 5);
     }
+    tavtest::deleteLoadedForms();
+}
+
+// A row dropped on a default account: a ledger row gives the field its code;
+// a row of another list (a customer) is not taken.
+TEST_F(SetupWindowsTest, OnlyALedgerRowDroppedOnADefaultAccountIsTaken)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AccSetup *acc = openAccounts(msg);
+    ASSERT_NE(acc, nullptr);
+    auto *sales = acc->findChild<QLineEdit *>(QStringLiteral("DefaultSalesAccount"));
+    ASSERT_NE(sales, nullptr);
+    ASSERT_EQ(sales->text(), QString());
+    dropPickRow(sales, PickDrag{QStringLiteral("CustomersCode"), QStringLiteral("2000"), QStringLiteral("A customer")});
+    EXPECT_EQ(sales->text(), QString());
+    dropPickRow(sales, PickDrag{QStringLiteral("General LedgerCode"), QStringLiteral("2000"), QStringLiteral("Debtors")});
+    EXPECT_EQ(sales->text(), QStringLiteral("2000"));
+    EXPECT_TRUE(msg.done());
     tavtest::deleteLoadedForms();
 }
 
