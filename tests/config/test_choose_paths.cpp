@@ -223,7 +223,9 @@ TEST_F(ChoosePathsTest, TheRealDialogsTakeAFileThatDoesNotExistYet)
         SCOPED_TRACE(c.box);
         const QString wanted = tempPath("NotYet.INI");
         ASSERT_FALSE(QFileInfo::exists(wanted));
+        const QString before = box(c.box)->text();
         QString seen;
+        QString offered;
         QTimer::singleShot(0, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             if (!dialog) {
@@ -231,6 +233,7 @@ TEST_F(ChoosePathsTest, TheRealDialogsTakeAFileThatDoesNotExistYet)
                 return;
             }
             seen = QStringLiteral("%1 %2").arg(int(dialog->acceptMode())).arg(int(dialog->fileMode()));
+            offered = dialog->selectedFiles().value(0);
             // A dialog that insists on an existing file would stop Accept with a box of its own.
             if (dialog->fileMode() != QFileDialog::AnyFile) {
                 dialog->reject();
@@ -241,6 +244,8 @@ TEST_F(ChoosePathsTest, TheRealDialogsTakeAFileThatDoesNotExistYet)
         });
         (details->*c.click)();
         EXPECT_EQ(seen, QStringLiteral("%1 %2").arg(int(c.mode)).arg(int(QFileDialog::AnyFile)));
+        // The dialog opens on the path its box held.
+        EXPECT_EQ(offered, before);
         EXPECT_EQ(box(c.box)->text(), wanted);
         EXPECT_FALSE(QFileInfo::exists(wanted));
     }
