@@ -5,8 +5,11 @@
 
 #include "schema/schema_builder.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 using namespace tavconfig;
 
@@ -198,4 +201,52 @@ TEST_F(ChoosePathsTest, ANullCompanyNameIsReportedAndTheBoxKept)
     details->ChangePrimaryDBPAth_Click();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(box("CompanyName")->text(), DefaultCompanyName);
+}
+
+// The real file dialog: neither the Open nor the Save dialog insists that the
+// file exists, so a new configuration file's name can be typed in the Open
+// dialog, and the box receives it.
+TEST_F(ChoosePathsTest, TheRealDialogsTakeAFileThatDoesNotExistYet)
+{
+    struct Case {
+        const char *box;
+        void (ConfigurationDetails::*click)();
+        QFileDialog::AcceptMode mode;
+    };
+    const Case cases[] = {
+            {"INIFileLocation", &ConfigurationDetails::ChangeINIFilePath_Click, QFileDialog::AcceptOpen},
+            {"ReportsDBLocation", &ConfigurationDetails::ChangeReportsDBPAth_Click, QFileDialog::AcceptSave},
+    };
+    ConfigurationDetails::setFileDialog({});
+    ScriptedMsg msg(gtestMsgFailure()); // a new file: no question follows
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        const QString wanted = tempPath("NotYet.INI");
+        ASSERT_FALSE(QFileInfo::exists(wanted));
+        const QString before = box(c.box)->text();
+        QString seen;
+        QString offered;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                seen = QStringLiteral("no file dialog");
+                return;
+            }
+            seen = QStringLiteral("%1 %2").arg(int(dialog->acceptMode())).arg(int(dialog->fileMode()));
+            offered = dialog->selectedFiles().value(0);
+            // A dialog that insists on an existing file would stop Accept with a box of its own.
+            if (dialog->fileMode() != QFileDialog::AnyFile) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(wanted);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        (details->*c.click)();
+        EXPECT_EQ(seen, QStringLiteral("%1 %2").arg(int(c.mode)).arg(int(QFileDialog::AnyFile)));
+        // The dialog opens on the path its box held.
+        EXPECT_EQ(offered, before);
+        EXPECT_EQ(box(c.box)->text(), wanted);
+        EXPECT_FALSE(QFileInfo::exists(wanted));
+    }
 }

@@ -50,6 +50,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -160,10 +161,11 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
         field->setProperty("PickKey", k.key.toString());
         field->installEventFilter(this);
         makeLabel(defaults, "", QLatin1String(design.label), 120, top, 3300, 288, {.buddy = field});
-        auto *pick = makeSelectItemButton(defaults, QLatin1String(design.pickButton), 3440, top, 300, 240,
-                                          SelectItemFocus::TabStop);
+        // The picture button just left of the box, as beside the branch code of the company details.
+        auto *pick = makeSelectItemPictureButton(defaults, QLatin1String(design.pickButton), 3480, top, 252, 252,
+                                                 SelectItemFocus::TabStop);
         const QString key = k.key.toString();
-        connect(pick, &QPushButton::clicked, this, [this, key] { showLedgerList(key); });
+        connect(pick, &QToolButton::clicked, this, [this, key] { showLedgerList(key); });
         m_binder->bind(field, k.field.toString());
         // A typed code completes from the ledger of the branch shown, the ledger the field's check looks in.
         installMasterCodeTypeAhead(field, QStringLiteral("GeneralLedger"), [this] { return branchCode(); });

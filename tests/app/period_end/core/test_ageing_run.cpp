@@ -210,6 +210,41 @@ TEST_F(AgeingRunTest, FailureMessagesNameTheStepThatFailed)
     }
 }
 
+// The suppliers' run: each failing step has its own message, the rebuild's and
+// the copy's after the error's own box; every bucket stays as it was.
+TEST_F(AgeingRunTest, ASuppliersRunNamesTheStepThatFailedAndChangesNothing)
+{
+    addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"));
+    sql("UPDATE Creditors SET AgeCurr = 7, BalCurr = 8");
+    row("CrsTrans", QStringLiteral("00"), QStringLiteral("S1"), 4, {25, 0, 0, 0, 0});
+    struct Case {
+        const char *trigger;
+        const char *message;
+        bool error;
+    };
+    const Case cases[] = {
+            {"BEFORE UPDATE OF AgeCurr ON Creditors WHEN NEW.AgeCurr = 0", "Problem zeroing aging", false},
+            {"BEFORE UPDATE OF Age30Days ON Creditors WHEN NEW.Age30Days <> 0", "Problem updating creditors ages", true},
+            {"BEFORE UPDATE OF BalCurr ON Creditors", "Problem updating creditors balances to ages", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        db->execute(QStringLiteral("CREATE TRIGGER failing %1 BEGIN SELECT RAISE(ABORT, 'no'); END")
+                            .arg(QString::fromLatin1(c.trigger)));
+        const FullAgeingResult r = fullRun(AgeingLedger::Creditors);
+        EXPECT_FALSE(r.completed);
+        ASSERT_TRUE(r.failure.has_value());
+        EXPECT_EQ(r.failure->text, QString::fromLatin1(c.message));
+        EXPECT_EQ(r.error.has_value(), c.error);
+        EXPECT_EQ(columns("Creditors", "Age", QStringLiteral("S1")), QStringLiteral("7 0 0 0 0"));
+        EXPECT_EQ(columns("Creditors", "Bal", QStringLiteral("S1")), QStringLiteral("8 0 0 0 0"));
+        sql("DROP TRIGGER failing");
+    }
+    // Without a failure the row of period 4 lands a bucket older as at period 5.
+    ASSERT_TRUE(fullRun(AgeingLedger::Creditors).completed);
+    EXPECT_EQ(columns("Creditors", "Bal", QStringLiteral("S1")), QStringLiteral("0 25 0 0 0"));
+}
+
 TEST_F(AgeingRunTest, ADateAfterTheCalendarStopsTheRunAndSaysWhy)
 {
     addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));

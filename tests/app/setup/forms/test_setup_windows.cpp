@@ -10,6 +10,7 @@
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/list_dispatch.h"
+#include "picklists/pick_drop_test.h"
 #include "period_end/forms/AccProcedures.h"
 #include "setup/forms/AccSetup.h"
 #include "setup/forms/CompanyDetails.h"
@@ -674,6 +675,42 @@ TEST_F(SetupWindowsTest, TheDefaultAccountsStandInTheirOrderWithTheirLabels)
                                   "DefaultDrsSettlement Default Debtors Settlement Discount",
                                   "DefaultCrsSettlement Default Creditors Settlement Discount",
                                   "txtRetainedIncome Retained Income Account"}));
+    // Each row's pick button is a picture button just left of its box.
+    const char *const pickButtons[] = {"btnDrsControl",        "btnCrsControl",        "btnSales",
+                                       "btnPurch",             "btnCarriageEarned",    "btnCarriagePaid",
+                                       "btnTradeDiscReceived", "btnTradeDiscAllowed",  "btnVATIn",
+                                       "btnVATOut",            "btnBank",              "btnDrsSettlementDisc",
+                                       "btnCrsSettlement",     "btnRetainedIncome"};
+    ASSERT_EQ(boxes.size(), 14);
+    for (int i = 0; i < 14; ++i) {
+        SCOPED_TRACE(pickButtons[i]);
+        auto *pick = frame->findChild<QAbstractButton *>(QString::fromLatin1(pickButtons[i]));
+        ASSERT_NE(pick, nullptr);
+        EXPECT_NE(qobject_cast<QToolButton *>(pick), nullptr) << "not a picture button";
+        EXPECT_FALSE(pick->icon().isNull());
+        EXPECT_TRUE(pick->text().isEmpty()) << pick->text().toStdString();
+        EXPECT_EQ(pick->toolTip(), QStringLiteral("Select Item"));
+        EXPECT_LE(pick->geometry().right(), boxes[i]->x());
+        EXPECT_LT(std::abs(pick->y() - boxes[i]->y()), 5);
+    }
+    tavtest::deleteLoadedForms();
+}
+
+// A row dropped on a default account: a ledger row gives the field its code;
+// a row of another list (a customer) is not taken.
+TEST_F(SetupWindowsTest, OnlyALedgerRowDroppedOnADefaultAccountIsTaken)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AccSetup *acc = openAccounts(msg);
+    ASSERT_NE(acc, nullptr);
+    auto *sales = acc->findChild<QLineEdit *>(QStringLiteral("DefaultSalesAccount"));
+    ASSERT_NE(sales, nullptr);
+    ASSERT_EQ(sales->text(), QString());
+    dropPickRow(sales, PickDrag{QStringLiteral("CustomersCode"), QStringLiteral("2000"), QStringLiteral("A customer")});
+    EXPECT_EQ(sales->text(), QString());
+    dropPickRow(sales, PickDrag{QStringLiteral("General LedgerCode"), QStringLiteral("2000"), QStringLiteral("Debtors")});
+    EXPECT_EQ(sales->text(), QStringLiteral("2000"));
+    EXPECT_TRUE(msg.done());
     tavtest::deleteLoadedForms();
 }
 
