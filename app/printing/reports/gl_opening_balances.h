@@ -1,7 +1,7 @@
 #pragma once
 // The general-ledger opening balances report: the smallest whole report, run
 // with nothing but the standard steps of a report job (GLOpenBalances.rpt over
-// the company's GeneralLedger, parameter CompanyName, the standard preview).
+// the company's opening-balance rows of LedTrans, parameter CompanyName, the standard preview).
 
 #include <QString>
 #include <memory>

@@ -145,8 +145,9 @@ TEST_F(AccountListsTest, CustomerDetailsListKeepsTheFilterAndTheStoredBuckets)
               QStringLiteral("000|C001;000|C003;001|C004"));
 }
 
-// The take-on lists' Print: customers and suppliers print their company's "OB"
-// rows, the ledger its opening balances; other lists print nothing here.
+// The take-on lists' Print: customers, suppliers and the ledger print their
+// company's "OB" rows (the ledger's as captured, not its accounts' balances
+// brought forward); other lists print nothing here.
 TEST_F(AccountListsTest, TakeOnListsPrintTheirOpeningBalances)
 {
     debtor("00", "000", "C001", "Cape Hardware");
@@ -157,6 +158,9 @@ TEST_F(AccountListsTest, TakeOnListsPrintTheirOpeningBalances)
     row("DrsTrans", "01", "000", "C001", "OB", d, "Opening Balance", "777.00", 0);
     row("CrsTrans", "00", "000", "S001", "OB", d, "Opening Balance", "-432.10", 0);
     account("00", "000", "1000", "Bank", "ASSET", {{"Actual0", cur("12.34")}});
+    row("LedTrans", "00", "000", "1000", "OB", d, "Opening Balance", "56.78", 0);
+    row("LedTrans", "00", "000", "1000", "JNL", d, "J1", "9.99", 1);
+    row("LedTrans", "01", "000", "1000", "OB", d, "Opening Balance", "888.88", 0);
 
     ASSERT_TRUE(bool(openingBalancePrintHook()));
     openingBalancePrintHook()(ListKind::DebtorsTakeOnBalances);
@@ -179,6 +183,10 @@ TEST_F(AccountListsTest, TakeOnListsPrintTheirOpeningBalances)
     ASSERT_EQ(previews().size(), 3);
     EXPECT_EQ(previews()[2]->windowTitle(), QStringLiteral("General Ledger Opening Balances"));
     EXPECT_EQ(previews()[2]->document()->rowCount(), 1);
+    text = printedText(previews()[2]);
+    EXPECT_TRUE(text.contains(money(cur("56.78")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Bank")));
+    for (const char *other : {"12.34", "9.99", "888.88"}) EXPECT_FALSE(text.contains(money(cur(other)))) << other;
 
     openingBalancePrintHook()(ListKind::UnitsAtCustomer);
     EXPECT_EQ(previews().size(), 3);

@@ -198,13 +198,18 @@ protected:
         return Database::open(tempPath(name), o);
     }
 
-    // GeneralLedger with the schema's column types; returns the accounts' balances by branch.
+    // GeneralLedger with the schema's column types, each account with its
+    // opening-balance row in LedTrans (Type "OB", what the ledger's opening
+    // balances report prints); returns the accounts' balances by branch.
     std::map<QString, std::vector<::Currency>> fillLedger(Database &db, int perBranch)
     {
         db.executeScript(QStringLiteral(
                 "CREATE TABLE IF NOT EXISTS GeneralLedger (ID INTEGER PRIMARY KEY, CompanyCode TEXT(2) NOT NULL,"
                 " BranchCode TEXT(3) NOT NULL, Code TEXT(10) NOT NULL, LedgName TEXT(50) COLLATE NOCASE, Type TEXT(50),"
-                " Actual0 CURRENCY NOT NULL DEFAULT 0)"));
+                " Actual0 CURRENCY NOT NULL DEFAULT 0);"
+                "CREATE TABLE IF NOT EXISTS LedTrans (ID INTEGER PRIMARY KEY, CompanyCode TEXT(2) NOT NULL,"
+                " BranchCode TEXT(3) NOT NULL, Code TEXT(10) NOT NULL, [Desc] TEXT(50), [Type] TEXT(2),"
+                " Amount CURRENCY NOT NULL DEFAULT 0)"));
         std::map<QString, std::vector<::Currency>> balances;
         int n = 0;
         for (const char *branch : {"000", "001", "002"}) {
@@ -225,6 +230,8 @@ protected:
         // Another company's account, never printed.
         db.execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName, Type, Actual0)"
                                   " VALUES ('01', '000', '9999', 'Other company', 'Asset', 5)"));
+        db.execute(QStringLiteral("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, [Desc], [Type], Amount) SELECT "
+                                  "CompanyCode, BranchCode, Code, LedgName, 'OB', Actual0 FROM GeneralLedger"));
         return balances;
     }
 

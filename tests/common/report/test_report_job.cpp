@@ -164,6 +164,9 @@ TEST_F(ReportJobTest, SelectionValuesWithQuotesSelectExactlyTheirRows)
         db->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName, Actual0) "
                                    "VALUES ('00', '000', '5000', ?, 1)"),
                     {Variant(n)});
+    // Their one opening-balance row, printed under each of their names.
+    db->execute(QStringLiteral("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, [Type], Amount) "
+                               "VALUES ('00', '000', '5000', 'OB', 1)"));
     struct Case {
         Criteria selection;
         int rows;
@@ -491,7 +494,7 @@ TEST_F(ReportJobTest, ConfirmedPrinterChoiceIsKeptAndPrints)
 
 TEST_F(ReportJobTest, ConnectionFailureWarnsAndPrintsNothing)
 {
-    auto db = openDb(QStringLiteral("company.tdb")); // no GeneralLedger table, no rpt attached
+    auto db = openDb(QStringLiteral("company.tdb")); // no ledger tables, no rpt attached
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(ExpectedBox{QStringLiteral("Reporting Setup Problem Detected"), vbOK,
                            QStringLiteral("Cannot connect report to the Tav database - check that the application is "

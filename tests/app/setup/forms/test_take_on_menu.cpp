@@ -344,3 +344,31 @@ TEST_F(TakeOnMenuTest, RecalculateAndCheckTakesTheRowBeingTyped)
 }
 
 } // namespace
+
+namespace {
+
+// A ledger opening balance typed over and "Recalculate And Check" pressed
+// straight from it: the check counts the amount the row shows.
+TEST_F(TakeOnMenuTest, TheLedgerCheckTakesTheRowBeingTyped)
+{
+    sql("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, [Transaction], [Type], Period, Amount) VALUES "
+        "('00', '000', '1000', 'Opening Balance', 'OB', 0, 100), ('00', '000', '2000', 'Opening Balance', 'OB', 0, -40)");
+    for (bool leaveGrid : {false, true}) {
+        SCOPED_TRACE(leaveGrid ? "grid left" : "editor open");
+        sql("UPDATE LedTrans SET Amount = 100 WHERE Code = '1000'");
+        SalesAgents *list = OpenTakeOnList(TakeOnLedger::GeneralLedger, [] { return QString(); });
+        QApplication::setActiveWindow(list->window());
+        list->grid()->setFocus();
+        // Amount (5) of account 1000 typed over: 40 balances the -40.
+        ASSERT_TRUE(typeGridRow(list->grid(), 0, {{5, QStringLiteral("40")}}));
+        if (leaveGrid) list->newYearButton()->setFocus();
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("General Ledger Opening Balances"), vbOK);
+        list->newYearButton()->click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(scalar("SELECT Amount FROM LedTrans WHERE Code = '1000'").toText(), QStringLiteral("40"));
+        tavtest::deleteLoadedForms();
+    }
+}
+
+} // namespace
