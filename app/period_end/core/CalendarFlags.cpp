@@ -6,12 +6,12 @@
 #include "db/sql_names.h"
 #include "db/transaction.h"
 
-std::optional<bool> togglePeriodFlag(Database &db, CalendarService &calendar, const QString &company, int period,
-                                     const QString &module)
+std::optional<bool> togglePeriodFlag(Database &db, CalendarService &calendar, const QString &company,
+                                     std::int64_t rowId, const QString &module)
 {
     std::optional<bool> open;
     for (const CalendarPeriod &row : calendar.current()) {
-        if (row.period != period) continue;
+        if (row.id != rowId) continue;
         open = !row.isOpenFor(module);
         Transaction t(db);
         db.execute(QStringLiteral("UPDATE FinancialCalendar SET %1 = ? WHERE ID = ? AND CompanyCode = ?")

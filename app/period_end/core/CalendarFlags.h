@@ -1,11 +1,13 @@
 #pragma once
 // Closing a period to further postings, per module, and opening it again: the
-// flag of the calendar row of that period (found by its Period, never by a
-// position), written in one short transaction; every CalendarService re-reads
-// it (this connection's at once, other clerks' by data_version), so the next
-// posting period look-up of every clerk sees it.
+// flag of one calendar row (found by its ID, never by a position or by its
+// period number, which a new financial year gives to another row), written in
+// one short transaction; every CalendarService re-reads it (this connection's
+// at once, other clerks' by data_version), so the next posting period look-up
+// of every clerk sees it.
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 class CalendarService;
@@ -15,8 +17,8 @@ class Database;
 inline const QString kCalendarModules[4] = {QStringLiteral("Debtors"), QStringLiteral("Creditors"),
                                             QStringLiteral("GeneralLedger"), QStringLiteral("Stock")};
 
-// Toggles the module's flag of the company's calendar row of period: an open
-// (or Null) flag closes, a closed one opens. Returns whether the period is
-// now open; none when the calendar has no row of that period.
-std::optional<bool> togglePeriodFlag(Database &db, CalendarService &calendar, const QString &company, int period,
-                                     const QString &module);
+// Toggles the module's flag of the company's calendar row rowId: an open (or
+// Null) flag closes, a closed one opens. Returns whether the period is now
+// open; none when the calendar no longer has that row.
+std::optional<bool> togglePeriodFlag(Database &db, CalendarService &calendar, const QString &company,
+                                     std::int64_t rowId, const QString &module);

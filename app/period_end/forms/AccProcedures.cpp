@@ -40,7 +40,8 @@
 namespace {
 
 const QString kInstance = keys::mainmenu::AccProceduresForm.toString();
-constexpr int kPeriodRole = Qt::UserRole + 1;
+// The calendar row (its ID) that a grid row shows.
+constexpr int kRowIdRole = Qt::UserRole + 1;
 const char *const kHeadings[5] = {"", "Debtors", "Creditors", "General Ledger", "Stock"};
 const int kWidths[5] = {1450, 700, 800, 1400, 700};
 
@@ -196,12 +197,12 @@ void AccProcedures::fillGrid()
         m_grid->setRowHeight(r, twipsToPixels(400));
         const QString month = p.endDate ? QLocale().toString(p.endDate->toQDate(), QStringLiteral("MMMM yyyy")) : QString();
         auto *heading = new QTableWidgetItem(month);
-        heading->setData(kPeriodRole, p.period);
+        heading->setData(kRowIdRole, qlonglong(p.id));
         heading->setFlags(Qt::ItemIsEnabled);
         m_grid->setItem(r, 0, heading);
         for (int c = 1; c <= 4; ++c) {
             auto *cell = new QTableWidgetItem;
-            cell->setData(kPeriodRole, p.period);
+            cell->setData(kRowIdRole, qlonglong(p.id));
             const bool open = p.isOpenFor(kCalendarModules[c - 1]);
             if (!open) cell->setIcon(QIcon(marker));
             cell->setData(Qt::AccessibleTextRole, open ? QStringLiteral("open") : QStringLiteral("closed"));
@@ -215,9 +216,11 @@ void AccProcedures::toggleCell(int row, int column)
     if (row < 1 || row > m_grid->rowCount() || column < 1 || column > 4) return;
     const QTableWidgetItem *cell = m_grid->item(row - 1, column);
     if (!cell) return;
-    const int period = cell->data(kPeriodRole).toInt();
+    // The row the clerk sees, even when another clerk's new financial year has
+    // since given its period number to another month.
+    const std::int64_t rowId = cell->data(kRowIdRole).toLongLong();
     try {
-        togglePeriodFlag(*m_db, calendarService(), programState().CurrentCompanyCode, period,
+        togglePeriodFlag(*m_db, calendarService(), programState().CurrentCompanyCode, rowId,
                          kCalendarModules[column - 1]);
     } catch (const std::exception &e) {
         Msg::show(QString(), QString::fromUtf8(e.what()));

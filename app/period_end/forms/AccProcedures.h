@@ -1,8 +1,8 @@
 #pragma once
 // "Routine Procedures": the console of the period-end work. The grid shows the
 // financial calendar, one column per module; a double click on a cell closes
-// that period to the module's postings or opens it again (the calendar row of
-// the period the grid row shows, by its Period). The buttons open the
+// that period to the module's postings or opens it again (the calendar row
+// the grid row shows, by its ID). The buttons open the
 // financial calendar list, prepare the recalculate window for a module, run
 // the customer and supplier ageing as at today's period (progress shown here),
 // and close off the previous year's income and expense. The grid is read
