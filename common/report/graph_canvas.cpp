@@ -154,7 +154,11 @@ void GraphCanvas::rebuild()
 {
     QChart *chart = m_view->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes()) chart->removeAxis(axis);
+    // A removed axis is handed back to its caller: the last graph's axes are deleted here.
+    for (QAbstractAxis *axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
     chart->setTitle(plain(m_spec.graphTitle));
     QFont titleFont = chart->titleFont();
     titleFont.setBold(true);

@@ -176,8 +176,9 @@ TEST_F(GraphCanvasTest, BarsBelowZeroAreDrawnBelowTheAxis)
             EXPECT_EQ(axis->min(), 0);
         }
     }
-    canvas->close();
+    canvas->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(GraphCanvas::exists());
 }
 
 // The chart draws its texts as rich text; names from the data ("<Unassigned>",
