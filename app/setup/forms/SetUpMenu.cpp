@@ -23,13 +23,14 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
-#include "errors/handle_error.h"
 #include "ui/FormRegistry.h"
 #include "ui/Pending.h"
 #include "ui/msg.h"
 
 #include <QMdiSubWindow>
 #include <QPushButton>
+
+#include <functional>
 
 namespace ks = keys::setup;
 
@@ -220,6 +221,22 @@ void SetUpMenu::ExitB_Click()
 
 namespace {
 
+// Every step of program set-up that reads or writes the company file runs
+// again while the clerk answers Yes to "Data Access Contention" (another
+// clerk may hold the rows a moment); No abandons program set-up and leaves
+// the windows it has already made as they are.
+bool runContended(const std::function<void()> &step)
+{
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const TavError &e) {
+            if (Msg::show(MastersMessages::dataAccessContention(e.description())) != vbYes) return false;
+        }
+    }
+}
+
 // Program set-up pressed again: the company details show the company's rows
 // read afresh from its first branch, and the accounts set-up and take-on
 // windows are hidden again until a button of the company details shows them.
@@ -231,13 +248,11 @@ void startSetupOver(Database &db, const QString &company)
             if (QWidget *window = formWindow(form)) window->hide();
     auto *details = qobject_cast<CompanyDetails *>(registry.find(keys::mainmenu::CompanyDetailsForm.toString()));
     if (!details) return;
-    try {
+    runContended([&] {
         const Variant first = db.scalar(
                 QStringLiteral("SELECT MIN(BranchCode) FROM [Company Setup] WHERE CompanyCode = ?"), {Variant(company)});
         if (!first.isNull()) details->showBranch(first.toText());
-    } catch (const TavError &e) {
-        HandleError(e, QStringLiteral("Program Setup"));
-    }
+    });
 }
 
 } // namespace
@@ -249,15 +264,13 @@ void ProgramSetup(SetUpMenu &menu)
     // beside it) again.
     const QString company = programState().CurrentCompanyCode;
     bool hasRow = true;
-    try {
-        hasRow = menu.database()
-                         .scalar(QStringLiteral("SELECT COUNT(*) FROM [Company Setup] WHERE CompanyCode = ?"),
-                                 {Variant(company)})
-                         .toLongLong() > 0;
-    } catch (const TavError &e) {
-        HandleError(e, QStringLiteral("Program Setup"));
+    if (!runContended([&] {
+            hasRow = menu.database()
+                             .scalar(QStringLiteral("SELECT COUNT(*) FROM [Company Setup] WHERE CompanyCode = ?"),
+                                     {Variant(company)})
+                             .toLongLong() > 0;
+        }))
         return;
-    }
     // Pressed again while the set-up windows are open: program set-up starts
     // over on them (below, once the rights have passed).
     const bool reopened = hasRow && FormRegistry::global().isOpen(keys::mainmenu::CompanyDetailsForm.toString());
@@ -269,23 +282,17 @@ void ProgramSetup(SetUpMenu &menu)
     // tested first, then the first row is added and the window opens on it.
     // The accounts set-up window is made (hidden) only after right 36: a clerk
     // without it never meets what that window says when it loads.
-    if (hasRow) CompanyDetails::open(menu.databasePtr(), false);
+    if (hasRow && !runContended([&] { CompanyDetails::open(menu.databasePtr(), false); })) return;
     for (int right : {36, 37}) {
         if (!HasAccess(right, true)) {
             closeSetupWindows();
             return;
         }
-        if (right == 36 && hasRow) CompanyDetails::prepareAccounts(menu.databasePtr());
+        if (right == 36 && hasRow && !runContended([&] { CompanyDetails::prepareAccounts(menu.databasePtr()); }))
+            return;
     }
     if (reopened) startSetupOver(menu.database(), company);
     if (hasRow) return;
-    for (;;) {
-        try {
-            EnsureCompanySetupRow(menu.database(), company);
-            break;
-        } catch (const TavError &e) {
-            if (Msg::show(MastersMessages::dataAccessContention(e.description())) != vbYes) return;
-        }
-    }
-    CompanyDetails::open(menu.databasePtr());
+    if (!runContended([&] { EnsureCompanySetupRow(menu.database(), company); })) return;
+    runContended([&] { CompanyDetails::open(menu.databasePtr()); });
 }
