@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMetaObject>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QWindow>
@@ -44,8 +46,9 @@ bool ClerkActions::isProgramsOwnWindow(const QWidget *w)
     }
 }
 
-bool ClerkActions::clickedInto(const QWidget *form, const QWidget *focus) const
+bool ClerkActions::clerkMovedInto(const QWidget *form, const QWidget *focus) const
 {
+    if (m_switchingByKeys) return true;
     if (focus && focus == m_focusedByMouse) return true;
     return QGuiApplication::mouseButtons() != Qt::NoButton && m_pressedForm == form;
 }
@@ -53,8 +56,24 @@ bool ClerkActions::clickedInto(const QWidget *form, const QWidget *focus) const
 bool ClerkActions::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::KeyPress: {
+        // The main window switches its windows on Ctrl+Tab (Ctrl+Shift+Tab
+        // back), once Ctrl is let go; any other key ends the switch.
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (k->modifiers() & Qt::ControlModifier))
+            m_switchingByKeys = true;
+        else if (k->key() != Qt::Key_Control && k->key() != Qt::Key_Shift)
+            m_switchingByKeys = false;
+        break;
+    }
+    case QEvent::KeyRelease:
+        // The switch happens as Ctrl is let go; it is over once that release is handled.
+        if (m_switchingByKeys && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Control)
+            QMetaObject::invokeMethod(this, [this] { m_switchingByKeys = false; }, Qt::QueuedConnection);
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        m_switchingByKeys = false;
         // A press is seen at the window it lands in, before the control under it takes the focus.
         if (qobject_cast<QWindow *>(watched)) {
             QWidget *w = QApplication::widgetAt(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());

@@ -6,6 +6,8 @@
 //  - the form a mouse press landed in, while the button is still down (a press
 //    on a sub-window's frame or title bar lands in the sub-window's form);
 //  - the control that last took the focus, when a click gave it;
+//  - the keys that switch between the main window's windows (Ctrl+Tab,
+//    Ctrl+Shift+Tab), from their press until the switch is done;
 //  - each window of the program's own (an MDI sub-window, a top-level window
 //    or dialog; not a pop-up list or a tool tip) shown or activated, told to
 //    whoever listens.
@@ -20,10 +22,11 @@ public:
     // The one watcher (its filter installed on the application the first time).
     static ClerkActions &instance();
 
-    // Whether the focus came to `focus`, in `form`, by the clerk's click into
-    // it: the control took the focus by the mouse, or a press (on a control, a
-    // frame or a title bar) is still down in that form.
-    bool clickedInto(const QWidget *form, const QWidget *focus) const;
+    // Whether the focus came to `focus`, in `form`, by the clerk's own move
+    // into it: the control took the focus by the mouse, a press (on a control,
+    // a frame or a title bar) is still down in that form, or the clerk is
+    // switching windows by the keys.
+    bool clerkMovedInto(const QWidget *form, const QWidget *focus) const;
 
     // The form a control stands on: the program's window it belongs to
     // (whatever holds that window: an MDI sub-window, the main window while it
@@ -45,4 +48,5 @@ private:
     using QObject::QObject;
     QPointer<QWidget> m_pressedForm;
     QPointer<QWidget> m_focusedByMouse; // the last control to take the focus, when a click gave it
+    bool m_switchingByKeys = false;     // Ctrl+Tab pressed, the switch it asks for not yet done
 };

@@ -69,9 +69,9 @@ private:
     // form (a box, a pick list opened from the grid: another MDI child, though
     // every MDI child has the main window for its window()) from which the
     // clerk goes on to the form rather than back to the grid. A window the
-    // focus goes to by the clerk's click into it, other than one that came up
-    // over the form, was open already: the clerk left the grid for it, and it
-    // may read the table. A button that leaves the row to its window is no
+    // focus goes to by the clerk's click into it or by the keys that switch
+    // windows (Ctrl+Tab), other than one that came up over the form, was open
+    // already: the clerk left the grid for it, and it may read the table. A button that leaves the row to its window is no
     // place the row is left for: a click gives it the focus before its press,
     // and its own handling decides (Exit asks first).
     void focusMoved(QWidget *old, QWidget *now)
@@ -89,7 +89,7 @@ private:
             const bool cameUpOver = std::any_of(m_over.cbegin(), m_over.cend(), [form](const QPointer<QWidget> &w) {
                 return w == form;
             });
-            if (cameUpOver || !ClerkActions::instance().clickedInto(form, now)) {
+            if (cameUpOver || !ClerkActions::instance().clerkMovedInto(form, now)) {
                 if (!cameUpOver) m_over.append(form);
                 return;
             }
