@@ -354,6 +354,10 @@ void CashBook::newEntry()
     m_date->setText(shortDate(vb::Date::today()));
     m_previousEntryDate = m_date->text();
     refreshGrid();
+    // A fresh layout shows the totals as plain 0.00; the lines stored show
+    // them in the currency format (refreshGrid).
+    for (QLabel *total : {m_totalDebit, m_totalCredit})
+        total->setText(vb::Format(Variant(Currency()), QStringLiteral("#,###,##0.00")));
 }
 
 void CashBook::closeLineWindows()
