@@ -496,11 +496,15 @@ void CashBook::pickLedger(const QString &code, const QString &name)
     const bool customer = isDebtorsControl();
     const bool control = customer || isCreditorsControl();
     m_sub->setEnabled(control);
-    if (control)
-        installMasterCodeTypeAhead(m_sub, customer ? QStringLiteral("Debtors") : QStringLiteral("Creditors"),
-                                   [this] { return NormaliseBranchCode(m_branch->text()); });
+    if (control) subAccountTypeAhead(customer);
     if (changed || !m_editingLine) m_sub->clear();
     m_lineAllocated = false;
+}
+
+void CashBook::subAccountTypeAhead(bool customer)
+{
+    installMasterCodeTypeAhead(m_sub, customer ? QStringLiteral("Debtors") : QStringLiteral("Creditors"),
+                               [this] { return NormaliseBranchCode(m_branch->text()); });
 }
 
 void CashBook::pickSubAccount(const QString &code, const QString &name)
@@ -1017,6 +1021,9 @@ void CashBook::Grid1_DblClick(int row)
     m_branchName->setText(LookupBranchName(*m_db, m_company, l.branch));
     const bool customer = isDebtorsControl();
     m_sub->setEnabled(customer || isCreditorsControl());
+    // The sub-account completes from the picked line's own list, whatever the
+    // line typed before it was on.
+    if (customer || isCreditorsControl()) subAccountTypeAhead(customer);
     if ((customer || isCreditorsControl()) && !l.subAccount.trimmed().isEmpty()) {
         if (!lookUpSubAccount(customer)) return;
     }
