@@ -1069,9 +1069,11 @@ void CashBook::dropItem(const PickDrag &drag)
     }
 }
 
+// The lists are built when first asked for: the customers list may not have
+// been built by the login.
 void CashBook::btnAccount_Click()
 {
-    if (CustPickList *list = pickList(PickListKind::GeneralLedger)) {
+    if (CustPickList *list = pickListInstance(PickListKind::GeneralLedger)) {
         list->showFor(windowTitle());
         list->codeSearchBox()->setText(m_ledger->text());
         list->codeSearchBox()->setFocus(Qt::OtherFocusReason);
@@ -1082,7 +1084,7 @@ void CashBook::btnSubAccount_Click()
 {
     const bool customer = isDebtorsControl();
     if (!customer && !isCreditorsControl()) return;
-    if (CustPickList *list = pickList(customer ? PickListKind::Customers : PickListKind::Suppliers)) {
+    if (CustPickList *list = pickListInstance(customer ? PickListKind::Customers : PickListKind::Suppliers)) {
         list->showFor(windowTitle());
         list->codeSearchBox()->setText(m_sub->text());
         list->codeSearchBox()->setFocus(Qt::OtherFocusReason);
