@@ -35,6 +35,7 @@
 #include "shell/core/PostingPeriods.h"
 #include "shell/core/program_state.h"
 #include "ui/Controls.h"
+#include "ui/Twips.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
@@ -60,6 +61,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QTimer>
@@ -147,7 +149,7 @@ void CashBook::buildControls()
         frameCaption = QStringLiteral("Edit/Capture Purchase Order Entries");
     m_frame1 = new QGroupBox(frameCaption, this);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
-    placeTwips(m_frame1, 120, 780, 9360, 2100);
+    placeTwips(m_frame1, 120, 780, 9360, 2000);
     QWidget *f = m_frame1;
     makeLabel(f, "Label8", QStringLiteral("For Branch"), 120, 300, 1000, 315);
     m_branch = makeTextBox(f, "BranchCode", 1200, 300, 600, 315);
@@ -192,7 +194,7 @@ void CashBook::buildControls()
 
     m_grid = new QTableWidget(0, ColumnCount, this);
     m_grid->setObjectName(QStringLiteral("Grid1"));
-    placeTwips(m_grid, 120, 2960, 9360, 2520);
+    placeTwips(m_grid, 120, 3060, 9360, 2420);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -215,19 +217,48 @@ void CashBook::buildControls()
         if (c >= 6) w = cellWidthTwips(m_grid, widestAmount, w);
         m_grid->setColumnWidth(c, int(std::ceil(w / 15.0)));
     }
-    for (int c = ColBucketCurrent; c < ColumnCount; ++c) m_grid->setColumnHidden(c, true);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Grid1_DblClick(row); });
-
-    m_capture = makeLabel(this, "Capture", cashBook ? QStringLiteral("Payments") : QStringLiteral("Debit    Credit"), 4200,
-                      5560, 1700, 315);
-    m_capture->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_totalDebit = makeLabel(this, "TotalDebit", QStringLiteral("0.00"), 6000, 5560, 1500, 315);
-    m_totalCredit = makeLabel(this, "TotalCredit", QStringLiteral("0.00"), 7600, 5560, 1500, 315);
+    // The totals stand below the amount columns: each column is as wide as
+    // its total needs for an entry's largest.
+    m_totalDebit = makeLabel(this, "TotalDebit", QStringLiteral("0.00"), 0, 0, 0, 0);
+    m_totalCredit = makeLabel(this, "TotalCredit", QStringLiteral("0.00"), 0, 0, 0, 0);
     for (QLabel *l : {m_totalDebit, m_totalCredit}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
     }
+    m_totalDebit->setText(vb::Format(Variant(Currency::fromDouble(9999999.99)), QStringLiteral("Currency")));
+    const int totalWidth = m_totalDebit->sizeHint().width();
+    m_totalDebit->setText(QStringLiteral("0.00"));
+    for (int c : {int(ColDebit), int(ColCredit)})
+        m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), totalWidth));
+
+    // The eight columns fit the grid whole, with room for the scroll bar of a
+    // long entry: what the widened date and amounts need is taken from the
+    // description (down to its heading), so the credit column is never cut off.
+    const int room = m_grid->width() - 2 * m_grid->frameWidth() -
+                     m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid);
+    int columns = 0;
+    for (int c = 0; c < 8; ++c) columns += m_grid->columnWidth(c);
+    if (columns > room) {
+        const int least = int(std::ceil(headingWidthTwips(m_grid, headers[ColDescription], 0) / 15.0));
+        m_grid->setColumnWidth(ColDescription,
+                               std::max(least, m_grid->columnWidth(ColDescription) - (columns - room)));
+    }
+    for (int c = ColBucketCurrent; c < ColumnCount; ++c) m_grid->setColumnHidden(c, true);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Grid1_DblClick(row); });
+
+    // The capture type ("Receipts", "Payments", "Debit    Credit") stands
+    // over the debit and credit columns, their totals below them.
+    int debitLeft = m_grid->x() + m_grid->frameWidth();
+    for (int c = 0; c < ColDebit; ++c) debitLeft += m_grid->columnWidth(c);
+    const int debitWidth = m_grid->columnWidth(ColDebit);
+    const int creditWidth = m_grid->columnWidth(ColCredit);
+    m_capture = makeLabel(this, "Capture", cashBook ? QStringLiteral("Payments") : QStringLiteral("Debit    Credit"), 0,
+                          0, 0, 0);
+    m_capture->setGeometry(debitLeft, twipsToPixels(2800), debitWidth + creditWidth, twipsToPixels(260));
+    m_capture->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    m_totalDebit->setGeometry(debitLeft, twipsToPixels(5560), debitWidth, twipsToPixels(315));
+    m_totalCredit->setGeometry(debitLeft + debitWidth, twipsToPixels(5560), creditWidth, twipsToPixels(315));
 
     m_accept = new QPushButton(QStringLiteral("&Accept"), this);
     m_accept->setObjectName(QStringLiteral("Accept"));
@@ -323,6 +354,10 @@ void CashBook::newEntry()
     m_date->setText(shortDate(vb::Date::today()));
     m_previousEntryDate = m_date->text();
     refreshGrid();
+    // A fresh layout shows the totals as plain 0.00; the lines stored show
+    // them in the currency format (refreshGrid).
+    for (QLabel *total : {m_totalDebit, m_totalCredit})
+        total->setText(vb::Format(Variant(Currency()), QStringLiteral("#,###,##0.00")));
 }
 
 void CashBook::closeLineWindows()
@@ -461,11 +496,15 @@ void CashBook::pickLedger(const QString &code, const QString &name)
     const bool customer = isDebtorsControl();
     const bool control = customer || isCreditorsControl();
     m_sub->setEnabled(control);
-    if (control)
-        installMasterCodeTypeAhead(m_sub, customer ? QStringLiteral("Debtors") : QStringLiteral("Creditors"),
-                                   [this] { return NormaliseBranchCode(m_branch->text()); });
+    if (control) subAccountTypeAhead(customer);
     if (changed || !m_editingLine) m_sub->clear();
     m_lineAllocated = false;
+}
+
+void CashBook::subAccountTypeAhead(bool customer)
+{
+    installMasterCodeTypeAhead(m_sub, customer ? QStringLiteral("Debtors") : QStringLiteral("Creditors"),
+                               [this] { return NormaliseBranchCode(m_branch->text()); });
 }
 
 void CashBook::pickSubAccount(const QString &code, const QString &name)
@@ -982,6 +1021,9 @@ void CashBook::Grid1_DblClick(int row)
     m_branchName->setText(LookupBranchName(*m_db, m_company, l.branch));
     const bool customer = isDebtorsControl();
     m_sub->setEnabled(customer || isCreditorsControl());
+    // The sub-account completes from the picked line's own list, whatever the
+    // line typed before it was on.
+    if (customer || isCreditorsControl()) subAccountTypeAhead(customer);
     if ((customer || isCreditorsControl()) && !l.subAccount.trimmed().isEmpty()) {
         if (!lookUpSubAccount(customer)) return;
     }
@@ -1027,9 +1069,11 @@ void CashBook::dropItem(const PickDrag &drag)
     }
 }
 
+// The lists are built when first asked for: the customers list may not have
+// been built by the login.
 void CashBook::btnAccount_Click()
 {
-    if (CustPickList *list = pickList(PickListKind::GeneralLedger)) {
+    if (CustPickList *list = pickListInstance(PickListKind::GeneralLedger)) {
         list->showFor(windowTitle());
         list->codeSearchBox()->setText(m_ledger->text());
         list->codeSearchBox()->setFocus(Qt::OtherFocusReason);
@@ -1040,7 +1084,7 @@ void CashBook::btnSubAccount_Click()
 {
     const bool customer = isDebtorsControl();
     if (!customer && !isCreditorsControl()) return;
-    if (CustPickList *list = pickList(customer ? PickListKind::Customers : PickListKind::Suppliers)) {
+    if (CustPickList *list = pickListInstance(customer ? PickListKind::Customers : PickListKind::Suppliers)) {
         list->showFor(windowTitle());
         list->codeSearchBox()->setText(m_sub->text());
         list->codeSearchBox()->setFocus(Qt::OtherFocusReason);

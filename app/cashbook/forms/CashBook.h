@@ -132,6 +132,8 @@ private:
     bool isDebtorsControl() const;
     bool isCreditorsControl() const;
     bool lookUpSubAccount(bool customer);
+    // The sub-account's codes complete from the customers or the suppliers.
+    void subAccountTypeAhead(bool customer);
     // The line in the fields with its signed amount (debit positive).
     CashBookLine lineFromFields(const Currency &amount) const;
     // Stores a finished line as line `slot` (0: a new line): the slot is the

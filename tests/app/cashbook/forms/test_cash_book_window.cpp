@@ -30,7 +30,11 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QFocusEvent>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 
 using cashbook::cur;
@@ -499,6 +503,42 @@ TEST_F(CashBookWindowTest, ADeclinedDateFromTheCalendarGivesWayToTheEntrysDate)
     ASSERT_EQ(f->entry().lineCount(), 2);
     EXPECT_EQ(f->entry().line(2).date, vb::Date(2024, 3, 15));
     EXPECT_EQ(f->entry().period(), 3);
+    EXPECT_TRUE(msg.done());
+}
+
+// The grid shows its eight columns whole, the credit included, with room for
+// the scroll bar of a long entry; the capture type stands over the debit and
+// credit columns and the totals below them, column by column.
+TEST_F(CashBookWindowTest, TheCaptureTypeStandsOverTheAmountColumnsWithTheirTotalsBelow)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *receipts = openReceipts();
+    CashBook *journal = CashBook::openJournal(db);
+    for (CashBook *f : {receipts, journal}) {
+        SCOPED_TRACE(f->windowTitle().toStdString());
+        QTableWidget *g = f->grid();
+        const int inside = g->x() + g->frameWidth();
+        int columns = 0;
+        for (int c = 0; c < 8; ++c) columns += g->columnWidth(c);
+        const int scrollBar = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+        EXPECT_LE(columns + scrollBar, g->width() - 2 * g->frameWidth());
+        int left6 = inside;
+        for (int c = 0; c < 6; ++c) left6 += g->columnWidth(c);
+        const int left7 = left6 + g->columnWidth(6);
+        const int right7 = left7 + g->columnWidth(7);
+        auto *capture = f->findChild<QLabel *>(QStringLiteral("Capture"));
+        ASSERT_NE(capture, nullptr);
+        EXPECT_NEAR(capture->x(), left6, 1);
+        EXPECT_NEAR(capture->geometry().right() + 1, right7, 2);
+        EXPECT_LE(capture->geometry().bottom(), g->y());
+        auto *debit = f->findChild<QLabel *>(QStringLiteral("TotalDebit"));
+        auto *credit = f->findChild<QLabel *>(QStringLiteral("TotalCredit"));
+        EXPECT_NEAR(debit->x(), left6, 1);
+        EXPECT_NEAR(debit->geometry().right() + 1, left7, 2);
+        EXPECT_NEAR(credit->x(), left7, 1);
+        EXPECT_NEAR(credit->geometry().right() + 1, right7, 2);
+        EXPECT_GE(debit->y(), g->geometry().bottom());
+    }
     EXPECT_TRUE(msg.done());
 }
 
