@@ -298,7 +298,8 @@ TEST_F(NonStockTest, RefusalsWriteNothing)
         const QString before = posting::dumpAll(*db);
         const NonStockResult r = postNonStock(*db, e);
         EXPECT_FALSE(r.posted);
-        ASSERT_FALSE(r.refusal.empty());
+        // One box each: a date in an earlier period of the previous year brings the posting's own warning alone.
+        ASSERT_EQ(r.refusal.size(), 1u);
         EXPECT_EQ(r.refusal.back().title, QString::fromLatin1(c.title));
         EXPECT_EQ(posting::dumpAll(*db), before);
     }
