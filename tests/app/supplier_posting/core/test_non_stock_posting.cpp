@@ -298,8 +298,38 @@ TEST_F(NonStockTest, RefusalsWriteNothing)
         const QString before = posting::dumpAll(*db);
         const NonStockResult r = postNonStock(*db, e);
         EXPECT_FALSE(r.posted);
-        ASSERT_FALSE(r.refusal.empty());
+        // One box each: a date in an earlier period of the previous year brings the posting's own warning alone.
+        ASSERT_EQ(r.refusal.size(), 1u);
         EXPECT_EQ(r.refusal.back().title, QString::fromLatin1(c.title));
+        EXPECT_EQ(posting::dumpAll(*db), before);
+    }
+}
+
+// A statement the database refuses part way (here the creditors control's
+// ledger row, after the supplier and its transaction were written) takes the
+// posting's own run-time message with the error's text, and rolls back all.
+TEST_F(NonStockTest, AStatementRefusedPartWayRollsBackUnderItsOwnMessage)
+{
+    for (const bool credit : {false, true}) {
+        SCOPED_TRACE(credit ? "return" : "purchase");
+        exec("DELETE FROM DrsCrsNonStock");
+        const NonStockEntry e = entry("115", {{"4000", "100"}}, QStringLiteral("NS-1"), credit);
+        exec("CREATE TRIGGER fail_ledger BEFORE INSERT ON LedTrans BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        const QString before = posting::dumpAll(*db);
+        AllocationResult a;
+        a.buckets[0] = e.total;
+        const NonStockResult r = credit ? postNonStock(*db, e, a) : postNonStock(*db, e);
+        exec("DROP TRIGGER fail_ledger");
+        EXPECT_FALSE(r.posted);
+        ASSERT_EQ(r.refusal.size(), 1u);
+        EXPECT_EQ(r.refusal[0].title, QStringLiteral("Transaction Not Updated"));
+        // The error's own description follows the two paragraphs.
+        const QString lead =
+                QStringLiteral("An error occurred updating your transaction!\n\nCorrect the error and try again!\n\n");
+        EXPECT_TRUE(r.refusal[0].text.startsWith(lead)) << r.refusal[0].text.toStdString();
+        EXPECT_GT(r.refusal[0].text.size(), lead.size());
+        EXPECT_EQ(r.refusal[0].icon, MsgIcon::Critical);
+        EXPECT_EQ(r.refusal[0].buttons, MsgButtons::OK);
         EXPECT_EQ(posting::dumpAll(*db), before);
     }
 }
