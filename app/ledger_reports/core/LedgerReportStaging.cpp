@@ -245,8 +245,10 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
                 "Terms, Facsimile FROM Debtors WHERE CompanyCode = ? AND ");
         Binds binds{Variant(c.company)};
         selection.appendSql(sql, binds);
+        // Without nil balances a statement leaves out only a customer whose
+        // buckets add up to exactly nil (the age analysis, half a cent).
         if (!c.includeNil && !c.singleCustomer && !group)
-            sql += QStringLiteral(" AND ABS(money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days)) > 0.005");
+            sql += QStringLiteral(" AND money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days) <> 0");
         run(db, sql, binds);
     }
 
@@ -420,8 +422,9 @@ StagedRun stageRemittance(Database &db, const ReportCriteria &c)
                 "PostAdd1, PostAdd2, PostAdd3, PostAdd4, PostCode, Terms FROM Creditors WHERE CompanyCode = ? AND ");
         Binds binds{Variant(c.company)};
         selection.appendSql(sql, binds);
+        // Without nil balances only a supplier whose buckets add up to exactly nil is left out.
         if (!c.includeNil && !c.singleCustomer)
-            sql += QStringLiteral(" AND ABS(money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days)) > 0.005");
+            sql += QStringLiteral(" AND money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days) <> 0");
         run(db, sql, binds);
     }
 

@@ -436,6 +436,55 @@ TEST_F(LedgerReportStagingTest, QuotedCodesSelectAsTyped)
               QStringList{QStringLiteral("O'N\"1|O'Neil \"Stores\"|Q1")});
 }
 
+// Without "Include Nil Balances" a statement or remittance run leaves out
+// only the accounts whose five buckets add up to exactly nil (the age
+// analyses leave out those within half a cent): an account that still owes a
+// fraction of a cent gets its statement or remittance advice, one whose
+// buckets cancel out does not.
+TEST_F(LedgerReportStagingTest, StatementsAndRemittancesLeaveOutOnlyAccountsAtExactlyNil)
+{
+    struct Case {
+        const char *code;
+        double earlier; // period 2, one bucket older as at period 3
+        double current; // period 3
+        bool printed;
+    };
+    const Case cases[] = {
+            {"OWES", 10.003, -10, true},  // buckets add up to 0.003
+            {"OWED", -10.004, 10, true},  // -0.004
+            {"NIL", 10, -10, false},      // the buckets cancel out
+            {"PLAIN", 0, 5, true},
+    };
+    for (const char *table : {"Debtors", "Creditors"}) {
+        const bool suppliers = QLatin1String(table) == QLatin1String("Creditors");
+        for (const Case &k : cases) {
+            const QString code = QString::fromLatin1(k.code);
+            account(table, code, code);
+            const QString trans = suppliers ? QStringLiteral("CrsTrans") : QStringLiteral("DrsTrans");
+            for (const auto &[period, amount] : {std::pair{2, k.earlier}, std::pair{3, k.current}}) {
+                if (amount == 0) continue;
+                db->execute(QStringLiteral("INSERT INTO %1 (CompanyCode, BranchCode, Code, [Date], [Transaction], "
+                                           "[Type], Amount, Period, AgeCurr) VALUES ('00', '000', ?, ?, 'T', 'IN', ?, "
+                                           "?, ?)")
+                                    .arg(trans),
+                            {Variant(code), Variant(monthEnd(2024, period)), Variant(Currency::fromDouble(amount)),
+                             Variant(period), Variant(Currency::fromDouble(amount))});
+            }
+        }
+        const ReportCriteria c = statements(suppliers ? ReportMode::Suppliers : ReportMode::Customers, 3);
+        ASSERT_FALSE(c.includeNil);
+        ASSERT_TRUE((suppliers ? stageRemittance(*db, c) : stageStatements(*db, c, false)).staged());
+        QStringList expected;
+        for (const Case &k : cases)
+            if (k.printed) expected << QString::fromLatin1(k.code);
+        expected.sort();
+        EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Code FROM rpt.%1 ORDER BY Code")
+                               .arg(suppliers ? QStringLiteral("Remittance") : QStringLiteral("Statements"))),
+                  expected)
+                << table;
+    }
+}
+
 // "Single customer only" in each run: the customer age analysis has no single
 // condition (every customer of the filters); the supplier one narrows to the
 // supplier only when a code is typed; a statement or remittance for one
