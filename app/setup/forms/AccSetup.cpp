@@ -35,6 +35,7 @@
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/format.h"
+#include "value/locale.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -242,6 +243,10 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     placeDataControl(this, m_binder, QString(), 2640, 660, 1692, 288);
 
     connect(m_binder, &RecordBinder::repositioned, this, &AccSetup::rowChanged);
+    m_binder->setValidateHook([this](RecordBinder::SaveReason) {
+        checkYearEndBeforeSave();
+        return true;
+    });
     onLostFocus(m_yearEnd, [this] { checkYearEnd(); }, this);
     EnterAsTab::installOnForm(this);
     // A box that refuses to be left (a year end that is no date, a code that is
@@ -404,6 +409,34 @@ void AccSetup::checkYearEnd()
         break;
     }
     m_checkingYearEnd = false;
+}
+
+void AccSetup::checkYearEndBeforeSave()
+{
+    // A year end written by a move (the data control's arrows, a branch picked
+    // in the company details) or by closing the window has not lost the focus:
+    // a date typed into it meets the same test as one left for another control.
+    // What is no date is refused by the save itself.
+    if (m_checkingYearEnd || !m_yearEnd->isEnabled() || programEnding() || !m_rs || m_rs->eof() || m_rs->bof())
+        return;
+    vb::Date typed;
+    if (!Locale::parseShortDate(m_yearEnd->text().trimmed(), typed)) return;
+    const Variant stored = m_rs->field(QStringLiteral("EndOfFinPeriod")).value();
+    if (!stored.isNull() && stored.toDate() == typed) return;
+    const QScopedValueRollback checking(m_checkingYearEnd, true);
+    const YearEndCheck r = checkFinancialYearEnd(*m_db, calendarService(), company(), m_yearEnd->text());
+    switch (r.outcome) {
+    case YearEndOutcome::NoCalendar:
+        Msg::show(StartupMessages::financialCalendarMissing());
+        Msg::show(SetupMessages::yearEndDisagrees());
+        break;
+    case YearEndOutcome::Differs:
+        m_yearEnd->setText(vb::Format(Variant(r.date), QStringLiteral("Short Date")));
+        break;
+    case YearEndOutcome::NotADate:
+    case YearEndOutcome::Accepted:
+        break;
+    }
 }
 
 void AccSetup::showInPlaceOf(QWidget *other)

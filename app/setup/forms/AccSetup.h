@@ -19,8 +19,10 @@
 //  - The year end, the current period and setup mode can be edited on the main
 //    branch "000" only. A year end equal to the calendar's last period end is
 //    written to the company's "000" row and the current period shown again; any
-//    other date is silently replaced by the calendar's; no date gives "Invalid
-//    Date" and keeps the focus; no calendar puts the company into setup mode.
+//    other date is silently replaced by the calendar's (also when the row is
+//    written by a move or the close before the box was left); no date gives
+//    "Invalid Date" and keeps the focus; no calendar puts the company into
+//    setup mode.
 //  - "Preview" previews the chosen invoice style on a sample invoice.
 
 #include "ui/MdiChild.h"
@@ -70,6 +72,9 @@ public:
     void commitTypedAccounts();
     // Leaving the year end.
     void checkYearEnd();
+    // Before the row is written by a move or the close: the same test for a
+    // year end that was typed and not left.
+    void checkYearEndBeforeSave();
 
 public slots:
     void Exit_Click();
