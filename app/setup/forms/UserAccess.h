@@ -54,6 +54,8 @@ protected:
 private:
     // The user of the boxes at the branch typed, loaded when that row exists (no offer to create it).
     void findUserQuietly();
+    // MarkSelected's write: false (after telling the clerk) when nothing was stored.
+    bool writeRight(int box, bool value);
     // A row of a list window let go over the user box / the branch box.
     void dropOnUsers(const PickDrag &drag);
     void dropOnBranchCode(const PickDrag &drag);
