@@ -233,10 +233,12 @@ void UserAccess::FindUser(const QString &userName, const QString &branchCode)
         showRights(*row);
         m_shown = {k.company, row->userName, k.branch};
         m_loaded = true;
+        m_offered = false;
         return;
     }
     // Not found: the row shown stays the window's user (its boxes stay, and a
     // box clicked still writes that row) until another user is loaded.
+    m_offered = true;
     if (Msg::show(SetupMessages::userNotFound(m_users->text(), branch)) != vbYes) return;
     CreateNewRecord *dialog = showCreateNewRecord(MasterRecordKind::User);
     if (dialog) {
@@ -260,6 +262,7 @@ void UserAccess::findUserQuietly()
     showRights(*row);
     m_shown = {company(), row->userName, key().branch};
     m_loaded = true;
+    m_offered = false;
 }
 
 void UserAccess::mousePressEvent(QMouseEvent *event)
@@ -305,7 +308,7 @@ void UserAccess::ApplyAccessToAllBranches()
 {
     // Only the rights of a user the window shows: before a user is loaded (or
     // after one was not found) the boxes belong to nobody in the user box.
-    if (!m_loaded) return;
+    if (!m_loaded || m_offered) return;
     if (Msg::show(SetupMessages::applyAccessToAll()) != vbYes) return;
     std::array<bool, 43> boxes{};
     for (size_t i = 0; i < m_boxes.size(); ++i) boxes[i] = m_boxes[i] && m_boxes[i]->isChecked();
@@ -320,7 +323,8 @@ void UserAccess::ApplyAccessToAllBranches()
 
 void UserAccess::DeleteUser()
 {
-    if (!m_loaded) return;
+    // Not while the user box names a user that was not found: the user shown is not the one named.
+    if (!m_loaded || m_offered) return;
     if (Msg::show(SetupMessages::deleteUser()) != vbYes) return;
     const bool all = Msg::show(SetupMessages::deleteFromAllBranches()) == vbYes;
     try {

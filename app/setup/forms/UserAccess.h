@@ -75,4 +75,7 @@ private:
     // apply-to-all act on it, not on a name or branch typed since it loaded.
     UserKey m_shown;
     bool m_filling = false; // boxes set by a load, not by the clerk
+    // The user box names a user not found (offered for making): the boxes
+    // still show m_shown, but apply-to-all and the deletes wait for a user found.
+    bool m_offered = false;
 };
