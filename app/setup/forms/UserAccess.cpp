@@ -103,9 +103,13 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
             placeTwips(check, 120, 260 + rows * 264, 1640, 264);
             m_boxes[size_t(b.box)] = check;
             const int index = b.box;
-            // A box changed by mouse or keyboard writes its right; a load does not.
-            connect(check, &QCheckBox::toggled, this, [this, index](bool on) {
-                if (!m_filling) MarkSelected(index, on);
+            // A box changed by mouse or keyboard writes its right; a load does
+            // not. A right that could not be stored goes back to what it showed.
+            connect(check, &QCheckBox::toggled, this, [this, check, index](bool on) {
+                if (m_filling || !m_loaded || writeRight(index, on)) return;
+                m_filling = true;
+                check->setChecked(!on);
+                m_filling = false;
             });
             ++rows;
         }
@@ -229,9 +233,12 @@ void UserAccess::FindUser(const QString &userName, const QString &branchCode)
         showRights(*row);
         m_shown = {k.company, row->userName, k.branch};
         m_loaded = true;
+        m_offered = false;
         return;
     }
-    m_loaded = false;
+    // Not found: the row shown stays the window's user (its boxes stay, and a
+    // box clicked still writes that row) until another user is loaded.
+    m_offered = true;
     if (Msg::show(SetupMessages::userNotFound(m_users->text(), branch)) != vbYes) return;
     CreateNewRecord *dialog = showCreateNewRecord(MasterRecordKind::User);
     if (dialog) {
@@ -255,6 +262,7 @@ void UserAccess::findUserQuietly()
     showRights(*row);
     m_shown = {company(), row->userName, key().branch};
     m_loaded = true;
+    m_offered = false;
 }
 
 void UserAccess::mousePressEvent(QMouseEvent *event)
@@ -267,22 +275,32 @@ void UserAccess::mousePressEvent(QMouseEvent *event)
     MdiChild::mousePressEvent(event);
 }
 
-void UserAccess::MarkSelected(int box, bool value)
+void UserAccess::MarkSelected(int box, bool value) { writeRight(box, value); }
+
+bool UserAccess::writeRight(int box, bool value)
 {
     // Before a user is loaded nothing is written.
-    if (!m_loaded) return;
+    if (!m_loaded) return false;
     try {
-        markSelected(*m_db, m_shown, box, value);
+        // No row written for a box that has a right: another clerk removed the
+        // user shown since it was loaded, and the clerk is told so.
+        if (!markSelected(*m_db, m_shown, box, value) && userAccessBox(box)) {
+            HandleError(3167, kLocation);
+            return false;
+        }
     } catch (const TavError &e) {
         HandleError(e, kLocation);
+        return false;
     }
+    return true;
 }
 
 void UserAccess::toggleFrame(RightsFrame frame)
 {
     if (!m_loaded) return;
+    // The first right that cannot be written ends the turn.
     for (const UserAccessBox &b : UserAccessCatalogue())
-        if (b.frame == frame) MarkSelected(b.box, !m_boxes[size_t(b.box)]->isChecked());
+        if (b.frame == frame && !writeRight(b.box, !m_boxes[size_t(b.box)]->isChecked())) break;
     FindUser(m_users->text(), m_branchCode->text());
 }
 
@@ -290,7 +308,7 @@ void UserAccess::ApplyAccessToAllBranches()
 {
     // Only the rights of a user the window shows: before a user is loaded (or
     // after one was not found) the boxes belong to nobody in the user box.
-    if (!m_loaded) return;
+    if (!m_loaded || m_offered) return;
     if (Msg::show(SetupMessages::applyAccessToAll()) != vbYes) return;
     std::array<bool, 43> boxes{};
     for (size_t i = 0; i < m_boxes.size(); ++i) boxes[i] = m_boxes[i] && m_boxes[i]->isChecked();
@@ -305,7 +323,8 @@ void UserAccess::ApplyAccessToAllBranches()
 
 void UserAccess::DeleteUser()
 {
-    if (!m_loaded) return;
+    // Not while the user box names a user that was not found: the user shown is not the one named.
+    if (!m_loaded || m_offered) return;
     if (Msg::show(SetupMessages::deleteUser()) != vbYes) return;
     const bool all = Msg::show(SetupMessages::deleteFromAllBranches()) == vbYes;
     try {

@@ -54,6 +54,8 @@ protected:
 private:
     // The user of the boxes at the branch typed, loaded when that row exists (no offer to create it).
     void findUserQuietly();
+    // MarkSelected's write: false (after telling the clerk) when nothing was stored.
+    bool writeRight(int box, bool value);
     // A row of a list window let go over the user box / the branch box.
     void dropOnUsers(const PickDrag &drag);
     void dropOnBranchCode(const PickDrag &drag);
@@ -73,4 +75,7 @@ private:
     // apply-to-all act on it, not on a name or branch typed since it loaded.
     UserKey m_shown;
     bool m_filling = false; // boxes set by a load, not by the clerk
+    // The user box names a user not found (offered for making): the boxes
+    // still show m_shown, but apply-to-all and the deletes wait for a user found.
+    bool m_offered = false;
 };

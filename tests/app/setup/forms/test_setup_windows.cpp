@@ -401,7 +401,8 @@ TEST_F(SetupWindowsTest, AMissingUserIsOfferedAndNoLeavesEverythingAsItWas)
 // A user missing at the branch shown and not made (No): the boxes still show
 // the last user loaded, so applying them to the name typed would hand that
 // user's rights to every row of the name, and a blank password box would
-// blank its stored passwords. Nothing is asked and nothing is written.
+// blank its stored passwords; a delete would remove a user the box does not
+// name. Nothing is asked, written or deleted.
 TEST_F(SetupWindowsTest, ApplyToAllBeforeAUserIsLoadedWritesNothing)
 {
     addUser(QStringLiteral("VOLE"), QStringLiteral("vpw"), {1, 2, 40});
@@ -415,8 +416,9 @@ TEST_F(SetupWindowsTest, ApplyToAllBeforeAUserIsLoadedWritesNothing)
     form->setUser(QStringLiteral("BOB"));
     msg.expect(QStringLiteral("User Not Found"), vbNo);
     form->FindUser(QStringLiteral("BOB"), QStringLiteral("000"));
-    ASSERT_FALSE(form->loaded());
+    ASSERT_TRUE(form->loaded()); // VOLE's row, still the one the boxes show
     form->ApplyAccessToAllBranches();
+    form->DeleteUser();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(msg.shown().size(), 1);
     EXPECT_TRUE(PasswordHash::verify(QStringLiteral("pw"),
@@ -425,6 +427,7 @@ TEST_F(SetupWindowsTest, ApplyToAllBeforeAUserIsLoadedWritesNothing)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserName = 'BOB' AND CustMasterView <> 0 AND "
                                    "CustSetupAreas = 0")),
               1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Users")), 2);
     formWindow(form)->close();
 }
 
