@@ -5,6 +5,7 @@
 #include "db/maintenance.h"
 #include "db/sessions.h"
 #include "schema/schema_builder.h"
+#include "schema/schema_upgrade.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -138,8 +139,12 @@ std::optional<MsgRequest> restoreFileRefusal(const QString &pathText)
             OpenOptions o;
             o.readOnly = true;
             auto db = Database::open(path, o);
+            // A file of an older version the start-up upgrades (a backup made
+            // before the program was updated) is restored; the next start
+            // upgrades it after keeping its own copy.
             const int version = templateVersion(*db);
-            if (version != kSchemaVersion)
+            const TemplateStatus status = templateStatus(version);
+            if (status != TemplateStatus::Current && status != TemplateStatus::Upgradable)
                 problem = QStringLiteral("was made by another version of the program (template version %1, this "
                                          "program uses %2)")
                                   .arg(version)

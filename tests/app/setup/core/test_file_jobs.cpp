@@ -8,6 +8,8 @@
 
 #include "db/maintenance.h"
 #include "db/sessions.h"
+#include "schema/schema_upgrade.h"
+#include "schema_fixtures.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -128,16 +130,35 @@ TEST_F(FileJobsTest, RestoreRefusesAMissingDamagedOrForeignFileBeforeAnythingClo
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(8192, char(0x5A)));
     }
-    const QString older = tempPath(QStringLiteral("older.db"));
-    backupDatabase(dbPath, older);
-    Database::open(older)->execute(QStringLiteral("PRAGMA user_version = 7"));
-    for (const QString &path : {tempPath(QStringLiteral("missing.db")), damaged, older}) {
+    // Older than the oldest version the start-up upgrades, and newer than this program.
+    const QString tooOld = tempPath(QStringLiteral("too-old.db"));
+    backupDatabase(dbPath, tooOld);
+    Database::open(tooOld)->execute(QStringLiteral("PRAGMA user_version = %1").arg(kOldestUpgradableVersion - 1));
+    const QString newer = tempPath(QStringLiteral("newer.db"));
+    backupDatabase(dbPath, newer);
+    Database::open(newer)->execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion + 1));
+    for (const QString &path : {tempPath(QStringLiteral("missing.db")), damaged, tooOld, newer}) {
         SCOPED_TRACE(path.toStdString());
         const auto refusal = restoreFileRefusal(path);
         ASSERT_TRUE(refusal);
         EXPECT_EQ(refusal->title, QStringLiteral("Invalid Restore File"));
     }
     EXPECT_TRUE(db->isOpen());
+}
+
+// A backup made before the program was updated is of an older template
+// version, which the next start upgrades (after its own copy): it is restored.
+TEST_F(FileJobsTest, RestoreTakesABackupOfAnOlderVersionTheStartUpUpgrades)
+{
+    const QString older = tempPath(QStringLiteral("before-update.db"));
+    schema_fixtures::createDatabase(kOldestUpgradableVersion, TemplateKind::Company, older);
+    EXPECT_FALSE(restoreFileRefusal(older));
+    closeDatabases();
+    const std::vector<MsgRequest> out = runFileJob(request(FileJob::Restore, older));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].title, QStringLiteral("Backup Succesfull"));
+    EXPECT_EQ(fileTemplateVersion(dbPath), kOldestUpgradableVersion);
+    EXPECT_EQ(templateStatus(fileTemplateVersion(dbPath)), TemplateStatus::Upgradable);
 }
 
 TEST_F(FileJobsTest, RestoreReplacesTheCompanyDatabase)
