@@ -55,8 +55,10 @@ QString restoreOldCopyPath(const QString &databasePath, const QDateTime &when)
 
 std::vector<CompactTarget> compactTargets(const FileJobRequest &request)
 {
-    std::vector<CompactTarget> targets{{request.databasePath, request.path}};
-    const QString folder = QFileInfo(request.path).absolutePath();
+    // The box's path as the checks and the question take it, without the blanks typed around it.
+    const QString oldCopy = request.path.trimmed();
+    std::vector<CompactTarget> targets{{request.databasePath, oldCopy}};
+    const QString folder = QFileInfo(oldCopy).absolutePath();
     for (const QString &other : request.otherDatabases)
         targets.push_back({other, QDir(folder).filePath(QFileInfo(other).fileName())});
     return targets;

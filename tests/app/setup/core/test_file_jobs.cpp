@@ -217,6 +217,21 @@ TEST_F(FileJobsTest, CompactionKeepsTheOldCopyAndTheDatabaseAtItsPath)
     }
 }
 
+// The box's path as the checks and the question took it: blanks typed around
+// it name no other file.
+TEST_F(FileJobsTest, CompactionTakesTheOldCopyPathWithoutTheBlanksAroundIt)
+{
+    const QString old = tempPath(QStringLiteral("Old.db"));
+    const FileJobRequest r = request(FileJob::Compact, QStringLiteral("  ") + old + QStringLiteral(" "));
+    EXPECT_FALSE(fileJobRefusal(r));
+    closeDatabases();
+    const auto messages = runFileJob(r);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Compact Succesfull")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.startsWith(old + QStringLiteral("\n\n"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(checkIntegrity(old).isEmpty());
+}
+
 TEST_F(FileJobsTest, AnotherLiveSessionRefusesTheJob)
 {
     const std::int64_t own = Sessions::registerSession(*db, QStringLiteral("ANNA"));
