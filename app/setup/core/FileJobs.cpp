@@ -5,6 +5,7 @@
 #include "db/maintenance.h"
 #include "db/sessions.h"
 #include "schema/schema_builder.h"
+#include "schema/schema_upgrade.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -54,8 +55,10 @@ QString restoreOldCopyPath(const QString &databasePath, const QDateTime &when)
 
 std::vector<CompactTarget> compactTargets(const FileJobRequest &request)
 {
-    std::vector<CompactTarget> targets{{request.databasePath, request.path}};
-    const QString folder = QFileInfo(request.path).absolutePath();
+    // The box's path as the checks and the question take it, without the blanks typed around it.
+    const QString oldCopy = request.path.trimmed();
+    std::vector<CompactTarget> targets{{request.databasePath, oldCopy}};
+    const QString folder = QFileInfo(oldCopy).absolutePath();
     for (const QString &other : request.otherDatabases)
         targets.push_back({other, QDir(folder).filePath(QFileInfo(other).fileName())});
     return targets;
@@ -138,8 +141,12 @@ std::optional<MsgRequest> restoreFileRefusal(const QString &pathText)
             OpenOptions o;
             o.readOnly = true;
             auto db = Database::open(path, o);
+            // A file of an older version the start-up upgrades (a backup made
+            // before the program was updated) is restored; the next start
+            // upgrades it after keeping its own copy.
             const int version = templateVersion(*db);
-            if (version != kSchemaVersion)
+            const TemplateStatus status = templateStatus(version);
+            if (status != TemplateStatus::Current && status != TemplateStatus::Upgradable)
                 problem = QStringLiteral("was made by another version of the program (template version %1, this "
                                          "program uses %2)")
                                   .arg(version)

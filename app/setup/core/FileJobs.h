@@ -7,7 +7,8 @@
 //   3. the question before the job (overwrite an existing backup or old copy;
 //      replace the company database by the restore file): nothing is deleted;
 //   4. a restore file is a sound company database of this program's template
-//      version (one of another version would be refused at the next start);
+//      version, or of an older one the next start upgrades (one too old or too
+//      new would be refused at the next start);
 //   5. no other live session works in the company database.
 // Then the shutdown question; after Yes the caller closes every database and
 // runs the job (runFileJob), which reports success or failure as messages;

@@ -242,11 +242,16 @@ void DataMaintenance::runJob(FileJob job)
             Msg::show(*refusal);
             return;
         }
-    if (auto refusal = databaseInUseRefusal(*m_db, Sessions::currentSessionId())) {
-        Msg::show(*refusal);
-        return;
-    }
+    // Other clerks in the database: asked before the shutdown question, and
+    // again after it, for one who logged in while it waited for its answer.
+    const auto refusedInUse = [this] {
+        const auto refusal = databaseInUseRefusal(*m_db, Sessions::currentSessionId());
+        if (refusal) Msg::show(*refusal);
+        return refusal.has_value();
+    };
+    if (refusedInUse()) return;
     if (Msg::show(shutdownQuestion()) != vbYes) return;
+    if (refusedInUse()) return;
 
     // Every database closes before the files are touched. The hourglass shows
     // while the files are closed and copied, and the pointer is back to normal

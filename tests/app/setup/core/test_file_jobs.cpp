@@ -8,6 +8,8 @@
 
 #include "db/maintenance.h"
 #include "db/sessions.h"
+#include "schema/schema_upgrade.h"
+#include "schema_fixtures.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -128,16 +130,35 @@ TEST_F(FileJobsTest, RestoreRefusesAMissingDamagedOrForeignFileBeforeAnythingClo
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(8192, char(0x5A)));
     }
-    const QString older = tempPath(QStringLiteral("older.db"));
-    backupDatabase(dbPath, older);
-    Database::open(older)->execute(QStringLiteral("PRAGMA user_version = 7"));
-    for (const QString &path : {tempPath(QStringLiteral("missing.db")), damaged, older}) {
+    // Older than the oldest version the start-up upgrades, and newer than this program.
+    const QString tooOld = tempPath(QStringLiteral("too-old.db"));
+    backupDatabase(dbPath, tooOld);
+    Database::open(tooOld)->execute(QStringLiteral("PRAGMA user_version = %1").arg(kOldestUpgradableVersion - 1));
+    const QString newer = tempPath(QStringLiteral("newer.db"));
+    backupDatabase(dbPath, newer);
+    Database::open(newer)->execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion + 1));
+    for (const QString &path : {tempPath(QStringLiteral("missing.db")), damaged, tooOld, newer}) {
         SCOPED_TRACE(path.toStdString());
         const auto refusal = restoreFileRefusal(path);
         ASSERT_TRUE(refusal);
         EXPECT_EQ(refusal->title, QStringLiteral("Invalid Restore File"));
     }
     EXPECT_TRUE(db->isOpen());
+}
+
+// A backup made before the program was updated is of an older template
+// version, which the next start upgrades (after its own copy): it is restored.
+TEST_F(FileJobsTest, RestoreTakesABackupOfAnOlderVersionTheStartUpUpgrades)
+{
+    const QString older = tempPath(QStringLiteral("before-update.db"));
+    schema_fixtures::createDatabase(kOldestUpgradableVersion, TemplateKind::Company, older);
+    EXPECT_FALSE(restoreFileRefusal(older));
+    closeDatabases();
+    const std::vector<MsgRequest> out = runFileJob(request(FileJob::Restore, older));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].title, QStringLiteral("Backup Succesfull"));
+    EXPECT_EQ(fileTemplateVersion(dbPath), kOldestUpgradableVersion);
+    EXPECT_EQ(templateStatus(fileTemplateVersion(dbPath)), TemplateStatus::Upgradable);
 }
 
 TEST_F(FileJobsTest, RestoreReplacesTheCompanyDatabase)
@@ -194,6 +215,21 @@ TEST_F(FileJobsTest, CompactionKeepsTheOldCopyAndTheDatabaseAtItsPath)
         EXPECT_TRUE(checkIntegrity(path).isEmpty());
         EXPECT_EQ(Database::open(path)->scalar(QStringLiteral("SELECT count(*) FROM Debtors")).toLongLong(), 1);
     }
+}
+
+// The box's path as the checks and the question took it: blanks typed around
+// it name no other file.
+TEST_F(FileJobsTest, CompactionTakesTheOldCopyPathWithoutTheBlanksAroundIt)
+{
+    const QString old = tempPath(QStringLiteral("Old.db"));
+    const FileJobRequest r = request(FileJob::Compact, QStringLiteral("  ") + old + QStringLiteral(" "));
+    EXPECT_FALSE(fileJobRefusal(r));
+    closeDatabases();
+    const auto messages = runFileJob(r);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Compact Succesfull")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.startsWith(old + QStringLiteral("\n\n"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(checkIntegrity(old).isEmpty());
 }
 
 TEST_F(FileJobsTest, AnotherLiveSessionRefusesTheJob)

@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -166,6 +168,46 @@ TEST_F(DataMaintenanceTest, AnotherClerkInTheDatabaseRefusesTheJobBeforeTheShutd
     EXPECT_TRUE(msg.done());
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_TRUE(db->isOpen());
+}
+
+// A clerk who logs in while the shutdown question waits for its answer is
+// found before anything closes: the file is not replaced under that clerk.
+TEST_F(DataMaintenanceTest, AClerkWhoLogsInWhileTheShutdownQuestionWaitsRefusesTheJob)
+{
+    DataMaintenance *w = open();
+    const QString saved = tempPath(QStringLiteral("Saved.db"));
+    backupDatabase(dbPath, saved);
+    DataMaintenanceStore::setValue(*db, u"RestorePath", Variant(saved));
+    w->box(QStringLiteral("RestorePath"))->setText(saved);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("WARNING - OVERWRITE EXISTING DATABASE"), vbYes);
+    msg.expect(QStringLiteral("WARNING - Tavora Shutdown"), vbYes);
+    msg.expect(ExpectedBox{QStringLiteral("Database In Use"), vbOK,
+                           QStringLiteral("Other users are working in this database: BOB."), MsgIcon::Exclamation,
+                           MsgButtons::OK});
+    // BOB logs in while the shutdown question is on the screen.
+    struct LogsInAtTheQuestion final : MessageSink {
+        ScriptedMsg &boxes;
+        Database &company;
+        explicit LogsInAtTheQuestion(ScriptedMsg &m, Database &d) : boxes(m), company(d) {}
+        int show(const MsgRequest &box) override
+        {
+            if (box.title == QStringLiteral("WARNING - Tavora Shutdown"))
+                Sessions::registerSession(company, QStringLiteral("BOB"));
+            return boxes.show(box);
+        }
+        std::optional<QString> input(const InputRequest &box) override { return boxes.input(box); }
+    } clerk(msg, *db);
+    MessageSink *before = setMessageSink(&clerk);
+    ScopedExitFunction exitFunction;
+    EXPECT_NO_THROW(button(w, "RestoreB")->click());
+    setMessageSink(before);
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(db->isOpen());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Users WHERE UserName = 'ANNA'")), 1);
+    EXPECT_TRUE(QDir(QFileInfo(dbPath).absolutePath())
+                        .entryList({QFileInfo(dbPath).completeBaseName() + QStringLiteral(" before restore *")})
+                        .isEmpty());
 }
 
 TEST_F(DataMaintenanceTest, ARestoreFromAMissingFileIsRefusedBeforeAnythingCloses)
