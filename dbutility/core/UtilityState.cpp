@@ -44,7 +44,8 @@ void openUtilityDatabase(const QString &path)
         if (!QFileInfo(folder).isDir()) throwTavError(3044, path);
         closeUtilityDatabase();
         UtilityDB().dbaseFolder = folder;
-        UtilityDB().path = path;
+        // A dBase table's path names its folder: that is what is open.
+        UtilityDB().path = isDBaseTablePath(path) ? folder : path;
         return;
     }
     closeUtilityDatabase();

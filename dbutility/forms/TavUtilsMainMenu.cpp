@@ -148,7 +148,7 @@ void TavUtilsMainMenu::openDatabase(const QString &commandLine)
         DatabaseForm::prepareMain();
         DatabaseForm::closeWorkingWindows(); // they worked on the database this one replaces
         openUtilityDatabase(path);
-        OpenDatabaseForm(path);
+        OpenDatabaseForm(UtilityDB().path);
     } catch (const TavError &e) {
         handleOpenError(e);
     }

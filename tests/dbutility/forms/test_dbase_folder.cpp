@@ -94,6 +94,7 @@ TEST_F(DbaseFolderTest, AFolderOrATableOfItOpensTheFolderReadOnly)
     EXPECT_TRUE(UtilityDB().isDbaseFolder());
     EXPECT_FALSE(UtilityDB().isOpen());
     EXPECT_EQ(UtilityDB().dbaseFolder, QDir(folder).absolutePath());
+    EXPECT_EQ(UtilityDB().path, QDir(folder).absolutePath()); // the folder is what is open
     closeUtilityDatabase();
     EXPECT_FALSE(UtilityDB().isDbaseFolder());
 }
