@@ -253,6 +253,17 @@ void JobCostingMenu::btnContracts_Click() { OpenContractsList(); }
 
 void JobCostingMenu::btnCostLedgerEntries_Click()
 {
+    // An entry window already open (the clerk's own entries, or a document
+    // line's allocation under way) is brought forward as it stands: preparing
+    // it afresh would wipe what is typed in it and cut a document line off
+    // from its allocation.
+    if (auto *open = FormRegistry::global().find<JobCostLedgerCapture>(kj::CostLedgerCaptureForm.toString())) {
+        if (QWidget *window = formWindow(open)) {
+            window->raise();
+            window->activateWindow();
+        }
+        return;
+    }
     JobCostLedgerCapture::openUnassisted(m_db, programState().CurrentCompanyCode, programState().CurrentUserName);
 }
 

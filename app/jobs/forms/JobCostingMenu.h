@@ -24,6 +24,10 @@
 // No list of the four deletes rows. The structure lists check their right
 // first (24 parent accounts, 25 account types and departments; refused: the
 // warning, nothing opens).
+//
+// "Cost Ledger Entries" opens the allocation window for entries of the
+// clerk's own; while that window is open (in either use) the button brings
+// it forward as it stands.
 
 #include "ui/MdiChild.h"
 

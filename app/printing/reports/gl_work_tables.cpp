@@ -236,8 +236,10 @@ LedgerBuild buildTwelveMonthData(Database &db, CalendarService &calendar, const 
                             "CURRENCY, Actual9 CURRENCY, Actual10 CURRENCY, Actual11 CURRENCY, Actual12 CURRENCY)"));
     db.execute(sql, binds);
     out.heading = heading + QStringLiteral(" For The Year Ended ") + reportDate(yearEnd);
+    // An archive's page names its own year's last period, as its heading does.
+    const bool archive = c.dataSource == GLDataSource::Archive1 || c.dataSource == GLDataSource::Archive2;
     out.forPeriodEnded = c.toPeriod.trimmed() + QStringLiteral("    ") +
-                         reportDate(ledgerPeriodEndDate(calendar, Periods::LastOfYear));
+                         reportDate(archive ? yearEnd : ledgerPeriodEndDate(calendar, Periods::LastOfYear));
     return out;
 }
 

@@ -367,6 +367,8 @@ TEST_F(GLReportsTest, TwelveMonthTrialBalanceSources)
               QStringLiteral("1000|Bank last year|40|7.25"));
     EXPECT_EQ(built.heading, QStringLiteral("12 Month Trial Balance Previous Year For The Year Ended ") +
                                      reportDate(vb::DateSerial(2023, 12, 31)));
+    // The page's "Period ended" names the archive year's period 12 too, not the current year's.
+    EXPECT_EQ(built.forPeriodEnded, QStringLiteral("12    ") + reportDate(vb::DateSerial(2023, 12, 31)));
 
     // With a calendar of its own the archive year ends where that calendar's
     // last period ends: a year to the end of a leap February.
@@ -381,6 +383,7 @@ TEST_F(GLReportsTest, TwelveMonthTrialBalanceSources)
     ASSERT_TRUE(built.built());
     EXPECT_EQ(built.heading, QStringLiteral("12 Month Trial Balance Previous Year For The Year Ended ") +
                                      reportDate(vb::DateSerial(2024, 2, 29)));
+    EXPECT_EQ(built.forPeriodEnded, QStringLiteral("12    ") + reportDate(vb::DateSerial(2024, 2, 29)));
 
     // The print: the twelve-month layout with the closing balance and totals.
     c.dataSource = GLDataSource::Actual;
