@@ -153,10 +153,27 @@ void ImportDataForm::layOutRows()
         m_labels.push_back(label);
         m_combos.push_back(combo);
     }
+    // The source names stand 1212 twips wide at 1320, ending at the combos.
+    // A name that needs more takes the empty room left of the column (the
+    // whole column moves left alike, down to the frame's edge), so that the
+    // administrator reads which field each row is before mapping it; one
+    // longer still shows its start and its end, whole in its tip.
+    const int labelRight = twipsToPixels(1320) + twipsToPixels(1212);
+    int labelLeft = twipsToPixels(1320);
+    for (const QLabel *label : m_labels) labelLeft = std::min(labelLeft, labelRight - label->sizeHint().width());
+    labelLeft = std::max(labelLeft, twipsToPixels(120));
+    for (QLabel *label : m_labels) {
+        const QString name = label->text();
+        const int room =
+                labelRight - labelLeft - (label->sizeHint().width() - label->fontMetrics().horizontalAdvance(name));
+        if (label->sizeHint().width() > labelRight - labelLeft) {
+            label->setToolTip(name);
+            label->setText(label->fontMetrics().elidedText(name, Qt::ElideMiddle, room));
+        }
+    }
     for (int k = 1; k <= n; ++k) {
         QComboBox *combo = m_combos[size_t(k - 1)];
-        m_labels[size_t(k - 1)]->setGeometry(twipsToPixels(1320), k * pitch, twipsToPixels(1212),
-                                             combo->sizeHint().height());
+        m_labels[size_t(k - 1)]->setGeometry(labelLeft, k * pitch, labelRight - labelLeft, combo->sizeHint().height());
         combo->setGeometry(twipsToPixels(2520), k * pitch, twipsToPixels(2232), combo->sizeHint().height());
         m_labels[size_t(k - 1)]->show();
         combo->show();

@@ -80,7 +80,7 @@ TEST_F(ImportDataFormTest, RowsHaveTheirLaidOutWidthsAndPlaces)
 {
     ScriptedMsg msg(gtestMsgFailure());
     window->show();
-    choose(writeFile("A much longer source field name,Count\nA1,1\n"));
+    choose(writeFile("Part,Count\nA1,1\n"));
     QApplication::processEvents();
     ASSERT_EQ(window->rowCount(), 2);
     const QWidget *canvas = window->findChild<QWidget *>(QStringLiteral("Picture1"));
@@ -100,6 +100,41 @@ TEST_F(ImportDataFormTest, RowsHaveTheirLaidOutWidthsAndPlaces)
     EXPECT_EQ(open->size(), run->size());
     EXPECT_GE(open->width(), twipsToPixels(1812));
     EXPECT_GE(open->height(), twipsToPixels(252));
+}
+
+// A source name longer than its 1212 twips is not cut: the column of names
+// moves left into the row's empty room, all alike, still ending at the
+// combos; a name longer than even that shows its start and its end, and
+// whole in its tip. Names cut at the right would leave "CustomerAddr" twice
+// and the administrator guessing which field is which.
+TEST_F(ImportDataFormTest, LongSourceNamesAreReadWhole)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    window->show();
+    const QString longest = QStringLiteral("A source field name far longer than any row of this window can show");
+    choose(writeFile("Code,CustomerAddressLine1,CustomerAddressLine2," + longest.toUtf8() + "\nA1,x,y,z\n"));
+    QApplication::processEvents();
+    ASSERT_EQ(window->rowCount(), 4);
+    const QWidget *canvas = window->findChild<QWidget *>(QStringLiteral("Picture1"));
+    const int left = window->sourceLabel(0)->mapTo(canvas, QPoint()).x();
+    EXPECT_LT(left, twipsToPixels(1320));
+    EXPECT_GE(left, twipsToPixels(120));
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const QLabel *label = window->sourceLabel(k);
+        EXPECT_EQ(label->mapTo(canvas, QPoint()).x(), left);
+        EXPECT_EQ(left + label->width(), twipsToPixels(1320) + twipsToPixels(1212));
+        EXPECT_LE(label->sizeHint().width(), label->width());
+    }
+    for (int k : {0, 1, 2})
+        EXPECT_EQ(window->sourceLabel(k)->text(),
+                  QStringList({"Code", "CustomerAddressLine1", "CustomerAddressLine2"})[k]);
+    const QLabel *last = window->sourceLabel(3);
+    EXPECT_TRUE(last->text().startsWith(QStringLiteral("A source")));
+    EXPECT_TRUE(last->text().endsWith(QStringLiteral("show")));
+    EXPECT_TRUE(last->text().contains(QChar(0x2026)));
+    EXPECT_EQ(last->toolTip(), longest);
+    EXPECT_TRUE(window->sourceLabel(1)->toolTip().isEmpty());
 }
 
 // "Import Data" clicked again shows the window already open for the table,
