@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::int64_t kDay = 86400;
 
+// By weekday, 1 Sunday to 7 Saturday.
+constexpr const char *kWeekDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
 vb::Date addDays(const vb::Date &d, int days) { return vb::Date::fromSeconds(d.seconds() + std::int64_t(days) * kDay); }
 
 QString shortDate(const vb::Date &d) { return vb::Format(Variant(d), QStringLiteral("Short Date")); }
@@ -111,7 +114,8 @@ DiaryGrid::DiaryGrid(DiaryKind kind, const vb::Date &date, const std::vector<Dia
             m_headings.push_back(QStringLiteral("Appointment Details"));
             break;
         case DiaryKind::Week:
-            m_headings.push_back(Locale::dayName(vb::Weekday(day)) + QLatin1Char(' ') + shortDate(day));
+            // The diary's own names of the days; the date alone is regional.
+            m_headings.push_back(QString::fromLatin1(kWeekDays[vb::Weekday(day) - 1]) + QLatin1Char(' ') + shortDate(day));
             break;
         case DiaryKind::Month:
             m_headings.push_back(QString::number(d + 1));

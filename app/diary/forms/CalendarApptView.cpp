@@ -33,14 +33,125 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace {
 
 const QString kFormName = QStringLiteral("CalendarApptView");
+
+// The diary's grid. Its heading row and its time column are fixed: they stay
+// in view while the slots scroll under them (FixedCells below draws them), so
+// a cell brought into view is brought clear of them too.
+class DiaryTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override
+    {
+        QTableWidget::scrollTo(index, hint);
+        if (!index.isValid()) return;
+        QScrollBar *down = verticalScrollBar();
+        while (index.row() > 0 && down->value() > down->minimum() &&
+               rowViewportPosition(index.row()) < rowHeight(0))
+            down->setValue(down->value() - 1);
+        QScrollBar *across = horizontalScrollBar();
+        while (index.column() > 0 && across->value() > across->minimum() &&
+               columnViewportPosition(index.column()) < columnWidth(0))
+            across->setValue(across->value() - 1);
+    }
+};
+
+// The grid's fixed cells, drawn over its scrolling ones: the heading row along
+// the top, the time column down the left, or the corner cell where they meet.
+// Each cell is painted as the grid paints it, at the grid's own offsets (the
+// heading row follows the grid sideways, the time column up and down). A click
+// on a fixed cell does nothing, as on a heading.
+class FixedCells : public QWidget {
+public:
+    enum class Edge { Top, Left, Corner };
+
+    FixedCells(QTableWidget *grid, Edge edge) : QWidget(grid), m_grid(grid), m_edge(edge)
+    {
+        setObjectName(edge == Edge::Top ? QStringLiteral("Grid1FixedRow")
+                      : edge == Edge::Left ? QStringLiteral("Grid1FixedColumn")
+                                           : QStringLiteral("Grid1FixedCorner"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        hide(); // until the grid has cells
+    }
+
+    // Over the grid's cell area, as far as the fixed cells reach.
+    void place()
+    {
+        const QRect area = m_grid->viewport()->geometry();
+        const bool cells = m_grid->rowCount() > 0 && m_grid->columnCount() > 0;
+        const int high = cells ? std::min(m_grid->rowHeight(0), area.height()) : 0;
+        const int wide = cells && !m_grid->isColumnHidden(0) ? std::min(m_grid->columnWidth(0), area.width()) : 0;
+        const int w = m_edge == Edge::Top ? area.width() : wide;
+        const int h = m_edge == Edge::Left ? area.height() : high;
+        setVisible(w > 0 && h > 0);
+        setGeometry(area.x(), area.y(), w, h);
+        raise();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), m_grid->palette().base());
+        switch (m_edge) {
+        case Edge::Top:
+            for (int c = 0; c < m_grid->columnCount(); ++c)
+                if (!m_grid->isColumnHidden(c))
+                    paintCell(p, 0, c,
+                              QRect(m_grid->columnViewportPosition(c), 0, m_grid->columnWidth(c), height()));
+            break;
+        case Edge::Left:
+            for (int r = 0; r < m_grid->rowCount(); ++r)
+                if (!m_grid->isRowHidden(r))
+                    paintCell(p, r, 0, QRect(0, m_grid->rowViewportPosition(r), width(), m_grid->rowHeight(r)));
+            break;
+        case Edge::Corner:
+            paintCell(p, 0, 0, rect());
+            break;
+        }
+    }
+
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+
+private:
+    void paintCell(QPainter &p, int row, int column, const QRect &cell)
+    {
+        if (!cell.intersects(rect())) return;
+        const QModelIndex index = m_grid->model()->index(row, column);
+        QStyleOptionViewItem option;
+        option.initFrom(m_grid);
+        option.rect = cell;
+        option.font = m_grid->font();
+        option.widget = m_grid;
+        option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+        if (m_grid->selectionModel() && m_grid->selectionModel()->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        m_grid->itemDelegate()->paint(&p, option, index);
+        if (m_grid->showGrid()) {
+            const QColor line = QColor::fromRgba(
+                    QRgb(m_grid->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, m_grid)));
+            p.setPen(QPen(line, 0, m_grid->gridStyle()));
+            p.drawLine(cell.topRight(), cell.bottomRight());
+            p.drawLine(cell.bottomLeft(), cell.bottomRight());
+        }
+    }
+
+    QTableWidget *m_grid;
+    Edge m_edge;
+};
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, double left)
 {
@@ -120,7 +231,7 @@ void CalendarApptView::build()
     m_description->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
     placeTwips(m_description, 120, 840, 7932, 372);
 
-    m_grid = new QTableWidget(this);
+    m_grid = new DiaryTable(this);
     m_grid->setObjectName(QStringLiteral("Grid1"));
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();
@@ -133,8 +244,25 @@ void CalendarApptView::build()
         if (const QTableWidgetItem *item = m_grid->item(row, column)) m_grid->setToolTip(item->text());
         else m_grid->setToolTip(QString());
     });
+    // The heading row and the time column stay in view, over the slots.
+    for (const auto edge : {FixedCells::Edge::Top, FixedCells::Edge::Left, FixedCells::Edge::Corner})
+        m_fixedCells.push_back(new FixedCells(m_grid, edge));
+    const auto redraw = [this] {
+        for (QWidget *w : m_fixedCells) w->update();
+    };
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, redraw);
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, redraw);
+    connect(m_grid->model(), &QAbstractItemModel::dataChanged, this, redraw);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, redraw);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, &CalendarApptView::placeFixedCells);
+    connect(m_grid->verticalHeader(), &QHeaderView::sectionResized, this, &CalendarApptView::placeFixedCells);
     // Appointments are dragged between the grid's cells; no box takes one.
     takeDropsOn(this, {m_grid});
+}
+
+void CalendarApptView::placeFixedCells()
+{
+    for (QWidget *w : m_fixedCells) static_cast<FixedCells *>(w)->place();
 }
 
 CalendarApptView *CalendarApptView::form(const std::shared_ptr<Database> &db)
@@ -256,6 +384,7 @@ void CalendarApptView::fillGrid()
     if (current >= 0 && current < v.columnCount()) m_grid->setCurrentCell(0, current, QItemSelectionModel::NoUpdate);
     m_grid->verticalScrollBar()->setValue(top);
     m_grid->horizontalScrollBar()->setValue(left);
+    placeFixedCells();
     m_building = false;
 }
 
@@ -429,6 +558,10 @@ bool CalendarApptView::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched != m_grid->viewport()) return MdiChild::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::Resize:
+        // Scroll bars come and go with the rows: the fixed cells follow the cell area.
+        placeFixedCells();
+        return false;
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::RightButton) {

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Database;
 class QComboBox;
@@ -97,6 +98,7 @@ private:
     void build();
     void layOut();
     void fillGrid();
+    void placeFixedCells();
     void startDrag();
 
     std::shared_ptr<Database> m_db;
@@ -112,6 +114,7 @@ private:
     QComboBox *m_periodToView = nullptr;
     QLabel *m_description = nullptr;
     QTableWidget *m_grid = nullptr;
+    std::vector<QWidget *> m_fixedCells; // the heading row, the time column and their corner, over the grid
     DragGate m_drag{[this] { startDrag(); }, Qt::RightButton};
     bool m_building = false;
 };

@@ -6,6 +6,8 @@
 
 #include "diary/core/DiaryGrid.h"
 
+#include "value/locale.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +52,21 @@ TEST_F(DiaryTest, WeekRunsMondayToSundayAndASundayShowsTheNextWeek)
         EXPECT_EQ(g.cell(0, 14), QString::fromLatin1(c.last));
         EXPECT_EQ(g.description(), QString::fromLatin1(c.heading));
     }
+}
+
+// The days' names are the diary's own words, whatever the regional settings;
+// only their dates follow the regional short date.
+TEST_F(DiaryTest, WeekHeadingsNameTheDaysInTheDiarysOwnWords)
+{
+    const QByteArray before = qgetenv("TAV_LOCALE");
+    qputenv("TAV_LOCALE", "de_DE");
+    Locale::reset();
+    const DiaryGrid g = view(*db, DiaryKind::Week, vb::Date(2001, 3, 7));
+    const QStringList headings = {g.cell(0, 2), g.cell(0, 8), g.cell(0, 14)};
+    qputenv("TAV_LOCALE", before);
+    Locale::reset();
+    EXPECT_EQ(headings, QStringList({QStringLiteral("Monday 05.03.2001"), QStringLiteral("Thursday 08.03.2001"),
+                                     QStringLiteral("Sunday 11.03.2001")}));
 }
 
 TEST_F(DiaryTest, MonthHasAPairOfColumnsPerDay)

@@ -145,6 +145,41 @@ TEST_F(DiaryWindowTest, TheWeekViewCentresTheMondayHeadingAloneAndSizesItsDayCol
     EXPECT_TRUE(centred(0) && centred(2));
 }
 
+// The heading row (the days' names and dates) and the time column are fixed:
+// scrolled down to the evening and across, the top of the cell area still
+// shows the headings as they stood, and the left edge the times of the rows
+// in view; a cell brought into view stands clear of them.
+TEST_F(DiaryWindowTest, TheHeadingRowAndTimeColumnStayInViewWhileTheSlotsScroll)
+{
+    add(at(7, 3, 22), at(7, 3, 23), QStringLiteral("C1"), QStringLiteral("Late"));
+    for (const char *view : {"Week", "Month"}) {
+        SCOPED_TRACE(view);
+        CalendarApptView *f = diary(QString::fromLatin1(view), vb::Date(2001, 3, 7));
+        f->present();
+        QTableWidget *g = f->grid();
+        const QRect area = g->viewport()->geometry();
+        const QRect headings(area.x(), area.y(), area.width(), g->rowHeight(0));
+        const QImage before = g->grab(headings).toImage();
+        g->scrollToBottom();
+        ASSERT_GT(g->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(g->grab(headings).toImage(), before) << "the headings scrolled away";
+        // The time column beside an evening row shows that row's time.
+        const int row = slotRow(QStringLiteral("23:00"));
+        const QRect rowRect = g->visualRect(g->model()->index(row, 0)).translated(area.topLeft());
+        const QImage times = g->grab(rowRect).toImage();
+        // The month's 31 days are wider than the grid: it scrolls across.
+        if (QByteArray(view) == "Month") {
+            ASSERT_GT(g->horizontalScrollBar()->maximum(), 0);
+        }
+        g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+        EXPECT_EQ(g->grab(rowRect).toImage(), times) << "the times scrolled away";
+        // A cell brought into view from below stands under the heading row.
+        g->scrollToBottom();
+        g->scrollTo(g->model()->index(5, 2));
+        EXPECT_GE(g->visualRect(g->model()->index(5, 2)).top(), g->rowHeight(0));
+    }
+}
+
 TEST_F(DiaryWindowTest, JobModeHandsTheSlotBackThenTheNextDoubleClickOpensTheEditor)
 {
     vb::Date pickedDay;

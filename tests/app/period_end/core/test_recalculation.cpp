@@ -317,7 +317,8 @@ TEST_F(RecalculationTest, CustomerTotalsNameEachStepOnTheWindow)
 }
 
 // The window's own step texts, in order among the routines' texts, and how
-// each module leaves the window: customers end on "Done" with the gauge at 0,
+// each module leaves the window (after naming each table whose periods it
+// derives again, in the order they are walked): customers end on "Done" with the gauge at 0,
 // the others on "Done..."; stock names the cost step even when it leaves the
 // costs alone.
 TEST_F(RecalculationTest, EachModuleNamesItsStepsAndEndsItsOwnWay)
@@ -333,11 +334,23 @@ TEST_F(RecalculationTest, EachModuleNamesItsStepsAndEndsItsOwnWay)
         QStringList steps; // the window's own texts, the last one last
         int gauge;         // the gauge's last value (-1: not set after the last step)
     } cases[] = {
-            {RecalcModule::GeneralLedger, {QStringLiteral("Updating GL to Trans"), QStringLiteral("Done...")}, -1},
-            {RecalcModule::Creditors, {QStringLiteral("Updating Creditors to Trans"), QStringLiteral("Done...")}, -1},
-            {RecalcModule::Debtors, {QStringLiteral("Updating Debtors to Trans"), QStringLiteral("Done")}, 0},
+            {RecalcModule::GeneralLedger,
+             {QStringLiteral("Recalculating periods - CashBookTrans"), QStringLiteral("Recalculating periods - LedTrans"),
+              QStringLiteral("Recalculating periods - CostLedgerTrans"), QStringLiteral("Updating GL to Trans"),
+              QStringLiteral("Done...")},
+             -1},
+            {RecalcModule::Creditors,
+             {QStringLiteral("Recalculating periods - CrsTrans"), QStringLiteral("Recalculating periods - PurchaseOrders"),
+              QStringLiteral("Updating Creditors to Trans"), QStringLiteral("Done...")},
+             -1},
+            {RecalcModule::Debtors,
+             {QStringLiteral("Recalculating periods - DrsTrans"), QStringLiteral("Recalculating periods - SalesOrders"),
+              QStringLiteral("Updating Debtors to Trans"), QStringLiteral("Done")},
+             0},
             {RecalcModule::Stock,
-             {QStringLiteral("Updating Stock to Issues"), QStringLiteral("Updating Stock to Receipts"),
+             {QStringLiteral("Recalculating periods - Issues"), QStringLiteral("Recalculating periods - PurchaseOrders"),
+              QStringLiteral("Recalculating periods - Receipts"), QStringLiteral("Recalculating periods - SalesOrders"),
+              QStringLiteral("Updating Stock to Issues"), QStringLiteral("Updating Stock to Receipts"),
               QStringLiteral("Updating Stock costs into Issues"), QStringLiteral("Done...")},
              -1},
     };
