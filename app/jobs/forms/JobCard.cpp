@@ -433,8 +433,10 @@ bool JobCard::load(const QString &numberText)
         }
         m_loading = true;
         bindLines(number);
-        // Every load sets the window's width again, whatever the clerk made it.
+        // Every load sets the window's width again, whatever the clerk made it,
+        // and a window already shown (the next service card) is placed again.
         resizeForm(this, QSize(twipsToPixels(9963), height()));
+        if (isVisible()) placeInMain();
         const JobCardHeader &h = record->header;
         m_costCentre->clear();
         Recordset centres(*m_db, QStringLiteral("SELECT JobCostCentre FROM JobCostCentres ORDER BY JobCostCentre"),
@@ -929,6 +931,11 @@ void JobCard::resizeEvent(QResizeEvent *event)
 void JobCard::showLoaded()
 {
     showForm();
+    placeInMain();
+}
+
+void JobCard::placeInMain()
+{
     TavDIMain *main = TavDIMain::instance();
     QWidget *window = formWindow(this);
     if (!main || !window) return;

@@ -161,6 +161,8 @@ protected:
 private:
     void build();
     void buildMenus();
+    // Places the window up and down in the main window as showLoaded says.
+    void placeInMain();
     void bindLines(const QString &number, LinesLayout layout = LinesLayout::AsLoaded);
     void layOutGrid(LinesLayout layout);
     void recalcTotals();

@@ -183,6 +183,10 @@ void rebuildMember(Database &db, const Member &m, const QString &company, const 
     auto say = [&](const char *text) {
         if (m.salesTexts) progress.setStep(lit(text));
     };
+    // The sums are read and written under one write lock: a posting another
+    // clerk commits meanwhile waits, and is not overwritten by a sum read
+    // before it. An empty range writes nothing.
+    Transaction t(db);
     say("Opening debtors");
     const auto rows = masters(db, m, company, r);
     if (rows.empty()) return;
@@ -223,7 +227,6 @@ void rebuildMember(Database &db, const Member &m, const QString &company, const 
         sets << sqlName(Periods::previousYearColumn(m.prefix, p).value()) + lit(" = ?");
         cells.push_back({p, true});
     }
-    Transaction t(db);
     progress.setStep(yearText);
     say("Updating debtors to period sales");
     progress.setRange(0, 100);

@@ -2,6 +2,7 @@
 
 #include "shell/core/OpenDatabases.h"
 
+#include "base/tav_error.h"
 #include "ui/FormRegistry.h"
 #include "ui/WaitCursor.h"
 #include "ui/msg.h"
@@ -185,6 +186,9 @@ void RecalculateModules::Proceed_Click()
                                              wait.on();
                                              return yes;
                                          });
+    } catch (const TavError &e) {
+        // The error's own description, as the walks show theirs.
+        error = e.description();
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
     }

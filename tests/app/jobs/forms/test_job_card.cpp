@@ -21,6 +21,7 @@
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
 #include "shell/core/program_state.h"
+#include "shell/forms/TavDIMain.h"
 
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
@@ -530,9 +531,14 @@ TEST_F(JobCardTest, JobMenuEnablesTheLandedCommandsAndMarksTheRestPending)
     EXPECT_TRUE(button(f, "PrintCosting")->isEnabled());
 }
 
+// The next service card opens in the same window, placed in the main window
+// as every card loaded is, wherever the clerk had moved the finished card.
 TEST_F(JobCardTest, CompletingAUnitsCardOpensItsNextServiceCard)
 {
     ScriptedMsg msg(gtestMsgFailure());
+    TavDIMain main;
+    main.resize(1200, 900);
+    main.show();
     addCard(QStringLiteral("20"));
     exec(QStringLiteral("UPDATE JobCards SET Details1 = 'SN1' WHERE JobCardNo = '20'"));
     exec(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, ServiceInterval, "
@@ -540,6 +546,10 @@ TEST_F(JobCardTest, CompletingAUnitsCardOpensItsNextServiceCard)
          {Variant(vb::Date(2024, 1, 15))});
     addLine(QStringLiteral("20"), QStringLiteral("Labour"), 1, 10, 20);
     JobCard *f = loaded(QStringLiteral("20"));
+    f->showLoaded();
+    const int top = formTopTwips(f);
+    moveFormTwips(f, formLeftTwips(f), top + 600);
+    ASSERT_NE(formTopTwips(f), top);
     f->findChild<QCheckBox *>(QStringLiteral("Complete"))->click();
     msg.expect({QStringLiteral("Schedule Another Appointment?"), vbYes});
     msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("21"));
@@ -547,6 +557,7 @@ TEST_F(JobCardTest, CompletingAUnitsCardOpensItsNextServiceCard)
     EXPECT_EQ(f->save(), SaveResult::Saved);
     ASSERT_EQ(JobCard::openForm(), f);
     EXPECT_EQ(box(f, "JobCardNumber")->text(), QStringLiteral("21"));
+    EXPECT_EQ(formTopTwips(f), top);
     EXPECT_FALSE(f->findChild<QCheckBox *>(QStringLiteral("Complete"))->isChecked());
     EXPECT_EQ(box(f, "SerialNumber")->text(), QStringLiteral("SN1"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCardItems WHERE JobCardNo = '21' AND UsedYesNo = 0")), 1);

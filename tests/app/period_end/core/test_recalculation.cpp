@@ -7,7 +7,9 @@
 #include "period_end/core/Recalculation.h"
 
 #include "base/tav_error.h"
+#include "db/database.h"
 #include "db/statement.h"
+#include "db/transaction.h"
 
 namespace {
 
@@ -514,6 +516,49 @@ TEST_F(RecalculationTest, CustomerAndSupplierTotalsCountTheirDocumentTypes)
     const BooksCheck check = checkBooks(*db, before);
     for (const BooksFault &f : check.faults)
         EXPECT_EQ(f.rule, QStringLiteral("control")) << f.toString().toStdString();
+}
+
+// An invoice another clerk posts while the customers' totals are being
+// rebuilt either waits for the rebuild or is counted in it: the period column
+// written always holds every invoice of the period, never a sum read before
+// the other clerk's posting and written over its own addition.
+TEST_F(RecalculationTest, APostingDuringTheRebuildIsNotWrittenOver)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    sql("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Date, Type, [Transaction], Amount, Period) VALUES "
+        "('00', '000', 'C1', '2024-05-05', 'IN', 'I1', 100, 3)");
+    sql("UPDATE Debtors SET Actual3 = 100");
+    auto other = Database::open(dbPath);
+    other->setBusyTimeout(100);
+    // The other clerk posts an invoice of period 3 once the rebuild has read
+    // the current year's sums: the row and the addition to the period column.
+    struct Clerk : ProgressSink {
+        Database *db = nullptr;
+        int summaries = 0;
+        bool tried = false, posted = false;
+        void setStep(const QString &text) override
+        {
+            if (text != QStringLiteral("Opening summary of period sales") || ++summaries != 2) return;
+            tried = true;
+            try {
+                Transaction t(*db);
+                db->execute(QStringLiteral("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Date, Type, "
+                                           "[Transaction], Amount, Period) VALUES ('00', '000', 'C1', '2024-05-06', "
+                                           "'IN', 'I2', 50, 3)"));
+                db->execute(QStringLiteral("UPDATE Debtors SET Actual3 = money_add(Actual3, 50) WHERE Code = 'C1'"));
+                t.commit();
+                posted = true;
+            } catch (const TavError &) {
+                // Held off by the rebuild: the clerk's posting is refused whole.
+            }
+        }
+    } clerk;
+    clerk.db = other.get();
+    RecalcDebtorPeriodSales(*db, QStringLiteral("00"), RecalcRange{}, clerk);
+    EXPECT_TRUE(clerk.tried);
+    EXPECT_EQ(cols("SELECT Actual3 FROM Debtors"),
+              cols("SELECT money_sum(Amount) FROM DrsTrans WHERE Period = 3 AND Type IN ('IN', 'CN')"))
+            << (clerk.posted ? "posted meanwhile" : "held off");
 }
 
 } // namespace
