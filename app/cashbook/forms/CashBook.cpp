@@ -1013,6 +1013,9 @@ void CashBook::Grid1_DblClick(int row)
     m_accName->setText(l.accountName);
     m_ref->setText(l.reference);
     m_date->setText(shortDate(l.date));
+    // The line's own date is the one a declined change of period puts back
+    // (not the date the entry last took for another line).
+    m_previousEntryDate = m_date->text();
     m_description->setText(l.description);
     m_debit->setText(fixed(l.debit()));
     m_credit->setText(fixed(l.credit()));
