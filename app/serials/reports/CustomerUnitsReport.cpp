@@ -1,6 +1,7 @@
 #include "serials/reports/CustomerUnitsReport.h"
 
 #include "serials/messages.h"
+#include "printing/reports/order_report_steps.h"
 
 #include "base/tav_error.h"
 #include "errors/trap.h"
@@ -44,7 +45,11 @@ bool PrintUnitsAtCustomer(const std::shared_ptr<Database> &db, const AccountKey 
                 else
                     job.outputToPdf(pdfPath);
                 if (!job.choosePrinter()) return;
-                if (!job.ConnectReportToCompanyDB(db)) return;
+                // The tables not pointed at the company database: said so, nothing printed.
+                if (!job.ConnectReportToCompanyDB(db)) {
+                    cannotSetDatabaseLocation();
+                    return;
+                }
                 printed = job.run();
             },
             policy);

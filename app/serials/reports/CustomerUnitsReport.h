@@ -8,7 +8,9 @@
 // the customer or to a job card; when the company's main-branch row keeps
 // branches apart (StrictBranchControl), only those moved at the customer's
 // branch. A list without units says "No Units Defined For Customer" and
-// prints nothing; a cancelled printer choice shows "Printer Selection Error".
+// prints nothing; a cancelled printer choice shows "Printer Selection Error";
+// tables that cannot be pointed at the company database "Cannot Set Database
+// Location".
 // Errors go to HandleError ("Print Customers Units"), whose answer is acted on
 // (1 prints again, 3 ends the program, any other leaves).
 

@@ -18,6 +18,7 @@
 #include "serials/forms/SerialNumbers.h"
 #include "serials/forms/SerialNumbersList.h"
 #include "serials/forms/UnitCommands.h"
+#include "serials/reports/CustomerUnitsReport.h"
 #include "jobs/forms/JobCard.h"
 #include "serials/core/JobCardUnits.h"
 #include "serials/forms/JobCostsApportion.h"
@@ -34,6 +35,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QApplication>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -392,6 +394,32 @@ TEST_F(SerialRegisterFormTest, PrintListOfUnitsAtCustomerPrintsTheCapturedCustom
     EXPECT_TRUE(text.contains("C001"));
     EXPECT_FALSE(text.contains("OTHERCO"));
     EXPECT_FALSE(text.contains("Motor")); // S2/A1 is at C002
+}
+
+// The report's tables cannot be pointed at the company database (it has
+// gone): after the handler's own message the clerk is told so, and nothing
+// is printed.
+TEST_F(SerialRegisterFormTest, PrintListOfUnitsAtCustomerSaysWhenTheDatabaseCannotBeSet)
+{
+    moveTo("00", "S1", "B7", "C001", "2024-02-01");
+    SalesAgents *units = unitsOf("C001");
+    ASSERT_EQ(units->model()->rowCount(), 1);
+    ReportEngine::setReportsFolder(sourceDir() + QStringLiteral("/Reports"));
+    ReportEngine::open();
+    setCurrentReportPrinter(PrintToPdfName);
+    answerPrinterForm("btnOK");
+    const QString pdf = tempPath("units-no-db.pdf");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK}); // the error handler's message
+        msg.expect(ExpectedBox{QStringLiteral("Cannot Set Database Location"), vbOK,
+                               QStringLiteral("Cannot set database location!"), MsgIcon::Critical, MsgButtons::OK});
+        EXPECT_FALSE(PrintUnitsAtCustomer(nullptr, AccountKey{"00", "000", "C001", 0}, false, pdf));
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+    ReportEngine::close();
+    ReportEngine::setReportsFolder(QString());
 }
 
 // A run-time error of the print goes to the error handler, and its answer is
