@@ -48,6 +48,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWindow>
 #include <QTextEdit>
 #include <QTimer>
@@ -895,7 +897,17 @@ void Engine::doClick(const Command &c, Click how)
             if (!background) throw Failure(QStringLiteral("%1 shows no background: its controls cover it").arg(path));
             at = *background;
         }
-        if (c.args.size() == 3) {
+        if (c.args.size() == 3 && qobject_cast<QTabWidget *>(w)) {
+            // A tab of a tab control: row is the tab's index, column 0.
+            QTabBar *bar = static_cast<QTabWidget *>(w)->tabBar();
+            const int tab = c.args[1].toInt();
+            if (tab < 0 || tab >= bar->count() || c.args[2].toInt() != 0)
+                throw Failure(QStringLiteral("%1 has no tab %2 (%3 tabs; the column is 0)")
+                                      .arg(path, c.args[1])
+                                      .arg(bar->count()));
+            target = bar;
+            at = bar->tabRect(tab).center();
+        } else if (c.args.size() == 3) {
             auto *view = qobject_cast<QAbstractItemView *>(w);
             if (!view || !view->model()) throw Failure(QStringLiteral("%1 is not a list or grid").arg(path));
             const QModelIndex index = view->model()->index(c.args[1].toInt(), c.args[2].toInt());

@@ -46,6 +46,9 @@ namespace {
 
 QString company() { return programState().CurrentCompanyCode; }
 
+// Where a write of the data control's row is reported (the unload's own write aside).
+const QString kDataControlLocation = QStringLiteral("Company Details Data1");
+
 } // namespace
 
 std::function<void()> &takeOnMenuOpener()
@@ -96,7 +99,7 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
             *m_db, QStringLiteral("SELECT * FROM [Company Setup] WHERE CompanyCode = ? ORDER BY BranchCode"),
             RecordsetType::Dynaset, Binds{Variant(company())});
     m_binder = new RecordBinder(m_rs.get(), this);
-    m_binder->setErrorLocation(QStringLiteral("Company Details Data1"));
+    m_binder->setErrorLocation(kDataControlLocation);
 
     auto *f1 = makeFrame(this, "Frame3D1", QStringLiteral("Business &Name"), 120, 960, 4632, 1440);
     auto *name = makeTextBox(f1, "Text1", 120, 300, 4392);
@@ -323,8 +326,12 @@ bool CompanyDetails::eventFilter(QObject *watched, QEvent *event)
 
 void CompanyDetails::closeEvent(QCloseEvent *event)
 {
-    // Pending edits go into the row being shown.
-    if (!m_binder->close()) {
+    // Pending edits go into the row being shown. A write that fails is the
+    // unload's error; the window then stays open with the clerk's edit.
+    m_binder->setErrorLocation(QStringLiteral("Unload Company Details Form"));
+    const bool written = m_binder->close();
+    m_binder->setErrorLocation(kDataControlLocation);
+    if (!written) {
         event->ignore();
         return;
     }

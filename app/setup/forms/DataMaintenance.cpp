@@ -9,10 +9,13 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "db/recordset.h"
 #include "db/workspace.h"
 #include "errors/program_end.h"
 #include "ui/Controls.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
+#include "ui/RecordBinder.h"
 #include "ui/WaitCursor.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
@@ -108,6 +111,7 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
     resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     setFormFont(this, 7.8, true);
+    m_settingsBinder = new RecordBinder(nullptr, this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     placeTwips(m_tabs, 0, 0, kWidthTwips, 4092);
@@ -137,6 +141,9 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
                 c->setEnabled(i < 4);
             }
         }
+        // The data control below the restore path.
+        if (job == FileJob::Restore)
+            placeDataControl(page, m_settingsBinder, QStringLiteral("Data1"), 1740, 960, 2052, 300);
     }
     {
         auto *page = new QWidget;
@@ -144,7 +151,7 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
         makeButton(page, QStringLiteral("ReconnectB"), QStringLiteral("Reconnect Tables Now"), 180, 1100, 2100, 1032);
     }
     auto *page = new QWidget;
-    m_tabs->addTab(page, QStringLiteral("Data &Export"));
+    m_tabs->addTab(page, QStringLiteral("Data Export"));
     int top = 60;
     for (int branch = 1; branch <= 2; ++branch) {
         QLabel *head = makeLabel(page, "", QStringLiteral("Path to Company ") + exportBranchCode(branch), 120, top + 24, 2200, 240);
@@ -173,6 +180,24 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
     }
 }
 
+DataMaintenance::~DataMaintenance() { releaseSettingsRows(); }
+
+void DataMaintenance::openSettingsRows()
+{
+    releaseSettingsRows();
+    DataMaintenanceStore::ensureRow(*m_db);
+    m_settingsRows = std::make_unique<Recordset>(*m_db, QStringLiteral("SELECT * FROM DataMaintenance ORDER BY rowid"),
+                                                 RecordsetType::Dynaset);
+    m_settingsBinder->setRecordset(m_settingsRows.get());
+    m_settingsBinder->moveFirst();
+}
+
+void DataMaintenance::releaseSettingsRows() noexcept
+{
+    if (m_settingsBinder) m_settingsBinder->detach();
+    m_settingsRows.reset();
+}
+
 QLineEdit *DataMaintenance::box(const QString &name) const { return findChild<QLineEdit *>(name); }
 
 DataMaintenance *DataMaintenance::LoadDataMaintenanceSettings(const std::shared_ptr<Database> &db)
@@ -195,6 +220,7 @@ DataMaintenance *DataMaintenance::LoadDataMaintenanceSettings(const std::shared_
 
 void DataMaintenance::loadSettings()
 {
+    openSettingsRows();
     for (const DataMaintenanceStore::Field &f : DataMaintenanceStore::kFields)
         if (QLineEdit *e = box(f.box.toString())) e->setText(shownText(DataMaintenanceStore::value(*m_db, f.field)));
 }
@@ -260,6 +286,7 @@ void DataMaintenance::runJob(FileJob job)
     {
         WaitCursor busy;
         Sessions::endCurrentSession();
+        releaseSettingsRows();
         m_db->close();
         m_db.reset();
         OpenDatabases::closeAll();

@@ -12,8 +12,10 @@
 // database, run the job, show its outcome and end the program the orderly way.
 // The "Data Export" tab's eight "Export" buttons send a branch's new rows to
 // its company database (setup/core/BranchExport.h); the eight "Print" buttons
-// preview them. "Reconnect Tables Now" does nothing; the "Estimating database"
-// and "Costing database" boxes are disabled (no such databases exist).
+// preview them. The "Rest&ore" tab shows the data control "Data1" over the
+// settings table (its arrows move within its one row). "Reconnect Tables Now"
+// does nothing; the "Estimating database" and "Costing database" boxes are
+// disabled (no such databases exist).
 
 #include "ui/MdiChild.h"
 
@@ -28,6 +30,8 @@
 class Database;
 class QLineEdit;
 class QTabWidget;
+class RecordBinder;
+class Recordset;
 
 class DataMaintenance : public MdiChild {
     Q_OBJECT
@@ -37,6 +41,7 @@ public:
     static constexpr int kHeightTwips = 4128;
 
     explicit DataMaintenance(std::shared_ptr<Database> db, QWidget *parent = nullptr);
+    ~DataMaintenance() override;
 
     // Opens the one window (or brings it back), reading the settings row into
     // every box (typed changes are discarded), and brings it to the front.
@@ -60,6 +65,13 @@ public:
     void printPreview(ExportTable table, int branch);
 
 private:
+    // The settings table under the data control "Data1" of the "Rest&ore" tab
+    // (read again each time the window is opened); let go before the files close.
+    void openSettingsRows();
+    void releaseSettingsRows() noexcept;
+
     std::shared_ptr<Database> m_db;
     QTabWidget *m_tabs = nullptr;
+    std::unique_ptr<Recordset> m_settingsRows;
+    RecordBinder *m_settingsBinder = nullptr;
 };

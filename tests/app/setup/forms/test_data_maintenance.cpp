@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -68,9 +70,25 @@ TEST_F(DataMaintenanceTest, OpensOnANewSettingsRowAndStoresAChosenPathAtOnce)
                   f.field.endsWith(u"Path") ? QStringLiteral(" ") : QStringLiteral("0"));
     EXPECT_EQ(w->tabs()->count(), 5);
     const QStringList tabs{QStringLiteral("&Back Up"), QStringLiteral("&Compact"), QStringLiteral("Rest&ore"),
-                           QStringLiteral("&Reconnect Tables"), QStringLiteral("Data &Export")};
+                           QStringLiteral("&Reconnect Tables"), QStringLiteral("Data Export")};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(w->tabs()->tabText(i), tabs[i]);
     EXPECT_EQ(w->tabs()->currentIndex(), 0);
+    // The data control "Data1" stands on the "Rest&ore" tab, below the restore path and its button.
+    auto *data1 = w->findChild<QWidget *>(QStringLiteral("Data1"));
+    ASSERT_NE(data1, nullptr);
+    EXPECT_EQ(data1->parentWidget(), w->tabs()->widget(2));
+    auto *data1Caption = data1->findChild<QLabel *>(QStringLiteral("Data1Caption"));
+    ASSERT_NE(data1Caption, nullptr);
+    EXPECT_EQ(data1Caption->text(), QStringLiteral("Data1"));
+    EXPECT_GT(data1->y(), w->box(QStringLiteral("RestorePath"))->geometry().bottom());
+    EXPECT_GT(data1->y(), button(w, "RestoreChange")->geometry().bottom());
+    for (const char *arrow : {"Data1First", "Data1Previous", "Data1Next", "Data1Last"}) {
+        auto *b = data1->findChild<QAbstractButton *>(QString::fromLatin1(arrow));
+        ASSERT_NE(b, nullptr) << arrow;
+        b->click();
+    }
+    // Its arrows stay on the one settings row and write nothing.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DataMaintenance")), 1);
     EXPECT_FALSE(w->findChild<QCheckBox *>(QStringLiteral("FileName14"))->isEnabled());
     EXPECT_FALSE(w->findChild<QCheckBox *>(QStringLiteral("FileName15"))->isEnabled());
 

@@ -22,6 +22,8 @@
 #include "shell/core/PasswordHash.h"
 
 #include "db/recordset.h"
+#include "db/sessions.h"
+#include "errors/error_log.h"
 #include "db/statement.h"
 #include "ui/MdiChild.h"
 #include "ui/RecordBinder.h"
@@ -32,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -905,6 +908,53 @@ TEST_F(SetupWindowsTest, TheCompanyDetailsArrowsMoveThroughTheBranchRows)
         EXPECT_EQ(details->branchCode(), QString::fromLatin1(s.branch));
         EXPECT_EQ(tel->text(), QStringLiteral("00-") + QLatin1String(s.branch));
     }
+}
+
+// Closing the company details while another clerk holds the row shown: the
+// handler's question, logged as the unload's; No keeps the window open with
+// the clerk's edit, which is written once the row is free.
+TEST_F(SetupWindowsTest, AnUnloadThatCannotWriteTheRowIsLoggedAsTheUnloadAndKeepsTheEdit)
+{
+    const QString logPath = tempPath(QStringLiteral("errors.txt"));
+    ErrorLog::open(logPath);
+    const std::int64_t mine = Sessions::registerSession(*db, QStringLiteral("ANNA"));
+    const std::int64_t other = Sessions::registerSession(*db, QStringLiteral("BOB"));
+    RecordBinder::setDefaultSessionId(mine);
+    struct Reset {
+        ~Reset() { RecordBinder::setDefaultSessionId(0); }
+    } reset;
+    CompanyDetails *details = openDetails();
+    ASSERT_NE(details, nullptr);
+    auto *line2 = details->findChild<QLineEdit *>(QStringLiteral("Text2"));
+    ASSERT_NE(line2, nullptr);
+    line2->setFocus();
+    line2->setText(QStringLiteral("Trading Division"));
+    emit line2->textEdited(line2->text());
+    // The other clerk has the row now.
+    db->execute(QStringLiteral("UPDATE RecordLocks SET SessionId = ?"), {Variant(static_cast<long long>(other))});
+    ASSERT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM RecordLocks")).toLongLong(), 1);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Record Locked"), vbNo, std::nullopt, MsgIcon::Question,
+                               MsgButtons::YesNo});
+        formWindow(details)->close();
+        EXPECT_TRUE(msg.done());
+    }
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("CompanyDetails")));
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral(" - Called From - Unload Company Details Form - ")))
+            << logged.toStdString();
+    EXPECT_EQ(column("CompanyNameLine2"), QStringLiteral("00/000=- 00/001=- 01/000=-"));
+
+    db->execute(QStringLiteral("DELETE FROM RecordLocks"));
+    formWindow(details)->close();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("CompanyDetails")));
+    EXPECT_EQ(column("CompanyNameLine2"), QStringLiteral("00/000=Trading Division 00/001=- 01/000=-"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A branch made from the company set-up's branch list is among the company
