@@ -149,12 +149,14 @@ CreateResult createQuote(Database &db, const NewQuoteRequest &request)
                                   "Technicians, Details1, Details2, StockCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {request.company, branch, quoteNo, code, Variant(request.today.datePart()), request.user, contact,
                     telephone, kindText(kind)});
-        // The counter never moves back: a number typed below it leaves it as it was.
+        // The counter takes the number typed, also one below it: a clerk who
+        // starts the numbers again (a new month under a monthly prefix) is
+        // offered the next one after it.
         db.execute(kind == QuoteKind::Customer
-                           ? QStringLiteral("UPDATE [Company Setup] SET LastQuoteNo = MAX(LastQuoteNo, ?) WHERE "
-                                            "CompanyCode = ? AND BranchCode = ?")
-                           : QStringLiteral("UPDATE [Company Setup] SET LastSupplierQuoteNo = MAX(LastSupplierQuoteNo, "
-                                            "?) WHERE CompanyCode = ? AND BranchCode = ?"),
+                           ? QStringLiteral("UPDATE [Company Setup] SET LastQuoteNo = ? WHERE CompanyCode = ? AND "
+                                            "BranchCode = ?")
+                           : QStringLiteral("UPDATE [Company Setup] SET LastSupplierQuoteNo = ? WHERE CompanyCode = ? "
+                                            "AND BranchCode = ?"),
                    {Variant(number->toLongLong()), request.company, branch});
         transaction.commit();
     } catch (const TavError &e) {

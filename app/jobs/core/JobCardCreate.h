@@ -45,6 +45,6 @@ struct NewQuoteRequest {
 QString nextQuoteNumber(Database &db, QuoteKind kind, const QString &company, const QString &branch);
 
 // The quotation's QuoteNo is the branch's prefix and the number; a request's
-// the number alone. Row and counter (max of the counter and the number) are
-// one transaction.
+// the number alone. Row and counter (set to the number typed) are one
+// transaction.
 CreateResult createQuote(Database &db, const NewQuoteRequest &request);

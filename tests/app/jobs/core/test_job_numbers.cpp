@@ -1,7 +1,7 @@
 // Job card and quotation numbers: the next number per company, the typed
 // number's rules, creating a card (its branch, the customer check, a number
 // taken meanwhile) and creating quotations and quote requests (prefix,
-// counter that never moves back, a failed insert leaving the counter).
+// counter set to the number typed, a failed insert leaving the counter).
 
 #include "jobs/jobs_fixture.h"
 
@@ -139,7 +139,7 @@ TEST_F(JobsTest, QuotePrefixRule)
     }
 }
 
-TEST_F(JobsTest, QuotesAreNumberedUnderTheBranchCounterWhichNeverMovesBack)
+TEST_F(JobsTest, QuotesAreNumberedUnderTheBranchCounterSetToTheNumberTyped)
 {
     EXPECT_EQ(nextQuoteNumber(*db, QuoteKind::Customer, QStringLiteral("00"), QStringLiteral("000")),
               QStringLiteral("201"));
@@ -150,19 +150,26 @@ TEST_F(JobsTest, QuotesAreNumberedUnderTheBranchCounterWhichNeverMovesBack)
     EXPECT_EQ(text(QStringLiteral("SELECT BranchCode || '|' || CustCode || '|' || Technicians || '|' || Details1 || "
                                   "'|' || Details2 || '|' || StockCode FROM Quotes WHERE QuoteNo = 'Q123'")),
               QStringLiteral("000|C1|CLERK|Ann|555|Customer"));
-    EXPECT_EQ(count(QStringLiteral("SELECT LastQuoteNo FROM [Company Setup] WHERE BranchCode = '000'")), 200);
+    // The counter takes the number typed, below it too, and the next offer follows it.
+    EXPECT_EQ(count(QStringLiteral("SELECT LastQuoteNo FROM [Company Setup] WHERE BranchCode = '000'")), 123);
+    EXPECT_EQ(nextQuoteNumber(*db, QuoteKind::Customer, QStringLiteral("00"), QStringLiteral("000")),
+              QStringLiteral("124"));
 
     const CreateResult used = createQuote(*db, quoteRequest(QuoteKind::Customer, QStringLiteral("123"),
                                                             QStringLiteral("C1")));
     ASSERT_FALSE(used.created());
     EXPECT_EQ(used.refusal->title, QStringLiteral("Specified Quote Number Already Used"));
 
-    // A supplier request: no prefix, its own counter raised to the number.
+    // A supplier request: no prefix, its own counter set to the number.
     const CreateResult s = createQuote(*db, quoteRequest(QuoteKind::Supplier, QStringLiteral("9"),
                                                          QStringLiteral("S1")));
     ASSERT_TRUE(s.created());
     EXPECT_EQ(s.number, QStringLiteral("9"));
     EXPECT_EQ(count(QStringLiteral("SELECT LastSupplierQuoteNo FROM [Company Setup] WHERE BranchCode = '000'")), 9);
+    // A request numbered below the counter moves it back as well.
+    ASSERT_TRUE(createQuote(*db, quoteRequest(QuoteKind::Supplier, QStringLiteral("3"), QStringLiteral("S1"))).created());
+    EXPECT_EQ(nextQuoteNumber(*db, QuoteKind::Supplier, QStringLiteral("00"), QStringLiteral("000")),
+              QStringLiteral("4"));
 }
 
 // Quotations are found by their number across the company's branches, so a
