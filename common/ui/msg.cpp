@@ -1,5 +1,7 @@
 #include "msg.h"
 
+#include "base/tav_error.h"
+
 namespace {
 std::function<void(int)> &helpHandler()
 {
@@ -18,6 +20,19 @@ int Msg::show(const MsgRequest &box) { return showMessage(box); }
 bool Msg::question(const QString &title, const QString &text, int helpContext)
 {
     return show(title, text, MsgIcon::Question, MsgButtons::YesNo, helpContext) == vbYes;
+}
+
+bool Msg::retryOnYes(const std::function<void()> &step,
+                     const std::function<MsgRequest(const QString &description)> &question)
+{
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const TavError &e) {
+            if (show(question(e.description())) != vbYes) return false;
+        }
+    }
 }
 
 std::optional<QString> Msg::input(const QString &title, const QString &prompt, const QString &defaultText,

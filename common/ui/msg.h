@@ -22,6 +22,12 @@ public:
     // A Yes/No question with the question icon; true for Yes.
     static bool question(const QString &title, const QString &text, int helpContext = 0);
 
+    // Runs a step; a run-time error in it asks the question made from the
+    // error's description, and Yes runs the step again. False when the clerk
+    // answered No (or anything but Yes): what the step did before it failed stays.
+    static bool retryOnYes(const std::function<void()> &step,
+                           const std::function<MsgRequest(const QString &description)> &question);
+
     // An input box; no value when the user cancels, "" when the user accepts an empty box.
     static std::optional<QString> input(const QString &title, const QString &prompt,
                                         const QString &defaultText = QString(), int helpContext = 0);

@@ -940,14 +940,7 @@ DocumentLayout Invoice::layoutSetting() const
 // was done so far).
 bool Invoice::loadStep(const std::function<void()> &step)
 {
-    for (;;) {
-        try {
-            step();
-            return true;
-        } catch (const TavError &e) {
-            if (Msg::show(InvoicingMessages::errorLoadingForm(e.description())) != vbYes) return false;
-        }
-    }
+    return Msg::retryOnYes(step, InvoicingMessages::errorLoadingForm);
 }
 
 void Invoice::loadSequence()

@@ -32,22 +32,22 @@ Invoice *prepare(DocumentKind kind, bool clearOpen, bool contractCaller, bool *l
 {
     const QString name = kindInstanceName(kind);
     if (loaded) *loaded = documentForm(kind) == nullptr;
-    for (;;) {
-        try {
-            if (Invoice *open = documentForm(kind); open && clearOpen) open->clearLines();
-            auto *form = FormRegistry::global().instance<Invoice>(name, kind, PrimaryDBPtr());
-            form->setUpFirstLoad();
-            form->setUpEveryTime(contractCaller);
-            return form;
-        } catch (const TavError &e) {
-            if (Msg::show(InvoicingMessages::dataAccessContention(e.description())) == vbYes) continue;
-            if (Invoice *form = documentForm(kind)) {
-                form->setTag(QString());
-                FormRegistry::global().close(name);
-            }
-            return nullptr;
-        }
+    Invoice *prepared = nullptr;
+    if (Msg::retryOnYes(
+                [&] {
+                    if (Invoice *open = documentForm(kind); open && clearOpen) open->clearLines();
+                    auto *form = FormRegistry::global().instance<Invoice>(name, kind, PrimaryDBPtr());
+                    form->setUpFirstLoad();
+                    form->setUpEveryTime(contractCaller);
+                    prepared = form;
+                },
+                InvoicingMessages::dataAccessContention))
+        return prepared;
+    if (Invoice *form = documentForm(kind)) {
+        form->setTag(QString());
+        FormRegistry::global().close(name);
     }
+    return nullptr;
 }
 
 // Shows the document. A newly loaded form stands in the middle of the main

@@ -54,18 +54,11 @@ bool OpenMasterFile(MasterKind kind)
     MasterFileFormHooks &hooks = masterFileFormHooks(kind);
     if (!hooks.open) return false;
     QWidget *form = nullptr;
-    for (;;) {
-        try {
-            form = hooks.open();
-            if (!form) return false;
-            break;
-        } catch (const TavError &e) {
-            if (Msg::show(MastersMessages::dataAccessContention(e.description())) != 6) {
-                if (hooks.close) hooks.close();
-                return false;
-            }
-        }
+    if (!Msg::retryOnYes([&] { form = hooks.open(); }, MastersMessages::dataAccessContention)) {
+        if (hooks.close) hooks.close();
+        return false;
     }
+    if (!form) return false;
     // The pick list beside the form, in the normal state.
     if (CustPickList *list = pickListInstance(info.list)) {
         list->showForm();

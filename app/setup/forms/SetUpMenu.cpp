@@ -227,14 +227,7 @@ namespace {
 // the windows it has already made as they are.
 bool runContended(const std::function<void()> &step)
 {
-    for (;;) {
-        try {
-            step();
-            return true;
-        } catch (const TavError &e) {
-            if (Msg::show(MastersMessages::dataAccessContention(e.description())) != vbYes) return false;
-        }
-    }
+    return Msg::retryOnYes(step, MastersMessages::dataAccessContention);
 }
 
 // Program set-up pressed again: the company details show the company's rows
