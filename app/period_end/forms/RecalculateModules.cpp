@@ -14,6 +14,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace {
 
 const QString kInstance = QStringLiteral("RecalculateModules");
@@ -42,12 +44,17 @@ ModuleTexts textsOf(RecalcModule m)
     return {"", "", "", "", 6};
 }
 
-// A period text as a whole number; none when it is not one.
+// A period text as a whole number; none when it is not one. The period check
+// compares the number as typed: a value past 12 (12.5 included) stays past it
+// and one below 0 stays below, so it is refused as typed, and a huge value is
+// never converted to a number out of range.
 std::optional<int> periodOf(const QString &text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok) return std::nullopt;
+    if (!ok || std::isnan(v)) return std::nullopt;
+    if (v > 12) return 13;
+    if (v < -1) return -1;
     return int(std::floor(v));
 }
 

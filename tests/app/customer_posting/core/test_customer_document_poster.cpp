@@ -389,6 +389,23 @@ TEST_F(PostingTest, EveryRefusalLeavesTheFileAsItWas)
     }
 }
 
+TEST_F(PostingTest, OnlyTheInvoiceRefusesAnEmptyLedgerAsNotConfigured)
+{
+    exec("DELETE FROM GeneralLedger");
+    const PostCheck invoice = check(firstExample());
+    ASSERT_EQ(invoice.refusal.size(), 1u);
+    EXPECT_EQ(invoice.refusal.front().title, QStringLiteral("System Not Configured"));
+    // The credit note passes that point (it goes on to its questions and to
+    // the accounts it misses), and nothing is posted.
+    const DocumentModel note = firstExample(DocumentKind::CustomerCreditNote);
+    const PostCheck credit = check(note);
+    for (const MsgRequest &box : credit.refusal) EXPECT_NE(box.title, QStringLiteral("System Not Configured"));
+    const PostResult r = post(note);
+    EXPECT_FALSE(r.posted());
+    for (const MsgRequest &box : r.refusal) EXPECT_NE(box.title, QStringLiteral("System Not Configured"));
+    EXPECT_EQ(number("SELECT LastCreditNoteNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);
+}
+
 TEST_F(PostingTest, TotalWithinHalfACentIsAccepted)
 {
     DocumentModel m = firstExample();
