@@ -613,9 +613,19 @@ void LedgerMasterFile::btnChangeName_Click()
 {
     if (!hasRows() || m_account.id == 0) return;
     const std::int64_t id = m_account.id;
-    if (renameShownRecord(*m_db, {MasterKind::GeneralLedger, m_account.company, id, kLocation}, NameSelect->text(),
-                          *m_binder))
-        reloadRows(id);
+    if (!renameShownRecord(*m_db, {MasterKind::GeneralLedger, m_account.company, id, kLocation},
+                           NameSelect->text(), *m_binder))
+        return;
+    reloadRows(id);
+    // As after a pick from it: the General Ledger list stands on the renamed
+    // account (its new name shown) and is put away, the code box has the focus.
+    if (CustPickList *list = pickList(PickListKind::GeneralLedger)) {
+        list->branchCodeBox()->setText(m_account.branch);
+        list->codeSearchBox()->setText(m_account.code);
+        list->CodeSearch_KeyUp();
+        list->minimise();
+    }
+    CodeSelect->setFocus(Qt::OtherFocusReason);
 }
 
 void LedgerMasterFile::cmbCostLedger_Click()
