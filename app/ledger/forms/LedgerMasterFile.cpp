@@ -639,6 +639,15 @@ void LedgerMasterFile::cmbCostLedger_Click()
         txtCostLedger->setText(costLedgerName(*m_db, code, BranchCode->text()));
     } catch (const TavError &e) {
         Msg::show(product::Title.toString(), e.description());
+        // The account another clerk deleted goes from the form; else the
+        // choice shown returns to the code stored.
+        if (e.number() == 3167) {
+            reloadRows();
+            return;
+        }
+        m_filling = true;
+        cmbCostLedger->setCurrentIndex(cmbCostLedger->findText(m_storedCostLedger));
+        m_filling = false;
     }
 }
 
