@@ -1,5 +1,6 @@
 #include "ledger/core/LedgerAccount.h"
 
+#include "base/tav_error.h"
 #include "db/database.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -40,6 +41,13 @@ bool writeCostLedgerCode(Database &db, const QString &company, std::int64_t acco
                                             "AND ID = ? AND IFNULL(CostLedgerCode, '') <> ?"),
                              {Variant(code), Variant(company), Variant(static_cast<long long>(accountId)),
                               Variant(code)});
+    // Nothing written because another clerk deleted the account: said as the
+    // engine says it, not passed over as if the code were stored.
+    if (n == 0) {
+        Statement st(db, QStringLiteral("SELECT 1 FROM GeneralLedger WHERE CompanyCode = ? AND ID = ?"));
+        st.bindAll({Variant(company), Variant(static_cast<long long>(accountId))});
+        if (!st.step()) throwTavError(3167, QStringLiteral("GeneralLedger"));
+    }
     t.commit();
     return n > 0;
 }

@@ -34,7 +34,8 @@ QStringList costLedgerCodes(Database &db);
 // The name of a cost ledger at a branch (NonBlankText of LedgName), "" when there is none.
 QString costLedgerName(Database &db, const QString &code, const QString &branch);
 // Writes the account's cost-ledger code when it differs from the stored one;
-// true when a row was written.
+// true when a row was written. An account no longer there (deleted by another
+// clerk) throws 3167.
 bool writeCostLedgerCode(Database &db, const QString &company, std::int64_t accountId, const QString &code);
 
 // The statement an account type's accounts stand in.

@@ -613,9 +613,19 @@ void LedgerMasterFile::btnChangeName_Click()
 {
     if (!hasRows() || m_account.id == 0) return;
     const std::int64_t id = m_account.id;
-    if (renameShownRecord(*m_db, {MasterKind::GeneralLedger, m_account.company, id, kLocation}, NameSelect->text(),
-                          *m_binder))
-        reloadRows(id);
+    if (!renameShownRecord(*m_db, {MasterKind::GeneralLedger, m_account.company, id, kLocation},
+                           NameSelect->text(), *m_binder))
+        return;
+    reloadRows(id);
+    // As after a pick from it: the General Ledger list stands on the renamed
+    // account (its new name shown) and is put away, the code box has the focus.
+    if (CustPickList *list = pickList(PickListKind::GeneralLedger)) {
+        list->branchCodeBox()->setText(m_account.branch);
+        list->codeSearchBox()->setText(m_account.code);
+        list->CodeSearch_KeyUp();
+        list->minimise();
+    }
+    CodeSelect->setFocus(Qt::OtherFocusReason);
 }
 
 void LedgerMasterFile::cmbCostLedger_Click()
@@ -629,6 +639,15 @@ void LedgerMasterFile::cmbCostLedger_Click()
         txtCostLedger->setText(costLedgerName(*m_db, code, BranchCode->text()));
     } catch (const TavError &e) {
         Msg::show(product::Title.toString(), e.description());
+        // The account another clerk deleted goes from the form; else the
+        // choice shown returns to the code stored.
+        if (e.number() == 3167) {
+            reloadRows();
+            return;
+        }
+        m_filling = true;
+        cmbCostLedger->setCurrentIndex(cmbCostLedger->findText(m_storedCostLedger));
+        m_filling = false;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "db/sessions.h"
 #include "db/sql_names.h"
 #include "db/transaction.h"
+#include "errors/error_texts.h"
 
 namespace {
 
@@ -77,7 +78,9 @@ MasterChange renameMasterRecord(Database &db, const QString &companyCode, Master
                                          .arg(sqlName(masterTable(kind)), sqlName(masterNameField(kind))),
                                  {Variant(name), Variant(static_cast<long long>(id)), Variant(companyCode)});
         t.commit();
-        return {n > 0, std::nullopt};
+        // No row renamed: another clerk deleted the record since it was shown.
+        if (n == 0) return {false, MastersMessages::unableToUpdateName(errorDescription(3167))};
+        return {true, std::nullopt};
     } catch (const TavError &e) {
         return {false, MastersMessages::unableToUpdateName(e.description())};
     }

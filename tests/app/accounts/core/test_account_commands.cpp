@@ -154,6 +154,13 @@ TEST_F(AccountCommandsTest, RenameOneRowIgnoringBlankAnswers)
     EXPECT_EQ(r.refusal->title, QStringLiteral("Unable To Update Name"));
     EXPECT_TRUE(r.refusal->text.endsWith(QStringLiteral("\n\nName not updated / changed")));
     EXPECT_EQ(field(c1, "LedgName"), QStringLiteral("New \"Name\""));
+    // Another clerk deleted the record since it was shown: said, not passed over.
+    db->execute(QStringLiteral("DELETE FROM Debtors WHERE ID = ?"), {Variant(static_cast<long long>(c1))});
+    r = renameMasterRecord(*db, QStringLiteral("00"), MasterKind::Debtors, c1, QStringLiteral("Gone"));
+    EXPECT_FALSE(r.changed);
+    ASSERT_TRUE(r.refusal);
+    EXPECT_EQ(r.refusal->title, QStringLiteral("Unable To Update Name"));
+    EXPECT_EQ(r.refusal->text, QStringLiteral("Record is deleted.\n\nName not updated / changed"));
 }
 
 } // namespace
