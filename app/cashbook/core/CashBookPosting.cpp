@@ -24,7 +24,8 @@ struct ModeSpec {
     QString type;               // LedTrans, CashBookTrans, CrsTrans and cost-ledger rows
     QString customerType;       // DrsTrans rows
     bool supplierPaidZero = false;
-    enum class Purchases { None, CreditLessDebit, RowAmount } purchases = Purchases::None;
+    // Whether the supplier row moves the supplier's purchases column.
+    bool purchases = false;
 };
 
 ModeSpec specOf(const CashBookEntry &entry)
@@ -38,13 +39,13 @@ ModeSpec specOf(const CashBookEntry &entry)
     case CashBookMode::Journal:
         m.journal = true;
         m.customerType = QStringLiteral("JN");
-        m.purchases = ModeSpec::Purchases::CreditLessDebit;
+        m.purchases = true;
         break;
     case CashBookMode::PurchaseOrder:
         m.journal = true;
         m.customerType = QStringLiteral("JN");
         m.supplierPaidZero = true;
-        m.purchases = ModeSpec::Purchases::RowAmount;
+        m.purchases = true;
         break;
     }
     return m;
@@ -229,11 +230,11 @@ void Poster::postLine(int lineItem, const CashBookLine &line, const QString &ref
              rowBinds);
         if (exec(balances.arg(QStringLiteral("Creditors")), balanceBinds) != 1)
             throw Refusal{CashBookMessages::missingSupplier(m_mode.journal, branch, sub)};
-        switch (m_mode.purchases) {
-        case ModeSpec::Purchases::None: break;
-        case ModeSpec::Purchases::CreditLessDebit: moveSupplierPurchases(branch, sub, -amount); break;
-        case ModeSpec::Purchases::RowAmount: moveSupplierPurchases(branch, sub, amount); break;
-        }
+        // The purchases column keeps the sign of the supplier's transactions,
+        // as a supplier invoice moves it (minus its total) and as the
+        // recalculation rebuilds it from the rows: a credit raises purchases
+        // as a negative figure, a debit takes them back.
+        if (m_mode.purchases) moveSupplierPurchases(branch, sub, amount);
     }
 }
 

@@ -23,9 +23,9 @@
 // previous year (-11..0) moves Actual0 and Year1Actual<p+12> of a ledger
 // account and Year1Actual<p+12> of a supplier.
 //
-// Supplier purchases: a journal adds credit minus debit to the supplier's
-// period column; a purchase journal moves it by its "PO" row's amount; the
-// cash book leaves it alone.
+// Supplier purchases: a journal or purchase journal moves the supplier's
+// period column by its supplier row's signed amount (a credit, as an
+// invoice, lowers it); the cash book leaves it alone.
 //
 // A refusal (missing account, an allocation the open item no longer takes) or
 // a run-time error rolls everything back and comes back as the message to

@@ -264,8 +264,10 @@ TEST_F(CashBookTest, AllocationPastTheOutstandingAmountRefusesTheEntry)
     }
 }
 
-// Supplier lines: a journal adds credit minus debit to the supplier's period
-// column; a purchase journal moves it by its "PO" row and leaves the row open.
+// Supplier lines: a journal or purchase journal moves the supplier's period
+// column by the row's signed amount, the sign a supplier invoice gives it (a
+// credit of 100 as an invoice of 100: minus 100); a purchase journal leaves
+// its row open.
 TEST_F(CashBookTest, SupplierLinesByMode)
 {
     const struct {
@@ -277,8 +279,8 @@ TEST_F(CashBookTest, SupplierLinesByMode)
         const char *paid;
         int periodCleared;
     } cases[] = {
-            {"journal debit", CashBookMode::Journal, "100", "-100", "JN", "-100", 3},
-            {"journal credit", CashBookMode::Journal, "-100", "100", "JN", "100", 3},
+            {"journal debit", CashBookMode::Journal, "100", "100", "JN", "-100", 3},
+            {"journal credit", CashBookMode::Journal, "-100", "-100", "JN", "100", 3},
             {"purchase journal credit", CashBookMode::PurchaseOrder, "-100", "-100", "PO", "0", 100},
             {"cash book payment", CashBookMode::CashBook, "100", "0", "CB", "-100", 3},
     };
@@ -334,7 +336,7 @@ TEST_F(CashBookTest, PreviousYearPeriodMovesThePreviousYearColumns)
                                  "BranchCode = '000' AND Code = '5000'")),
               QStringLiteral("75|75|0|0"));
     EXPECT_EQ(row(QStringLiteral("SELECT Year1Actual10, Actual10 FROM Creditors WHERE Code = 'S1'")),
-              QStringLiteral("75|0"));
+              QStringLiteral("-75|0"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans WHERE Period = -2")).toLongLong(), 2);
     expectBooks();
 }
