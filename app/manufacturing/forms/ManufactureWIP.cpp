@@ -500,9 +500,11 @@ void ManufactureWIP::ReceiveIntoStock_Click()
         Msg::show(mm::receiveFailed(errorDescription(3021)));
         return;
     }
+    // A receipt date that is no date fails the receipt like any other fault
+    // of it (the issuing message would speak of issuing), and writes nothing.
     vb::Date date;
     if (!Locale::parseShortDate(m_date->text().trimmed(), date)) {
-        Msg::show(mm::noValidDate());
+        Msg::show(mm::receiveFailed(errorDescription(13)));
         return;
     }
     production::RunResult r;
