@@ -2,6 +2,7 @@
 
 #include "clerk.h"
 #include "scenario_sink.h"
+#include "ui/qt_message_sink.h"
 #include "widgets.h"
 #include "x_input.h"
 
@@ -1271,7 +1272,9 @@ void Engine::doExpectBox(const Command &c, bool input)
         throw Failure(QStringLiteral("expected a %1, the next box shown was the %2")
                               .arg(kind, ScenarioSink::describe(shown)));
     const QString title = expand(unescape(c.args[0]));
-    if (shown.box.title != title)
+    // A box that names no title is shown under the program's own, as the clerk sees it.
+    const QString seenTitle = shown.box.title.isEmpty() ? QtMessageSink::programTitle() : shown.box.title;
+    if (seenTitle != title)
         throw Failure(QStringLiteral("expected the %1 \"%2\", the next box shown was the %3")
                               .arg(kind, title, ScenarioSink::describe(shown)));
     if (c.args.size() > 1) {

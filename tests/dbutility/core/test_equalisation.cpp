@@ -606,3 +606,16 @@ TEST_F(EqualisationTest, RowsReferringToARebuiltTableAreKept)
         EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA foreign_keys")).toLongLong(), 1);
     }
 }
+
+// A table with rebuilt fields but no rows is still told as copied, with the
+// count 0, and shows no row being copied.
+TEST_F(EqualisationTest, AnEmptyTableWithRebuiltFieldsLogsNoneAppended)
+{
+    target->execute(QStringLiteral("DELETE FROM [Customers]"));
+    ShowingHost h;
+    ASSERT_EQ(equaliseTables(*templ, *target, h), EqualisationEnd::Completed);
+    EXPECT_TRUE(h.errors.empty());
+    EXPECT_TRUE(h.lines.contains(QStringLiteral("*  Appended 0 records")));
+    for (const QString &shown : h.shown) EXPECT_FALSE(shown.startsWith(QStringLiteral("rows "))) << shown.toStdString();
+    EXPECT_TRUE(rows(*target, QStringLiteral("Customers")).isEmpty());
+}
