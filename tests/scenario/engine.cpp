@@ -637,8 +637,8 @@ QString Engine::expand(const QString &text) const
             out += m_options.sourceDir;
         else if (name == QLatin1String("WINDIR"))
             out += qEnvironmentVariable("TAV_WINDIR");
-        else if (name != QLatin1String("EMPTY")) // ${EMPTY}: no text (a box without a title of its own)
-            throw Failure(QStringLiteral("unknown variable ${%1} (known: SCENARIO, SOURCE, WINDIR, EMPTY)").arg(name));
+        else
+            throw Failure(QStringLiteral("unknown variable ${%1} (known: SCENARIO, SOURCE, WINDIR)").arg(name));
         last = m.capturedEnd();
     }
     out += text.mid(last);
