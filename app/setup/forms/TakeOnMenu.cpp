@@ -17,7 +17,6 @@
 #include "ui/Controls.h"
 #include "db/sql_names.h"
 #include "ui/FormRegistry.h"
-#include "ui/GridRowCommit.h"
 #include "ui/RecordsetModel.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowPlace.h"
@@ -28,15 +27,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTimer>
-
-#include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -59,25 +54,6 @@ void showSibling(QWidget *self, QStringView name)
     if (!other) return;
     other->showForm();
     if (QWidget *w = formWindow(self)) w->hide();
-}
-
-// Writes the row being typed in every open take-on list, so that the check
-// reads the opening balances the clerk sees (the clerk may have come to this
-// window by the keyboard, which leaves a typed row unwritten). False when a
-// row's write was refused: the clerk has been told why.
-bool writeTakeOnRowsBeingTyped()
-{
-    QMdiArea *area = FormRegistry::global().mdiArea();
-    if (!area) return true;
-    const QString captions[] = {captionOf(TakeOnLedger::Debtors), captionOf(TakeOnLedger::Creditors),
-                                captionOf(TakeOnLedger::GeneralLedger)};
-    for (QMdiSubWindow *sub : area->subWindowList()) {
-        auto *list = qobject_cast<SalesAgents *>(sub->widget());
-        if (!list || std::find(std::begin(captions), std::end(captions), list->caption()) == std::end(captions))
-            continue;
-        if (!writeTypedRowNow(list->grid())) return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -263,7 +239,6 @@ SalesAgents *TakeOnMenu::takeOn(TakeOnLedger ledger)
 void TakeOnMenu::CheckAndPostTakeOnBalances()
 {
     try {
-        if (!writeTakeOnRowsBeingTyped()) return;
         // The hourglass while it works; the normal pointer for each message.
         WaitCursor busy;
         const TakeOnCheck check = checkTakeOnBalances(*m_db, company());
