@@ -12,6 +12,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/HelpService.h"
 #include "ui/HelpWindow.h"
+#include "ui/WindowPlace.h"
 #include "messages.h"
 #include "ui/msg.h"
 
@@ -41,6 +42,7 @@ ConfigurationDetails::FileDialogFunction &fileDialog()
 std::optional<QString> realFileDialog(QWidget *parent, const ConfigurationDetails::FileDialogRequest &r)
 {
     QFileDialog dialog(parent, r.title, r.fileName, r.filter);
+    keepDialogOnScreen(&dialog);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Neither dialog insists that the file exists: the paths name the files the
     // creation makes, so a new configuration file can be named in the Open

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -264,6 +265,55 @@ int titleLabelWidth(const QMdiSubWindow *sub)
     const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
     opt.rect = QRect(border, border, sub->width() - 2 * border, height - border);
     return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, sub).width();
+}
+
+namespace {
+
+// The margins the window manager's frame adds round a window: read from the
+// opener's window, else from any shown top-level window, else none.
+QMargins frameMarginsNear(const QWidget *opener)
+{
+    auto margins = [](const QWidget *w) {
+        const QRect inner = w->geometry(), outer = w->frameGeometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    if (opener && opener->isVisible() && !margins(opener).isNull()) return margins(opener);
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !margins(w).isNull()) return margins(w);
+    return {};
+}
+
+class OnScreenKeeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show) return false;
+        auto *dialog = qobject_cast<QWidget *>(watched);
+        if (!dialog || !dialog->isWindow()) return false;
+        const QWidget *opener = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        const QScreen *screen = opener ? opener->screen() : dialog->screen();
+        if (!screen) return false;
+        const QRect area = screen->availableGeometry();
+        const QMargins m = frameMarginsNear(opener);
+        QRect frame = dialog->geometry().marginsAdded(m);
+        if (area.contains(frame)) return false;
+        if (frame.right() > area.right()) frame.moveRight(area.right());
+        if (frame.bottom() > area.bottom()) frame.moveBottom(area.bottom());
+        if (frame.left() < area.left()) frame.moveLeft(area.left());
+        if (frame.top() < area.top()) frame.moveTop(area.top());
+        dialog->move(frame.topLeft());
+        return false;
+    }
+};
+
+} // namespace
+
+void keepDialogOnScreen(QWidget *dialog)
+{
+    if (!dialog) return;
+    dialog->installEventFilter(new OnScreenKeeper(dialog));
 }
 
 void keepInsideArea(QWidget *form)

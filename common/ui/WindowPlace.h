@@ -71,6 +71,14 @@ void growFrameToLayout(QWidget *form);
 // it fits; an icon dragged up out of the bar squeezes no window.
 void keepInsideArea(QWidget *form);
 
+// Keeps a dialog window (a file dialog, a box of its own) wholly on its
+// screen, frame included, each time it is shown: Qt centres a dialog over the
+// window that opened it and pulls it back by the title bar's height only, so
+// over a window low on the screen its frame's foot could hang past the
+// screen's edge. The frame's margins are read from the opener's window (the
+// window manager draws both); the dialog keeps its place where it fits.
+void keepDialogOnScreen(QWidget *dialog);
+
 // Places a form's sub-window beside the window that opened it: to its right
 // where the area has room, else to its left, else below it, else above it;
 // else where it covers none of the caller's boxes and buttons, where the area

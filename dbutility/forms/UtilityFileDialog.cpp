@@ -1,5 +1,7 @@
 #include "forms/UtilityFileDialog.h"
 
+#include "ui/WindowPlace.h"
+
 #include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -36,6 +38,7 @@ QString chooseUtilityFile(QWidget *parent, const FileDialogRequest &request)
 {
     QFileDialog dialog(parent, request.title);
     dialog.setObjectName(QStringLiteral("Dialog1"));
+    keepDialogOnScreen(&dialog);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

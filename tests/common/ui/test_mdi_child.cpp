@@ -9,12 +9,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyleOptionTitleBar>
 #include <QTest>
@@ -493,4 +495,31 @@ TEST_F(MdiChildTest, AnAltLetterThatNoControlOwnsTypesNothing)
     QTest::keyClicks(box, QStringLiteral("ab"));
     QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(box->text(), QStringLiteral("abq"));
+}
+
+// A dialog opened over a window low or far right on the screen is shown wholly
+// on the screen; one that fits keeps its place.
+TEST_F(MdiChildTest, ADialogIsShownWhollyOnItsScreen)
+{
+    QWidget opener;
+    opener.resize(300, 200);
+    opener.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&opener));
+    const QRect screen = opener.screen()->availableGeometry();
+    struct Case {
+        QPoint at;
+        bool moves;
+    };
+    for (const Case &c : {Case{screen.bottomRight() - QPoint(100, 100), true}, Case{{screen.left() + 20, screen.top() + 30}, false}}) {
+        QDialog dialog(&opener);
+        keepDialogOnScreen(&dialog);
+        dialog.resize(400, 300);
+        dialog.move(c.at);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y();
+        if (!c.moves) {
+            EXPECT_EQ(dialog.pos(), c.at);
+        }
+    }
 }
