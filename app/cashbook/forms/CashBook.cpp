@@ -295,6 +295,9 @@ void CashBook::buildControls()
     connect(m_sub, &QLineEdit::textEdited, this, [this] { m_lineAllocated = false; });
     for (QLineEdit *e : {m_branch, m_branchName, m_ledger, m_sub, m_ref, m_date, m_description, m_debit, m_credit})
         e->installEventFilter(this);
+    // The date and the description select their text as they take the focus,
+    // by a click too: what the clerk types next replaces it.
+    for (QLineEdit *e : {m_date, m_description}) NumberBoxClick::install(e);
     // Rows of the lists are dropped on the account and branch boxes only.
     takeDropsOn(this, {m_ledger, m_sub, m_branch, m_branchName});
     // Codes complete as they are typed, in the line's branch.
