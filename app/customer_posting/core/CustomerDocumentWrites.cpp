@@ -51,6 +51,15 @@ CustomerDocumentPeriod customerDocumentPeriod(CompanySettings &main, vb::Date da
     return out;
 }
 
+void openPostingFiles(Database &db, std::initializer_list<PostingFile> files, QString &step)
+{
+    for (const PostingFile &f : files) {
+        step = QString::fromUtf8(f.step);
+        // Preparing a read of no row fails as opening the table would.
+        db.cached(QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(QString::fromLatin1(f.table))).reset();
+    }
+}
+
 std::optional<DocumentCustomer> findDocumentCustomer(Database &db, const QString &company, const QString &branch,
                                                      const QString &code)
 {

@@ -145,6 +145,19 @@ std::optional<MsgRequest> lookUp(Database &db, const DocumentModel &model, const
             customerDocumentPeriod(heldMainRow(*plan.settings, plan.mainSettings), h.date, checking);
     if (period.refusal) return period.refusal;
     plan.period = period.period;
+    // The posting opens the files it writes, each under its own step, before
+    // it takes the counter.
+    openPostingFiles(db,
+                         {{"Debtors", "Opening Debtors Master File"},
+                          {"DrsTrans", "Opening Debtors Transaction File"},
+                          {"InvoiceHistItems", "Opening Saved Invoices - line items"},
+                          {"GeneralLedger", "Opening General Ledger Master File"},
+                          {"LedTrans", "Opening General Ledger Transaction File"},
+                          {"InvoiceHistDetails", kind.creditNote
+                                                         ? "Appending Credit Note details to Credit Note history\n\n"
+                                                         : "Appending invoice details to invoice history\n\n"},
+                          {"ForeignExchange", "Opening foreign exchange file\n\n"}},
+                         step);
     step = kind.stepNumber.toString();
 
     if (!plan.settings->exists()) return CustomerPostingMessages::branchNotFound(plan.branch);

@@ -210,28 +210,57 @@ TEST_F(ProfessionalTest, StockAndProfessionalDocumentsShareOneCounterPerKind)
     expectBooks();
 }
 
-// A run-time error among the look-ups is the posting's own: check() returns it
-// for the error handler under the posting's location, with the box naming the
-// step the posting was in (none before the period, the counter's for the
-// customer, the line rows' last for the sales account).
+// A run-time error among the look-ups is the posting's own: check() (and post(),
+// past the period) return it for the error handler under the posting's location, with the box
+// naming the step the posting was in: none before the period, then the opening
+// of each file the posting writes (the later ones' texts end in two line
+// breaks), the credit note's history under its own text. Nothing is written.
 TEST_F(ProfessionalTest, ARunTimeErrorAmongTheLookUpsIsReturnedWithItsStep)
 {
     struct Case {
         const char *table;
-        const char *step;
+        const char *invoiceStep;
+        const char *creditNoteStep;
     };
-    for (const Case &c : {Case{"FinancialCalendar", ""}, Case{"Debtors", "Updating last invoice number used"},
-                          Case{"GeneralLedger", "Updating General Ledger \n\n"}}) {
+    for (const Case &c : {Case{"FinancialCalendar", "", ""},
+                          Case{"Debtors", "Opening Debtors Master File", "Opening Debtors Master File"},
+                          Case{"DrsTrans", "Opening Debtors Transaction File", "Opening Debtors Transaction File"},
+                          Case{"InvoiceHistItems", "Opening Saved Invoices - line items",
+                               "Opening Saved Invoices - line items"},
+                          Case{"GeneralLedger", "Opening General Ledger Master File",
+                               "Opening General Ledger Master File"},
+                          Case{"LedTrans", "Opening General Ledger Transaction File",
+                               "Opening General Ledger Transaction File"},
+                          Case{"InvoiceHistDetails", "Appending invoice details to invoice history\n\n",
+                               "Appending Credit Note details to Credit Note history\n\n"},
+                          Case{"ForeignExchange", "Opening foreign exchange file\n\n",
+                               "Opening foreign exchange file\n\n"}}) {
+        SCOPED_TRACE(c.table);
         exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(QString::fromLatin1(c.table)));
-        const PostCheck checked = proCheck(pro115(DocumentKind::CustomerInvoice));
+        for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+            const bool creditNote = kind == DocumentKind::CustomerCreditNote;
+            SCOPED_TRACE(creditNote ? "credit note" : "invoice");
+            const QString before = dumpAll(*db);
+            const PostCheck checked = proCheck(pro115(kind));
+            std::vector<std::pair<std::optional<PostError>, std::vector<MsgRequest>>> results{
+                    {checked.error, checked.refusal}};
+            // The posting itself reads the period under the counter's step, where its write lock is taken.
+            if (QLatin1String(c.table) != QLatin1String("FinancialCalendar")) {
+                const PostResult posted = proPost(pro115(kind));
+                results.emplace_back(posted.error, posted.refusal);
+            }
+            for (const auto &[error, refusal] : results) {
+                ASSERT_TRUE(error.has_value());
+                EXPECT_EQ(error->number, 3078);
+                EXPECT_EQ(error->location,
+                          creditNote ? QStringLiteral("Credit Note Update") : QStringLiteral("Invoice Update"));
+                ASSERT_EQ(refusal.size(), 1u);
+                EXPECT_EQ(refusal.front().text, QString::fromUtf8(creditNote ? c.creditNoteStep : c.invoiceStep) +
+                                                        QStringLiteral("  ") + errorDescription(3078));
+            }
+            EXPECT_EQ(dumpAll(*db), before);
+        }
         exec(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(QString::fromLatin1(c.table)));
-        ASSERT_TRUE(checked.error.has_value()) << c.table;
-        EXPECT_EQ(checked.error->number, 3078);
-        EXPECT_EQ(checked.error->location, QStringLiteral("Invoice Update"));
-        ASSERT_EQ(checked.refusal.size(), 1u);
-        EXPECT_EQ(checked.refusal.front().title, QStringLiteral("Aborting Invoice Update"));
-        EXPECT_EQ(checked.refusal.front().text,
-                  QString::fromLatin1(c.step) + QStringLiteral("  ") + errorDescription(3078));
     }
     // The document posts once the tables are back.
     EXPECT_EQ(proPostOk(pro115(DocumentKind::CustomerInvoice)), QStringLiteral("INV42"));
