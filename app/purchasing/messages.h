@@ -56,7 +56,6 @@ MsgRequest noOrderLines();
 MsgRequest journalFailed(const QString &errorDescription);
 
 // The printouts.
-MsgRequest printOrderNumberMissing();
 MsgRequest printFailed(const QString &reason);
 
 // The header values copied onto every line.

@@ -162,11 +162,6 @@ MsgRequest journalFailed(const QString &errorDescription)
     return {product::Title.toString(), errorDescription, MsgIcon::Critical, MsgButtons::OK, 0};
 }
 
-MsgRequest printOrderNumberMissing()
-{
-    return warning(QStringLiteral("Invalid Order Number"), QStringLiteral("You must enter a valid Order Number!"));
-}
-
 MsgRequest printFailed(const QString &reason)
 {
     return warning(QStringLiteral("Print Failed"), reason);

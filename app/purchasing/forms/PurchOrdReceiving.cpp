@@ -129,7 +129,7 @@ void PurchOrdCapture::ButtonPrint_Click()
     const QString supplier = current ? current->forValue.trimmed() : QString();
     const bool supplierList = orderNo.isEmpty() && current && current->key == OrderKey::Supplier && !supplier.isEmpty();
     if (orderNo.isEmpty() && !supplierList) {
-        Msg::show(PurchasingMessages::printOrderNumberMissing());
+        Msg::show(PurchasingMessages::invalidOrderNumber());
         return;
     }
     if (!m_model->submitRow()) return;
