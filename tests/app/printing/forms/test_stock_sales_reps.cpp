@@ -313,3 +313,32 @@ TEST_F(StockSalesRepsTest, ABranchListThatCannotOpenIsReported)
 {
     expectBranchListFailureReported(open(), [&](const QString &sql) { db->execute(sql); });
 }
+
+// The graph from the window: the customer order, the agent grouping, gross
+// profit and the 2D bar reach the graph as chosen (issues to a job and another
+// company's issues left out).
+TEST_F(StockSalesRepsTest, TheGraphTakesTheWindowsGroupingMeasureAndKind)
+{
+    StockSalesReps *f = open();
+    control(f, "FromPeriod")->setText(QStringLiteral("*"));
+    control(f, "ToPeriod")->setText(QStringLiteral("*"));
+    control<QRadioButton>(f, "ValueSalesCustomerStock")->setChecked(true);
+    control<QRadioButton>(f, "chkGroupCustomerAgent")->setChecked(true);
+    control<QRadioButton>(f, "optGraphGP")->setChecked(true);
+    control<QRadioButton>(f, "optBar")->setChecked(true);
+    choose(f, "Issues Graph");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        control<QPushButton>(f, "ButtonGenerateReport")->click();
+    }
+    ASSERT_TRUE(GraphCanvas::exists());
+    const GraphSpec g = GraphCanvas::instance()->graph();
+    EXPECT_EQ(g.bottomTitle, QStringLiteral("Relative Product Type Gross Profit"));
+    EXPECT_EQ(g.graphType, int(GraphSpec::Bar2D));
+    ASSERT_EQ(g.numPoints, 2);
+    EXPECT_EQ(g.pointAt(1, 1)->label, QStringLiteral("R1"));
+    EXPECT_EQ(g.pointAt(1, 1)->value, 295);
+    EXPECT_EQ(g.pointAt(1, 2)->value, 450);
+    GraphCanvas::instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
