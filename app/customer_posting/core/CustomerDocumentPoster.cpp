@@ -456,25 +456,26 @@ void Planner::openFiles()
     QString &step = m_step ? *m_step : unnamed;
     // The files both documents open first, then each one's own.
     openPostingFiles(m_db,
-                     {{"Debtors", "Opening Debtors Master File"},
-                      {"DrsTrans", "Opening Debtors Transaction File"},
-                      {"InvoiceHistItems", "Opening Saved Invoices - line items"},
-                      {"StockMast", "Opening Stock Master File"},
-                      {"Issues", "Opening Stock Issue File"},
-                      {"GeneralLedger", "Opening General Ledger Master File"},
-                      {"LedTrans", "Opening General Ledger Transaction File"}},
+                     {{"SELECT 1 FROM Debtors LIMIT 0", "Opening Debtors Master File"},
+                      {"SELECT 1 FROM DrsTrans LIMIT 0", "Opening Debtors Transaction File"},
+                      {"SELECT 1 FROM InvoiceHistItems LIMIT 0", "Opening Saved Invoices - line items"},
+                      {"SELECT 1 FROM StockMast LIMIT 0", "Opening Stock Master File"},
+                      {"SELECT 1 FROM Issues LIMIT 0", "Opening Stock Issue File"},
+                      {"SELECT 1 FROM GeneralLedger LIMIT 0", "Opening General Ledger Master File"},
+                      {"SELECT 1 FROM LedTrans LIMIT 0", "Opening General Ledger Transaction File"}},
                      step);
     if (m_kind.creditNote)
         openPostingFiles(m_db,
-                         {{"InvoiceHistDetails", "Opening Invoice History Details File"},
-                          {"ForeignExchange", "Opening foreign exchange file\n\n"}},
+                         {{"SELECT 1 FROM InvoiceHistDetails LIMIT 0", "Opening Invoice History Details File"},
+                          {"SELECT 1 FROM ForeignExchange LIMIT 0", "Opening foreign exchange file\n\n"}},
                          step);
     else
-        openPostingFiles(m_db,
-                         {{"InvoiceHistDetails", "Appending invoice details to invoice history\n\n"},
-                          {"SalesOrders", "Opening sales orders file\n\n"},
-                          {"ForeignExchange", "Opening foreign exchange file\n\n"}},
-                         step);
+        openPostingFiles(
+                m_db,
+                {{"SELECT 1 FROM InvoiceHistDetails LIMIT 0", "Appending invoice details to invoice history\n\n"},
+                 {"SELECT 1 FROM SalesOrders LIMIT 0", "Opening sales orders file\n\n"},
+                 {"SELECT 1 FROM ForeignExchange LIMIT 0", "Opening foreign exchange file\n\n"}},
+                step);
 }
 
 bool Planner::lines(Plan &plan)

@@ -56,7 +56,7 @@ void openPostingFiles(Database &db, std::initializer_list<PostingFile> files, QS
     for (const PostingFile &f : files) {
         step = QString::fromUtf8(f.step);
         // Preparing a read of no row fails as opening the table would.
-        db.cached(QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(QString::fromLatin1(f.table))).reset();
+        db.cached(QString::fromUtf8(f.probe)).reset();
     }
 }
 

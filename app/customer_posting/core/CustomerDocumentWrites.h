@@ -32,12 +32,12 @@ struct CustomerDocumentPeriod {
 // main: the company's main-branch row (heldMainRow), read once per posting.
 CustomerDocumentPeriod customerDocumentPeriod(CompanySettings &main, vb::Date date, bool markSetupWhenEmpty);
 
-// A table a posting opens before it writes, and the step text that names the
-// opening. openPostingFiles opens each in turn under its own step (step is set
-// first): a table that cannot be read (gone, renamed) ends the posting with
-// the error, named by the step that opened it, before anything is written.
+// A table a posting opens before it writes (the read of no row that opens it,
+// "SELECT 1 FROM <table> LIMIT 0"), and the step text that names the opening.
+// openPostingFiles opens each in turn under its own step (step is set first): a table that cannot be read (gone,
+// renamed) ends the posting with the error, named by the step that opened it, before anything is written.
 struct PostingFile {
-    const char *table;
+    const char *probe;
     const char *step;
 };
 void openPostingFiles(Database &db, std::initializer_list<PostingFile> files, QString &step);

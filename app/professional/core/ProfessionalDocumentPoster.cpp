@@ -148,16 +148,16 @@ std::optional<MsgRequest> lookUp(Database &db, const DocumentModel &model, const
     // The posting opens the files it writes, each under its own step, before
     // it takes the counter.
     openPostingFiles(db,
-                         {{"Debtors", "Opening Debtors Master File"},
-                          {"DrsTrans", "Opening Debtors Transaction File"},
-                          {"InvoiceHistItems", "Opening Saved Invoices - line items"},
-                          {"GeneralLedger", "Opening General Ledger Master File"},
-                          {"LedTrans", "Opening General Ledger Transaction File"},
-                          {"InvoiceHistDetails", kind.creditNote
-                                                         ? "Appending Credit Note details to Credit Note history\n\n"
-                                                         : "Appending invoice details to invoice history\n\n"},
-                          {"ForeignExchange", "Opening foreign exchange file\n\n"}},
-                         step);
+                     {{"SELECT 1 FROM Debtors LIMIT 0", "Opening Debtors Master File"},
+                      {"SELECT 1 FROM DrsTrans LIMIT 0", "Opening Debtors Transaction File"},
+                      {"SELECT 1 FROM InvoiceHistItems LIMIT 0", "Opening Saved Invoices - line items"},
+                      {"SELECT 1 FROM GeneralLedger LIMIT 0", "Opening General Ledger Master File"},
+                      {"SELECT 1 FROM LedTrans LIMIT 0", "Opening General Ledger Transaction File"},
+                      {"SELECT 1 FROM InvoiceHistDetails LIMIT 0",
+                       kind.creditNote ? "Appending Credit Note details to Credit Note history\n\n"
+                                       : "Appending invoice details to invoice history\n\n"},
+                      {"SELECT 1 FROM ForeignExchange LIMIT 0", "Opening foreign exchange file\n\n"}},
+                     step);
     step = kind.stepNumber.toString();
 
     if (!plan.settings->exists()) return CustomerPostingMessages::branchNotFound(plan.branch);
