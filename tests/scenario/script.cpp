@@ -329,7 +329,9 @@ void parseFile(const ScriptFile &file, const QString &scriptFolder, IncludeStack
             const int most = verb == QLatin1String("expect box") ? 3 : 2;
             if (parts.size() > most) throw fail(QStringLiteral("too many \" | \" fields"));
             c.args = parts;
-            c.args[0] = c.args[0].trimmed();
+            // A title that starts with a blank is written with it after the
+            // one blank that separates it ("expect box  Title").
+            c.args[0] = chopRight(c.args[0]);
         } else if (verb == QLatin1String("layout except")) {
             c.args << needName() << needText(QStringLiteral("the reason the window or control is exempt"));
         } else if (verb == QLatin1String("expect layout")) {

@@ -63,6 +63,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -1004,6 +1005,18 @@ void CashBook::refreshGrid()
     }
     m_totalDebit->setText(vb::Format(Variant(m_entry.totalDebit()), QStringLiteral("Currency")));
     m_totalCredit->setText(vb::Format(Variant(m_entry.totalCredit()), QStringLiteral("Currency")));
+    // The totals are the grid's lines added up down to the last line's
+    // credit, which is left the current cell; the grid stays scrolled where
+    // the clerk left it.
+    if (lines > 0) {
+        QScrollBar *down = m_grid->verticalScrollBar();
+        QScrollBar *across = m_grid->horizontalScrollBar();
+        const int top = down->value();
+        const int left = across->value();
+        m_grid->setCurrentCell(lines - 1, ColCredit);
+        down->setValue(top);
+        across->setValue(left);
+    }
 }
 
 void CashBook::Grid1_DblClick(int row)

@@ -4,6 +4,7 @@
 #include "supplier_posting/messages.h"
 #include "customer_posting/messages.h"
 #include "customer_posting/core/CustomerDocumentPoster.h"
+#include "customer_posting/core/CustomerDocumentWrites.h"
 #include "accounts/core/OpenItemWrite.h"
 #include "invoicing/core/DocumentPosters.h"
 #include "invoicing/core/DocumentWorkRows.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -158,8 +160,10 @@ enum class Mode { Check, Post };
 
 class Planner {
 public:
-    Planner(Database &db, const DocumentModel &model, const KindSpec &kind, Mode mode, const PostAnswers *answers)
-            : m_db(db), m_model(model), m_kind(kind), m_mode(mode), m_answers(answers)
+    // step: the step text a run-time error among the look-ups is named by.
+    Planner(Database &db, const DocumentModel &model, const KindSpec &kind, Mode mode, const PostAnswers *answers,
+            QString &step)
+            : m_db(db), m_model(model), m_kind(kind), m_mode(mode), m_answers(answers), m_step(step)
     {}
 
     bool build(Plan &plan);
@@ -182,6 +186,7 @@ private:
     bool askPurchaseCode(StockItem &item);
     bool planLine(Plan &plan, const DocumentLine &line);
     bool ledgerAccounts(Plan &plan);
+    void openFiles(const Plan &plan);
     StockItem *findItem(Plan &plan, const QString &branch, const QString &code);
     std::optional<LedgerRef> findAccount(const QString &company, const QString &branch, const QString &code,
                                          QString *costLedgerCode = nullptr);
@@ -191,6 +196,7 @@ private:
     const KindSpec &m_kind;
     Mode m_mode;
     const PostAnswers *m_answers;
+    QString &m_step;
     bool m_assumed = false;
     // Accounts found, by branch and upper-cased code: the account and its cost-ledger code.
     std::map<QString, std::optional<std::pair<LedgerRef, QString>>> m_accounts;
@@ -368,6 +374,29 @@ bool Planner::ledgerAccounts(Plan &plan)
     return true;
 }
 
+// The files the posting reads and writes, in the order it opens them, each
+// under the step that names it: a file that cannot be opened (gone, renamed)
+// ends the posting before anything is written, with a message that says which.
+// The serial-number files, opened only when units are tracked, have no step of
+// their own.
+void Planner::openFiles(const Plan &plan)
+{
+    openPostingFiles(m_db,
+                     {{"Creditors", "Opening Creditors Master File"},
+                      {"CrsTrans", "Opening Creditors Transaction File"},
+                      {"StockMast", "Opening Stock Master File"},
+                      {"Receipts", "Opening Stock Receipts File"},
+                      {"GeneralLedger", "Opening General Ledger Master File"},
+                      {"LedTrans", "Opening General Ledger Transaction File"}},
+                     m_step);
+    if (plan.serialTracking)
+        openPostingFiles(m_db,
+                         {{"SerialNumbers", "Opening General Ledger Transaction File"},
+                          {"SerialNumberTransactions", "Opening General Ledger Transaction File"},
+                          {"SerialNumberCapture", "Opening General Ledger Transaction File"}},
+                         m_step);
+}
+
 bool Planner::build(Plan &plan)
 {
     const DocumentHeader &h = m_model.header;
@@ -394,6 +423,7 @@ bool Planner::build(Plan &plan)
     const CompanySettings &settings = *plan.settings;
     plan.serialTracking = settings.flag(QStringLiteral("SerialNumberTracking"));
     plan.strict = settings.flag(QStringLiteral("StrictBranchControl"));
+    openFiles(plan);
 
     {
         Statement &s = m_db.cached(
@@ -496,12 +526,8 @@ void Writer::lines()
     const DocumentHeader &h = m_model.header;
     const int s = m_kind.sign;
     m_step = QStringLiteral("Opening General Ledger Transaction File");
-
-    for (const auto &[key, item] : m_plan.items)
-        if (item.adopted)
-            execOne(QStringLiteral("UPDATE StockMast SET PurchaseCode = ? WHERE CompanyCode = ? AND BranchCode = ? "
-                                   "AND Code = ?"),
-                    {item.purchaseCode, m_plan.company, item.branch, item.code});
+    // Items whose default purchase account has been saved into them.
+    std::set<const StockItem *> adoptionSaved;
 
     for (const PlannedLine &pl : m_plan.lines) {
         const DocumentLine &line = *pl.line;
@@ -515,6 +541,10 @@ void Writer::lines()
                                CostLedgerPosting{h.date, NonBlankText(h.supplierRef), m_kind.type.toString(),
                                                  NonBlankText(h.description), m_plan.period, s});
 
+        // The line's ledger step: its receipt row, the item (with a default
+        // purchase account taken into it, on the item's first line) and its
+        // quantity are saved under it.
+        m_step = stepText("Updating General Ledger ");
         const Currency totalCost = roundedToCent(pl.unitCost * q);
         insertReceipt(m_db, ReceiptRow{.company = m_plan.company,
                                        .branch = item.branch,
@@ -531,8 +561,11 @@ void Writer::lines()
                                        .period = m_plan.period,
                                        .docType = {},
                                        .receiptType = {}});
+        if (item.adopted && adoptionSaved.insert(&item).second)
+            execOne(QStringLiteral("UPDATE StockMast SET PurchaseCode = ? WHERE CompanyCode = ? AND BranchCode = ? "
+                                   "AND Code = ?"),
+                    {item.purchaseCode, m_plan.company, item.branch, item.code});
 
-        m_step = stepText("Updating General Ledger ");
         ReceiptItemUpdate update;
         update.supplier = m_plan.supplierCode;
         if (!m_kind.creditNote) {
@@ -675,10 +708,20 @@ PostCheck SupplierDocumentPoster::check(const DocumentModel &model)
         result.refusal = {*amounts};
         return result;
     }
+    // The look-ups name their steps as post() does: a run-time error among
+    // them ends the posting by its own error path, never the window's.
+    const KindSpec &kind = specOf(model.kind);
+    QString step = QStringLiteral("Opening Creditors Master File");
     Plan plan;
-    Planner planner(*m_db, model, specOf(model.kind), Mode::Check, nullptr);
-    if (!planner.build(plan) && !planner.deferred) {
-        result.refusal = planner.refusal;
+    Planner planner(*m_db, model, kind, Mode::Check, nullptr, step);
+    try {
+        if (!planner.build(plan) && !planner.deferred) {
+            result.refusal = planner.refusal;
+            return result;
+        }
+    } catch (const TavError &e) {
+        result.error = PostError{e.number(), e.description(), kind.location.toString()};
+        result.refusal = {Msgs::runTimeError(kind.creditNote, step, errorDescription(e.number()))};
         return result;
     }
     result.questions = std::move(planner.questions);
@@ -698,7 +741,7 @@ PostResult SupplierDocumentPoster::post(const DocumentModel &model, const PostAn
         Transaction transaction(*m_db);
 
         Plan plan;
-        Planner planner(*m_db, model, kind, Mode::Post, &answers);
+        Planner planner(*m_db, model, kind, Mode::Post, &answers, step);
         if (!planner.build(plan)) return refused(planner.refusal);
 
         // Each line on a purchase account with a cost-ledger code carries its allocation in full.

@@ -21,8 +21,9 @@
 // period columns; the credit note's allocation; and it deletes the document's
 // work rows. It returns the supplier reference and the document's branch, or
 // the refusal to show after the rollback. A run-time error (a lock held past
-// the timeout arrives as 3260) is rolled back and returned with the step the
-// posting was in.
+// the timeout arrives as 3260, a file that cannot be opened as 3078) is rolled
+// back and returned with the step the posting was in; check() returns one met
+// among its look-ups the same way.
 //
 // Money, per line: gross = round(P x Q), net = the line's net (rounded);
 // the purchases row of an account is the sum of its lines' gross, trade

@@ -297,6 +297,44 @@ TEST_F(CashBookWindowTest, AcceptRefusesAnEmptyOrUnbalancedEntry)
     EXPECT_EQ(f->entry().lineCount(), 2);
 }
 
+// Each stored line leaves the last line's credit cell current, as the totals
+// were added up cell by cell down to it; the grid stays scrolled where the
+// clerk left it.
+TEST_F(CashBookWindowTest, AStoredLineLeavesTheLastLinesCreditCellCurrentWithoutScrolling)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openJournalDated();
+    QTableWidget *g = f->grid();
+    auto current = [g] { return QStringLiteral("%1,%2").arg(g->currentRow()).arg(g->currentColumn()); };
+    auto lastCredit = [f] { return QStringLiteral("%1,7").arg(f->entry().lineCount() - 1); };
+    for (int i = 0; i < 6; ++i) {
+        typeLine(f, QStringLiteral("5000"), QString(), "10", "");
+        EXPECT_EQ(current(), lastCredit()) << "after line " << 2 * i + 1;
+        typeLine(f, QStringLiteral("8400"), QString(), "", "10");
+        EXPECT_EQ(current(), lastCredit()) << "after line " << 2 * i + 2;
+    }
+    ASSERT_EQ(f->entry().lineCount(), 12);
+    f->show();
+    QCoreApplication::processEvents(); // the grid lays its rows out
+    QScrollBar *bar = g->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the lines must not all fit in the grid";
+    bar->setValue(0);
+
+    typeLine(f, QStringLiteral("5000"), QString(), "5", "");
+    EXPECT_EQ(current(), QStringLiteral("12,7"));
+    EXPECT_EQ(bar->value(), 0);
+    // A line picked back and stored again in its own row: the last line's cell again.
+    bar->setValue(1);
+    f->Grid1_DblClick(1);
+    type(f, "Credit", QStringLiteral("12"));
+    EXPECT_EQ(f->entry().line(2).credit(), cur("12"));
+    EXPECT_EQ(current(), QStringLiteral("12,7"));
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("TotalCredit"))->text(),
+              vb::Format(Variant(cur("62")), QStringLiteral("Currency")));
+    EXPECT_TRUE(msg.done());
+}
+
 // A line picked back and allocated again replaces its own line: the invoice
 // is settled once.
 TEST_F(CashBookWindowTest, PickedBackLineReplacesItsAllocation)

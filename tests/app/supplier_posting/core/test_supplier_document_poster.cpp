@@ -586,6 +586,105 @@ TEST_F(SupplierPostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
     expectBooks();
 }
 
+// The saves that end a line (its receipt row, the default purchase account
+// taken into the item, the item's quantity) come after the line has started
+// its ledger step: an error there names that step, on the first line too.
+TEST_F(SupplierPostingTest, TheSavesThatEndALineAreNamedByTheLinesLedgerStep)
+{
+    const QString lineStep = QStringLiteral("Updating General Ledger \n\n");
+    struct Case {
+        const char *name;
+        const char *trigger; // the failing write
+        const char *item;    // N1 has no purchase code: the default is taken into it
+    } cases[] = {
+            {"first line's receipt row", "BEFORE INSERT ON Receipts", "A1"},
+            {"second line's receipt row",
+             "BEFORE INSERT ON Receipts WHEN (SELECT COUNT(*) FROM Receipts WHERE Reference LIKE 'LS-%') > 0", "A1"},
+            {"default purchase account taken into the item", "BEFORE UPDATE OF PurchaseCode ON StockMast", "N1"},
+            {"first line's item quantity", "BEFORE UPDATE OF QtyInStock ON StockMast", "A1"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        exec(QStringLiteral("CREATE TRIGGER fail_save %1 BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                     .arg(QString::fromLatin1(k.trigger)));
+        for (DocumentKind kind : {kInv, kCrn}) {
+            const bool creditNote = kind == kCrn;
+            const QString item = QString::fromLatin1(k.item);
+            const DocumentModel m = document(kind, {line(item, 2, 10), line(item, 1, 10)},
+                                             QStringLiteral("LS-%1").arg(creditNote ? 2 : 1));
+            const PostCheck c = checkDoc(m);
+            ASSERT_FALSE(c.refused());
+            PostAnswers yes;
+            for (const PostQuestion &q : c.questions) yes.set(q.key, vbYes);
+            const QString before = posting::dumpAll(*db);
+            const PostResult r = postDoc(m, yes);
+            EXPECT_FALSE(r.posted());
+            ASSERT_TRUE(r.error);
+            ASSERT_EQ(r.refusal.size(), 1u);
+            EXPECT_EQ(r.refusal[0].text, lineStep + QStringLiteral("  ") + errorDescription(r.error->number))
+                    << (creditNote ? "credit note" : "invoice");
+            EXPECT_EQ(r.refusal[0].icon, MsgIcon::Critical);
+            EXPECT_EQ(posting::dumpAll(*db), before);
+        }
+        exec("DROP TRIGGER fail_save");
+    }
+    expectBooks();
+}
+
+// A file the posting works on that cannot be opened (gone, renamed) ends it
+// through its own run-time path, named by the step that opens that file, in
+// the check before any question as in the posting; nothing is written. The
+// serial-number files, opened only when units are tracked, have no step of
+// their own.
+TEST_F(SupplierPostingTest, AFileThatCannotBeOpenedIsNamedByItsOpeningStep)
+{
+    struct Case {
+        const char *table;
+        const char *step;
+        bool serialTracking;
+    } cases[] = {
+            {"Creditors", "Opening Creditors Master File", false},
+            {"CrsTrans", "Opening Creditors Transaction File", false},
+            {"StockMast", "Opening Stock Master File", false},
+            {"Receipts", "Opening Stock Receipts File", false},
+            {"GeneralLedger", "Opening General Ledger Master File", false},
+            {"LedTrans", "Opening General Ledger Transaction File", false},
+            {"SerialNumbers", "Opening General Ledger Transaction File", true},
+            {"SerialNumberTransactions", "Opening General Ledger Transaction File", true},
+            {"SerialNumberCapture", "Opening General Ledger Transaction File", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        setOption("SerialNumberTracking", c.serialTracking);
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(QString::fromLatin1(c.table)));
+        for (DocumentKind kind : {kInv, kCrn}) {
+            const bool creditNote = kind == kCrn;
+            SCOPED_TRACE(creditNote ? "credit note" : "invoice");
+            const DocumentModel m = document(kind, {line(QStringLiteral("A1"), 1, 10)}, QStringLiteral("OF-1"));
+            const QString before = posting::dumpAll(*db);
+            const PostCheck checked = checkDoc(m);
+            const PostResult posted = postDoc(m);
+            EXPECT_FALSE(posted.posted());
+            for (const auto &[error, refusal] :
+                 {std::pair{checked.error, checked.refusal}, std::pair{posted.error, posted.refusal}}) {
+                ASSERT_TRUE(error.has_value());
+                EXPECT_EQ(error->number, 3078);
+                EXPECT_EQ(error->location, creditNote ? QStringLiteral("Supplier Credit Note Update")
+                                                      : QStringLiteral("Suppliers Invoice Update"));
+                ASSERT_EQ(refusal.size(), 1u);
+                EXPECT_EQ(refusal[0].title, creditNote ? QStringLiteral("Aborting Suppliers Credit Note")
+                                                       : QStringLiteral(" Aborting Supplier Invoice Update"));
+                EXPECT_EQ(refusal[0].text, QString::fromLatin1(c.step) + QStringLiteral("  ") + errorDescription(3078));
+            }
+            EXPECT_EQ(posting::dumpAll(*db), before);
+        }
+        exec(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(QString::fromLatin1(c.table)));
+    }
+    setOption("SerialNumberTracking", false);
+    postOk(document(kInv, {line(QStringLiteral("A1"), 1, 10)}, QStringLiteral("OF-1")));
+    expectBooks();
+}
+
 TEST_F(SupplierPostingTest, APostedReferenceAsksBeforeItIsPostedAgain)
 {
     const DocumentModel m = document(kInv, {line(QStringLiteral("A1"), 1, 10)}, QStringLiteral("DUP-1"));
