@@ -92,6 +92,9 @@ SerialNumbers::SerialNumbers(std::shared_ptr<Database> db, QWidget *parent)
 {
     setCaption(QStringLiteral("Serial Numbers"));
     resizeTwips(this, kWidthTwips, kHeightTwips);
+    // A fixed frame with the close box alone, given before the window is first
+    // shown: the title bar keeps the buttons it is first drawn with.
+    setFormFrame(this, FormBorder::FixedDialog, FrameButtons::None);
     setFormFont(this, 8);
     buildControls();
     updateExpiry();
@@ -241,10 +244,7 @@ SerialNumbers *SerialNumbers::open(const std::shared_ptr<Database> &db, const QS
     form->setCustomer(QString());
     form->setSerialList(serials);
     form->showForm();
-    if (!wasOpen) {
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
-        centreInMainWindow(form);
-    }
+    if (!wasOpen) centreInMainWindow(form);
     form->raise();
     return form;
 }

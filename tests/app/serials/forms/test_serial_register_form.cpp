@@ -5,6 +5,7 @@
 
 #include "stock/stock_fixture.h"
 #include "ui/testing/close_forms.h"
+#include "ui/testing/frame_checks.h"
 #include "ui/testing/grid_typing.h"
 
 #include "../../../common/report/report_test_support.h"
@@ -44,6 +45,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -140,6 +143,44 @@ TEST_F(SerialRegisterFormTest, AFreshWindowShowsTodayTwelveMonthsAndTheExpiryAYe
     EXPECT_TRUE(f->trailGrid()->isHidden());
     setText(f, "txt_Period", "x");
     EXPECT_EQ(text(f, "txt_Expiry"), "N / A");
+}
+
+// The frame each showing of the register's sub-window has as it is shown.
+class SubWindowShows : public QObject {
+public:
+    std::vector<tavtest::FrameShown> shown;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(watched); sub && qobject_cast<SerialNumbers *>(sub->widget()))
+                shown.push_back(tavtest::frameShown(sub));
+        return false;
+    }
+};
+
+// The register's sub-window is shown from the start in its fixed frame with the
+// close box alone: the title bar drawn as it first shows keeps the buttons it
+// was shown with, so a frame given after the first showing leaves a minimise
+// and a maximise button drawn on a real screen.
+TEST_F(SerialRegisterFormTest, TheWindowIsFirstShownInItsFixedFrameWithTheCloseBoxAlone)
+{
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    SubWindowShows shows;
+    qApp->installEventFilter(&shows);
+    SerialNumbers *f = open();
+    qApp->removeEventFilter(&shows);
+    ASSERT_FALSE(shows.shown.empty());
+    for (const tavtest::FrameShown &s : shows.shown) {
+        EXPECT_FALSE(s.minimise);
+        EXPECT_FALSE(s.maximise);
+        EXPECT_TRUE(s.closeBox);
+    }
+    EXPECT_TRUE(tavtest::hasFixedFrameWithCloseBoxOnly(f));
+    tavtest::deleteLoadedForms();
+    FormRegistry::global().setMdiArea(nullptr);
 }
 
 TEST_F(SerialRegisterFormTest, ADoubledSerialListsItsUnitsAndAStockCodeOrAPickLoadsOne)
