@@ -34,6 +34,7 @@
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -231,6 +232,30 @@ TEST_F(SerialRegisterFormTest, ADoubledSerialListsItsUnitsAndAStockCodeOrAPickLo
     }
     EXPECT_EQ(text(f, "txt_Description"), "Pump");
     EXPECT_EQ(f->loadedId(), 0);
+}
+
+// A serial number chosen from the combo's list is looked up alone, even with a
+// stock code shown before: dropping the list down empties the stock code.
+// Opening the list, with another number typed, looks nothing up.
+TEST_F(SerialRegisterFormTest, AChoiceFromTheListIsLookedUpWithoutTheStockCodeShown)
+{
+    SerialNumbers *f = open();
+    auto *combo = child<QComboBox>(f, "cbo_SerialNumber");
+    combo->setFocus();
+    setText(f, "txt_StockCode", "S1");
+    f->setSerialNumber("A1");
+    f->GetSerialNumbers();
+    ASSERT_EQ(text(f, "txt_Description"), "Pump");
+    f->setSerialNumber("B7");
+    combo->showPopup();
+    EXPECT_EQ(text(f, "txt_StockCode"), "");
+    EXPECT_EQ(text(f, "txt_Description"), "Pump");
+    combo->view()->setCurrentIndex(combo->model()->index(2, 0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(combo->view(), &enter);
+    EXPECT_EQ(combo->currentText(), "B7");
+    EXPECT_EQ(text(f, "txt_StockCode"), "S1");
+    EXPECT_EQ(text(f, "txt_Description"), "Fan");
 }
 
 TEST_F(SerialRegisterFormTest, SaveWritesTheShownUnitInPlaceAndClosesTheWindow)
