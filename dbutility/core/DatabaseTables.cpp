@@ -1,5 +1,7 @@
 #include "core/DatabaseTables.h"
 
+#include "core/UtilityState.h"
+
 #include "db/database.h"
 #include "db/engine_errors.h"
 #include "db/field_info.h"
@@ -22,9 +24,8 @@ QStringList listedTableNames(Database &db)
 
 QString tableViewSource(Database &db, const QString &table)
 {
-    for (const FieldInfo &f : tableFields(db, sqlName(table)))
-        if (f.name == QLatin1String("ID"))
-            return QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(sqlName(table));
+    if (hasTableField(db, QStringLiteral("ID"), table))
+        return QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(sqlName(table));
     return table;
 }
 

@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/engine_errors.h"
 #include "db/field_info.h"
+#include "db/sql_names.h"
 
 #include "base/tav_error.h"
 
@@ -91,7 +92,8 @@ void closeUtilityDatabase()
 
 bool hasTableField(Database &db, const QString &field, const QString &table)
 {
-    for (const FieldInfo &f : tableFields(db, table))
+    // The name is taken whole, as the table list shows it: a dot in it names no schema.
+    for (const FieldInfo &f : tableFields(db, sqlName(table)))
         if (f.name == field) return true;
     return false;
 }

@@ -48,5 +48,6 @@ void createUtilityDatabase(const QString &path);
 // Closes the utility's database or dBase folder (nothing when none is open).
 void closeUtilityDatabase();
 
-// Whether the table has a field named exactly `field` (letter case counts).
+// Whether the table has a field named exactly `field` (letter case counts). The
+// table is named whole, as the table list shows it ("Work.Table" is one table).
 bool hasTableField(Database &db, const QString &field, const QString &table);

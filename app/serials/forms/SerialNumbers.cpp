@@ -49,16 +49,30 @@ namespace ks = keys::serials;
 namespace {
 
 // The serial-number combo: dropping its list down empties the stock code, so
-// the serial number chosen next is looked up alone.
+// the serial number chosen next is looked up alone. Qt also reports a choice
+// (activated) when the focus leaves a typed text that names an item of the
+// list; that is no choice of the clerk's, and leaving() tells it apart.
 class SerialCombo : public QComboBox {
 public:
     using QComboBox::QComboBox;
     std::function<void()> beforeDrop;
+    bool leaving() const { return m_leaving; }
     void showPopup() override
     {
         if (beforeDrop) beforeDrop();
         QComboBox::showPopup();
     }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        m_leaving = true;
+        QComboBox::focusOutEvent(event);
+        m_leaving = false;
+    }
+
+private:
+    bool m_leaving = false;
 };
 
 constexpr double kRowHeight = 315;
@@ -92,6 +106,9 @@ SerialNumbers::SerialNumbers(std::shared_ptr<Database> db, QWidget *parent)
 {
     setCaption(QStringLiteral("Serial Numbers"));
     resizeTwips(this, kWidthTwips, kHeightTwips);
+    // A fixed frame with the close box alone, given before the window is first
+    // shown: the title bar keeps the buttons it is first drawn with.
+    setFormFrame(this, FormBorder::FixedDialog, FrameButtons::None);
     setFormFont(this, 8);
     buildControls();
     updateExpiry();
@@ -115,7 +132,10 @@ void SerialNumbers::buildControls()
     placeTwips(combo, f1, 120, 2520, kRowHeight);
     combo->beforeDrop = [this] { m_stockCode->clear(); };
     m_serial = combo;
-    connect(m_serial, qOverload<int>(&QComboBox::activated), this, [this](int) { cbo_SerialNumber_Click(); });
+    // A choice from the list (or an arrow key's) looks the unit up; leaving the box does not.
+    connect(m_serial, qOverload<int>(&QComboBox::activated), this, [this, combo](int) {
+        if (!combo->leaving()) cbo_SerialNumber_Click();
+    });
     m_serial->installEventFilter(this);
     if (m_serial->lineEdit()) m_serial->lineEdit()->installEventFilter(this);
 
@@ -241,10 +261,7 @@ SerialNumbers *SerialNumbers::open(const std::shared_ptr<Database> &db, const QS
     form->setCustomer(QString());
     form->setSerialList(serials);
     form->showForm();
-    if (!wasOpen) {
-        setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
-        centreInMainWindow(form);
-    }
+    if (!wasOpen) centreInMainWindow(form);
     form->raise();
     return form;
 }
@@ -277,11 +294,8 @@ void SerialNumbers::cbo_SerialNumber_Click()
 
 bool SerialNumbers::GetSerialNumbers()
 {
+    // Nothing typed is looked up as any number: no unit has it, and that is said.
     const QString serial = m_serial->currentText().trimmed();
-    if (serial.isEmpty()) {
-        Msg::show(SerialMessages::invalidSerialNumber());
-        return true;
-    }
     SerialLookup found;
     try {
         found = lookUpSerialUnit(*m_db, m_company, serial, m_stockCode->text());

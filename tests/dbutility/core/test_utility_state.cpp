@@ -98,6 +98,31 @@ TEST_F(UtilityStateTest, CreateMakesAnEmptyDatabaseRefusesAnExistingFileAndOpenR
     EXPECT_FALSE(UtilityDB().isOpen());
 }
 
+// The field test takes the table's name whole, as the table list shows it: a
+// dot or a blank in the name is part of it (no schema is named that way), and
+// only a field spelt exactly so counts.
+TEST_F(UtilityStateTest, TheFieldTestTakesTheTableNameWhole)
+{
+    const QString path = tempPath(QStringLiteral("Names.MDB"));
+    auto db = Database::open(path, OpenOptions{false, false, true});
+    db->execute(QStringLiteral("CREATE TABLE [Work.Table] (ID INTEGER, Code TEXT)"));
+    db->execute(QStringLiteral("CREATE TABLE [Odd Name] (Id INTEGER)"));
+    const struct {
+        const char *table;
+        const char *field;
+        bool has;
+    } cases[] = {
+            {"Work.Table", "ID", true}, {"Work.Table", "Code", true}, {"Work.Table", "Id", false},
+            {"Odd Name", "Id", true},   {"Odd Name", "ID", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(hasTableField(*db, QString::fromUtf8(c.field), QString::fromUtf8(c.table)), c.has)
+                << c.table << " " << c.field;
+    // The table view of the dotted table is ordered by its ID.
+    EXPECT_EQ(tableViewSource(*db, QStringLiteral("Work.Table")),
+              QStringLiteral("SELECT * FROM [Work.Table] ORDER BY ID"));
+}
+
 // A dBase table's path opens its folder, whatever the letter case of its
 // extension; the table file is never opened (nor changed) as a database file.
 TEST_F(UtilityStateTest, ADBaseTablePathInAnyLetterCaseOpensItsFolder)

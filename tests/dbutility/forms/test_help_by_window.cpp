@@ -47,7 +47,10 @@ protected:
         TableView::closeAll();
         QApplication::processEvents();
         closeUtilityDatabase();
-        for (const QPointer<QWidget> &w : opened) delete w.data();
+        // The main menu is the run's one window of its kind (the start-up shows
+        // it again): hidden above, never deleted.
+        for (const QPointer<QWidget> &w : opened)
+            if (!dynamic_cast<TavUtilsMainMenu *>(w.data())) delete w.data();
         TavTest::TearDown();
     }
 

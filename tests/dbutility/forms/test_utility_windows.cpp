@@ -4,6 +4,7 @@
 #include "forms/DatabaseForm.h"
 #include "forms/ExecuteSql.h"
 #include "forms/PrintPreviewForm.h"
+#include "forms/StartUtility.h"
 #include "forms/TableView.h"
 #include "forms/TavUtilsMainMenu.h"
 
@@ -239,6 +240,42 @@ TEST_F(UtilityWindowsTest, ADroppedIndexIsListedAgainForItsOwnTable)
 // Opening another database from the main menu closes the windows that worked
 // on the one before (the SQL window and the table view held that file), so no
 // window is left running statements on a database that is no longer open.
+// The start-up shows the main menu with its version; a command line of blanks
+// only opens nothing (no login is asked), one naming a file opens it after
+// the login prompts.
+TEST_F(UtilityWindowsTest, TheStartUpOpensTheFileItsCommandLineNamesAndNothingForBlanks)
+{
+    const QString first = UtilityDB().path;
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        startUtilityWindows({QStringLiteral("   "), QStringLiteral(" ")});
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_TRUE(TavUtilsMainMenu::instance().isVisible());
+    EXPECT_TRUE(TavUtilsMainMenu::instance()
+                        .findChild<QLabel *>(QStringLiteral("Label1"))
+                        ->text()
+                        .startsWith(QStringLiteral("version ")));
+    EXPECT_EQ(UtilityDB().path, first);
+
+    const QString second = tempPath(QStringLiteral("second.MDB"));
+    {
+        OpenOptions o;
+        o.create = true;
+        Database::open(second, o)->execute(QStringLiteral("CREATE TABLE Bins (ID INTEGER)"));
+    }
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expectInput(QStringLiteral("User Name"), QStringLiteral("Admin"));
+        msg.expectInput(QStringLiteral("Password"), QString());
+        startUtilityWindows({second});
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(UtilityDB().path, second);
+    if (DatabaseForm *main = DatabaseForm::mainInstance()) main->close();
+    TavUtilsMainMenu::instance().hide();
+}
+
 TEST_F(UtilityWindowsTest, OpeningAnotherDatabaseClosesTheWindowsOfTheOneBefore)
 {
     const QString second = tempPath(QStringLiteral("second.MDB"));

@@ -5,6 +5,7 @@
 
 #include "stock/stock_fixture.h"
 #include "ui/testing/close_forms.h"
+#include "ui/testing/frame_checks.h"
 #include "ui/testing/grid_typing.h"
 
 #include "../../../common/report/report_test_support.h"
@@ -33,6 +34,7 @@
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -44,6 +46,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -142,6 +146,44 @@ TEST_F(SerialRegisterFormTest, AFreshWindowShowsTodayTwelveMonthsAndTheExpiryAYe
     EXPECT_EQ(text(f, "txt_Expiry"), "N / A");
 }
 
+// The frame each showing of the register's sub-window has as it is shown.
+class SubWindowShows : public QObject {
+public:
+    std::vector<tavtest::FrameShown> shown;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(watched); sub && qobject_cast<SerialNumbers *>(sub->widget()))
+                shown.push_back(tavtest::frameShown(sub));
+        return false;
+    }
+};
+
+// The register's sub-window is shown from the start in its fixed frame with the
+// close box alone: the title bar drawn as it first shows keeps the buttons it
+// was shown with, so a frame given after the first showing leaves a minimise
+// and a maximise button drawn on a real screen.
+TEST_F(SerialRegisterFormTest, TheWindowIsFirstShownInItsFixedFrameWithTheCloseBoxAlone)
+{
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    SubWindowShows shows;
+    qApp->installEventFilter(&shows);
+    SerialNumbers *f = open();
+    qApp->removeEventFilter(&shows);
+    ASSERT_FALSE(shows.shown.empty());
+    for (const tavtest::FrameShown &s : shows.shown) {
+        EXPECT_FALSE(s.minimise);
+        EXPECT_FALSE(s.maximise);
+        EXPECT_TRUE(s.closeBox);
+    }
+    EXPECT_TRUE(tavtest::hasFixedFrameWithCloseBoxOnly(f));
+    tavtest::deleteLoadedForms();
+    FormRegistry::global().setMdiArea(nullptr);
+}
+
 TEST_F(SerialRegisterFormTest, ADoubledSerialListsItsUnitsAndAStockCodeOrAPickLoadsOne)
 {
     moveTo("00", "S1", "A1", "C001", "2024-02-01");
@@ -190,6 +232,30 @@ TEST_F(SerialRegisterFormTest, ADoubledSerialListsItsUnitsAndAStockCodeOrAPickLo
     }
     EXPECT_EQ(text(f, "txt_Description"), "Pump");
     EXPECT_EQ(f->loadedId(), 0);
+}
+
+// A serial number chosen from the combo's list is looked up alone, even with a
+// stock code shown before: dropping the list down empties the stock code.
+// Opening the list, with another number typed, looks nothing up.
+TEST_F(SerialRegisterFormTest, AChoiceFromTheListIsLookedUpWithoutTheStockCodeShown)
+{
+    SerialNumbers *f = open();
+    auto *combo = child<QComboBox>(f, "cbo_SerialNumber");
+    combo->setFocus();
+    setText(f, "txt_StockCode", "S1");
+    f->setSerialNumber("A1");
+    f->GetSerialNumbers();
+    ASSERT_EQ(text(f, "txt_Description"), "Pump");
+    f->setSerialNumber("B7");
+    combo->showPopup();
+    EXPECT_EQ(text(f, "txt_StockCode"), "");
+    EXPECT_EQ(text(f, "txt_Description"), "Pump");
+    combo->view()->setCurrentIndex(combo->model()->index(2, 0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(combo->view(), &enter);
+    EXPECT_EQ(combo->currentText(), "B7");
+    EXPECT_EQ(text(f, "txt_StockCode"), "S1");
+    EXPECT_EQ(text(f, "txt_Description"), "Fan");
 }
 
 TEST_F(SerialRegisterFormTest, SaveWritesTheShownUnitInPlaceAndClosesTheWindow)
