@@ -187,23 +187,25 @@ void AgingAdjustment::RecalcNewAgeTotal()
             fixedFigure([this] { return AgeingAdjustmentContext::total(read(m_newAge)); }, numberSum(m_newAge)));
 }
 
-// textEdited fires only for the box being typed in: its counterpart follows.
+// textEdited fires only for the box being typed in: its counterpart follows,
+// worked from the entry's and the account's buckets as the labels show them
+// (to the cent), so that it is the sum the clerk reads off the window.
 void AgingAdjustment::adjustedEdited(int i)
 {
     const size_t b = size_t(i);
     const QString typed = m_adjusted[b]->text();
-    m_newAge[b]->setText(fixedFigure(
-            [&] { return m_context.accountBuckets[b] + (amountOf(typed) - m_context.rowBuckets[b]); },
-            m_context.accountBuckets[b].toDouble() + (numberOf(typed) - m_context.rowBuckets[b].toDouble())));
+    const QString aged = m_age[b]->text(), entry = m_entry[b]->text();
+    m_newAge[b]->setText(fixedFigure([&] { return amountOf(aged) + (amountOf(typed) - amountOf(entry)); },
+                                     numberOf(aged) + (numberOf(typed) - numberOf(entry))));
 }
 
 void AgingAdjustment::newAgeEdited(int i)
 {
     const size_t b = size_t(i);
     const QString typed = m_newAge[b]->text();
-    m_adjusted[b]->setText(fixedFigure(
-            [&] { return m_context.rowBuckets[b] + (amountOf(typed) - m_context.accountBuckets[b]); },
-            m_context.rowBuckets[b].toDouble() + (numberOf(typed) - m_context.accountBuckets[b].toDouble())));
+    const QString aged = m_age[b]->text(), entry = m_entry[b]->text();
+    m_adjusted[b]->setText(fixedFigure([&] { return amountOf(entry) + (amountOf(typed) - amountOf(aged)); },
+                                       numberOf(entry) + (numberOf(typed) - numberOf(aged))));
 }
 
 void AgingAdjustment::ButtonAccept_Click()

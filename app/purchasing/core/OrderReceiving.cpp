@@ -196,11 +196,14 @@ public:
         // The item as the earlier lines of this run left it: a second line of
         // the same item averages on the stock the first one brought in.
         const StockItemRow item = readStockItem(m_db, l.company, l.branch, l.stockCode).value_or(pl.item);
-        const Currency total = roundedToCent(l.landedCost);
+        // The receipt's total is the line's landed cost as money (four
+        // decimals); the average takes the received quantity at the unit
+        // landed cost, as the costing left both, with no rounding.
+        const Currency total = Currency::fromDouble(l.landedCost);
         ReceiptItemUpdate update;
-        update.avgCost = item.qtyInStock > 0
-                                 ? weightedAverageCost(item.qtyInStock, item.avgCost, l.qtyReceived, l.unitLc, total)
-                                 : l.unitLc;
+        update.avgCost = item.qtyInStock > 0 ? (item.qtyInStock * item.avgCost + l.qtyReceived * l.unitLc) /
+                                                       (item.qtyInStock + l.qtyReceived)
+                                             : l.unitLc;
         update.lastPaid = l.unitLc;
         update.lowerQtyOnOrder = true;
         update.foreignPrice = l.foreignPri.isNull() ? Currency() : l.foreignPri.toCurrency();

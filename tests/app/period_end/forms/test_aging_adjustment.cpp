@@ -93,6 +93,28 @@ TEST_F(AgingAdjustmentTest, MovingAPaymentToOlderBucketsKeepsTheTotals)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT AgeCurr FROM Debtors")).toCurrency(), Currency()); // account untouched
 }
 
+// The counterpart of a typed bucket is worked from the figures the window
+// shows, to the cent: buckets stored with fractions of a cent (55.004 shown as
+// 55.00, -30.004 as -30.00) give the sums a clerk works out from the screen,
+// both ways.
+TEST_F(AgingAdjustmentTest, ACounterpartFollowsTheFiguresAsShown)
+{
+    const std::int64_t id = payment();
+    AgeingAdjustmentContext c;
+    c.kind = AccountKind::Customer;
+    c.account = key(QStringLiteral("C1"));
+    c.rowId = id;
+    c.accountBuckets = {Currency::fromDouble(55.004), Currency(), Currency(), Currency(), Currency()};
+    c.rowBuckets = {Currency::fromDouble(-30.004), Currency(), Currency(), Currency(), Currency()};
+    c.amount = Currency::fromDouble(-30.004);
+    AgingAdjustment *w = AgingAdjustment::open(c);
+    type(w, "AdjustedCurrent", "0");
+    EXPECT_EQ(box(w, "NewAgeCurrent")->text(), QStringLiteral("85.00"));
+    type(w, "NewAgeCurrent", "55.00");
+    EXPECT_EQ(box(w, "AdjustedCurrent")->text(), QStringLiteral("-30.00"));
+    EXPECT_EQ(box(w, "AdjustedTotal")->text(), QStringLiteral("-30.00"));
+}
+
 // An amount typed as the clerk writes it elsewhere (in brackets, with its
 // sign behind, with the regional decimal comma) reads as that number, in the
 // totals, the counterpart and the split written; the amounts show with the

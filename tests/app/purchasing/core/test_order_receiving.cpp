@@ -79,7 +79,7 @@ TEST_F(OrderReceivingTest, ReceivesTheIndentAndPlacesTheShortfallOnBackOrder)
     EXPECT_EQ(rows("SELECT BranchCode, StockCode, DocType, ReceiptType, Reference, Destination, SalesAccount, "
                    "QtyReceived, Cost, TotalCost, Period, [Date] FROM Receipts ORDER BY ID"),
               (Rows{"001|A1|SC|ReceiptCreditor|IND1|S1|5000|10.0|8.0|80|3|2024-03-15",
-                    "001|B1|SC|ReceiptCreditor|IND1|S1|5100|5.0|2.5|12.5|3|2024-03-15"}));
+                    "001|B1|SC|ReceiptCreditor|IND1|S1|5100|5.0|2.5|12.499|3|2024-03-15"}));
     EXPECT_EQ(rows("SELECT Received, BalOwing, ReceivedDate, DeliveryPeriod FROM PurchaseOrders WHERE rowid IN (?, ?)",
                    {Variant(static_cast<long long>(a)), Variant(static_cast<long long>(b))}),
               (Rows{"1|0.0|2024-03-15|3", "1|0.0|2024-03-15|3"}));
@@ -100,6 +100,25 @@ TEST_F(OrderReceivingTest, ASecondLineOfTheSameItemAveragesOnTheFirstLinesStock)
     ASSERT_TRUE(out.posted()) << out.refusal->text.toStdString();
     EXPECT_EQ(one("SELECT QtyInStock || '|' || AvgCost || '|' || LastPaid FROM StockMast WHERE Code = 'A1'"),
               "40.0|8.75|11.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// A landed cost apportioned to fractions of a cent goes into stock as the
+// costing left it: the average takes the received quantity at the unit landed
+// cost, unrounded, and the receipt's total cost is the line's landed cost as
+// money (four decimals), not rounded to the cent. Without stock the average
+// is the unit landed cost.
+TEST_F(OrderReceivingTest, ALandedCostOfFractionsOfACentIsReceivedAsCosted)
+{
+    const double unitLc = 10.004 / 3;
+    const std::int64_t a = addLine("A1", "4711", 3, 3, unitLc, 10.004);
+    const std::int64_t b = addLine("B1", "4711", 3, 3, unitLc, 10.004);
+    const ReceiptOutcome out = postReceipt(*db, request({a, b}), {});
+    ASSERT_TRUE(out.posted()) << out.refusal->text.toStdString();
+    EXPECT_DOUBLE_EQ(db->scalar("SELECT AvgCost FROM StockMast WHERE Code = 'A1'").toDouble(),
+                     (10 * 5.0 + 3 * unitLc) / (10 + 3));
+    EXPECT_DOUBLE_EQ(db->scalar("SELECT AvgCost FROM StockMast WHERE Code = 'B1'").toDouble(), unitLc);
+    EXPECT_EQ(rows("SELECT StockCode, TotalCost FROM Receipts ORDER BY ID"), (Rows{"A1|10.004", "B1|10.004"}));
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
