@@ -191,7 +191,20 @@ void FixedAssetRegister::cbo_SerialNo_Click()
 
 void FixedAssetRegister::LoadAssetItems()
 {
-    if (m_db->isOpen()) setItems(loadAssetItems(*m_db, cbo_SerialNo->currentText().trimmed()));
+    if (!m_db->isOpen()) return;
+    std::vector<AssetItem> items = loadAssetItems(*m_db, cbo_SerialNo->currentText().trimmed());
+    // A serial number with no items stored leaves the items the clerk typed
+    // (a new asset's, its serial number typed after them, as after the refusal
+    // of an empty one); only another asset's stored items are taken away.
+    if (items.empty() && !showsStoredItems()) return;
+    setItems(items);
+}
+
+bool FixedAssetRegister::showsStoredItems() const
+{
+    for (int r = 0; r < grdAssetItems->rowCount(); ++r)
+        if (QTableWidgetItem *id = grdAssetItems->item(r, ItemId); id && !id->text().isEmpty()) return true;
+    return false;
 }
 
 void FixedAssetRegister::setItems(const std::vector<AssetItem> &items)

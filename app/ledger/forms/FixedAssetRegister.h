@@ -5,7 +5,9 @@
 // "Do you want to save these changes" and replaces the stored asset and all
 // its items by what the window shows, then closes; "&Delete" empties the
 // grid's current item (gone from the store at the next save); "&Add New"
-// empties the window for a new asset; "&Exit" closes without saving. The grid
+// empties the window for a new asset; "&Exit" closes without saving. Leaving
+// the serial number box takes up its stored items, except that items typed
+// for a new asset stay when the number has none stored. The grid
 // keeps one column layout for loading, saving and Delete (AssetItemColumn):
 // ID, description, quantity, reference, stock code, (hidden destination),
 // date, period, audit trail, document type, serial number, cost.
@@ -51,6 +53,8 @@ public slots:
 
 private:
     void setItems(const std::vector<AssetItem> &items);
+    // True when a row of the grid is a stored item (it has its ID).
+    bool showsStoredItems() const;
     void keepBlankRow();
 
     std::shared_ptr<Database> m_db;

@@ -134,7 +134,8 @@ void saveOrderNotes(Database &db, const QString &company, const QString &branch,
     const QString c = NormaliseCompanyCode(company);
     const QString n = orderNo.trimmed();
     if (n.isEmpty()) return;
-    const Variant text = notes.isEmpty() ? Variant(Variant::Null) : Variant(notes);
+    // An empty box is stored as a single space, as every text the window saves.
+    const Variant text(NonBlankText(Variant(notes)));
     if (db.execute(QStringLiteral("UPDATE PurchaseOrdersDetails SET OrderNotes = ? WHERE CompanyCode = ? AND "
                                   "OrderNo = ?"),
                    {text, c, n}) == 0)

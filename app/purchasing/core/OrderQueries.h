@@ -58,6 +58,7 @@ QString orderLineByIdSql();
 // The notes of an order ("" when none).
 QString readOrderNotes(Database &db, const QString &company, const QString &orderNo);
 // Saves the notes of an order: its one row is updated or added (the branch
-// stored normalised).
+// stored normalised); the notes replace what it held, empty ones stored as a
+// single space.
 void saveOrderNotes(Database &db, const QString &company, const QString &branch, const QString &orderNo,
                     const QString &notes);

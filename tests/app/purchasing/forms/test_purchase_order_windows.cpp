@@ -836,6 +836,15 @@ TEST_F(PurchaseOrderWindowTest, TheOrderWindowOpensAcrossTheMainWindowAndExitClo
     EXPECT_NEAR(sub->y(), (area.viewport()->height() - sub->height()) / 2 - twipsToPixels(200), 1);
     EXPECT_EQ(f->grid()->width(), f->width());
 
+    // Minimised, the grid keeps its size; restored, it fills the window again.
+    const QSize gridSize = f->grid()->size();
+    sub->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->grid()->size(), gridSize);
+    sub->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->grid()->width(), f->width());
+
     // Closed maximised from Exit, it leaves no window maximised in its place.
     auto *other = area.addSubWindow(new QWidget);
     other->show();
