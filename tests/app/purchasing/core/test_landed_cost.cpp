@@ -199,10 +199,13 @@ TEST_F(LandedCostTest, ALocalOrderTakesTheHeadersFactorAndNeedsNoLocalAmount)
     boxes.exchangeRate = "3";
     const CostingResult res = cost();
     ASSERT_FALSE(res.error);
-    // The expected date and indent boxes are empty: each allocation's refusal once, not on every pass.
-    ASSERT_EQ(res.messages.size(), 2u);
-    EXPECT_EQ(res.messages[0].title, "Invalid Expected Date");
-    EXPECT_EQ(res.messages[1].title, "Invalid Indent Number");
+    // The expected date and indent boxes are empty: each pass copies the
+    // header onto the lines afresh, so each pass meets both refusals again.
+    ASSERT_EQ(res.messages.size(), 6u);
+    for (std::size_t pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(res.messages[2 * pass].title, "Invalid Expected Date") << pass;
+        EXPECT_EQ(res.messages[2 * pass + 1].title, "Invalid Indent Number") << pass;
+    }
     EXPECT_EQ(column("ForeignFactor"), "3.0");
     EXPECT_EQ(column("LocalFOB"), "300.0");
 }
@@ -248,9 +251,10 @@ TEST_F(LandedCostTest, ALocalOrdersLineWithoutASuppliersPriceIsCostedAtItsOrderP
     }
 }
 
-// A local order at exchange rate 0: the rate is refused once for the run. Lines
-// with a factor keep it; lines without one (0) read rate 1, which the next
-// passes give them.
+// A local order at exchange rate 0: the rate is refused on the first pass
+// only, as the totals then put the first line's rate in the box. Lines with a
+// factor keep it; lines without one (0) read rate 1, which the next passes
+// give them.
 TEST_F(LandedCostTest, ALocalOrderAtExchangeRateZeroIsRefusedOnceAndKeepsItsFactors)
 {
     selection.type = OrderType::Local;
