@@ -657,7 +657,9 @@ void Writer::lines(const QString &number)
         const DocumentLine &line = *pl.line;
         const double q = line.supplied;
         const double cost = pl.stockLine ? pl.item->avgCost : 0.0;
-        const Currency totalCost = roundMoney(q * cost);
+        // The line's cost and proceeds are the products as they come, kept
+        // to the four decimals of money (not the cent): reports add them up.
+        const Currency totalCost = Currency::fromDouble(q * cost);
 
         m_step = m_kind.stepLines.toString();
         exec(QStringLiteral("INSERT INTO InvoiceHistItems (CompanyCode, BranchCode, Code, Description, Unit, "
@@ -677,7 +679,7 @@ void Writer::lines(const QString &number)
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {m_plan.company, pl.lineBranch, line.code, s * q, cost, Variant(totalCost * s), h.accountCode,
                   item.salesCode, number, Variant(date), Variant(Currency::fromDouble(unitSell)),
-                  Variant(roundMoney(q * unitSell) * s), m_plan.period});
+                  Variant(Currency::fromDouble(q * unitSell) * s), m_plan.period});
             m_step = kStepLineLedger;
             const QString column = salesColumn;
             execOne(QStringLiteral("UPDATE StockMast SET QtyInStock = QtyInStock - ?, %1 = %1 + ?, LastD = ? "

@@ -12,8 +12,6 @@
 #include "value/parse.h"
 #include "value/locale.h"
 
-#include <algorithm>
-
 namespace {
 
 // Blank, or a number the way TextToNumber reads one (the currency symbol taken out once).
@@ -174,11 +172,8 @@ CostingResult runCosting(const std::shared_ptr<Database> &db, const CostingReque
                 ar.sessionId = r.sessionId;
                 const HeaderAllocationResult res = allocateHeaderValue(db, ar);
                 if (res.refusal && refusedForPosting(*res.refusal)) return out;
-                // A header value refused is reported once, not again by each later pass.
-                if (res.refusal && std::none_of(out.messages.begin(), out.messages.end(), [&](const MsgRequest &m) {
-                        return m.title == res.refusal->title && m.text == res.refusal->text;
-                    }))
-                    out.messages.push_back(*res.refusal);
+                // Each pass copies the header afresh, so a value still refused is said again by each pass.
+                if (res.refusal) out.messages.push_back(*res.refusal);
                 if (res.periodRefusal) out.messages.push_back(*res.periodRefusal);
                 if (res.error) {
                     out.error = res.error;

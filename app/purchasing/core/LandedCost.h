@@ -76,8 +76,8 @@ struct CostingRequest {
     QString windowBranch;            // the window's BranchCode box
     CostingBoxes boxes;
     // Local orders: the exchange rate, expected date and indent number boxes,
-    // copied onto every line at each pass (checked each time; a refusal is
-    // reported once for the run).
+    // copied onto every line at each pass (checked each time, and a refusal
+    // reported by each pass that meets it).
     OrderHeader header;
     std::int64_t sessionId = 0;
     // Before receiving or the journal: a refusal in any pass undoes the whole

@@ -35,11 +35,13 @@ OrderTotals totalsOfLines(Database &db, const QString &company, const PurchaseSe
             t.hasLines = true;
             if (selection.key == OrderKey::OrderNo) {
                 t.suppCode = NonBlankText(st.value(col("Supplier")));
+                // A supplier not on file leaves the name box as it is; one on
+                // file without a name blanks it.
                 const Variant name = db.scalar(
-                        QStringLiteral("SELECT LedgName FROM Creditors WHERE CompanyCode = ? AND Code = ? AND "
-                                       "BranchCode = ?"),
+                        QStringLiteral("SELECT IFNULL(LedgName, '') FROM Creditors WHERE CompanyCode = ? AND Code = ? "
+                                       "AND BranchCode = ?"),
                         {NormaliseCompanyCode(company), *t.suppCode, NonBlankText(Variant(windowBranch))});
-                if (!name.isEmpty()) t.suppName = NonBlankText(name);
+                if (!name.isNull()) t.suppName = NonBlankText(name);
             }
             t.expectedDate = NonBlankText(st.value(col("ExpectedDt")));
             t.orderDate = NonBlankText(st.value(col("OrderDate")));

@@ -685,3 +685,31 @@ TEST_F(PostingTest, ForeignCreditNoteLinesConvertTheProceedsButNotTheHistory)
               QStringLiteral("106|-6|10|2024-04-15"));
     expectBooks();
 }
+
+// The cost and proceeds of a stock line are the products as they come, kept
+// to the four decimals money holds, not rounded to the cent: a report that
+// adds up many lines' costs or proceeds adds no cent rounding of each line.
+TEST_F(PostingTest, LineCostAndProceedsAreTheUnroundedProducts)
+{
+    exec("UPDATE StockMast SET AvgCost = 10.3333 WHERE Code = 'A1' AND BranchCode = '000'");
+    takeBooks();
+    const struct {
+        DocumentKind kind;
+        const char *issue; // QtyIssued|UnitCost|Cost|UnitSell|Proceeds
+    } cases[] = {
+            {DocumentKind::CustomerInvoice, "3|10.3333|30.9999|0.3333|0.9999"},
+            {DocumentKind::CustomerCreditNote, "-3|10.3333|-30.9999|0.3333|-0.9999"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind == DocumentKind::CustomerCreditNote ? "credit note" : "invoice");
+        const QString doc = postOk(document(c.kind, {line(QStringLiteral("A1"), 3, 0.3333, 0, 0)}));
+        EXPECT_EQ(row("SELECT QtyIssued, UnitCost, Cost, UnitSell, Proceeds FROM Issues WHERE Reference = ?", {doc}),
+                  QString::fromLatin1(c.issue));
+        // The history line: the same positive figures on both documents.
+        EXPECT_EQ(row("SELECT Quantity, SellPrice, TotalSell, CostPrice, TotalCost FROM InvoiceHistItems "
+                      "WHERE Reference = ?",
+                      {doc}),
+                  QStringLiteral("3|0.3333|1|10.3333|30.9999"));
+    }
+    expectBooks();
+}

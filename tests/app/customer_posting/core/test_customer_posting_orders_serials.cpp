@@ -634,18 +634,27 @@ TEST_F(SerialsTest, AFailedSerialStepIs31004AndRollsBackTheWholeDocument)
         DocumentKind kind;
         const char *description;
         const char *title;
-        const char *step; // the step the message names: the serial line is the second
+        bool serialFirst; // the serial-numbered line is the first (else the second)
+        const char *step; // the step the message names
     } cases[] = {
             {DocumentKind::CustomerInvoice, "Error updating Serial Numbers from Invoice", "Aborting Invoice Update",
-             "Finding ledger accounts\n\n"},
+             false, "Finding ledger accounts\n\n"},
+            {DocumentKind::CustomerInvoice, "Error updating Serial Numbers from Invoice", "Aborting Invoice Update",
+             true, "Finding ledger accounts\n\n"},
             {DocumentKind::CustomerCreditNote, "Error updating Serial Numbers from Credit Note",
-             " Aborting Credit Note Update", "Updating General Ledger \n\n"},
+             " Aborting Credit Note Update", false, "Updating General Ledger \n\n"},
+            // A credit note's first line is still in its line records' step.
+            {DocumentKind::CustomerCreditNote, "Error updating Serial Numbers from Credit Note",
+             " Aborting Credit Note Update", true, "Appending Credit Note items to saved invoices - line items\n\n"},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.description);
+        SCOPED_TRACE(k.serialFirst ? "serial line first" : "serial line second");
         const DocumentModel m =
-                document(k.kind, {line(QStringLiteral("A1"), 1, 100), line(QStringLiteral("S1"), 1, 500)});
-        capture(m, m.lines[1].lineId, QStringLiteral("SN-1"));
+                k.serialFirst
+                        ? document(k.kind, {line(QStringLiteral("S1"), 1, 500), line(QStringLiteral("A1"), 1, 100)})
+                        : document(k.kind, {line(QStringLiteral("A1"), 1, 100), line(QStringLiteral("S1"), 1, 500)});
+        capture(m, m.lines[k.serialFirst ? 0 : 1].lineId, QStringLiteral("SN-1"));
         const QString before = dumpAll(*db);
         const PostResult r = post(m);
         EXPECT_FALSE(r.posted());

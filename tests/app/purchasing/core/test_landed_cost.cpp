@@ -199,10 +199,13 @@ TEST_F(LandedCostTest, ALocalOrderTakesTheHeadersFactorAndNeedsNoLocalAmount)
     boxes.exchangeRate = "3";
     const CostingResult res = cost();
     ASSERT_FALSE(res.error);
-    // The expected date and indent boxes are empty: each allocation's refusal once, not on every pass.
-    ASSERT_EQ(res.messages.size(), 2u);
-    EXPECT_EQ(res.messages[0].title, "Invalid Expected Date");
-    EXPECT_EQ(res.messages[1].title, "Invalid Indent Number");
+    // The expected date and indent boxes are empty: each pass copies the
+    // header onto the lines afresh, so each pass meets both refusals again.
+    ASSERT_EQ(res.messages.size(), 6u);
+    for (std::size_t pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(res.messages[2 * pass].title, "Invalid Expected Date") << pass;
+        EXPECT_EQ(res.messages[2 * pass + 1].title, "Invalid Indent Number") << pass;
+    }
     EXPECT_EQ(column("ForeignFactor"), "3.0");
     EXPECT_EQ(column("LocalFOB"), "300.0");
 }
@@ -248,9 +251,10 @@ TEST_F(LandedCostTest, ALocalOrdersLineWithoutASuppliersPriceIsCostedAtItsOrderP
     }
 }
 
-// A local order at exchange rate 0: the rate is refused once for the run. Lines
-// with a factor keep it; lines without one (0) read rate 1, which the next
-// passes give them.
+// A local order at exchange rate 0: the rate is refused on the first pass
+// only, as the totals then put the first line's rate in the box. Lines with a
+// factor keep it; lines without one (0) read rate 1, which the next passes
+// give them.
 TEST_F(LandedCostTest, ALocalOrderAtExchangeRateZeroIsRefusedOnceAndKeepsItsFactors)
 {
     selection.type = OrderType::Local;
@@ -325,3 +329,68 @@ TEST_F(LandedCostTest, TheJobCardsReceiptBatchTakesTheCostedLandedCosts)
 }
 
 } // namespace
+
+// The header boxes from the loaded lines: the supplier, dates, job card and
+// rate of the first line; the five sums; the indent's total as the sum of the
+// three boxes as shown; and a rate of 0 derived from the local and supplier's
+// amounts in five decimals.
+TEST_F(LandedCostTest, TheHeaderBoxesAreTheLinesSumsAndTheFirstLinesValues)
+{
+    db->execute("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'S1', "
+                "'Steel Supplies'), ('00', '000', 'S2', NULL)");
+    selection.key = OrderKey::OrderNo;
+    selection.forValue = "0050";
+    const auto addTotalsLine = [this](const char *supplier, double foreignTot, double factor, double costVal,
+                                      double dutyVal) {
+        db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier, StockCode, QtyToOrder, "
+                    "OrdPrice, ExpTotC, ForeignTot, ForeignFactor, CostVal, DutyVal, OrderDate, ExpectedDt, "
+                    "JobOrBatchNo, Imported) VALUES ('00', '000', '0050', ?, 'A1', 2, 1.5, 3, ?, ?, ?, ?, "
+                    "'2024-03-01', '2024-03-20', '57', 1)",
+                    {QString::fromLatin1(supplier), foreignTot, factor, costVal, dutyVal});
+        lines.push_back(db->lastInsertRowId());
+    };
+    const struct {
+        const char *name;
+        const char *supplier; // of the first line
+        const char *rateBox;  // before
+        double secondFactor;
+        const char *suppName; // "": none, as for a supplier not on file (the box keeps its text)
+        const char *rate, *local, *shipping, *duty, *indent;
+    } cases[] = {
+            // The first line carries no rate, the box reads 0: 1234.50 / 1000.00.
+            {"rate derived", "S1", "7", 2.469, "Steel Supplies", "1.23450", "1234.50", "0.01", "0.01", "1234.52"},
+            // The first line's rate stands: nothing to derive.
+            {"rate of the first line", "S9", "0", 0, "", "0", "0.00", "0.01", "0.01", "0.02"},
+            // On file without a name: the name box is blanked.
+            {"supplier without a name", "S2", "0", 0, " ", "0", "0.00", "0.01", "0.01", "0.02"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        db->execute("DELETE FROM PurchaseOrders");
+        addTotalsLine(c.supplier, 500, 0, 0.003, 0.003);
+        addTotalsLine(c.supplier, 500, c.secondFactor, 0.003, 0.003);
+        const OrderTotals t = RetrieveTotals(*db, "00", selection, "000", QString::fromLatin1(c.rateBox), lines);
+        ASSERT_TRUE(t.hasLines);
+        EXPECT_EQ(t.suppCode, QString::fromLatin1(c.supplier));
+        EXPECT_EQ(t.suppName.value_or(QString()), QString::fromLatin1(c.suppName));
+        EXPECT_EQ(t.expectedDate, "3/20/2024"); // as the short date shows it
+        EXPECT_EQ(t.orderDate, "3/1/2024");
+        EXPECT_EQ(t.jobCard, "57");
+        EXPECT_EQ(t.exchangeRate, c.rate);
+        EXPECT_EQ(t.expectedLocalFob, "6.00");
+        EXPECT_EQ(t.foreignFob, "1000.00");
+        EXPECT_EQ(t.localFob, c.local);
+        EXPECT_EQ(t.shippingCosts, c.shipping);
+        EXPECT_EQ(t.dutyCosts, c.duty);
+        EXPECT_EQ(t.totalCostOfIndent, c.indent);
+    }
+
+    // No line: every box 0.00 and the rate box as it was.
+    const OrderTotals none = RetrieveTotals(*db, "00", selection, "000", "7.5", {});
+    EXPECT_FALSE(none.hasLines);
+    EXPECT_EQ(none.exchangeRate, "7.5");
+    for (const QString &b : {none.expectedLocalFob, none.localFob, none.foreignFob, none.shippingCosts, none.dutyCosts,
+                             none.totalCostOfIndent})
+        EXPECT_EQ(b, "0.00");
+}
