@@ -241,7 +241,6 @@ void PurchOrderSelection::retrieve(OrderView view)
 
 void PurchOrderSelection::CreateNew_Click()
 {
-    if (!PurchOrdCapture::closeIfHoldingNewNumber()) return;
     const auto proposal = GetNextPurchaseOrderNumber(m_db, m_company, m_branch->text());
     if (const MsgRequest *refusal = std::get_if<MsgRequest>(&proposal)) {
         Msg::show(*refusal);
@@ -254,8 +253,7 @@ void PurchOrderSelection::CreateNew_Click()
     }();
     // Cancel gives an empty number, refused as a blank one is.
     const QString number = answer.value_or(QString());
-    bool raised = false;
-    if (const auto refusal = ReservePurchaseOrderNumber(m_db, m_company, m_branch->text(), number, p.counter, &raised)) {
+    if (const auto refusal = ReservePurchaseOrderNumber(m_db, m_company, m_branch->text(), number, p.counter)) {
         // A blank number goes into the For field before it is refused.
         if (number.trimmed().isEmpty()) m_for->setText(number);
         Msg::show(*refusal);
@@ -263,7 +261,6 @@ void PurchOrderSelection::CreateNew_Click()
     }
     m_for->setText(number.trimmed());
     RetrieveOrder(OrderView::CreateNew);
-    PurchOrdCapture::holdNewOrderNumber(m_db, m_company, m_branch->text(), number.trimmed(), raised);
 }
 
 void PurchOrderSelection::RetrieveCreate_Click() { retrieve(OrderView::ContinueCreate); }
