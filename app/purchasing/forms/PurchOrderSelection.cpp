@@ -22,6 +22,7 @@
 #include "shell/forms/TaMainMenu.h"
 #include "shell/forms/TavDIMain.h"
 
+#include "base/tav_error.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
@@ -240,6 +241,17 @@ void PurchOrderSelection::retrieve(OrderView view)
 }
 
 void PurchOrderSelection::CreateNew_Click()
+{
+    // An error on the way shows its description and ends the procedure; a
+    // number already reserved stays reserved.
+    try {
+        createNewOrder();
+    } catch (const TavError &e) {
+        Msg::show(QString(), e.description(), MsgIcon::None);
+    }
+}
+
+void PurchOrderSelection::createNewOrder()
 {
     const auto proposal = GetNextPurchaseOrderNumber(m_db, m_company, m_branch->text());
     if (const MsgRequest *refusal = std::get_if<MsgRequest>(&proposal)) {

@@ -523,6 +523,21 @@ TEST_F(PurchaseOrderWindowTest, AnEmptyForFieldIsRefused)
     EXPECT_FALSE(PurchOrdCapture::current());
 }
 
+// Create New Order traps its own errors: a counter that cannot be read shows
+// the error's description in a plain box, and nothing opens or is stored.
+TEST_F(PurchaseOrderWindowTest, CreateNewShowsAnErrorReadingTheCounterInItsOwnBox)
+{
+    db->execute("ALTER TABLE [Company Setup] RENAME COLUMN LastPurchOrdNo TO LastPurchOrdNoGone");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QString(), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+    EXPECT_NO_THROW(selection->CreateNew_Click());
+    EXPECT_TRUE(msg.done());
+    ASSERT_EQ(msg.shown().size(), 1);
+    EXPECT_TRUE(msg.shown()[0].text.startsWith(QStringLiteral("Too few parameters")))
+            << msg.shown()[0].text.toStdString();
+    EXPECT_FALSE(PurchOrdCapture::current());
+}
+
 // The supplier of a line filled from a stock item: a blank line takes the
 // window's supplier and branch without a question; a line of another supplier
 // asks, Yes takes the window's, No keeps the line's; the same supplier, or a
