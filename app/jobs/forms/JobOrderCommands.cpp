@@ -76,9 +76,7 @@ void CreateSupplierOrder(JobCard &form)
 {
     const JobCardContext card = form.context();
     const std::shared_ptr<Database> db = PrimaryDBPtr();
-    if (!PurchOrdCapture::closeIfHoldingNewNumber()) return;
     QString number;
-    bool raised = false;
     for (;;) {
         const auto proposal = GetNextPurchaseOrderNumber(db, card.company, card.branch);
         if (const MsgRequest *refusal = std::get_if<MsgRequest>(&proposal)) {
@@ -92,7 +90,7 @@ void CreateSupplierOrder(JobCard &form)
             if (Msg::show(JobMessages::confirmAbortNewOrder()) == vbYes) return;
             continue;
         }
-        if (const auto refusal = ReservePurchaseOrderNumber(db, card.company, card.branch, *answer, p.counter, &raised)) {
+        if (const auto refusal = ReservePurchaseOrderNumber(db, card.company, card.branch, *answer, p.counter)) {
             Msg::show(*refusal);
             if (asksAgain(*refusal)) continue;
             return;
@@ -102,7 +100,6 @@ void CreateSupplierOrder(JobCard &form)
     }
     PurchOrdCapture *capture =
             PurchOrderSelection::retrieveForJobCard(db, OrderView::CreateNew, number, card.number, card.branch);
-    PurchOrdCapture::holdNewOrderNumber(db, card.company, card.branch, number, raised);
     if (!capture) return;
     capture->box(QStringLiteral("IndentNo"))->setText(number);
     capture->box(QStringLiteral("OrderDate"))

@@ -65,9 +65,8 @@ bool CheckPurchaseOrderNumberUnused(Database &db, const QString &company, const 
 
 std::optional<MsgRequest> ReservePurchaseOrderNumber(const std::shared_ptr<Database> &db, const QString &company,
                                                      const QString &branch, const QString &number,
-                                                     double counterAtProposal, bool *raisedCounter)
+                                                     double counterAtProposal)
 {
-    if (raisedCounter) *raisedCounter = false;
     const QString n = number.trimmed();
     if (n.isEmpty()) return PurchasingMessages::noNewOrderNumber();
     const QString c = NormaliseCompanyCode(company);
@@ -86,38 +85,9 @@ std::optional<MsgRequest> ReservePurchaseOrderNumber(const std::shared_ptr<Datab
                         {std::max(*counter, *value), c, b});
         }
         t.commit();
-        if (raisedCounter) *raisedCounter = value && *value > *counter;
         return std::nullopt;
     } catch (const TavError &e) {
         return PurchasingMessages::unableToVerifyNumber(e.description());
-    }
-}
-
-bool GiveBackPurchaseOrderNumber(const std::shared_ptr<Database> &db, const QString &company, const QString &branch,
-                                 const QString &number)
-{
-    const std::optional<double> value = numericOrderNumber(number);
-    if (!value) return false;
-    const QString c = NormaliseCompanyCode(company);
-    const QString b = NormaliseBranchCode(branch);
-    const QString n = number.trimmed();
-    try {
-        Transaction t(*db);
-        const std::optional<double> counter = readCounter(*db, c, b);
-        if (!counter || *counter != *value) return false;
-        if (!CheckPurchaseOrderNumberUnused(*db, c, n)) return false;
-        // Notes saved under the number are a row of the order too.
-        if (db->scalar(QStringLiteral("SELECT count(*) FROM PurchaseOrdersDetails WHERE CompanyCode = ? AND OrderNo = ?"),
-                       {c, n})
-                    .toDouble() != 0)
-            return false;
-        db->execute(QStringLiteral("UPDATE [Company Setup] SET LastPurchOrdNo = ? WHERE CompanyCode = ? AND "
-                                   "BranchCode = ?"),
-                    {*value - 1, c, b});
-        t.commit();
-        return true;
-    } catch (const TavError &) {
-        return false;
     }
 }
 

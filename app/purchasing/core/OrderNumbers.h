@@ -7,13 +7,8 @@
 // confirms it, in one short write transaction that checks that no line of the
 // company carries it and that no other clerk took it since the proposal, then
 // raises the counter to the number (a number below the counter leaves it; text
-// that is no number leaves it too).
-//
-// A number whose order never writes a row is not used up: when the window that
-// held it closes with no line and no notes on file for it, the number is given
-// back, the counter going down to the number before it, but only while the
-// counter still stands on that number (no other clerk took a later one), so a
-// number taken since is never lowered below.
+// that is no number leaves it too). The number stays used whether or not its
+// order ever writes a line.
 
 #include "errors/message_sink.h"
 
@@ -41,20 +36,10 @@ bool CheckPurchaseOrderNumberUnused(Database &db, const QString &company, const 
 
 // Reserves the number confirmed by the clerk; nothing, or the refusal (no
 // change then): an empty number, a number on file or reserved by another clerk
-// since the proposal, the branch unknown, a database error. raisedCounter, when
-// given, tells whether the reservation raised the counter to the number (only
-// such a number can be given back).
+// since the proposal, the branch unknown, a database error.
 std::optional<MsgRequest> ReservePurchaseOrderNumber(const std::shared_ptr<Database> &db, const QString &company,
                                                      const QString &branch, const QString &number,
-                                                     double counterAtProposal, bool *raisedCounter = nullptr);
-
-// Gives back a number the reservation raised the counter to, when its order
-// wrote nothing: in one transaction, when no line and no notes of the company
-// carry the number and the branch's counter still equals it, the counter goes
-// down by one. True when the number was given back; false when it was kept
-// (written, a later number taken, no number, a database error: nothing changed).
-bool GiveBackPurchaseOrderNumber(const std::shared_ptr<Database> &db, const QString &company, const QString &branch,
-                                 const QString &number);
+                                                     double counterAtProposal);
 
 // Takes every line of the company's order off its job card. The message to
 // show: "Order Removed" when lines changed, "Order Not Removed" (with the

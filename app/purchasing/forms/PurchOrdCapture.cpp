@@ -965,41 +965,13 @@ void PurchOrdCapture::DutyCosts_DblClick() { ArrayGrid::showFor(m_dutyGroups); }
 void PurchOrdCapture::closeEvent(QCloseEvent *event)
 {
     // The row typed, a cell still open included, is written before the close
-    // goes on: the new order's number is given back only when nothing was.
+    // goes on.
     if (m_model->isLive() && !writeTypedRowNow(m_grid)) {
         event->ignore();
         return;
     }
     if (m_model->isLive()) SavePurchOrderMemo();
     MdiChild::closeEvent(event);
-    if (event->isAccepted()) giveBackUnusedNumber();
-}
-
-void PurchOrdCapture::holdNewOrderNumber(const std::shared_ptr<Database> &db, const QString &company,
-                                         const QString &branch, const QString &number, bool raisedCounter)
-{
-    if (!raisedCounter) return;
-    PurchOrdCapture *form = current();
-    if (form && form->m_view == OrderView::CreateNew && form->m_selection.forValue.trimmed() == number.trimmed()) {
-        form->m_heldCompany = company;
-        form->m_heldBranch = branch;
-        form->m_heldNumber = number.trimmed();
-        return;
-    }
-    GiveBackPurchaseOrderNumber(db, company, branch, number);
-}
-
-bool PurchOrdCapture::closeIfHoldingNewNumber()
-{
-    const PurchOrdCapture *form = current();
-    return !form || !form->holdsNewOrderNumber() || closeCurrent();
-}
-
-void PurchOrdCapture::giveBackUnusedNumber()
-{
-    if (m_heldNumber.isEmpty()) return;
-    GiveBackPurchaseOrderNumber(m_db, m_heldCompany, m_heldBranch, m_heldNumber);
-    m_heldNumber.clear();
 }
 
 void PurchOrdCapture::endColumnDrag()

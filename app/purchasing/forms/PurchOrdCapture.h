@@ -71,19 +71,6 @@ public:
     // False when the loading was left unfinished on an error.
     bool loaded() const { return m_loaded; }
 
-    // A new order's number just reserved: when the reservation raised the
-    // branch's counter, the order window opened on it holds the number and
-    // gives it back when it closes with nothing written for it; with no such
-    // window (its opening failed) the number is given back at once.
-    // Before another new number is proposed, a window holding a new order's
-    // number closes (its row saved), so that a number its order never used
-    // is given back first and proposed again. False when the row's save is
-    // refused (the window stays); true at once when no window holds a number.
-    static bool closeIfHoldingNewNumber();
-    bool holdsNewOrderNumber() const { return !m_heldNumber.isEmpty(); }
-    static void holdNewOrderNumber(const std::shared_ptr<Database> &db, const QString &company, const QString &branch,
-                                   const QString &number, bool raisedCounter);
-
     const PurchaseSelection &selection() const { return m_selection; }
     const std::shared_ptr<Database> &database() const { return m_db; }
     OrderView view() const { return m_view; }
@@ -159,7 +146,6 @@ private:
     // the notes, and where the grid stands.
     void applyViewSettings();
     void fillNewLineKeys(RecordBinder &row);
-    void giveBackUnusedNumber();
     void placeGrid();
     // True when the column is the stock code of a line being captured (the
     // type-ahead, the stock list on Page Down and the look-up act there).
@@ -206,7 +192,6 @@ private:
     QString m_notesLoaded;
     QString m_notesOrderNo; // the order number the notes shown were read or last saved under
     bool m_loaded = false;
-    QString m_heldCompany, m_heldBranch, m_heldNumber;
     bool m_returningToRow = false;
     bool m_columnDragActive = false;
     int m_dragColumn = -1;

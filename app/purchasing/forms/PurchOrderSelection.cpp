@@ -22,6 +22,7 @@
 #include "shell/forms/TaMainMenu.h"
 #include "shell/forms/TavDIMain.h"
 
+#include "base/tav_error.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
@@ -241,7 +242,17 @@ void PurchOrderSelection::retrieve(OrderView view)
 
 void PurchOrderSelection::CreateNew_Click()
 {
-    if (!PurchOrdCapture::closeIfHoldingNewNumber()) return;
+    // An error on the way shows its description and ends the procedure; a
+    // number already reserved stays reserved.
+    try {
+        createNewOrder();
+    } catch (const TavError &e) {
+        Msg::show(QString(), e.description(), MsgIcon::None);
+    }
+}
+
+void PurchOrderSelection::createNewOrder()
+{
     const auto proposal = GetNextPurchaseOrderNumber(m_db, m_company, m_branch->text());
     if (const MsgRequest *refusal = std::get_if<MsgRequest>(&proposal)) {
         Msg::show(*refusal);
@@ -254,8 +265,7 @@ void PurchOrderSelection::CreateNew_Click()
     }();
     // Cancel gives an empty number, refused as a blank one is.
     const QString number = answer.value_or(QString());
-    bool raised = false;
-    if (const auto refusal = ReservePurchaseOrderNumber(m_db, m_company, m_branch->text(), number, p.counter, &raised)) {
+    if (const auto refusal = ReservePurchaseOrderNumber(m_db, m_company, m_branch->text(), number, p.counter)) {
         // A blank number goes into the For field before it is refused.
         if (number.trimmed().isEmpty()) m_for->setText(number);
         Msg::show(*refusal);
@@ -263,7 +273,6 @@ void PurchOrderSelection::CreateNew_Click()
     }
     m_for->setText(number.trimmed());
     RetrieveOrder(OrderView::CreateNew);
-    PurchOrdCapture::holdNewOrderNumber(m_db, m_company, m_branch->text(), number.trimmed(), raised);
 }
 
 void PurchOrderSelection::RetrieveCreate_Click() { retrieve(OrderView::ContinueCreate); }

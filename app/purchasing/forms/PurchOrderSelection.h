@@ -80,6 +80,7 @@ protected:
 private:
     void buildControls();
     void retrieve(OrderView view);
+    void createNewOrder();
     void fillBranchName();
     // Drops of the list of For values (on the For box or the window) and of the
     // branch list (on the branch box); rows of other lists are ignored.

@@ -29,12 +29,13 @@ MsgRequest box(const QString &title, const QString &text, MsgIcon icon, MsgButto
     return MsgRequest{title, text, icon, buttons, 0};
 }
 
-// The path with its extension cut (folders with a dot keep it).
-QString withoutExtension(const QString &path)
+// The path cut before the first dot of its file name (folders with a dot keep it).
+QString cutAtFirstDotOfName(const QString &path)
 {
     const QFileInfo info(path);
-    if (info.suffix().isEmpty()) return path;
-    return path.left(path.size() - info.suffix().size() - 1);
+    const qsizetype dot = info.fileName().indexOf(QLatin1Char('.'));
+    if (dot < 0) return path;
+    return path.left(path.size() - info.fileName().size() + dot);
 }
 
 QString failureText(const QString &what, const QString &path, const TavError &e)
@@ -224,7 +225,7 @@ std::vector<MsgRequest> runFileJob(const FileJobRequest &r)
                 compactDatabase(t.path);
                 out.push_back(box(QStringLiteral("Compact Succesfull"),
                                   t.oldCopy + QStringLiteral("\n\nsuccesfully compacted to\n\n") +
-                                          withoutExtension(t.path),
+                                          cutAtFirstDotOfName(t.path),
                                   MsgIcon::Information));
             } catch (const TavError &e) {
                 out.push_back(box(QStringLiteral("Compact Failed"),

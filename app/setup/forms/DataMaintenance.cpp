@@ -120,7 +120,8 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
         auto *page = new QWidget;
         m_tabs->addTab(page, QString::fromLatin1(t.tab));
         const FileJob job = t.job;
-        connect(makeButton(page, QString::fromLatin1(t.jobButton), QString::fromLatin1(t.jobCaption), 180, 1100, 1440, 1032),
+        connect(makeButton(page, QString::fromLatin1(t.jobButton), QString::fromLatin1(t.jobCaption), 180, 1100, 1440,
+                           1032),
                 &QPushButton::clicked, this, [this, job] { runJob(job); });
         makeLabel(page, "", QString::fromLatin1(t.labelText), 180, 180, 6300, 240);
         makeTextBox(page, QString::fromLatin1(t.box), 1740, 540, 3780);
@@ -154,13 +155,14 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
     m_tabs->addTab(page, QStringLiteral("Data Export"));
     int top = 60;
     for (int branch = 1; branch <= 2; ++branch) {
-        QLabel *head = makeLabel(page, "", QStringLiteral("Path to Company ") + exportBranchCode(branch), 120, top + 24, 2200, 240);
+        QLabel *head = makeLabel(page, "", QStringLiteral("Path to Company ") + exportBranchCode(branch), 120, top + 24,
+                                 2200, 240);
         head->setStyleSheet(QStringLiteral("color: #800000"));
         makeTextBox(page, pathBoxName(branch), 2520, top, 3240);
         const QString field = exportPathField(branch), box = pathBoxName(branch);
         const QString title = QStringLiteral("Path and File Name to Company %1...").arg(exportBranchCode(branch));
-        connect(makeButton(page, QStringLiteral("btnPathToCompany%1").arg(branch), QStringLiteral("change"), 5820, top + 18,
-                       780, 252),
+        connect(makeButton(page, QStringLiteral("btnPathToCompany%1").arg(branch), QStringLiteral("change"), 5820,
+                           top + 18, 780, 252),
                 &QPushButton::clicked, this, [this, title, field, box] { changePath(title, false, field, box); });
         top += 340;
         for (const ExportRow &row : kExportRows) {
@@ -168,11 +170,11 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
             makeTextBox(page, idBoxName(row.table, branch), 2520, top, 1080);
             const QString kind = QString::fromLatin1(row.kind);
             const ExportTable table = row.table;
-            connect(makeButton(page, QStringLiteral("btnExport%1Company%2").arg(kind).arg(branch), QStringLiteral("Export"),
-                           3660, top, 960, 288),
+            connect(makeButton(page, QStringLiteral("btnExport%1Company%2").arg(kind).arg(branch),
+                               QStringLiteral("Export"), 3660, top, 960, 288),
                     &QPushButton::clicked, this, [this, table, branch] { exportRows(table, branch); });
-            connect(makeButton(page, QStringLiteral("btn%1%2Print").arg(kind).arg(branch), QStringLiteral("Print"), 4680,
-                           top, 960, 288),
+            connect(makeButton(page, QStringLiteral("btn%1%2Print").arg(kind).arg(branch), QStringLiteral("Print"),
+                               4680, top, 960, 288),
                     &QPushButton::clicked, this, [this, table, branch] { printPreview(table, branch); });
             top += 310;
         }
@@ -240,7 +242,7 @@ void DataMaintenance::changePath(const QString &title, bool save, const QString 
 
 void DataMaintenance::runJob(FileJob job)
 {
-    const QString field = job == FileJob::Backup ? QStringLiteral("BackupPath")
+    const QString field = job == FileJob::Backup    ? QStringLiteral("BackupPath")
                           : job == FileJob::Compact ? QStringLiteral("CompactPath")
                                                     : QStringLiteral("RestorePath");
     FileJobRequest r;
@@ -251,7 +253,8 @@ void DataMaintenance::runJob(FileJob job)
     r.databasePath = m_db->path();
     if (job == FileJob::Compact) {
         const ProgramState &s = programState();
-        const std::pair<int, QString> others[] = {{11, s.HistoryDB1Path}, {12, s.HistoryDB2Path}, {13, s.ReportsDBPath}};
+        const std::pair<int, QString> others[] = {
+                {11, s.HistoryDB1Path}, {12, s.HistoryDB2Path}, {13, s.ReportsDBPath}};
         for (const auto &[index, path] : others) {
             auto *c = findChild<QCheckBox *>(QStringLiteral("FileName%1").arg(index));
             if (c && c->isChecked() && configured(path)) r.otherDatabases << path.trimmed();
@@ -293,7 +296,17 @@ void DataMaintenance::runJob(FileJob job)
         MainWorkspace().closeAll();
         outcome = runFileJob(r);
     }
-    for (const MsgRequest &m : outcome) Msg::show(m);
+    // A compaction's messages come in the order of its databases, one each
+    // until a failure, then the end: the old-copy box shows the path of the
+    // old copy each one names (on the screen only; the stored path keeps its
+    // value).
+    const std::vector<CompactTarget> targets =
+            job == FileJob::Compact ? compactTargets(r) : std::vector<CompactTarget>{};
+    for (std::size_t i = 0; i < outcome.size(); ++i) {
+        if (i > 0 && i + 1 < outcome.size() && i < targets.size())
+            box(QStringLiteral("CompactPath"))->setText(targets[i].oldCopy);
+        Msg::show(outcome[i]);
+    }
     terminateProgram(0);
 }
 
@@ -301,8 +314,7 @@ void DataMaintenance::exportRows(ExportTable table, int branch)
 {
     const QString idBox = idBoxName(table, branch);
     const std::int64_t from = exportFromId(box(idBox)->text());
-    const std::int64_t stored =
-            DataMaintenanceStore::value(*m_db, exportSettingsField(table, branch)).toLongLong();
+    const std::int64_t stored = DataMaintenanceStore::value(*m_db, exportSettingsField(table, branch)).toLongLong();
     if (auto question = exportFromQuestion(from, stored))
         if (Msg::show(*question) != vbYes) return;
     BranchExportRequest r;

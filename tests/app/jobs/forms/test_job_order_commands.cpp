@@ -127,9 +127,9 @@ TEST_F(OrderCommandsTest, ANewOrderOpensTheCaptureForTheCardAndATextNumberLeaves
     }
 }
 
-// The new order's number is the card's branch's only while the order holds a
-// line: the capture closed with none gives it back.
-TEST_F(OrderCommandsTest, ANewOrderClosedWithoutALineGivesItsNumberBack)
+// The new order's number is stored on the card's branch when it is confirmed
+// and stays used though the capture closes with no line.
+TEST_F(OrderCommandsTest, ANewOrderClosedWithoutALineKeepsItsNumberUsed)
 {
     ScriptedMsg msg(gtestMsgFailure());
     msg.expectInput(kNewOrder, QStringLiteral("0042"));
@@ -139,7 +139,7 @@ TEST_F(OrderCommandsTest, ANewOrderClosedWithoutALineGivesItsNumberBack)
     PurchOrdCapture *capture = PurchOrdCapture::current();
     ASSERT_NE(capture, nullptr);
     capture->close();
-    EXPECT_EQ(counters(), QStringLiteral("000|7 001|41"));
+    EXPECT_EQ(counters(), QStringLiteral("000|7 001|42"));
 }
 
 TEST_F(OrderCommandsTest, AUsedNumberIsRefusedAndABlankAnswerAsksWhetherToGiveUp)

@@ -1,6 +1,6 @@
 // Purchase order numbers: the proposal from the branch's counter, the
-// reservation of a confirmed number (also between clerks), giving back a
-// number whose order wrote nothing, and taking an order off its job card.
+// reservation of a confirmed number (also between clerks), and taking an
+// order off its job card.
 
 #include "stock/movement_fixture.h"
 
@@ -141,124 +141,24 @@ TEST_F(OrderNumbersTest, ConcurrentReservationsNeverRepeatANumber)
     EXPECT_EQ(counter(), std::to_string(1000 + kThreads * kEach));
 }
 
-// A number the reservation raised the counter to comes back only while its
-// order wrote nothing (no line, no notes of the company) and no later number
-// was taken; the counter then goes down by one, never below a number taken.
-TEST_F(OrderNumbersTest, ANumberWhoseOrderWroteNothingIsGivenBack)
-{
-    const struct {
-        const char *name;
-        const char *number; // confirmed on the proposal 0042 (counter 41)
-        bool raised;
-        const char *written; // SQL run after the reservation, or nullptr
-        bool givenBack;
-        const char *counterAfter;
-    } cases[] = {
-            {"nothing written", "0042", true, nullptr, true, "41"},
-            {"a line written", "0042", true,
-             "INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo) VALUES ('00', '001', '0042')", false, "42"},
-            {"only notes written", "0042", true,
-             "INSERT INTO PurchaseOrdersDetails (CompanyCode, BranchCode, OrderNo, OrderNotes) VALUES ('00', '001', "
-             "'0042', 'x')",
-             false, "42"},
-            {"another company's line", "0042", true,
-             "INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo) VALUES ('01', '001', '0042')", true, "41"},
-            {"a later number taken", "0042", true,
-             "UPDATE [Company Setup] SET LastPurchOrdNo = 44 WHERE CompanyCode = '00' AND BranchCode = '001'", false,
-             "44"},
-            // The numbers jumped over stay behind the counter: none is proposed twice.
-            {"a number typed ahead", "0050", true, nullptr, true, "49"},
-            {"a free number below the counter", "0040", false, nullptr, false, "41"},
-            {"text that is no number", "ABC", false, nullptr, false, "41"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        setCounter("001", Variant(41.0));
-        db->execute("DELETE FROM PurchaseOrders WHERE OrderNo IN ('0042', '0050')");
-        db->execute("DELETE FROM PurchaseOrdersDetails");
-        bool raised = !c.raised;
-        ASSERT_FALSE(ReservePurchaseOrderNumber(db, "00", "1", QString::fromLatin1(c.number), 41, &raised));
-        EXPECT_EQ(raised, c.raised);
-        if (c.written) db->execute(QString::fromLatin1(c.written));
-        EXPECT_EQ(GiveBackPurchaseOrderNumber(db, "00", "1", QString::fromLatin1(c.number)), c.givenBack);
-        EXPECT_EQ(counter(), c.counterAfter);
-        EXPECT_EQ(counter("000"), "0");
-    }
-}
-
-// Two clerks on their own connections: each keeps the number it took, a
-// number given back is never one the other clerk holds, and the counter never
-// goes below a number taken.
-TEST_F(OrderNumbersTest, TwoClerksNeverShareANumberAndGivingBackLowersNoTakenNumber)
+// Two clerks on their own connections: each keeps the number it took, whether
+// or not its order writes a line, and the next proposal follows the later.
+TEST_F(OrderNumbersTest, TwoClerksEachKeepTheNumberTheyTook)
 {
     setCounter("001", Variant(100.0));
     auto other = Database::open(path);
     const OrderNumberProposal a = propose();
-    bool aRaised = false, bRaised = false;
-    ASSERT_FALSE(ReservePurchaseOrderNumber(db, "00", "1", a.number, a.counter, &aRaised));
+    ASSERT_FALSE(ReservePurchaseOrderNumber(db, "00", "1", a.number, a.counter));
     const auto pb = GetNextPurchaseOrderNumber(other, "00", "1");
     ASSERT_TRUE(std::holds_alternative<OrderNumberProposal>(pb));
     const OrderNumberProposal b = std::get<OrderNumberProposal>(pb);
-    ASSERT_FALSE(ReservePurchaseOrderNumber(other, "00", "1", b.number, b.counter, &bRaised));
-    EXPECT_TRUE(aRaised && bRaised);
+    ASSERT_FALSE(ReservePurchaseOrderNumber(other, "00", "1", b.number, b.counter));
     EXPECT_EQ(a.number, "0101");
     EXPECT_EQ(b.number, "0102");
-    // The first clerk closes with nothing written: the second holds a later number.
-    EXPECT_FALSE(GiveBackPurchaseOrderNumber(db, "00", "1", a.number));
-    EXPECT_EQ(counter(), "102");
-    // The second closes with nothing written too: only its own number comes back.
-    EXPECT_TRUE(GiveBackPurchaseOrderNumber(other, "00", "1", b.number));
-    EXPECT_EQ(counter(), "101");
-    // A third order takes 0102 again and writes its line: it keeps it.
-    const OrderNumberProposal c = propose();
-    EXPECT_EQ(c.number, "0102");
-    ASSERT_FALSE(ReservePurchaseOrderNumber(other, "00", "1", c.number, c.counter));
     other->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo) VALUES ('00', '001', '0102')");
-    EXPECT_FALSE(GiveBackPurchaseOrderNumber(other, "00", "1", c.number));
     EXPECT_EQ(counter(), "102");
     EXPECT_EQ(propose().number, "0103");
     other->close();
-}
-
-// Clerks reserving at once, some writing a line and some giving the number
-// back: no written number is written twice and the counter ends at the
-// highest number written or above.
-TEST_F(OrderNumbersTest, ConcurrentReservationsAndGiveBacksNeverRepeatAWrittenNumber)
-{
-    setCounter("001", Variant(1000.0));
-    std::mutex m;
-    std::vector<QString> written;
-    std::vector<QThread *> threads;
-    constexpr int kThreads = 4, kEach = 60;
-    for (int t = 0; t < kThreads; ++t)
-        threads.push_back(QThread::create([&, t] {
-            auto own = Database::open(path);
-            own->setBusyTimeout(30000);
-            for (int i = 0; i < kEach;) {
-                const OrderNumberProposal p = std::get<OrderNumberProposal>(GetNextPurchaseOrderNumber(own, "00", "001"));
-                if (ReservePurchaseOrderNumber(own, "00", "001", p.number, p.counter)) continue;
-                ++i;
-                if ((i + t) % 2 == 0) {
-                    GiveBackPurchaseOrderNumber(own, "00", "001", p.number);
-                    continue;
-                }
-                own->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo) VALUES ('00', '001', ?)",
-                             {p.number});
-                std::lock_guard<std::mutex> lock(m);
-                written.push_back(p.number);
-            }
-            own->close();
-        }));
-    for (QThread *t : threads) t->start();
-    for (QThread *t : threads) {
-        t->wait();
-        delete t;
-    }
-    ASSERT_EQ(written.size(), size_t(kThreads * kEach / 2));
-    EXPECT_EQ(std::set<QString>(written.begin(), written.end()).size(), written.size());
-    double highest = 0;
-    for (const QString &n : written) highest = std::max(highest, n.toDouble());
-    EXPECT_GE(std::stod(counter()), highest);
 }
 
 TEST_F(OrderNumbersTest, RemovingAnOrderFromItsJobCardClearsTheCompanysLinesOnly)

@@ -1,7 +1,7 @@
 // The purchase order windows: the grid's line arithmetic and user-name note,
 // the selection kept by the order window, the row being typed saved before
 // a retrieval replaces the window, the first line of a new order stored with
-// the order's keys, a new order's number given back when nothing was written
+// the order's keys, a new order's number kept used when nothing was written
 // for it, the supplier of a line filled from a stock item, and arranging the
 // grid's columns by dragging them with the right button.
 
@@ -446,27 +446,27 @@ TEST_F(PurchaseOrderWindowTest, ALineAddedToAStoredOrderTakesTheOrdersType)
     }
 }
 
-// A new order's number is used up only by a row of the order: closing the
-// window with nothing written gives it back (it is proposed again), a line
-// written keeps it.
-TEST_F(PurchaseOrderWindowTest, ANewOrderClosedWithoutALineGivesItsNumberBack)
+// A new order's number is stored when it is confirmed, whether or not the
+// order ever writes a line: closing the window with nothing written keeps it
+// used, and the next proposal is the number after it.
+TEST_F(PurchaseOrderWindowTest, ANewOrderClosedWithoutALineKeepsItsNumberUsed)
 {
     db->execute("UPDATE [Company Setup] SET LastPurchOrdNo = 41 WHERE BranchCode = '000'");
     PurchOrdCapture *f = createNew("0042");
     ASSERT_TRUE(f);
-    EXPECT_EQ(counter(), "42") << "the number is reserved while the order is open";
-    button(f, "Exit")->click();
-    EXPECT_EQ(counter(), "41");
-    // A second Create New Order while the first, still empty, is open: the
-    // first's number comes back before the proposal, which offers it again.
-    ASSERT_TRUE(createNew("0042"));
-    PurchOrdCapture *g = createNew("0042");
-    ASSERT_TRUE(g);
     EXPECT_EQ(counter(), "42");
+    button(f, "Exit")->click();
+    EXPECT_EQ(counter(), "42");
+    // A second Create New Order while the first, still empty, is open: the
+    // retrieval closes the first, and its number stays used.
+    ASSERT_TRUE(createNew("0043"));
+    PurchOrdCapture *g = createNew("0044");
+    ASSERT_TRUE(g);
+    EXPECT_EQ(counter(), "44");
     type(g, g->model()->newRowLine(), "QtyToOrder", "3");
     g->close();
-    EXPECT_EQ(counter(), "42");
-    EXPECT_EQ(one("SELECT OrderNo || '|' || QtyToOrder FROM PurchaseOrders WHERE OrderNo = '0042'"), "0042|3.0");
+    EXPECT_EQ(counter(), "44");
+    EXPECT_EQ(one("SELECT OrderNo || '|' || QtyToOrder FROM PurchaseOrders WHERE OrderNo = '0044'"), "0044|3.0");
 }
 
 TEST_F(PurchaseOrderWindowTest, TheOrderWindowKeepsItsSelectionAndNoStaleJobCard)
@@ -520,6 +520,21 @@ TEST_F(PurchaseOrderWindowTest, AnEmptyForFieldIsRefused)
                            "You must specify a valid Order Number or Indent Number in order to recall an order!",
                            MsgIcon::Exclamation, MsgButtons::OK});
     EXPECT_FALSE(selection->RetrieveOrder(OrderView::ContinueCreate));
+    EXPECT_FALSE(PurchOrdCapture::current());
+}
+
+// Create New Order traps its own errors: a counter that cannot be read shows
+// the error's description in a plain box, and nothing opens or is stored.
+TEST_F(PurchaseOrderWindowTest, CreateNewShowsAnErrorReadingTheCounterInItsOwnBox)
+{
+    db->execute("ALTER TABLE [Company Setup] RENAME COLUMN LastPurchOrdNo TO LastPurchOrdNoGone");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QString(), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+    EXPECT_NO_THROW(selection->CreateNew_Click());
+    EXPECT_TRUE(msg.done());
+    ASSERT_EQ(msg.shown().size(), 1);
+    EXPECT_TRUE(msg.shown()[0].text.startsWith(QStringLiteral("Too few parameters")))
+            << msg.shown()[0].text.toStdString();
     EXPECT_FALSE(PurchOrdCapture::current());
 }
 

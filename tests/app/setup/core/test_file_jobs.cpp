@@ -52,23 +52,23 @@ TEST_F(FileJobsTest, RefusalsComeFirstAndNameTheJob)
         const char *title;
     };
     const QString other = tempPath(QStringLiteral("copy.db"));
-    for (const Case &c : {Case{FileJob::Backup, false, other, "No Backup File Name Specified"},
-                          Case{FileJob::Compact, false, other, "No Compact File Name Specified"},
-                          Case{FileJob::Restore, false, other, "No File Name Specified To Restore From"},
-                          Case{FileJob::Backup, true, QStringLiteral("copy.db"), "Invalid Path"},
-                          Case{FileJob::Backup, true, dbPath, "Invalid Path"},
-                          Case{FileJob::Compact, true, dbPath, "Invalid Path"},
-                          Case{FileJob::Restore, true, dbPath, "Invalid Path"}}) {
+    for (const Case &c :
+         {Case{FileJob::Backup, false, other, "No Backup File Name Specified"},
+          Case{FileJob::Compact, false, other, "No Compact File Name Specified"},
+          Case{FileJob::Restore, false, other, "No File Name Specified To Restore From"},
+          Case{FileJob::Backup, true, QStringLiteral("copy.db"), "Invalid Path"},
+          Case{FileJob::Backup, true, dbPath, "Invalid Path"}, Case{FileJob::Compact, true, dbPath, "Invalid Path"},
+          Case{FileJob::Restore, true, dbPath, "Invalid Path"}}) {
         SCOPED_TRACE(c.title);
         const auto refusal = fileJobRefusal(request(c.job, c.path, c.stored));
         ASSERT_TRUE(refusal);
         EXPECT_EQ(refusal->title, QString::fromLatin1(c.title));
     }
     // Nothing stored: each job's own text, with the exclamation icon and OK.
-    for (const auto &[job, text] : {std::pair{FileJob::Backup, "You must specify a path and file name to backup to"},
-                                    std::pair{FileJob::Compact,
-                                              "You must specify a path and file name to copy the old database to"},
-                                    std::pair{FileJob::Restore, "You must specify a path and file name to restore from"}}) {
+    for (const auto &[job, text] :
+         {std::pair{FileJob::Backup, "You must specify a path and file name to backup to"},
+          std::pair{FileJob::Compact, "You must specify a path and file name to copy the old database to"},
+          std::pair{FileJob::Restore, "You must specify a path and file name to restore from"}}) {
         const auto refusal = fileJobRefusal(request(job, other, false));
         ASSERT_TRUE(refusal);
         EXPECT_EQ(refusal->text, QString::fromLatin1(text));
@@ -208,13 +208,34 @@ TEST_F(FileJobsTest, CompactionKeepsTheOldCopyAndTheDatabaseAtItsPath)
     const auto messages = runFileJob(request(FileJob::Compact, old));
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].title, QStringLiteral("Compact Succesfull"));
-    // Only the extension is cut.
+    // The file name is cut at its first dot.
     EXPECT_TRUE(messages[0].text.endsWith(dbPath.left(dbPath.size() - 3))) << messages[0].text.toStdString();
     EXPECT_EQ(messages[1].text, QStringLiteral("Tavora will now terminate."));
     for (const QString &path : {dbPath, old}) {
         EXPECT_TRUE(checkIntegrity(path).isEmpty());
         EXPECT_EQ(Database::open(path)->scalar(QStringLiteral("SELECT count(*) FROM Debtors")).toLongLong(), 1);
     }
+}
+
+// Each compaction's message ends with the database's path cut before the
+// first dot of its file name; a dot in a folder's name does not cut it.
+TEST_F(FileJobsTest, CompactionMessageCutsTheFileNameAtItsFirstDot)
+{
+    ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("hist.2025"))));
+    const QString history = tempPath(QStringLiteral("hist.2025/Year.One.db"));
+    ASSERT_TRUE(QFile::copy(dbPath, history));
+    const QString old = tempPath(QStringLiteral("keep/Old.db"));
+    ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("keep"))));
+    FileJobRequest r = request(FileJob::Compact, old);
+    r.otherDatabases << history;
+    ASSERT_FALSE(fileJobRefusal(r));
+    closeDatabases();
+    const auto messages = runFileJob(r);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[1].title, QStringLiteral("Compact Succesfull"));
+    EXPECT_EQ(messages[1].text, tempPath(QStringLiteral("keep/Year.One.db")) +
+                                        QStringLiteral("\n\nsuccesfully compacted to\n\n") +
+                                        tempPath(QStringLiteral("hist.2025/Year")));
 }
 
 // The box's path as the checks and the question took it: blanks typed around

@@ -243,6 +243,39 @@ TEST_F(DataMaintenanceTest, ARestoreFromAMissingFileIsRefusedBeforeAnythingClose
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Users WHERE UserName = 'ANNA'")), 1);
 }
 
+// Compacting a history database as well: its old copy goes into the folder of
+// the old-copy path under its own name, which the old-copy box shows when the
+// job ends; the stored path keeps its value.
+TEST_F(DataMaintenanceTest, CompactionShowsEachOldCopyPathInTheBoxAndStoresNone)
+{
+    DataMaintenance *w = open();
+    ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("hist"))));
+    ASSERT_TRUE(QDir().mkpath(tempPath(QStringLiteral("keep"))));
+    const QString history = tempPath(QStringLiteral("hist/Year1.db"));
+    ASSERT_TRUE(QFile::copy(dbPath, history));
+    const QString old = tempPath(QStringLiteral("keep/Old.db"));
+    DataMaintenanceStore::setValue(*db, u"CompactPath", Variant(old));
+    w->box(QStringLiteral("CompactPath"))->setText(old);
+    ProgramState &state = programState();
+    const QString historyBefore = state.HistoryDB1Path;
+    state.HistoryDB1Path = history;
+    w->findChild<QCheckBox *>(QStringLiteral("FileName11"))->setChecked(true);
+    ScopedExitFunction exitFunction;
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("WARNING - Tavora Shutdown"), vbYes);
+        msg.expect(QStringLiteral("Compact Succesfull"), vbOK);
+        msg.expect(QStringLiteral("Compact Succesfull"), vbOK);
+        msg.expect(QStringLiteral("Tavora"), vbOK);
+        EXPECT_THROW(w->runJob(FileJob::Compact), ProgramEnded);
+        EXPECT_TRUE(msg.done());
+    }
+    state.HistoryDB1Path = historyBefore;
+    EXPECT_EQ(w->box(QStringLiteral("CompactPath"))->text(), tempPath(QStringLiteral("keep/Year1.db")));
+    EXPECT_TRUE(checkIntegrity(tempPath(QStringLiteral("keep/Year1.db"))).isEmpty());
+    EXPECT_EQ(Database::open(dbPath)->scalar(QStringLiteral("SELECT CompactPath FROM DataMaintenance")).toText(), old);
+}
+
 TEST_F(DataMaintenanceTest, ExportSendsTheBranchAndShowsTheStoredId)
 {
     DataMaintenance *w = open();
@@ -258,8 +291,9 @@ TEST_F(DataMaintenanceTest, ExportSendsTheBranchAndShowsTheStoredId)
     }
     EXPECT_EQ(w->box(QStringLiteral("txtLedTransID2"))->text(), QStringLiteral("2"));
     EXPECT_EQ(DataMaintenanceStore::value(*db, u"Branch2LedID").toLongLong(), 2);
-    EXPECT_EQ(Database::open(branch)->scalar(QStringLiteral("SELECT group_concat(BranchCode || ':' || Amount) FROM "
-                                                            "LedTrans"))
+    EXPECT_EQ(Database::open(branch)
+                      ->scalar(QStringLiteral("SELECT group_concat(BranchCode || ':' || Amount) FROM "
+                                              "LedTrans"))
                       .toText(),
               QStringLiteral("000:5"));
     // A lower number typed is asked about; No sends nothing.
