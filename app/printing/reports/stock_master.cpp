@@ -152,8 +152,9 @@ StockGraphResult pieGraph(Database &db, const StockReportCriteria &c, bool byGro
     };
     auto readRows = [&] {
         std::vector<Row> rows;
-        Statement s(db, byGroup ? QStringLiteral("SELECT rowid, ProductType, TotalCost FROM rpt.StockMast ORDER BY rowid")
-                                : QStringLiteral("SELECT rowid, BranchCode, TotalCost FROM rpt.StockMast ORDER BY rowid"));
+        Statement s(db,
+                    byGroup ? QStringLiteral("SELECT rowid, ProductType, TotalCost FROM rpt.StockMast ORDER BY rowid")
+                            : QStringLiteral("SELECT rowid, BranchCode, TotalCost FROM rpt.StockMast ORDER BY rowid"));
         while (s.step()) rows.push_back({s.value(0).toLongLong(), s.value(1).toText(), s.readCurrency(2)});
         return rows;
     };
@@ -176,7 +177,8 @@ StockGraphResult pieGraph(Database &db, const StockReportCriteria &c, bool byGro
         for (const Row &r : rows) {
             if (!shareBelow(share(r.cost), threshold)) continue;
             others += r.cost.isNull() ? ::Currency() : r.cost.toCurrency();
-            db.execute(QStringLiteral("DELETE FROM rpt.StockMast WHERE rowid = ?"), {Variant(static_cast<long long>(r.rowid))});
+            db.execute(QStringLiteral("DELETE FROM rpt.StockMast WHERE rowid = ?"),
+                       {Variant(static_cast<long long>(r.rowid))});
         }
         if (others > ::Currency())
             db.execute(byGroup ? QStringLiteral("INSERT INTO rpt.StockMast (ProductType, TotalCost) VALUES (?, ?)")
@@ -206,8 +208,10 @@ StockGraphResult pieGraph(Database &db, const StockReportCriteria &c, bool byGro
         p.colour = paletteIndex(k, n);
         const QString group = r.group.trimmed();
         p.label = NonBlankText(Variant(byGroup ? group : QStringLiteral("Branch ") + group));
-        p.legend = NonBlankText(Variant(group)) + QStringLiteral("    ") + currencySymbol + wholeText(value) +
-                   QStringLiteral("    ") + QString::number(wholePercent(share(r.cost))) + QStringLiteral("%");
+        // The legend starts with the group as it stands: a slice without a
+        // group begins with the four blanks before its amount.
+        p.legend = group + QStringLiteral("    ") + currencySymbol + wholeText(value) + QStringLiteral("    ") +
+                   QString::number(wholePercent(share(r.cost))) + QStringLiteral("%");
         p.extra = 1;
     }
     return spec;
@@ -219,9 +223,9 @@ StockGraphResult barGraph(Database &db, const QString &companyName, GraphSpec sp
     ps.rowKeys = {QStringLiteral("BranchCode")};
     ps.columnKey = QStringLiteral("ProductType");
     ps.value = QStringLiteral("TotalCost");
-    const PivotTable table =
-            pivot(db, QStringLiteral("SELECT BranchCode, ProductType, TotalCost FROM rpt.StockMast ORDER BY BranchCode"),
-                  {}, ps);
+    const PivotTable table = pivot(
+            db, QStringLiteral("SELECT BranchCode, ProductType, TotalCost FROM rpt.StockMast ORDER BY BranchCode"), {},
+            ps);
     const int n = int(table.columns.size());
     const int sets = int(table.rows.size());
     if (n <= 1) return StockReportMessages::singleGroupGraph();
@@ -255,7 +259,8 @@ StockGraphResult barGraph(Database &db, const QString &companyName, GraphSpec sp
             p.extra = 7;
         }
         // The set's line in the legend (the graph window reads it from the set's first point).
-        spec.point(s, 1).legend = NonBlankText(Variant(QStringLiteral("Branch ") + row.keys.front().toText().trimmed()));
+        spec.point(s, 1).legend =
+                NonBlankText(Variant(QStringLiteral("Branch ") + row.keys.front().toText().trimmed()));
     }
     return spec;
 }
@@ -399,22 +404,25 @@ StockGraphResult buildStockValueGraph(Database &db, const StockReportCriteria &c
 std::optional<MsgRequest> ShowStockValueGraph(const std::shared_ptr<Database> &db, const StockReportCriteria &c)
 {
     std::optional<MsgRequest> stop;
-    trap(kLocation, [&] {
-        // Settings a graph leaves alone keep the previous graph's while the window is open.
-        const GraphSpec base = GraphCanvas::exists() ? GraphCanvas::instance()->graph() : GraphSpec();
-        const QString symbol = Locale::currencySymbolSpecified() ? Locale::currencySymbol() : QString();
-        const StockGraphResult r =
-                buildStockValueGraph(*db, c, CompanySettings(db, c.company).CompanyName(), symbol, base);
-        if (const auto *message = std::get_if<MsgRequest>(&r)) {
-            stop = *message;
-            return;
-        }
-        GraphCanvas *canvas = GraphCanvas::instance();
-        canvas->setGraph(std::get<GraphSpec>(r));
-        canvas->show();
-        canvas->raise();
-        canvas->activateWindow();
-    }, reportPolicy());
+    trap(
+            kLocation,
+            [&] {
+                // Settings a graph leaves alone keep the previous graph's while the window is open.
+                const GraphSpec base = GraphCanvas::exists() ? GraphCanvas::instance()->graph() : GraphSpec();
+                const QString symbol = Locale::currencySymbolSpecified() ? Locale::currencySymbol() : QString();
+                const StockGraphResult r =
+                        buildStockValueGraph(*db, c, CompanySettings(db, c.company).CompanyName(), symbol, base);
+                if (const auto *message = std::get_if<MsgRequest>(&r)) {
+                    stop = *message;
+                    return;
+                }
+                GraphCanvas *canvas = GraphCanvas::instance();
+                canvas->setGraph(std::get<GraphSpec>(r));
+                canvas->show();
+                canvas->raise();
+                canvas->activateWindow();
+            },
+            reportPolicy());
     return stop;
 }
 

@@ -168,7 +168,8 @@ TEST_F(StockMasterTest, TheListWithSerialNumbersJoinsTheUnitsOnHandOfTheItem)
     db->execute(QStringLiteral("UPDATE StockMast SET QtyInStock = 0 WHERE CompanyCode = '00' AND Code = 'A100'"));
     c.includeNil = false;
     stageStockMast(*db, c, planStockMasterReport(c), false);
-    EXPECT_EQ(rows(units), Rows({"000A100|SN1|00", "000A100|SN2|00", "000B300|<null>|<null>", "001C400|<null>|<null>"}));
+    EXPECT_EQ(rows(units),
+              Rows({"000A100|SN1|00", "000A100|SN2|00", "000B300|<null>|<null>", "001C400|<null>|<null>"}));
 
     const QString text = printed(c);
     EXPECT_TRUE(text.contains(QStringLiteral("SN1"))) << text.toStdString();
@@ -253,7 +254,10 @@ TEST_F(StockMasterTest, AMissingLayoutIsReportedUnderTheReportsLocationAndPrints
 
 class StockGraphTest : public StockMasterTest {
 protected:
-    StockGraphResult graph(const StockReportCriteria &c) { return buildStockValueGraph(*db, c, QStringLiteral(" Acme "), QStringLiteral("R")); }
+    StockGraphResult graph(const StockReportCriteria &c)
+    {
+        return buildStockValueGraph(*db, c, QStringLiteral(" Acme "), QStringLiteral("R"));
+    }
     static StockReportCriteria pieByGroup(const char *threshold)
     {
         StockReportCriteria c = criteria();
@@ -268,10 +272,10 @@ protected:
         for (int p = 1; p <= g.numPoints; ++p) {
             const GraphPoint *gp = g.pointAt(set, p);
             out.push_back(gp ? QStringLiteral("%1|%2|%3|%4")
-                                       .arg(gp->label, gp->legend)
-                                       .arg(gp->value)
-                                       .arg(gp->colour)
-                                       .toStdString()
+                                          .arg(gp->label, gp->legend)
+                                          .arg(gp->value)
+                                          .arg(gp->colour)
+                                          .toStdString()
                              : std::string("<none>"));
         }
         return out;
@@ -305,7 +309,8 @@ TEST_F(StockGraphTest, APieOfProductGroupsFoldsTheSlicesUnderTheThresholdIntoOth
     ASSERT_TRUE(std::holds_alternative<GraphSpec>(r));
     g = std::get<GraphSpec>(r);
     EXPECT_EQ(g.bottomTitle, QStringLiteral("Branches Relative Stock Holding At Cost"));
-    EXPECT_EQ(points(g), Rows({"Branch 001|001    R49    51%|49.9975|1", "Branch Others|Others    R48    48%|48.0368|2"}));
+    EXPECT_EQ(points(g),
+              Rows({"Branch 001|001    R49    51%|49.9975|1", "Branch Others|Others    R48    48%|48.0368|2"}));
 }
 
 // A slice's share is worked out on the amounts: 0.29 of 1.00 is 29 %, not the
@@ -319,7 +324,8 @@ TEST_F(StockGraphTest, APiesSharesAreWorkedOutExactlyOnTheAmounts)
         SCOPED_TRACE(threshold);
         const StockGraphResult r = graph(pieByGroup(threshold));
         ASSERT_TRUE(std::holds_alternative<GraphSpec>(r));
-        EXPECT_EQ(points(std::get<GraphSpec>(r)), Rows({"BOLTS|BOLTS    R0    29%|0.29|1", "NUTS|NUTS    R0    71%|0.71|2"}));
+        EXPECT_EQ(points(std::get<GraphSpec>(r)),
+                  Rows({"BOLTS|BOLTS    R0    29%|0.29|1", "NUTS|NUTS    R0    71%|0.71|2"}));
     }
 }
 
@@ -373,13 +379,30 @@ TEST_F(StockGraphTest, BranchesByProductGroupMakeOneBarSetPerBranch)
     EXPECT_EQ(g.pointAt(2, 2)->pattern, 18);
 }
 
+// Items without a product group make a slice of their own: its label is the
+// single blank every blank label gets, while its legend starts with the bare
+// (empty) group, so the line begins with the four blanks before the amount.
+TEST_F(StockGraphTest, ASliceWithoutAProductGroupHasABlankLabelAndItsLegendStartsWithTheAmount)
+{
+    db->execute(QStringLiteral("DELETE FROM StockMast"));
+    db->execute(
+            QStringLiteral("INSERT INTO StockMast (CompanyCode, BranchCode, Code, ProductType, QtyInStock, AvgCost) "
+                           "VALUES ('00', '000', 'N1', NULL, 1, 30), ('00', '000', 'B1', '  ', 1, 10), "
+                           "('00', '000', 'P1', 'PAINT', 1, 60)"));
+    const StockGraphResult r = graph(pieByGroup("0"));
+    ASSERT_TRUE(std::holds_alternative<GraphSpec>(r));
+    EXPECT_EQ(points(std::get<GraphSpec>(r)),
+              Rows({" |    R30    30%|30|1", " |    R10    10%|10|2", "PAINT|PAINT    R60    60%|60|3"}));
+}
+
 TEST_F(StockGraphTest, SixteenSlicesRepeatThePaletteFromColourZero)
 {
     db->execute(QStringLiteral("DELETE FROM StockMast"));
     for (int i = 1; i <= 16; ++i)
         db->execute(QStringLiteral("INSERT INTO StockMast (CompanyCode, BranchCode, Code, ProductType, QtyInStock, "
                                    "AvgCost) VALUES ('00', '000', ?, ?, 1, 10)"),
-                    {Variant(QStringLiteral("I%1").arg(i)), Variant(QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0')))});
+                    {Variant(QStringLiteral("I%1").arg(i)),
+                     Variant(QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0')))});
     const StockGraphResult r = graph(pieByGroup("0"));
     ASSERT_TRUE(std::holds_alternative<GraphSpec>(r));
     const GraphSpec g = std::get<GraphSpec>(r);
