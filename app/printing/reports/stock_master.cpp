@@ -127,7 +127,6 @@ void stageItemsWithSerials(Database &db, const StockReportCriteria &c, const QSt
 void stageSerialNumbers(Database &db, const StockReportCriteria &c)
 {
     const QString columns = workTableColumns(db, QStringLiteral("main.SerialNumbers"));
-    DropReportsTable(db, QStringLiteral("SerialNumbers"));
     db.execute(QStringLiteral("CREATE TABLE rpt.SerialNumbers (") + columns + QLatin1Char(')'));
     db.execute(QStringLiteral("INSERT INTO rpt.SerialNumbers SELECT * FROM SerialNumbers WHERE CompanyCode = ?"),
                {Variant(c.company)});
@@ -316,10 +315,12 @@ bool reorderWithoutNilItems(const StockReportCriteria &c)
     return c.reportSelection == stockreports::ReorderReport && !c.includeNil;
 }
 
-void stageStockMast(Database &db, const StockReportCriteria &c, const StockMasterPlan &plan, bool graph)
+bool stageStockMast(Database &db, const StockReportCriteria &c, const StockMasterPlan &plan, bool graph)
 {
+    // Each work table is removed before its transaction begins: a removal that
+    // fails shows the error handler's box with nothing of the company's held.
+    if (!DropReportsTable(db, kWorkTable)) return false;
     Transaction t(db);
-    DropReportsTable(db, kWorkTable);
     Binds binds;
     const QString source = itemSource(c, itemConditions(c, plan, graph), binds);
     switch (plan.shape) {
@@ -336,8 +337,14 @@ void stageStockMast(Database &db, const StockReportCriteria &c, const StockMaste
         stageSummary(db, plan.shape, source, binds);
         break;
     }
-    if (!graph && c.printSerialNumbers && !plan.reorder) stageSerialNumbers(db, c);
     t.commit();
+    if (!graph && c.printSerialNumbers && !plan.reorder) {
+        if (!DropReportsTable(db, QStringLiteral("SerialNumbers"))) return false;
+        Transaction serials(db);
+        stageSerialNumbers(db, c);
+        serials.commit();
+    }
+    return true;
 }
 
 StockReportHeadings stockReportHeadings(const std::shared_ptr<Database> &db, const StockReportCriteria &c)
@@ -359,7 +366,8 @@ std::optional<MsgRequest> PrintStockMasterReports(const std::shared_ptr<Database
     const TrapPolicy policy = reportPolicy();
     auto step = [&](const std::function<void()> &f) { return trap(kLocation, f, policy) == TrapResult::Done; };
 
-    if (!step([&] { stageStockMast(*db, c, plan, false); })) return std::nullopt;
+    bool staged = false;
+    if (!step([&] { staged = stageStockMast(*db, c, plan, false); }) || !staged) return std::nullopt;
     ReportJob job;
     if (!step([&] { job.open(plan.layout); })) return std::nullopt;
     StockReportHeadings h;
@@ -396,8 +404,12 @@ StockGraphResult buildStockValueGraph(Database &db, const StockReportCriteria &c
 {
     const StockMasterPlan plan = planStockMasterReport(c);
     if (!plan.summary) return StockReportMessages::invalidGroupSelection();
-    stageStockMast(db, c, plan, true);
-    if (plan.shape == StockMastShape::BranchGroupSummary) return barGraph(db, companyName, base);
+    const bool bars = plan.shape == StockMastShape::BranchGroupSummary;
+    // A work table that could not be removed ends the pie with its message, the bars silently.
+    if (!stageStockMast(db, c, plan, true))
+        return bars ? StockGraphResult(std::monostate())
+                    : StockGraphResult(StockReportMessages::unableToRemoveTemporaryTable());
+    if (bars) return barGraph(db, companyName, base);
     return pieGraph(db, c, plan.shape == StockMastShape::GroupSummary, companyName, currencySymbol, base);
 }
 
@@ -416,6 +428,7 @@ std::optional<MsgRequest> ShowStockValueGraph(const std::shared_ptr<Database> &d
                     stop = *message;
                     return;
                 }
+                if (std::holds_alternative<std::monostate>(r)) return;
                 GraphCanvas *canvas = GraphCanvas::instance();
                 canvas->setGraph(std::get<GraphSpec>(r));
                 canvas->show();
@@ -466,6 +479,12 @@ MsgRequest singleGroupGraph()
                            "only a single branch or inventory product category and it is therefore not practical to "
                            "display the data in a 3d bar graph.\nEither separate your inventory into more than 1 "
                            "category or into more than 1 branch."),
+            MsgIcon::Information, MsgButtons::OK, 0};
+}
+
+MsgRequest unableToRemoveTemporaryTable()
+{
+    return {QStringLiteral("Unable To Remove Temporary Table"), QStringLiteral("Unable to remove temporary table!"),
             MsgIcon::Information, MsgButtons::OK, 0};
 }
 

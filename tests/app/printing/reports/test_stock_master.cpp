@@ -5,11 +5,13 @@
 #include "stock_report_fixture.h"
 
 #include "errors/error_log.h"
+#include "errors/program_end.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 namespace {
 
@@ -248,6 +250,84 @@ TEST_F(StockMasterTest, AMissingLayoutIsReportedUnderTheReportsLocationAndPrints
     QFile log(tempPath(QStringLiteral("errors.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("Called From - Stock Master File Reports")));
+}
+
+// Answers every box as the clerk who gives up would (No to a retry, else OK)
+// and notes its title and whether a transaction was open on the database.
+class StockDropBoxes final : public MessageSink {
+public:
+    explicit StockDropBoxes(Database &db) : m_db(db), m_before(setMessageSink(this)) {}
+    ~StockDropBoxes() override { setMessageSink(m_before); }
+    int show(const MsgRequest &box) override
+    {
+        shown << QStringLiteral("%1 (depth %2)").arg(box.title).arg(m_db.transactionDepth());
+        return box.buttons == MsgButtons::YesNo ? vbNo : vbOK;
+    }
+    std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    QStringList shown;
+
+private:
+    Database &m_db;
+    MessageSink *m_before;
+};
+
+// A work table that cannot be removed (a reader still holds it) ends the run
+// after the error handler's box, shown with no transaction open on the company
+// database; nothing else is tried: the report stops with no box of its own and
+// prints nothing, the pie says it could not remove the table, the bar graph
+// stops silently. (The clerk's No to the retry ends the program; here the end
+// comes back so that what the run would do next shows.)
+TEST_F(StockMasterTest, AWorkTableThatCannotBeRemovedEndsTheRunAfterTheRemovalsOwnBox)
+{
+    std::vector<int> ended;
+    ScopedExitFunction noExit([&ended](int code) { ended.push_back(code); });
+    const QString locked = QStringLiteral("Data Contention (depth 0)");
+    StockReportCriteria pie = criteria();
+    pie.reportSelection = stockreports::MasterFileGraph;
+    pie.groupStockAcrossBranches = true;
+    StockReportCriteria bar = pie;
+    bar.productGroupSummary = true;
+    StockReportCriteria serials = criteria();
+    serials.printSerialNumbers = true;
+    db->execute(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, InStock) "
+                               "VALUES ('00', '000', 'A100', 'SN1', 1)"));
+    const struct {
+        const char *what;
+        StockReportCriteria criteria;
+        bool graph;
+        QStringList boxes;
+        const char *held = "StockMast";
+    } cases[] = {
+            {"report", criteria(), false, {locked}},
+            {"units of the report", serials, false, {locked}, "SerialNumbers"},
+            {"pie", pie, true, {locked, QStringLiteral("Unable To Remove Temporary Table (depth 0)")}},
+            {"bar", bar, true, {locked}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        stageStockMast(*db, k.criteria, planStockMasterReport(k.criteria), k.graph);
+        std::optional<Statement> reader(std::in_place, *db,
+                                        QStringLiteral("SELECT * FROM rpt.") + QString::fromLatin1(k.held));
+        ASSERT_TRUE(reader->step());
+        StockDropBoxes boxes(*db);
+        const QString pdf = tempPath(QStringLiteral("none.pdf"));
+        if (k.graph) {
+            const StockGraphResult r = buildStockValueGraph(*db, k.criteria, QStringLiteral("Acme"), QString());
+            EXPECT_FALSE(std::holds_alternative<GraphSpec>(r));
+            if (const auto *m = std::get_if<MsgRequest>(&r)) {
+                EXPECT_EQ(m->text, QStringLiteral("Unable to remove temporary table!"));
+                EXPECT_EQ(m->icon, MsgIcon::Information);
+                showMessage(*m);
+            }
+        } else {
+            EXPECT_FALSE(PrintStockMasterReports(db, k.criteria, {pdf}).has_value());
+        }
+        EXPECT_EQ(boxes.shown, k.boxes);
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_EQ(db->transactionDepth(), 0);
+        reader.reset();
+    }
+    EXPECT_EQ(ended, std::vector<int>(4, kExitAfterError));
 }
 
 // ---------------------------------------------------------------- the graph
