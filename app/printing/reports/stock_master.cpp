@@ -127,7 +127,6 @@ void stageItemsWithSerials(Database &db, const StockReportCriteria &c, const QSt
 void stageSerialNumbers(Database &db, const StockReportCriteria &c)
 {
     const QString columns = workTableColumns(db, QStringLiteral("main.SerialNumbers"));
-    DropReportsTable(db, QStringLiteral("SerialNumbers"));
     db.execute(QStringLiteral("CREATE TABLE rpt.SerialNumbers (") + columns + QLatin1Char(')'));
     db.execute(QStringLiteral("INSERT INTO rpt.SerialNumbers SELECT * FROM SerialNumbers WHERE CompanyCode = ?"),
                {Variant(c.company)});
@@ -152,8 +151,9 @@ StockGraphResult pieGraph(Database &db, const StockReportCriteria &c, bool byGro
     };
     auto readRows = [&] {
         std::vector<Row> rows;
-        Statement s(db, byGroup ? QStringLiteral("SELECT rowid, ProductType, TotalCost FROM rpt.StockMast ORDER BY rowid")
-                                : QStringLiteral("SELECT rowid, BranchCode, TotalCost FROM rpt.StockMast ORDER BY rowid"));
+        Statement s(db,
+                    byGroup ? QStringLiteral("SELECT rowid, ProductType, TotalCost FROM rpt.StockMast ORDER BY rowid")
+                            : QStringLiteral("SELECT rowid, BranchCode, TotalCost FROM rpt.StockMast ORDER BY rowid"));
         while (s.step()) rows.push_back({s.value(0).toLongLong(), s.value(1).toText(), s.readCurrency(2)});
         return rows;
     };
@@ -176,7 +176,8 @@ StockGraphResult pieGraph(Database &db, const StockReportCriteria &c, bool byGro
         for (const Row &r : rows) {
             if (!shareBelow(share(r.cost), threshold)) continue;
             others += r.cost.isNull() ? ::Currency() : r.cost.toCurrency();
-            db.execute(QStringLiteral("DELETE FROM rpt.StockMast WHERE rowid = ?"), {Variant(static_cast<long long>(r.rowid))});
+            db.execute(QStringLiteral("DELETE FROM rpt.StockMast WHERE rowid = ?"),
+                       {Variant(static_cast<long long>(r.rowid))});
         }
         if (others > ::Currency())
             db.execute(byGroup ? QStringLiteral("INSERT INTO rpt.StockMast (ProductType, TotalCost) VALUES (?, ?)")
@@ -206,8 +207,10 @@ StockGraphResult pieGraph(Database &db, const StockReportCriteria &c, bool byGro
         p.colour = paletteIndex(k, n);
         const QString group = r.group.trimmed();
         p.label = NonBlankText(Variant(byGroup ? group : QStringLiteral("Branch ") + group));
-        p.legend = NonBlankText(Variant(group)) + QStringLiteral("    ") + currencySymbol + wholeText(value) +
-                   QStringLiteral("    ") + QString::number(wholePercent(share(r.cost))) + QStringLiteral("%");
+        // The legend starts with the group as it stands: a slice without a
+        // group begins with the four blanks before its amount.
+        p.legend = group + QStringLiteral("    ") + currencySymbol + wholeText(value) + QStringLiteral("    ") +
+                   QString::number(wholePercent(share(r.cost))) + QStringLiteral("%");
         p.extra = 1;
     }
     return spec;
@@ -219,9 +222,9 @@ StockGraphResult barGraph(Database &db, const QString &companyName, GraphSpec sp
     ps.rowKeys = {QStringLiteral("BranchCode")};
     ps.columnKey = QStringLiteral("ProductType");
     ps.value = QStringLiteral("TotalCost");
-    const PivotTable table =
-            pivot(db, QStringLiteral("SELECT BranchCode, ProductType, TotalCost FROM rpt.StockMast ORDER BY BranchCode"),
-                  {}, ps);
+    const PivotTable table = pivot(
+            db, QStringLiteral("SELECT BranchCode, ProductType, TotalCost FROM rpt.StockMast ORDER BY BranchCode"), {},
+            ps);
     const int n = int(table.columns.size());
     const int sets = int(table.rows.size());
     if (n <= 1) return StockReportMessages::singleGroupGraph();
@@ -255,7 +258,8 @@ StockGraphResult barGraph(Database &db, const QString &companyName, GraphSpec sp
             p.extra = 7;
         }
         // The set's line in the legend (the graph window reads it from the set's first point).
-        spec.point(s, 1).legend = NonBlankText(Variant(QStringLiteral("Branch ") + row.keys.front().toText().trimmed()));
+        spec.point(s, 1).legend =
+                NonBlankText(Variant(QStringLiteral("Branch ") + row.keys.front().toText().trimmed()));
     }
     return spec;
 }
@@ -311,10 +315,12 @@ bool reorderWithoutNilItems(const StockReportCriteria &c)
     return c.reportSelection == stockreports::ReorderReport && !c.includeNil;
 }
 
-void stageStockMast(Database &db, const StockReportCriteria &c, const StockMasterPlan &plan, bool graph)
+bool stageStockMast(Database &db, const StockReportCriteria &c, const StockMasterPlan &plan, bool graph)
 {
+    // Each work table is removed before its transaction begins: a removal that
+    // fails shows the error handler's box with nothing of the company's held.
+    if (!DropReportsTable(db, kWorkTable)) return false;
     Transaction t(db);
-    DropReportsTable(db, kWorkTable);
     Binds binds;
     const QString source = itemSource(c, itemConditions(c, plan, graph), binds);
     switch (plan.shape) {
@@ -331,8 +337,14 @@ void stageStockMast(Database &db, const StockReportCriteria &c, const StockMaste
         stageSummary(db, plan.shape, source, binds);
         break;
     }
-    if (!graph && c.printSerialNumbers && !plan.reorder) stageSerialNumbers(db, c);
     t.commit();
+    if (!graph && c.printSerialNumbers && !plan.reorder) {
+        if (!DropReportsTable(db, QStringLiteral("SerialNumbers"))) return false;
+        Transaction serials(db);
+        stageSerialNumbers(db, c);
+        serials.commit();
+    }
+    return true;
 }
 
 StockReportHeadings stockReportHeadings(const std::shared_ptr<Database> &db, const StockReportCriteria &c)
@@ -354,7 +366,8 @@ std::optional<MsgRequest> PrintStockMasterReports(const std::shared_ptr<Database
     const TrapPolicy policy = reportPolicy();
     auto step = [&](const std::function<void()> &f) { return trap(kLocation, f, policy) == TrapResult::Done; };
 
-    if (!step([&] { stageStockMast(*db, c, plan, false); })) return std::nullopt;
+    bool staged = false;
+    if (!step([&] { staged = stageStockMast(*db, c, plan, false); }) || !staged) return std::nullopt;
     ReportJob job;
     if (!step([&] { job.open(plan.layout); })) return std::nullopt;
     StockReportHeadings h;
@@ -391,30 +404,38 @@ StockGraphResult buildStockValueGraph(Database &db, const StockReportCriteria &c
 {
     const StockMasterPlan plan = planStockMasterReport(c);
     if (!plan.summary) return StockReportMessages::invalidGroupSelection();
-    stageStockMast(db, c, plan, true);
-    if (plan.shape == StockMastShape::BranchGroupSummary) return barGraph(db, companyName, base);
+    const bool bars = plan.shape == StockMastShape::BranchGroupSummary;
+    // A work table that could not be removed ends the pie with its message, the bars silently.
+    if (!stageStockMast(db, c, plan, true))
+        return bars ? StockGraphResult(std::monostate())
+                    : StockGraphResult(StockReportMessages::unableToRemoveTemporaryTable());
+    if (bars) return barGraph(db, companyName, base);
     return pieGraph(db, c, plan.shape == StockMastShape::GroupSummary, companyName, currencySymbol, base);
 }
 
 std::optional<MsgRequest> ShowStockValueGraph(const std::shared_ptr<Database> &db, const StockReportCriteria &c)
 {
     std::optional<MsgRequest> stop;
-    trap(kLocation, [&] {
-        // Settings a graph leaves alone keep the previous graph's while the window is open.
-        const GraphSpec base = GraphCanvas::exists() ? GraphCanvas::instance()->graph() : GraphSpec();
-        const QString symbol = Locale::currencySymbolSpecified() ? Locale::currencySymbol() : QString();
-        const StockGraphResult r =
-                buildStockValueGraph(*db, c, CompanySettings(db, c.company).CompanyName(), symbol, base);
-        if (const auto *message = std::get_if<MsgRequest>(&r)) {
-            stop = *message;
-            return;
-        }
-        GraphCanvas *canvas = GraphCanvas::instance();
-        canvas->setGraph(std::get<GraphSpec>(r));
-        canvas->show();
-        canvas->raise();
-        canvas->activateWindow();
-    }, reportPolicy());
+    trap(
+            kLocation,
+            [&] {
+                // Settings a graph leaves alone keep the previous graph's while the window is open.
+                const GraphSpec base = GraphCanvas::exists() ? GraphCanvas::instance()->graph() : GraphSpec();
+                const QString symbol = Locale::currencySymbolSpecified() ? Locale::currencySymbol() : QString();
+                const StockGraphResult r =
+                        buildStockValueGraph(*db, c, CompanySettings(db, c.company).CompanyName(), symbol, base);
+                if (const auto *message = std::get_if<MsgRequest>(&r)) {
+                    stop = *message;
+                    return;
+                }
+                if (std::holds_alternative<std::monostate>(r)) return;
+                GraphCanvas *canvas = GraphCanvas::instance();
+                canvas->setGraph(std::get<GraphSpec>(r));
+                canvas->show();
+                canvas->raise();
+                canvas->activateWindow();
+            },
+            reportPolicy());
     return stop;
 }
 
@@ -458,6 +479,12 @@ MsgRequest singleGroupGraph()
                            "only a single branch or inventory product category and it is therefore not practical to "
                            "display the data in a 3d bar graph.\nEither separate your inventory into more than 1 "
                            "category or into more than 1 branch."),
+            MsgIcon::Information, MsgButtons::OK, 0};
+}
+
+MsgRequest unableToRemoveTemporaryTable()
+{
+    return {QStringLiteral("Unable To Remove Temporary Table"), QStringLiteral("Unable to remove temporary table!"),
             MsgIcon::Information, MsgButtons::OK, 0};
 }
 

@@ -30,22 +30,22 @@ inline const QString SerialNumberReport = QStringLiteral("Serial Number Report")
 
 // What the Stock Reports window holds when a report starts.
 struct StockReportCriteria {
-    QString company;                           // the current company; every row read is of it
-    QString reportSelection;                   // the combo's text
-    bool byBranchByStockCode = true;           // the order option (else by stock item by branch)
-    QString branchCode;                        // blank: every branch
-    QString branchName;                        // shown in the heading only
-    QString productGroup;                      // blank: every group
-    QString fromStockCode;                     // the range applies when this is not blank
-    QString toStockCode;                       // taken as typed, blank too
-    QString period = QStringLiteral("1");      // the period whose end date heads the report
-    bool printSerialNumbers = false;           // list the units on hand under each item
-    bool groupStockAcrossBranches = false;     // summary by branch
-    bool productGroupSummary = false;          // summary by product group
-    bool includeNil = true;                    // items with no quantity in stock too
-    bool showCosts = false;                    // the layouts with costs (right 42)
+    QString company;                              // the current company; every row read is of it
+    QString reportSelection;                      // the combo's text
+    bool byBranchByStockCode = true;              // the order option (else by stock item by branch)
+    QString branchCode;                           // blank: every branch
+    QString branchName;                           // shown in the heading only
+    QString productGroup;                         // blank: every group
+    QString fromStockCode;                        // the range applies when this is not blank
+    QString toStockCode;                          // taken as typed, blank too
+    QString period = QStringLiteral("1");         // the period whose end date heads the report
+    bool printSerialNumbers = false;              // list the units on hand under each item
+    bool groupStockAcrossBranches = false;        // summary by branch
+    bool productGroupSummary = false;             // summary by product group
+    bool includeNil = true;                       // items with no quantity in stock too
+    bool showCosts = false;                       // the layouts with costs (right 42)
     QString removeLessThan = QStringLiteral("0"); // pie slices below this % fold into "Others"
-    bool belowMinimumOnly = false;             // reorder: only items at or below their re-order level
+    bool belowMinimumOnly = false;                // reorder: only items at or below their re-order level
 };
 
 // The five shapes of rpt.StockMast.
@@ -69,8 +69,11 @@ bool reorderWithoutNilItems(const StockReportCriteria &criteria);
 
 // Builds rpt.StockMast (and, for a report with serial numbers, rpt.SerialNumbers:
 // the company's units) for the criteria. Graph mode leaves out the code range
-// and the zero-stock condition. One transaction; database errors raise TavError.
-void stageStockMast(Database &db, const StockReportCriteria &criteria, const StockMasterPlan &plan, bool graph);
+// and the zero-stock condition. Each table is removed first, outside any
+// transaction; false when a removal failed (the error handler has shown its
+// box; the run ends there). One transaction per table; database errors raise
+// TavError.
+bool stageStockMast(Database &db, const StockReportCriteria &criteria, const StockMasterPlan &plan, bool graph);
 
 // Where a report goes: the preview window (after the printer choice), or a PDF file.
 struct StockReportOutput {
@@ -99,7 +102,9 @@ std::optional<MsgRequest> PrintStockMasterReports(const std::shared_ptr<Database
 // "Impractical Graph Data"). Stages rpt.StockMast; the pie folds its small
 // slices into one "Others" row of the work table. currencySymbol is the legend's
 // symbol (empty: none).
-using StockGraphResult = std::variant<GraphSpec, MsgRequest>;
+// std::monostate: the graph ended silently (its work table could not be
+// removed; the error handler has shown why).
+using StockGraphResult = std::variant<GraphSpec, MsgRequest, std::monostate>;
 // base: the graph window's settings as they stand (a graph leaves the ones it
 // does not set as the previous graph left them).
 StockGraphResult buildStockValueGraph(Database &db, const StockReportCriteria &criteria, const QString &companyName,
@@ -120,6 +125,8 @@ MsgRequest belowMinimumOnlyQuestion();
 MsgRequest noDataToGraph();
 // "Impractical Graph Data": one branch or product group only, or too many bars.
 MsgRequest singleGroupGraph();
+// "Unable To Remove Temporary Table": the pie's work table could not be removed.
+MsgRequest unableToRemoveTemporaryTable();
 MsgRequest tooManyGraphPoints();
 // "Pick List Open Error": the branch list could not be opened.
 MsgRequest branchListOpenError();

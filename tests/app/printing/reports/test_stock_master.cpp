@@ -5,11 +5,13 @@
 #include "stock_report_fixture.h"
 
 #include "errors/error_log.h"
+#include "errors/program_end.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 namespace {
 
@@ -168,7 +170,8 @@ TEST_F(StockMasterTest, TheListWithSerialNumbersJoinsTheUnitsOnHandOfTheItem)
     db->execute(QStringLiteral("UPDATE StockMast SET QtyInStock = 0 WHERE CompanyCode = '00' AND Code = 'A100'"));
     c.includeNil = false;
     stageStockMast(*db, c, planStockMasterReport(c), false);
-    EXPECT_EQ(rows(units), Rows({"000A100|SN1|00", "000A100|SN2|00", "000B300|<null>|<null>", "001C400|<null>|<null>"}));
+    EXPECT_EQ(rows(units),
+              Rows({"000A100|SN1|00", "000A100|SN2|00", "000B300|<null>|<null>", "001C400|<null>|<null>"}));
 
     const QString text = printed(c);
     EXPECT_TRUE(text.contains(QStringLiteral("SN1"))) << text.toStdString();
@@ -249,11 +252,92 @@ TEST_F(StockMasterTest, AMissingLayoutIsReportedUnderTheReportsLocationAndPrints
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("Called From - Stock Master File Reports")));
 }
 
+// Answers every box as the clerk who gives up would (No to a retry, else OK)
+// and notes its title and whether a transaction was open on the database.
+class StockDropBoxes final : public MessageSink {
+public:
+    explicit StockDropBoxes(Database &db) : m_db(db), m_before(setMessageSink(this)) {}
+    ~StockDropBoxes() override { setMessageSink(m_before); }
+    int show(const MsgRequest &box) override
+    {
+        shown << QStringLiteral("%1 (depth %2)").arg(box.title).arg(m_db.transactionDepth());
+        return box.buttons == MsgButtons::YesNo ? vbNo : vbOK;
+    }
+    std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    QStringList shown;
+
+private:
+    Database &m_db;
+    MessageSink *m_before;
+};
+
+// A work table that cannot be removed (a reader still holds it) ends the run
+// after the error handler's box, shown with no transaction open on the company
+// database; nothing else is tried: the report stops with no box of its own and
+// prints nothing, the pie says it could not remove the table, the bar graph
+// stops silently. (The clerk's No to the retry ends the program; here the end
+// comes back so that what the run would do next shows.)
+TEST_F(StockMasterTest, AWorkTableThatCannotBeRemovedEndsTheRunAfterTheRemovalsOwnBox)
+{
+    std::vector<int> ended;
+    ScopedExitFunction noExit([&ended](int code) { ended.push_back(code); });
+    const QString locked = QStringLiteral("Data Contention (depth 0)");
+    StockReportCriteria pie = criteria();
+    pie.reportSelection = stockreports::MasterFileGraph;
+    pie.groupStockAcrossBranches = true;
+    StockReportCriteria bar = pie;
+    bar.productGroupSummary = true;
+    StockReportCriteria serials = criteria();
+    serials.printSerialNumbers = true;
+    db->execute(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, InStock) "
+                               "VALUES ('00', '000', 'A100', 'SN1', 1)"));
+    const struct {
+        const char *what;
+        StockReportCriteria criteria;
+        bool graph;
+        QStringList boxes;
+        const char *held = "StockMast";
+    } cases[] = {
+            {"report", criteria(), false, {locked}},
+            {"units of the report", serials, false, {locked}, "SerialNumbers"},
+            {"pie", pie, true, {locked, QStringLiteral("Unable To Remove Temporary Table (depth 0)")}},
+            {"bar", bar, true, {locked}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        stageStockMast(*db, k.criteria, planStockMasterReport(k.criteria), k.graph);
+        std::optional<Statement> reader(std::in_place, *db,
+                                        QStringLiteral("SELECT * FROM rpt.") + QString::fromLatin1(k.held));
+        ASSERT_TRUE(reader->step());
+        StockDropBoxes boxes(*db);
+        const QString pdf = tempPath(QStringLiteral("none.pdf"));
+        if (k.graph) {
+            const StockGraphResult r = buildStockValueGraph(*db, k.criteria, QStringLiteral("Acme"), QString());
+            EXPECT_FALSE(std::holds_alternative<GraphSpec>(r));
+            if (const auto *m = std::get_if<MsgRequest>(&r)) {
+                EXPECT_EQ(m->text, QStringLiteral("Unable to remove temporary table!"));
+                EXPECT_EQ(m->icon, MsgIcon::Information);
+                showMessage(*m);
+            }
+        } else {
+            EXPECT_FALSE(PrintStockMasterReports(db, k.criteria, {pdf}).has_value());
+        }
+        EXPECT_EQ(boxes.shown, k.boxes);
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_EQ(db->transactionDepth(), 0);
+        reader.reset();
+    }
+    EXPECT_EQ(ended, std::vector<int>(4, kExitAfterError));
+}
+
 // ---------------------------------------------------------------- the graph
 
 class StockGraphTest : public StockMasterTest {
 protected:
-    StockGraphResult graph(const StockReportCriteria &c) { return buildStockValueGraph(*db, c, QStringLiteral(" Acme "), QStringLiteral("R")); }
+    StockGraphResult graph(const StockReportCriteria &c)
+    {
+        return buildStockValueGraph(*db, c, QStringLiteral(" Acme "), QStringLiteral("R"));
+    }
     static StockReportCriteria pieByGroup(const char *threshold)
     {
         StockReportCriteria c = criteria();
@@ -268,10 +352,10 @@ protected:
         for (int p = 1; p <= g.numPoints; ++p) {
             const GraphPoint *gp = g.pointAt(set, p);
             out.push_back(gp ? QStringLiteral("%1|%2|%3|%4")
-                                       .arg(gp->label, gp->legend)
-                                       .arg(gp->value)
-                                       .arg(gp->colour)
-                                       .toStdString()
+                                          .arg(gp->label, gp->legend)
+                                          .arg(gp->value)
+                                          .arg(gp->colour)
+                                          .toStdString()
                              : std::string("<none>"));
         }
         return out;
@@ -305,7 +389,8 @@ TEST_F(StockGraphTest, APieOfProductGroupsFoldsTheSlicesUnderTheThresholdIntoOth
     ASSERT_TRUE(std::holds_alternative<GraphSpec>(r));
     g = std::get<GraphSpec>(r);
     EXPECT_EQ(g.bottomTitle, QStringLiteral("Branches Relative Stock Holding At Cost"));
-    EXPECT_EQ(points(g), Rows({"Branch 001|001    R49    51%|49.9975|1", "Branch Others|Others    R48    48%|48.0368|2"}));
+    EXPECT_EQ(points(g),
+              Rows({"Branch 001|001    R49    51%|49.9975|1", "Branch Others|Others    R48    48%|48.0368|2"}));
 }
 
 // A slice's share is worked out on the amounts: 0.29 of 1.00 is 29 %, not the
@@ -319,7 +404,8 @@ TEST_F(StockGraphTest, APiesSharesAreWorkedOutExactlyOnTheAmounts)
         SCOPED_TRACE(threshold);
         const StockGraphResult r = graph(pieByGroup(threshold));
         ASSERT_TRUE(std::holds_alternative<GraphSpec>(r));
-        EXPECT_EQ(points(std::get<GraphSpec>(r)), Rows({"BOLTS|BOLTS    R0    29%|0.29|1", "NUTS|NUTS    R0    71%|0.71|2"}));
+        EXPECT_EQ(points(std::get<GraphSpec>(r)),
+                  Rows({"BOLTS|BOLTS    R0    29%|0.29|1", "NUTS|NUTS    R0    71%|0.71|2"}));
     }
 }
 
@@ -373,13 +459,30 @@ TEST_F(StockGraphTest, BranchesByProductGroupMakeOneBarSetPerBranch)
     EXPECT_EQ(g.pointAt(2, 2)->pattern, 18);
 }
 
+// Items without a product group make a slice of their own: its label is the
+// single blank every blank label gets, while its legend starts with the bare
+// (empty) group, so the line begins with the four blanks before the amount.
+TEST_F(StockGraphTest, ASliceWithoutAProductGroupHasABlankLabelAndItsLegendStartsWithTheAmount)
+{
+    db->execute(QStringLiteral("DELETE FROM StockMast"));
+    db->execute(
+            QStringLiteral("INSERT INTO StockMast (CompanyCode, BranchCode, Code, ProductType, QtyInStock, AvgCost) "
+                           "VALUES ('00', '000', 'N1', NULL, 1, 30), ('00', '000', 'B1', '  ', 1, 10), "
+                           "('00', '000', 'P1', 'PAINT', 1, 60)"));
+    const StockGraphResult r = graph(pieByGroup("0"));
+    ASSERT_TRUE(std::holds_alternative<GraphSpec>(r));
+    EXPECT_EQ(points(std::get<GraphSpec>(r)),
+              Rows({" |    R30    30%|30|1", " |    R10    10%|10|2", "PAINT|PAINT    R60    60%|60|3"}));
+}
+
 TEST_F(StockGraphTest, SixteenSlicesRepeatThePaletteFromColourZero)
 {
     db->execute(QStringLiteral("DELETE FROM StockMast"));
     for (int i = 1; i <= 16; ++i)
         db->execute(QStringLiteral("INSERT INTO StockMast (CompanyCode, BranchCode, Code, ProductType, QtyInStock, "
                                    "AvgCost) VALUES ('00', '000', ?, ?, 1, 10)"),
-                    {Variant(QStringLiteral("I%1").arg(i)), Variant(QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0')))});
+                    {Variant(QStringLiteral("I%1").arg(i)),
+                     Variant(QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0')))});
     const StockGraphResult r = graph(pieByGroup("0"));
     ASSERT_TRUE(std::holds_alternative<GraphSpec>(r));
     const GraphSpec g = std::get<GraphSpec>(r);
