@@ -382,18 +382,18 @@ bool Planner::ledgerAccounts(Plan &plan)
 void Planner::openFiles(const Plan &plan)
 {
     openPostingFiles(m_db,
-                     {{"Creditors", "Opening Creditors Master File"},
-                      {"CrsTrans", "Opening Creditors Transaction File"},
-                      {"StockMast", "Opening Stock Master File"},
-                      {"Receipts", "Opening Stock Receipts File"},
-                      {"GeneralLedger", "Opening General Ledger Master File"},
-                      {"LedTrans", "Opening General Ledger Transaction File"}},
+                     {{"SELECT 1 FROM Creditors LIMIT 0", "Opening Creditors Master File"},
+                      {"SELECT 1 FROM CrsTrans LIMIT 0", "Opening Creditors Transaction File"},
+                      {"SELECT 1 FROM StockMast LIMIT 0", "Opening Stock Master File"},
+                      {"SELECT 1 FROM Receipts LIMIT 0", "Opening Stock Receipts File"},
+                      {"SELECT 1 FROM GeneralLedger LIMIT 0", "Opening General Ledger Master File"},
+                      {"SELECT 1 FROM LedTrans LIMIT 0", "Opening General Ledger Transaction File"}},
                      m_step);
     if (plan.serialTracking)
         openPostingFiles(m_db,
-                         {{"SerialNumbers", "Opening General Ledger Transaction File"},
-                          {"SerialNumberTransactions", "Opening General Ledger Transaction File"},
-                          {"SerialNumberCapture", "Opening General Ledger Transaction File"}},
+                         {{"SELECT 1 FROM SerialNumbers LIMIT 0", "Opening General Ledger Transaction File"},
+                          {"SELECT 1 FROM SerialNumberTransactions LIMIT 0", "Opening General Ledger Transaction File"},
+                          {"SELECT 1 FROM SerialNumberCapture LIMIT 0", "Opening General Ledger Transaction File"}},
                          m_step);
 }
 
