@@ -150,6 +150,11 @@ void receiveIntoItem(Database &db, const QString &company, std::int64_t itemId, 
 
 double weightedAverageCost(double stockQty, double avgCost, double quantity, double unitCost, Currency lineTotal)
 {
+    return weightedAverageCost(stockQty, avgCost, quantity, unitCost, lineTotal.toDouble());
+}
+
+double weightedAverageCost(double stockQty, double avgCost, double quantity, double unitCost, double lineCost)
+{
     if (stockQty < 0 || avgCost < 0) return unitCost;
     // Quantities are added as binary doubles, so stock that a line cancels
     // may leave a residue (0.1 + 0.2 - 0.3 is 5.55e-17) instead of 0: no
@@ -158,7 +163,7 @@ double weightedAverageCost(double stockQty, double avgCost, double quantity, dou
     const double remaining = stockQty + quantity;
     if (std::fabs(remaining) <= (std::fabs(stockQty) + std::fabs(quantity)) * 1e-12)
         return avgCost <= 0 ? unitCost : avgCost;
-    return (lineTotal.toDouble() + avgCost * stockQty) / remaining;
+    return (lineCost + avgCost * stockQty) / remaining;
 }
 
 void insertIssue(Database &db, const IssueRow &r)

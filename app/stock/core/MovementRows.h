@@ -67,8 +67,10 @@ void receiveIntoItem(Database &db, const QString &company, std::int64_t itemId, 
 // The weighted average cost after receiving q at unit cost c and line total T
 // into a stock of Q at average A: c when Q or A is below 0; when Q + q is 0 (or
 // only the binary residue of adding them), c if A is 0 or less, else A;
-// otherwise (T + A x Q) / (Q + q).
+// otherwise (T + A x Q) / (Q + q). T is the line's total as money, or as the
+// unrounded product where a costing leaves fractions of a cent (a landed cost).
 double weightedAverageCost(double stockQty, double avgCost, double quantity, double unitCost, Currency lineTotal);
+double weightedAverageCost(double stockQty, double avgCost, double quantity, double unitCost, double lineCost);
 
 struct IssueRow {
     QString company, branch, stockCode, destination, salesAccount;
