@@ -16,10 +16,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTimer>
 #include <QTextEdit>
 #include <QVariant>
 #include <algorithm>
@@ -108,6 +110,36 @@ void fitFrame(QWidget *form, QMdiSubWindow *sub)
     }
 }
 
+// A sub-window that is resized while shown paints its title bar from a copy
+// of its title-bar options taken at the first resize, until 200 ms pass with
+// no further resize; it then repaints its edges and caption, not its buttons.
+// So a frame changed on a shown window (the flags set after the first show
+// and the window held at its new size) kept the buttons it was shown with.
+// Once the sub-window's own timer has fired, the whole window is painted
+// again from its options as they are.
+class TitleBarRepaint : public QObject {
+public:
+    explicit TitleBarRepaint(QMdiSubWindow *sub) : QObject(sub) { setObjectName(QStringLiteral("tavTitleBarRepaint")); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer) {
+            QPointer<QWidget> sub(qobject_cast<QWidget *>(watched));
+            QTimer::singleShot(0, this, [sub] {
+                if (sub) sub->update();
+            });
+        }
+        return false;
+    }
+};
+
+void repaintTitleBarWhenSettled(QMdiSubWindow *sub)
+{
+    if (sub->findChild<QObject *>(QStringLiteral("tavTitleBarRepaint"), Qt::FindDirectChildrenOnly)) return;
+    sub->installEventFilter(new TitleBarRepaint(sub));
+}
+
 // Gives a sub-window the frame its form asked for, at the same place.
 void applyFrame(QWidget *form, QMdiSubWindow *sub)
 {
@@ -118,7 +150,10 @@ void applyFrame(QWidget *form, QMdiSubWindow *sub)
         // Setting the flags hides a shown sub-window: shown again at its place.
         sub->setWindowFlags(flags);
         sub->setGeometry(place);
-        if (shown) sub->show();
+        if (shown) {
+            sub->show();
+            repaintTitleBarWhenSettled(sub);
+        }
     }
     if (formBorder(form) == FormBorder::Sizable) {
         if (sub->minimumSize() == sub->maximumSize()) {

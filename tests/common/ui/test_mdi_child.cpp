@@ -523,3 +523,34 @@ TEST_F(MdiChildTest, ADialogIsShownWhollyOnItsScreen)
         }
     }
 }
+
+// A frame changed on a shown window that was just resized (the flags set after
+// the first show, the window held at its new size) is painted again whole once
+// the sub-window's own wait after a resize is over: until then it paints its
+// title bar from the options it had at the resize, the buttons it was shown
+// with, and when the wait ends it repaints only its edges and caption.
+TEST_F(MdiChildTest, AFrameChangedOnAShownWindowIsPaintedWholeOnceItSettles)
+{
+    Form *f = open(QStringLiteral("F"));
+    QMdiSubWindow *sub = formSubWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    resizeForm(f, QSize(320, 210));
+    setFormFrame(f, FormBorder::FixedSingle, FrameButtons::None);
+    struct PaintsAfterWait : QObject {
+        bool waitOver = false;
+        QRegion painted;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Timer) waitOver = true;
+            if (e->type() == QEvent::Paint && waitOver) painted += static_cast<QPaintEvent *>(e)->region();
+            return false;
+        }
+    } paints;
+    sub->installEventFilter(&paints);
+    for (int waited = 0; !paints.waitOver && waited < 5000; waited += 50) QTest::qWait(50);
+    QTest::qWait(100);
+    sub->removeEventFilter(&paints);
+    EXPECT_TRUE(paints.waitOver);
+    // Where the minimise and maximise buttons stood, beside the close box.
+    EXPECT_TRUE(paints.painted.contains(QPoint(sub->width() - 45, 8))) << paints.painted.boundingRect().x();
+}
