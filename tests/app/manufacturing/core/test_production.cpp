@@ -241,6 +241,25 @@ TEST_F(ProductionTest, ARefusedRunChangesNothing)
     EXPECT_EQ(readWorkList(*db).size(), 2u);
 }
 
+// A company other than "00" issues under its own code: its stock moves, its
+// rows carry it, and the first company's items of the same codes stay as
+// they were.
+TEST_F(ProductionTest, AnotherCompanyIssuesUnderItsOwnCode)
+{
+    for (int m = 1; m <= 12; ++m)
+        db->execute("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '01')",
+                    {m, Variant(vb::Date(QDate(2024, m, QDate(2024, m, 1).daysInMonth())))});
+    addItem("00", "000", "M1", {{"QtyInStock", 10.0}});
+    addItem("01", "000", "M1", {{"QtyInStock", 10.0}});
+    addBomLine("01", "000", "K1", "M1", 1, 2, 3);
+    ASSERT_EQ(retrieveShortItems(*db, {"01", "T1", "K1", "ISS1", 2}).rows.size(), 1u);
+    ASSERT_FALSE(issueIntoProduction(*db, {"01", "T1", "K1", "ISS1", kMarch, 2, false}).refusal);
+    EXPECT_EQ(rows("SELECT CompanyCode, QtyInStock FROM StockMast ORDER BY CompanyCode"),
+              Rows({"00|10.0", "01|6.0"}));
+    EXPECT_EQ(one("SELECT CompanyCode, QtyIssued FROM Issues"), "01|4.0");
+    EXPECT_EQ(one("SELECT CompanyCode, QuantityIssued FROM WorkInProgress"), "01|4.0");
+}
+
 class ReceiveTest : public ProductionTest {
 protected:
     // A ticket T1 of 10 K1 costing 70.00: 10 of M1 at 7.
