@@ -254,8 +254,7 @@ TEST_F(ProductionTest, AnotherCompanyIssuesUnderItsOwnCode)
     addBomLine("01", "000", "K1", "M1", 1, 2, 3);
     ASSERT_EQ(retrieveShortItems(*db, {"01", "T1", "K1", "ISS1", 2}).rows.size(), 1u);
     ASSERT_FALSE(issueIntoProduction(*db, {"01", "T1", "K1", "ISS1", kMarch, 2, false}).refusal);
-    EXPECT_EQ(rows("SELECT CompanyCode, QtyInStock FROM StockMast ORDER BY CompanyCode"),
-              Rows({"00|10.0", "01|6.0"}));
+    EXPECT_EQ(rows("SELECT CompanyCode, QtyInStock FROM StockMast ORDER BY CompanyCode"), Rows({"00|10.0", "01|6.0"}));
     EXPECT_EQ(one("SELECT CompanyCode, QtyIssued FROM Issues"), "01|4.0");
     EXPECT_EQ(one("SELECT CompanyCode, QuantityIssued FROM WorkInProgress"), "01|4.0");
 }
