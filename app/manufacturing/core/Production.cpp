@@ -81,7 +81,9 @@ std::optional<MsgRequest> checkIssueFields(const IssueFields &f)
     vb::Date date;
     if (!Locale::parseShortDate(f.dateText.trimmed(), date)) return mm::noValidDate();
     if (f.finishedGood.trimmed().isEmpty()) return mm::noFinishedGood();
-    if (TextToNumber(Variant(f.quantityText)) == 0) return mm::noFinishedGoodQuantity();
+    // Less than nothing is no quantity either: a run for it would book every
+    // material, never issued to the ticket, as returned to stock.
+    if (TextToNumber(Variant(f.quantityText)) <= 0) return mm::noFinishedGoodQuantity();
     if (f.issueRef.trimmed().isEmpty()) return mm::noIssueReference();
     return std::nullopt;
 }
@@ -210,7 +212,9 @@ RunResult issueIntoProduction(Database &db, const IssueRunRequest &r)
         }
         const double q = quantityToMove(w.quantityToIssue, item->qtyInStock, r.forceNegative);
         if (q == 0) continue;
-        const Currency amount = roundedToCent(std::abs(q) * w.unitCost);
+        // The quantity times the unit cost as computed, to the currency's own
+        // precision: the ticket's cost is the sum of what its runs moved.
+        const Currency amount = Currency::fromDouble(std::abs(q) * w.unitCost);
         if (q > 0) {
             issueFromItem(db, r.company, item->id, q, period.period);
             IssueRow row;

@@ -72,7 +72,10 @@ TEST_F(ProductionTest, TheFieldChecksRefuseInTheClerksOrder)
             {{"T1", "03/15/2024", " ", "0", ""}, "No Finished Good Specified"},
             {{"T1", "03/15/2024", "K1", "abc", ""}, "No Finished Good Quantity Specified"},
             {{"T1", "03/15/2024", "K1", "10", "  "}, "No Issue Reference Specified"},
-            {{"T1", "03/15/2024", "K1", "-2", "I1"}, ""},
+            // Nothing is made of less than nothing: a run for it would book
+            // materials never issued as returned to stock.
+            {{"T1", "03/15/2024", "K1", "-2", "I1"}, "No Finished Good Quantity Specified"},
+            {{"T1", "03/15/2024", "K1", "0.5", "I1"}, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
@@ -154,8 +157,32 @@ TEST_F(ProductionTest, IssuingTakesStockOrForcesItNegative)
         EXPECT_TRUE(readWorkList(*db).empty());
         EXPECT_TRUE(booksHold(*db, *books));
     }
-    // Money to the cent: 4 x 2.5 and 10 x 2.5 as the last run wrote them.
+    // 10 x 2.5 as the last run wrote it.
     EXPECT_EQ(one("SELECT Cost, Proceeds FROM Issues"), "25|25");
+}
+
+// Every amount of a run is the quantity times the unit cost as computed, kept
+// to the currency's four decimals and not rounded to the cent: an issue, a
+// return, their work rows, and the ticket's total that the receipt carries.
+TEST_F(ProductionTest, AmountsAreTheQuantityTimesTheUnitCostUnroundedToTheCent)
+{
+    addItem("00", "000", "M1", {{"QtyInStock", 100.0}});
+    addItem("00", "000", "K1", {{"QtyInStock", 0.0}});
+    addBomLine("00", "000", "K1", "M1", 1, 1, 1.2345);
+    snapshot();
+    retrieve("T1", 3);
+    ASSERT_FALSE(issue("T1", 3).refusal);
+    EXPECT_EQ(one("SELECT UnitCost, Cost, UnitSell, Proceeds FROM Issues"), "1.2345|3.7035|1.2345|3.7035");
+    // Two handed back by the clerk: they come back at the same unit cost.
+    retrieve("T1", 3);
+    setQuantityToIssue(*db, readWorkList(*db).front().id, -2);
+    ASSERT_FALSE(issue("T1", 3).refusal);
+    EXPECT_EQ(one("SELECT QtyReceived, Cost, NewSellPrice, TotalCost, TotalSell FROM Receipts"),
+              "2.0|1.2345|1.2345|2.469|2.469");
+    EXPECT_EQ(rows("SELECT QuantityIssued, OriginalCost, ActualCost FROM WorkInProgress ORDER BY ID"),
+              Rows({"3.0|3.7035|3.7035", "-2.0|-2.469|-2.469"}));
+    EXPECT_EQ(readOpenTicket(*db, "00", "T1").totalCost, Currency::fromDouble(1.2345));
+    EXPECT_TRUE(booksHold(*db, *books));
 }
 
 TEST_F(ProductionTest, ASecondRunIssuesTheRestAndReturnsWhatIsNoLongerNeeded)
@@ -212,6 +239,24 @@ TEST_F(ProductionTest, ARefusedRunChangesNothing)
     ASSERT_TRUE(r.refusal);
     EXPECT_EQ(everything(), before2);
     EXPECT_EQ(readWorkList(*db).size(), 2u);
+}
+
+// A company other than "00" issues under its own code: its stock moves, its
+// rows carry it, and the first company's items of the same codes stay as
+// they were.
+TEST_F(ProductionTest, AnotherCompanyIssuesUnderItsOwnCode)
+{
+    for (int m = 1; m <= 12; ++m)
+        db->execute("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '01')",
+                    {m, Variant(vb::Date(QDate(2024, m, QDate(2024, m, 1).daysInMonth())))});
+    addItem("00", "000", "M1", {{"QtyInStock", 10.0}});
+    addItem("01", "000", "M1", {{"QtyInStock", 10.0}});
+    addBomLine("01", "000", "K1", "M1", 1, 2, 3);
+    ASSERT_EQ(retrieveShortItems(*db, {"01", "T1", "K1", "ISS1", 2}).rows.size(), 1u);
+    ASSERT_FALSE(issueIntoProduction(*db, {"01", "T1", "K1", "ISS1", kMarch, 2, false}).refusal);
+    EXPECT_EQ(rows("SELECT CompanyCode, QtyInStock FROM StockMast ORDER BY CompanyCode"), Rows({"00|10.0", "01|6.0"}));
+    EXPECT_EQ(one("SELECT CompanyCode, QtyIssued FROM Issues"), "01|4.0");
+    EXPECT_EQ(one("SELECT CompanyCode, QuantityIssued FROM WorkInProgress"), "01|4.0");
 }
 
 class ReceiveTest : public ProductionTest {
