@@ -588,6 +588,10 @@ void JobCard::PrintB_Click()
     const std::shared_ptr<Database> db = m_db;
     const int answer = Msg::show(JobMessages::saveBeforePrinting());
     if (answer == vbYes) {
+        // A save the card refused has shown its message: printing then would
+        // hand out the stored card as if the changes were on it, so the print
+        // waits until the clerk has put the card right (as the card's other
+        // save-first commands do).
         if (save() != SaveResult::Saved) return;
     } else if (answer != vbNo) {
         return;

@@ -12,6 +12,7 @@
 
 #include "shell/core/OpenDatabases.h"
 
+#include "errors/error_log.h"
 #include "report/report_preview.h"
 #include "ui/testing/close_forms.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -237,6 +238,40 @@ TEST_F(JobCardPrintsTest, PrintCostingFromTheWindowPrintsTheStoredCardWithoutAQu
     JobCard::openForm()->PrintCosting_Click();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(previews().size(), 1);
+}
+
+// A print that fails (here its layout missing) goes to the error handler under
+// its own location, restores the pointer and prints nothing; the card's units
+// list is not tried after its card failed.
+TEST_F(JobCardPrintsTest, AFailingPrintIsReportedUnderItsOwnLocation)
+{
+    exec("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', '000', 'SN-7', "
+         "'12')");
+    QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+        EXPECT_FALSE(PrintJobCard(db, QStringLiteral("00"), QStringLiteral("12"), QString(), folder));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+        EXPECT_FALSE(PrintJobCardCosting(db, QStringLiteral("00"), QStringLiteral("12"), folder));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - Print Job Card - Date")), 1) << logged.toStdString();
+    EXPECT_EQ(
+            logged.count(QStringLiteral("Called From - Print Job Card Progress Payments And Work In Progress Costing")),
+            1);
 }
 
 } // namespace
