@@ -112,3 +112,61 @@ TEST_F(PostingTest, LinesShareASalesEntryByAccountAndTheBranchItWasLookedUpUnder
               QStringLiteral("-250"));
     expectBooks();
 }
+
+TEST_F(PostingTest, ANonStockLineWithoutAnAccountOfItsOwnNeedsTheDefaultSalesAccount)
+{
+    // An invoice's non-stock line that names no account, and a credit note's
+    // non-stock line whose code is no item's, post to the default sales
+    // account: without one set the document is refused as having no default,
+    // with one that is not in the ledger as a missing account for non-stock
+    // items (each document its own first sentence). Nothing is written.
+    const QString noDefault =
+            QStringLiteral("No default sales code specified in the system settings.\n\nAborting Invoice");
+    const QString tail = QStringLiteral("\n\nThis account is required to post entries in respect of non stock items "
+                                        "(possibly from a Job Card)\n\nPlease create this account and try the "
+                                        "invoice again.");
+    struct Case {
+        const char *name;
+        DocumentKind kind;
+        Variant defaultSales;
+        QString title;
+        QString text;
+        MsgIcon icon;
+    } cases[] = {
+            {"invoice, no default", DocumentKind::CustomerInvoice, Variant::null(), QStringLiteral("Aborting Invoice"),
+             noDefault, MsgIcon::Exclamation},
+            {"credit note, no default", DocumentKind::CustomerCreditNote, Variant::null(),
+             QStringLiteral("Aborting Invoice"), noDefault, MsgIcon::Exclamation},
+            {"invoice, default not in the ledger", DocumentKind::CustomerInvoice, QStringLiteral("7777"),
+             QStringLiteral("Default Sales Account Code Not Found"),
+             QStringLiteral("The default sales account code specified in the system settings does not exist OR the "
+                            "sales account specified in the Invoice does not exist!") +
+                     tail,
+             MsgIcon::Critical},
+            {"credit note, default not in the ledger", DocumentKind::CustomerCreditNote, QStringLiteral("7777"),
+             QStringLiteral("Default Sales Account Code Not Found"),
+             QStringLiteral("The default sales account code specified in the system settings does not exist!") + tail,
+             MsgIcon::Critical},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        setOption("DefaultSalesAccount", k.defaultSales);
+        // The credit note reads no account on a line: the one named here is passed over.
+        DocumentLine job = nonStock(QStringLiteral("JOB"), 1, 25);
+        if (k.kind == DocumentKind::CustomerCreditNote) job.account = QStringLiteral("4100");
+        const DocumentModel m = document(k.kind, {line(QStringLiteral("A1"), 1, 10), job});
+        const QString before = dumpAll(*db);
+        const PostCheck checked = check(m);
+        ASSERT_EQ(checked.refusal.size(), 1u);
+        const PostResult r = post(m);
+        EXPECT_FALSE(r.posted());
+        ASSERT_EQ(r.refusal.size(), 1u);
+        for (const MsgRequest &box : {checked.refusal.front(), r.refusal.front()}) {
+            EXPECT_EQ(box.title, k.title);
+            EXPECT_EQ(box.text, k.text);
+            EXPECT_EQ(box.icon, k.icon);
+            EXPECT_EQ(box.buttons, MsgButtons::OK);
+        }
+        EXPECT_EQ(dumpAll(*db), before);
+    }
+}
