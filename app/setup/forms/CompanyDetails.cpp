@@ -234,11 +234,13 @@ bool companyDetailsFindBranch(RecordBinder &binder, const QString &code)
 bool showBranchRow(RecordBinder &binder, const QString &branch)
 {
     const QString code = NormaliseBranchCode(branch);
+    // The row left is written first: when it cannot be (the clerk answered the
+    // handler's question), the binder stays on it with the edit, asked once.
+    Recordset *rs = binder.recordset();
+    if (!rs || !binder.save()) return false;
     if (companyDetailsFindBranch(binder, code)) return true;
     // A branch added since the rows were read (the branch list's Insert / Add):
     // the rows are read again; the branch shown stays when it is not there either.
-    Recordset *rs = binder.recordset();
-    if (!rs || !binder.save()) return false;
     const QString shown = boundBranchCode(binder);
     rs->requery();
     binder.setRecordset(rs);

@@ -910,10 +910,11 @@ TEST_F(SetupWindowsTest, TheCompanyDetailsArrowsMoveThroughTheBranchRows)
     }
 }
 
-// Closing the company details while another clerk holds the row shown: the
-// handler's question, logged as the unload's; No keeps the window open with
-// the clerk's edit, which is written once the row is free.
-TEST_F(SetupWindowsTest, AnUnloadThatCannotWriteTheRowIsLoggedAsTheUnloadAndKeepsTheEdit)
+// Another clerk holds the company details' row shown: a branch picked asks the
+// handler's question once and the window stays on the row; closing asks it,
+// logged as the unload's. No keeps the window open with the clerk's edit,
+// which is written once the row is free.
+TEST_F(SetupWindowsTest, ARowThatCannotBeWrittenKeepsTheWindowOnItWithTheEdit)
 {
     const QString logPath = tempPath(QStringLiteral("errors.txt"));
     ErrorLog::open(logPath);
@@ -933,10 +934,19 @@ TEST_F(SetupWindowsTest, AnUnloadThatCannotWriteTheRowIsLoggedAsTheUnloadAndKeep
     // The other clerk has the row now.
     db->execute(QStringLiteral("UPDATE RecordLocks SET SessionId = ?"), {Variant(static_cast<long long>(other))});
     ASSERT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM RecordLocks")).toLongLong(), 1);
+    const ExpectedBox locked{QStringLiteral("Record Locked"), vbNo, std::nullopt, MsgIcon::Question, MsgButtons::YesNo};
     {
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(ExpectedBox{QStringLiteral("Record Locked"), vbNo, std::nullopt, MsgIcon::Question,
-                               MsgButtons::YesNo});
+        msg.expect(locked);
+        EXPECT_FALSE(details->showBranch(QStringLiteral("001")));
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(details->branchCode(), QStringLiteral("000"));
+    EXPECT_EQ(details->findChild<QLineEdit *>(QStringLiteral("BranchCode"))->text(), QStringLiteral("000"));
+    EXPECT_EQ(line2->text(), QStringLiteral("Trading Division"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(locked);
         formWindow(details)->close();
         EXPECT_TRUE(msg.done());
     }
