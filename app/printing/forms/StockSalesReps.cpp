@@ -76,14 +76,6 @@ QToolButton *pictureButton(QWidget *parent, const char *name)
 // The designed height of the window's labels.
 constexpr double kSalesRepsLabelHeight = 285;
 
-// The form a dragged row came from (its list window).
-QWidget *sourceForm(QObject *source)
-{
-    for (QObject *o = source; o; o = o->parent())
-        if (auto *form = qobject_cast<MdiChild *>(o)) return form;
-    return nullptr;
-}
-
 } // namespace
 
 StockSalesReps::StockSalesReps(std::shared_ptr<Database> db, QWidget *parent)
@@ -458,12 +450,7 @@ void StockSalesReps::StockSalesRepsDrop(const QString &dragKey, const QString &c
     // Whatever the list, the window the row came from goes away once the drop
     // is over (it is the drag's source until then); the long-lived pick lists
     // only minimise.
-    if (QWidget *form = sourceForm(source)) {
-        QPointer<QWidget> guard(form);
-        QTimer::singleShot(0, this, [guard] {
-            if (guard) formWindow(guard)->close();
-        });
-    }
+    unloadDragSource(source);
 }
 
 void StockSalesReps::dropOn(QLineEdit *box, const PickDrag &drag, QWidget *source)

@@ -25,7 +25,10 @@ protected:
     }
     void TearDown() override
     {
+        // Closed as the program closes them when it quits; the next case starts
+        // with the registry out of that state (a pick list refuses to close again).
         FormRegistry::global().closeAll();
+        FormRegistry::global().endQuit();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         OpenDatabases::closeAll();
         StockDbTest::TearDown();

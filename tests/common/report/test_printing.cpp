@@ -91,7 +91,7 @@ protected:
 // the selection nor makes another printer current (the list would otherwise
 // jump to the printer whose name starts with it). Moving in the list with the
 // arrow keys picks the next printer, which becomes current at once and stays
-// so after Cancel.
+// so after Cancel; the labels "Type" and "Where" keep the first printer's.
 TEST_F(PrintingTest, TypingIntoThePrinterListChangesNothing)
 {
     REQUIRE_TEST_CUPS_SERVER(cupsServer);
@@ -102,11 +102,17 @@ TEST_F(PrintingTest, TypingIntoThePrinterListChangesNothing)
     ASSERT_LT(at + 1, names.size());
     setCurrentReportPrinter(cupsServer.queue);
     QString shown, afterTyping, afterDown;
+    QStringList labelsShown, labelsAfterDown;
     answerPrinterForm("btnCancel", false, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->objectName() != QLatin1String("PrinterSetup") || !w->isVisible()) continue;
             auto *list = w->findChild<QComboBox *>(QStringLiteral("cmbPrinter"));
+            const auto labels = [w] {
+                return QStringList{w->findChild<QLabel *>(QStringLiteral("lblType"))->text(),
+                                   w->findChild<QLabel *>(QStringLiteral("lblWhere"))->text()};
+            };
             shown = list->currentText();
+            labelsShown = labels();
             const auto press = [list](int key, const QString &text) {
                 QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
                 QApplication::sendEvent(list, &down);
@@ -118,6 +124,7 @@ TEST_F(PrintingTest, TypingIntoThePrinterListChangesNothing)
             afterTyping = list->currentText();
             press(Qt::Key_Down, QString());
             afterDown = list->currentText();
+            labelsAfterDown = labels();
         }
     });
     EXPECT_FALSE(ChooseReportPrinter());
@@ -125,6 +132,10 @@ TEST_F(PrintingTest, TypingIntoThePrinterListChangesNothing)
     EXPECT_EQ(afterTyping, cupsServer.queue);
     EXPECT_EQ(afterDown, names.at(at + 1));
     EXPECT_EQ(currentReportPrinter(), names.at(at + 1));
+    // "Type" and "Where" keep the printer the form opened with.
+    ASSERT_EQ(labelsShown.size(), 2);
+    EXPECT_FALSE(labelsShown.at(0).isEmpty());
+    EXPECT_EQ(labelsAfterDown, labelsShown);
     cupsServer.removeQueue(QStringLiteral("Accounts"));
 }
 

@@ -342,3 +342,45 @@ TEST_F(StockSalesRepsTest, TheGraphTakesTheWindowsGroupingMeasureAndKind)
     GraphCanvas::instance()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// A branch or product group row dropped on the branch or group box unloads the
+// list window it came from, whichever box it falls on, as does a row of any
+// other list window (which writes nothing).
+TEST_F(StockSalesRepsTest, ARowDroppedOnTheBranchOrGroupBoxUnloadsItsListWindow)
+{
+    StockSalesReps *f = open();
+    const struct {
+        const char *what, *button, *box;
+        ListKind kind;
+        const char *key, *code, *name;
+        const char *field, *value;
+    } cases[] = {
+            {"a branch row on the group box", "btnBranchCode", "ProductGroup", ListKind::SelectBranch, "Select Branch",
+             "001", "North", "BranchCode", "001"},
+            {"a group row on the branch box", "btnProductGroup", "BranchCode", ListKind::ProductGroups,
+             "Product Groups", "TOOLS", "", "ProductGroup", "TOOLS"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        control<QToolButton>(f, c.button)->click();
+        SalesAgents *list = listWindow(c.kind);
+        ASSERT_NE(list, nullptr);
+        f->dropOn(control(f, c.box), PickDrag{QLatin1String(c.key), QLatin1String(c.code), QLatin1String(c.name), {}},
+                  list);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(text(f, c.field), QLatin1String(c.value));
+        EXPECT_FALSE(FormRegistry::global().isOpen(listKindInfo(c.kind).instance.toString()));
+    }
+    // A row of another list window: nothing written, that window unloaded too.
+    control<QToolButton>(f, "btnBranchCode")->click();
+    SalesAgents *branches = listWindow(ListKind::SelectBranch);
+    ASSERT_NE(branches, nullptr);
+    control(f, "BranchCode")->clear();
+    f->dropOn(control(f, "BranchCode"), PickDrag{QStringLiteral("Sales Agents"), QStringLiteral("R1"), {}, {}},
+              branches);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(text(f, "BranchCode"), QString());
+    EXPECT_FALSE(FormRegistry::global().isOpen(listKindInfo(ListKind::SelectBranch).instance.toString()));
+}
