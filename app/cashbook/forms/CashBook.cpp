@@ -541,15 +541,19 @@ bool CashBook::lookUpSubAccount(bool customer)
     return true;
 }
 
-void CashBook::SubAccCode_LostFocus()
+bool CashBook::checkSubAccount()
 {
-    if (m_sub->text().trimmed().isEmpty()) return;
+    if (m_sub->text().trimmed().isEmpty()) return true;
     const bool customer = isDebtorsControl();
-    if (!customer && !isCreditorsControl()) return;
-    CustPickList *list = pickListInstance(customer ? PickListKind::Customers : PickListKind::Suppliers);
-    if (list && !list->tag().trimmed().isEmpty()) return;
-    lookUpSubAccount(customer);
+    if (!customer && !isCreditorsControl()) return true;
+    // While the customers or suppliers list serves a window, a row is being
+    // chosen there: the code is not looked up.
+    CustPickList *list = pickList(customer ? PickListKind::Customers : PickListKind::Suppliers);
+    if (list && !list->tag().trimmed().isEmpty()) return true;
+    return lookUpSubAccount(customer);
 }
+
+void CashBook::SubAccCode_LostFocus() { checkSubAccount(); }
 
 void CashBook::focusBack(QLineEdit *box)
 {
@@ -1043,9 +1047,8 @@ void CashBook::Grid1_DblClick(int row)
     // The sub-account completes from the picked line's own list, whatever the
     // line typed before it was on.
     if (customer || isCreditorsControl()) subAccountTypeAhead(customer);
-    if ((customer || isCreditorsControl()) && !l.subAccount.trimmed().isEmpty()) {
-        if (!lookUpSubAccount(customer)) return;
-    }
+    // The line's customer or supplier is checked as on leaving the sub-account.
+    if (!checkSubAccount()) return;
     m_ledger->setFocus(Qt::OtherFocusReason);
 }
 

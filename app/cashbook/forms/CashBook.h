@@ -132,6 +132,9 @@ private:
     bool isDebtorsControl() const;
     bool isCreditorsControl() const;
     bool lookUpSubAccount(bool customer);
+    // The customer or supplier code of a control account's line, checked
+    // unless it is empty or its list serves a window; false when refused.
+    bool checkSubAccount();
     // The sub-account's codes complete from the customers or the suppliers.
     void subAccountTypeAhead(bool customer);
     // The line in the fields with its signed amount (debit positive).
