@@ -392,8 +392,16 @@ void CashBook::chooseType(bool receipts)
     newEntry();
 }
 
+void CashBook::placeForCapture()
+{
+    if (!m_captureLayout) setCaptureLayout(true);
+    centreInMainWindow(this, 0);
+}
+
 void CashBook::Payments_Click()
 {
+    // Whatever the answer, the click puts the capture layout in the middle of
+    // the main window.
     if (!m_receipts) {
         // The first choice, or payments again.
         const bool first = !m_captureLayout;
@@ -405,15 +413,13 @@ void CashBook::Payments_Click()
     } else if (Msg::show(CashBookMessages::changeCaptureType(true)) == vbNo) {
         m_paymentsBox->setChecked(false);
         m_receiptsBox->setChecked(true);
+        placeForCapture();
         return;
     } else {
         chooseType(false);
         m_retrieveBatch->hide();
     }
-    if (!m_captureLayout) {
-        setCaptureLayout(true);
-        centreInMainWindow(this);
-    }
+    placeForCapture();
     m_ledger->setFocus(Qt::OtherFocusReason);
 }
 
@@ -421,20 +427,19 @@ void CashBook::Receipts_Click()
 {
     if (m_captureLayout && m_receipts) {
         m_receiptsBox->setChecked(true);
+        placeForCapture();
         return;
     }
     if (m_captureLayout && Msg::show(CashBookMessages::changeCaptureType(false)) == vbNo) {
         m_receiptsBox->setChecked(false);
         m_paymentsBox->setChecked(true);
+        placeForCapture();
         return;
     }
     chooseType(true);
     // A supplier's payment batch has no place in receipts.
     m_retrieveBatch->hide();
-    if (!m_captureLayout) {
-        setCaptureLayout(true);
-        centreInMainWindow(this);
-    }
+    placeForCapture();
     m_ledger->setFocus(Qt::OtherFocusReason);
 }
 

@@ -120,6 +120,8 @@ private:
     void focusBack(QLineEdit *box);
     void buildControls();
     void setCaptureLayout(bool on);
+    // The capture layout, shown in the middle of the main window.
+    void placeForCapture();
     void chooseType(bool receipts);
     void newEntry();
     // Closes the allocation, VAT analysis and cost-ledger capture of a line of this entry.

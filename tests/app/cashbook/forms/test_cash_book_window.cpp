@@ -33,6 +33,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <optional>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -677,6 +679,42 @@ TEST_F(CashBookWindowTest, ThePurchaseJournalIsCaptionedAsACashBookBeforeAnyChoi
     expectCaptions(order, {"purchase order", "Edit/Capture Purchase Order Entries", "Debit    Credit", "Account Dr",
                            "Credit", "A/C Dr", "Bank Cr"});
     EXPECT_TRUE(msg.done());
+}
+
+// Every click on the capture type puts the window back in the middle of the
+// main window, the question answered No and the type chosen again included.
+TEST_F(CashBookWindowTest, EveryClickOnTheCaptureTypeCentresTheWindow)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    CashBook *f = CashBook::openCashBook(db);
+    f->Payments_Click();
+    QWidget *frame = formWindow(f);
+    ASSERT_NE(frame, f);
+    const QPoint centred = frame->pos();
+    struct Click {
+        const char *what;
+        std::optional<int> answer;
+        void (CashBook::*handler)();
+    };
+    const Click clicks[] = {{"payments again", std::nullopt, &CashBook::Payments_Click},
+                            {"receipts, answered No", vbNo, &CashBook::Receipts_Click},
+                            {"receipts, answered Yes", vbYes, &CashBook::Receipts_Click},
+                            {"receipts again", std::nullopt, &CashBook::Receipts_Click},
+                            {"payments, answered No", vbNo, &CashBook::Payments_Click}};
+    for (const Click &c : clicks) {
+        SCOPED_TRACE(c.what);
+        frame->move(centred + QPoint(60, 40));
+        if (c.answer) msg.expect({QStringLiteral("Change CashBook Capture Type"), *c.answer});
+        (f->*c.handler)();
+        EXPECT_EQ(frame->pos(), centred);
+    }
+    EXPECT_TRUE(msg.done());
+    tavtest::deleteLoadedForms();
+    FormRegistry::global().setMdiArea(nullptr);
 }
 
 // A line on an account with a cost-ledger code goes through its analysis:
