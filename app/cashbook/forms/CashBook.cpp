@@ -392,8 +392,16 @@ void CashBook::chooseType(bool receipts)
     newEntry();
 }
 
+void CashBook::placeForCapture()
+{
+    if (!m_captureLayout) setCaptureLayout(true);
+    centreInMainWindow(this, 0);
+}
+
 void CashBook::Payments_Click()
 {
+    // Whatever the answer, the click puts the capture layout in the middle of
+    // the main window.
     if (!m_receipts) {
         // The first choice, or payments again.
         const bool first = !m_captureLayout;
@@ -405,15 +413,13 @@ void CashBook::Payments_Click()
     } else if (Msg::show(CashBookMessages::changeCaptureType(true)) == vbNo) {
         m_paymentsBox->setChecked(false);
         m_receiptsBox->setChecked(true);
+        placeForCapture();
         return;
     } else {
         chooseType(false);
         m_retrieveBatch->hide();
     }
-    if (!m_captureLayout) {
-        setCaptureLayout(true);
-        centreInMainWindow(this);
-    }
+    placeForCapture();
     m_ledger->setFocus(Qt::OtherFocusReason);
 }
 
@@ -421,20 +427,19 @@ void CashBook::Receipts_Click()
 {
     if (m_captureLayout && m_receipts) {
         m_receiptsBox->setChecked(true);
+        placeForCapture();
         return;
     }
     if (m_captureLayout && Msg::show(CashBookMessages::changeCaptureType(false)) == vbNo) {
         m_receiptsBox->setChecked(false);
         m_paymentsBox->setChecked(true);
+        placeForCapture();
         return;
     }
     chooseType(true);
     // A supplier's payment batch has no place in receipts.
     m_retrieveBatch->hide();
-    if (!m_captureLayout) {
-        setCaptureLayout(true);
-        centreInMainWindow(this);
-    }
+    placeForCapture();
     m_ledger->setFocus(Qt::OtherFocusReason);
 }
 
@@ -541,15 +546,19 @@ bool CashBook::lookUpSubAccount(bool customer)
     return true;
 }
 
-void CashBook::SubAccCode_LostFocus()
+bool CashBook::checkSubAccount()
 {
-    if (m_sub->text().trimmed().isEmpty()) return;
+    if (m_sub->text().trimmed().isEmpty()) return true;
     const bool customer = isDebtorsControl();
-    if (!customer && !isCreditorsControl()) return;
-    CustPickList *list = pickListInstance(customer ? PickListKind::Customers : PickListKind::Suppliers);
-    if (list && !list->tag().trimmed().isEmpty()) return;
-    lookUpSubAccount(customer);
+    if (!customer && !isCreditorsControl()) return true;
+    // While the customers or suppliers list serves a window, a row is being
+    // chosen there: the code is not looked up.
+    CustPickList *list = pickList(customer ? PickListKind::Customers : PickListKind::Suppliers);
+    if (list && !list->tag().trimmed().isEmpty()) return true;
+    return lookUpSubAccount(customer);
 }
+
+void CashBook::SubAccCode_LostFocus() { checkSubAccount(); }
 
 void CashBook::focusBack(QLineEdit *box)
 {
@@ -1043,9 +1052,8 @@ void CashBook::Grid1_DblClick(int row)
     // The sub-account completes from the picked line's own list, whatever the
     // line typed before it was on.
     if (customer || isCreditorsControl()) subAccountTypeAhead(customer);
-    if ((customer || isCreditorsControl()) && !l.subAccount.trimmed().isEmpty()) {
-        if (!lookUpSubAccount(customer)) return;
-    }
+    // The line's customer or supplier is checked as on leaving the sub-account.
+    if (!checkSubAccount()) return;
     m_ledger->setFocus(Qt::OtherFocusReason);
 }
 

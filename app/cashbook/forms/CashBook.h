@@ -120,6 +120,8 @@ private:
     void focusBack(QLineEdit *box);
     void buildControls();
     void setCaptureLayout(bool on);
+    // The capture layout, shown in the middle of the main window.
+    void placeForCapture();
     void chooseType(bool receipts);
     void newEntry();
     // Closes the allocation, VAT analysis and cost-ledger capture of a line of this entry.
@@ -132,6 +134,9 @@ private:
     bool isDebtorsControl() const;
     bool isCreditorsControl() const;
     bool lookUpSubAccount(bool customer);
+    // The customer or supplier code of a control account's line, checked
+    // unless it is empty or its list serves a window; false when refused.
+    bool checkSubAccount();
     // The sub-account's codes complete from the customers or the suppliers.
     void subAccountTypeAhead(bool customer);
     // The line in the fields with its signed amount (debit positive).

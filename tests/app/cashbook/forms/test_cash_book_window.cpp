@@ -33,6 +33,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <optional>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -626,6 +628,95 @@ TEST_F(CashBookWindowTest, ReceiptsPaymentsSwitch)
     EXPECT_TRUE(retrieve->isHidden());
     EXPECT_TRUE(msg.done());
 }
+struct CaptionCase {
+    const char *job, *frame, *capture, *debitLabel, *creditLabel, *debitColumn, *creditColumn;
+};
+
+void expectCaptions(CashBook *f, const CaptionCase &c)
+{
+    SCOPED_TRACE(c.job);
+    QTableWidget *g = f->grid();
+    QStringList heads;
+    for (int col = 0; col < 8; ++col) heads << g->horizontalHeaderItem(col)->text();
+    EXPECT_EQ(heads.join(u'|'), QStringLiteral("Ledger|SubA/C|Account Name|Ref|Date|Description|%1|%2")
+                                        .arg(QLatin1String(c.debitColumn), QLatin1String(c.creditColumn)));
+    for (int col = 8; col < CashBook::ColumnCount; ++col) EXPECT_TRUE(g->isColumnHidden(col)) << col;
+    EXPECT_EQ(f->findChild<QGroupBox *>(QStringLiteral("Frame1"))->title(), QLatin1String(c.frame));
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("Capture"))->text(), QLatin1String(c.capture));
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("aLabel6"))->text(), QLatin1String(c.debitLabel));
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("aLabel7"))->text(), QLatin1String(c.creditLabel));
+}
+
+// The grid's captions and the amount labels by the window's job: the cash
+// book by its capture type, the journal with account captions on both
+// columns, the purchase journal as a cash book laid out before any choice.
+TEST_F(CashBookWindowTest, TheAmountColumnsAreCaptionedByTheWindowsJob)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    const char *cashFrame = "Edit / &Capture Cashbook Entries";
+    CashBook *cash = CashBook::openCashBook(db);
+    cash->Payments_Click();
+    expectCaptions(cash, {"payments", cashFrame, "Payments", "Account Dr", "Bank Cr", "A/C Dr", "Bank Cr"});
+    msg.expect({QStringLiteral("Change CashBook Capture Type"), vbYes});
+    cash->Receipts_Click();
+    expectCaptions(cash, {"receipts", cashFrame, "Receipts", "Bank Dr", "Account Cr", "Bank Dr", "A/C Cr"});
+    msg.expect({QStringLiteral("Change CashBook Capture Type"), vbYes});
+    cash->Payments_Click();
+    expectCaptions(cash, {"payments again", cashFrame, "Payments", "Account Dr", "Bank Cr", "A/C Dr", "Bank Cr"});
+
+    CashBook *journal = CashBook::openJournal(db);
+    expectCaptions(journal, {"journal", "Edit/Capture Journal Entries", "Debit    Credit", "Account Dr", "Credit",
+                             "A/C Dr", "A/C Cr"});
+    EXPECT_TRUE(msg.done());
+}
+
+TEST_F(CashBookWindowTest, ThePurchaseJournalIsCaptionedAsACashBookBeforeAnyChoice)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *order = CashBook::openPurchaseJournal(
+            db, {cashbook::line(QStringLiteral("5000"), "100", QString(), QStringLiteral("GRN7"))},
+            vb::Date(2024, 3, 20), {{QStringLiteral("000"), QStringLiteral("PO7")}});
+    expectCaptions(order, {"purchase order", "Edit/Capture Purchase Order Entries", "Debit    Credit", "Account Dr",
+                           "Credit", "A/C Dr", "Bank Cr"});
+    EXPECT_TRUE(msg.done());
+}
+
+// Every click on the capture type puts the window back in the middle of the
+// main window, the question answered No and the type chosen again included.
+TEST_F(CashBookWindowTest, EveryClickOnTheCaptureTypeCentresTheWindow)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    CashBook *f = CashBook::openCashBook(db);
+    f->Payments_Click();
+    QWidget *frame = formWindow(f);
+    ASSERT_NE(frame, f);
+    const QPoint centred = frame->pos();
+    struct Click {
+        const char *what;
+        std::optional<int> answer;
+        void (CashBook::*handler)();
+    };
+    const Click clicks[] = {{"payments again", std::nullopt, &CashBook::Payments_Click},
+                            {"receipts, answered No", vbNo, &CashBook::Receipts_Click},
+                            {"receipts, answered Yes", vbYes, &CashBook::Receipts_Click},
+                            {"receipts again", std::nullopt, &CashBook::Receipts_Click},
+                            {"payments, answered No", vbNo, &CashBook::Payments_Click}};
+    for (const Click &c : clicks) {
+        SCOPED_TRACE(c.what);
+        frame->move(centred + QPoint(60, 40));
+        if (c.answer) msg.expect({QStringLiteral("Change CashBook Capture Type"), *c.answer});
+        (f->*c.handler)();
+        EXPECT_EQ(frame->pos(), centred);
+    }
+    EXPECT_TRUE(msg.done());
+    tavtest::deleteLoadedForms();
+    FormRegistry::global().setMdiArea(nullptr);
+}
+
 // A line on an account with a cost-ledger code goes through its analysis:
 // the capture writes the line's rows, the line takes the total allocated (a
 // debit above zero), picked back and analysed again it takes the new total,

@@ -136,6 +136,19 @@ TEST_F(OrderReceivingTest, NothingReceivedClosesTheLineOnly)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// A new re-order quantity typed on a line becomes the item's EOQ when the line
+// is received; a line without one (0) leaves the item's EOQ as it was.
+TEST_F(OrderReceivingTest, ANewLevelTypedOnTheLineBecomesTheItemsReorderQuantity)
+{
+    const std::int64_t a = addLine("A1", "4711", 2, 2, 8, 16);
+    const std::int64_t b = addLine("B1", "4711", 2, 2, 8, 16);
+    db->execute("UPDATE PurchaseOrders SET NewLevel = 12 WHERE rowid = ?", {Variant(static_cast<long long>(a))});
+    const ReceiptOutcome out = postReceipt(*db, request({a, b}), {});
+    ASSERT_TRUE(out.posted()) << out.refusal->text.toStdString();
+    EXPECT_EQ(rows("SELECT Code, Eoq FROM StockMast ORDER BY Code"), (Rows{"A1|12.0", "B1|4.0"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(OrderReceivingTest, BackOrderNumbers)
 {
     const std::pair<const char *, const char *> cases[] = {
