@@ -419,6 +419,9 @@ void JobCard::layOutGrid(LinesLayout layout)
     }
     m_model->setColumns(std::move(columns));
     m_model->apply(m_grid);
+    // Several lines are chosen at once (Ctrl or Shift with a click or an
+    // arrow key) for the Job Menu's commands on the chosen lines.
+    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 bool JobCard::load(const QString &numberText)

@@ -37,7 +37,9 @@ bool BuildJobReceiptsBatch(Database &db, const JobReceiptsBatchRequest &r)
         // The lines' period: today's, as a line check would give it (refused: 100).
         const int period = stockPostingPeriod(db, CompanySettings(db.shared_from_this(), company), r.today).period;
         Transaction t(db);
-        deleteReceiptsBatch(db, {company, reference, branch, r.user});
+        // Every user's copy goes: a copy left behind could be called up and
+        // posted after this one, issuing the goods to the job twice.
+        deleteReceiptsBatchOfEveryUser(db, {company, reference, branch, r.user});
         db.execute(QStringLiteral(
                            "INSERT INTO ReceiptsBatch (BranchCode, CompanyCode, StockCode, Destination, SalesAccount, "
                            "QtyReceived, Reference, [Desc], [Date], NewSellPrice, TotalSell, Cost, TotalCost, Period, "

@@ -33,8 +33,8 @@ struct JobReceiptsBatchRequest {
     vb::Date today;
 };
 
-// Replaces the user's batch of the order's reference and branch (other users'
-// batches stay) with one line per order line that is received and not yet
+// Replaces the batch of the order's reference and branch, every user's, with
+// the user's batch of one line per order line that is received and not yet
 // billed to the job and whose item the line's branch stocks: the quantity
 // received, the order's landed costs, the item's sales account and sell price,
 // document type "IS" and today's stock period. Delete and insert are one

@@ -15,10 +15,12 @@ Binds keyBinds(const ReceiptsBatchKey &key)
 
 std::vector<MovementLine> readReceiptsBatch(Database &db, const ReceiptsBatchKey &key)
 {
-    Statement s(db, QStringLiteral("SELECT ID, BranchCode, CompanyCode, Destination, SalesAccount, StockCode, "
-                                   "QtyReceived, Reference, [Desc], [Date], NewSellPrice, TotalSell, Cost, "
-                                   "TotalCost, RSL, Period, AuditTrail, DocType, [User] FROM ReceiptsBatch WHERE "
-                                   "CompanyCode = ? AND Reference = ? AND BranchCode = ? AND [User] = ? ORDER BY StockCode, ID"));
+    Statement s(db,
+                QStringLiteral(
+                        "SELECT ID, BranchCode, CompanyCode, Destination, SalesAccount, StockCode, "
+                        "QtyReceived, Reference, [Desc], [Date], NewSellPrice, TotalSell, Cost, "
+                        "TotalCost, RSL, Period, AuditTrail, DocType, [User] FROM ReceiptsBatch WHERE "
+                        "CompanyCode = ? AND Reference = ? AND BranchCode = ? AND [User] = ? ORDER BY StockCode, ID"));
     s.bindAll(keyBinds(key));
     std::vector<MovementLine> lines;
     while (s.step()) {
@@ -52,4 +54,12 @@ void deleteReceiptsBatch(Database &db, const ReceiptsBatchKey &key)
     db.execute(QStringLiteral("DELETE FROM ReceiptsBatch WHERE CompanyCode = ? AND Reference = ? AND BranchCode = ? "
                               "AND [User] = ?"),
                keyBinds(key));
+}
+
+void deleteReceiptsBatchOfEveryUser(Database &db, const ReceiptsBatchKey &key)
+{
+    Binds binds = keyBinds(key);
+    binds.pop_back();
+    db.execute(QStringLiteral("DELETE FROM ReceiptsBatch WHERE CompanyCode = ? AND Reference = ? AND BranchCode = ?"),
+               binds);
 }

@@ -1,8 +1,9 @@
-// The Job Menu's stock commands: a return writes the chosen stock-linked lines
-// as stored into the user's receipts batch (the others warned about and left
-// out) in the order chosen and opens the receipts window on it; without right
-// 29 the user's earlier batch stays; an empty reference changes nothing; an
-// issue whose card cannot be saved opens nothing and leaves the card on screen.
+// The Job Menu's stock commands: a return writes the stock-linked lines the
+// clerk chose in the grid (several at once) as stored into the user's receipts
+// batch (the others warned about and left out) in the order chosen and opens
+// the receipts window on it; without right 29 the user's earlier batch stays;
+// an empty reference changes nothing; an issue whose card cannot be saved
+// opens nothing and leaves the card on screen.
 
 #include "jobs/jobs_fixture.h"
 
@@ -18,9 +19,10 @@
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QAction>
-#include <QItemSelectionModel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -54,10 +56,18 @@ protected:
         tavtest::deleteLoadedForms();
         JobsTest::TearDown();
     }
+    // A line chosen as a clerk adds it to the lines chosen: Ctrl and a click on it.
     void choose(int row)
     {
-        card->grid()->selectionModel()->select(card->lines()->index(row, 0),
-                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        card->show();
+        QWidget *cells = card->grid()->viewport();
+        const QPoint at = card->grid()->visualRect(card->lines()->index(row, 3)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, cells->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::ControlModifier);
+        QApplication::sendEvent(cells, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, cells->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::ControlModifier);
+        QApplication::sendEvent(cells, &release);
     }
     QString batch()
     {
@@ -78,7 +88,8 @@ TEST_F(StockCommandsTest, AReturnWritesTheChosenStockLinesAsStoredInTheOrderChos
             .expectInput({QStringLiteral("Enter Goods Received Number"), QStringLiteral("  GRN1 "),
                           QStringLiteral("Goods Receipt number to receive these goods back into stock")})
             .expect({QStringLiteral("Selected Item Is A Non Stock Item"), vbOK,
-                     QStringLiteral("Only items that were issued to this Job Card from stock can be returned to stock!")});
+                     QStringLiteral(
+                             "Only items that were issued to this Job Card from stock can be returned to stock!")});
     action("ReturnToStock")->trigger();
     EXPECT_TRUE(msg.done());
     // The clerk's earlier batch replaced; another clerk's rows of the reference kept.

@@ -51,7 +51,7 @@ TEST_F(JobOrdersTest, AssigningMovesEveryLineOfTheCompanysOrderOnly)
               Rows({"00:60", "01:12"}));
 }
 
-TEST_F(JobOrdersTest, TheBatchTakesReceivedUnbilledLinesAndReplacesOnlyTheUsersRows)
+TEST_F(JobOrdersTest, TheBatchTakesReceivedUnbilledLinesAndReplacesEveryUsersRowsOfItsReferenceAndBranch)
 {
     db->execute("INSERT INTO ReceiptsBatch (CompanyCode, BranchCode, StockCode, Reference, [User]) VALUES "
                 "('00', '001', 'OLD', 'Job57/PO9', 'CLERK'), ('00', '001', 'OTHER', 'Job57/PO9', 'OTHER'), "
@@ -62,9 +62,11 @@ TEST_F(JobOrdersTest, TheBatchTakesReceivedUnbilledLinesAndReplacesOnlyTheUsersR
                    "WHERE [User] = 'CLERK' AND CompanyCode = '00' AND BranchCode = '001'"),
               Rows({"001|00|A1|C7|4000|4.0|Job57/PO9|Pump|2.5|10|3.25|13|3|IS|CLERK"}));
     EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE StockCode = 'A1' AND [Date] = ?", {Variant(kToday)}), "1");
-    // Another user's batch, this user's batch of another branch or company stay.
+    // Another user's copy of the order's batch is gone (called up after this
+    // one is posted, it would issue the goods to the job again); the batches
+    // of another branch or company stay.
     EXPECT_EQ(rows("SELECT StockCode FROM ReceiptsBatch WHERE StockCode <> 'A1' ORDER BY StockCode"),
-              Rows({"CO1", "MAIN", "OTHER"}));
+              Rows({"CO1", "MAIN"}));
 
     // Building it again gives the same one line.
     ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
