@@ -10,6 +10,12 @@
 #include "picklists/forms/ListPrinting.h"
 #include "picklists/forms/SalesAgents.h"
 
+#include "errors/error_log.h"
+#include "report/report_job.h"
+
+#include <QDir>
+#include <QFile>
+
 using namespace ledger_reports;
 
 namespace {
@@ -63,7 +69,8 @@ TEST_F(AccountListsTest, CustomerTransactionsWithTheBalanceBroughtForward)
     ASSERT_EQ(previews().size(), 1);
     EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("Customers Invoice Preview"));
     const QString text = printedText(previews()[0]);
-    const QString info = QStringLiteral("Customer Account C001 - Cape Hardware  Transactions From Period 1  To Period 12");
+    const QString info =
+            QStringLiteral("Customer Account C001 - Cape Hardware  Transactions From Period 1  To Period 12");
     EXPECT_EQ(accountTransactionsInfo(AccountKind::Customer, QStringLiteral("C001"), QStringLiteral("Cape Hardware"), 1,
                                       12),
               info);
@@ -99,6 +106,27 @@ TEST_F(AccountListsTest, LedgerAndSupplierAccountsKeepToTheirBranch)
     // Brought forward and closing balance alike.
     EXPECT_EQ(text.count(money(cur("-12.34"))), 2) << text.toStdString();
     EXPECT_EQ(previews().size(), 3);
+}
+
+// A print that fails once its rows are staged (here its layout is missing) goes
+// to the error handler under "Account Transactions": its message, the error
+// log's line, no preview and no exception out of the Print button.
+TEST_F(AccountListsTest, AFailingPrintIsReportedUnderAccountTransactions)
+{
+    row("DrsTrans", "00", "000", "C001", "IN", vb::DateSerial(2024, 3, 5), "IN002", "100.00", 3);
+    QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+    accountEnquiryHooks().printTransactions(AccountKind::Customer, subject("000", "C001", "Cape Hardware"), 1, 12,
+                                            Currency());
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(previews().isEmpty());
+    ErrorLog::close();
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).count(QStringLiteral("Called From - Account Transactions")), 1);
 }
 
 // The details list: every Debtors column of the customers the filters select,
