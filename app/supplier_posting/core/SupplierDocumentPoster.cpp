@@ -545,7 +545,12 @@ void Writer::lines()
         // purchase account taken into it, on the item's first line) and its
         // quantity are saved under it.
         m_step = stepText("Updating General Ledger ");
-        const Currency totalCost = roundedToCent(pl.unitCost * q);
+        // The receipt's totals are money at the currency's own precision: the
+        // unit cost (carriage spread by goods value carries fractions of a
+        // cent) and the supplier's price times the quantity, not rounded to
+        // the cent, and the average takes the total as stored.
+        const Currency totalCost = Currency::fromDouble(pl.unitCost * q);
+        const Currency totalSell = Currency::fromDouble(lineUnitPrice(line) * q);
         insertReceipt(m_db, ReceiptRow{.company = m_plan.company,
                                        .branch = item.branch,
                                        .stockCode = item.code,
@@ -557,7 +562,7 @@ void Writer::lines()
                                        .unitCost = pl.unitCost,
                                        .totalCost = totalCost * s,
                                        .newSellPrice = line.price,
-                                       .totalSell = pl.gross * s,
+                                       .totalSell = totalSell * s,
                                        .period = m_plan.period,
                                        .docType = {},
                                        .receiptType = {}});

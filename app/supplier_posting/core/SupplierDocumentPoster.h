@@ -25,7 +25,8 @@
 // back and returned with the step the posting was in; check() returns one met
 // among its look-ups the same way.
 //
-// Money, per line: gross = round(P x Q), net = the line's net (rounded);
+// Money, per line: gross = round(P x Q), net = the line's net (rounded); the
+// receipt's TotalCost = U x Q and TotalSell = P x Q at four decimals;
 // the purchases row of an account is the sum of its lines' gross, trade
 // discount received -(overall discount + sum of line discounts), carriage +C,
 // VAT +V, creditors control the negated sum of the others; a credit note

@@ -114,6 +114,36 @@ TEST_F(SupplierPostingTest, OneItemOnTwoLinesAveragesFromTheFirstLinesResult)
     expectBooks();
 }
 
+// Carriage spread over a goods value of 30 gives fractions of a cent: the
+// receipt's totals are money at the currency's four decimals, not rounded to
+// the cent, and the average of an item with nothing on hand is that total over
+// the quantity received. On a return the same totals are negated.
+TEST_F(SupplierPostingTest, ReceiptTotalsKeepTheFractionsOfACent)
+{
+    exec("UPDATE StockMast SET QtyInStock = 0, AvgCost = 0 WHERE BranchCode = '000' AND Code = 'B1'");
+    const auto lines = [] {
+        DocumentLine odd = line(QStringLiteral("B1"), 3, 0, 0, 0);
+        odd.price = cur("0.3333");
+        return std::vector<DocumentLine>{line(QStringLiteral("B1"), 1, 10, 0, 0),
+                                         line(QStringLiteral("A1"), 2, 10, 0, 0), odd};
+    };
+    takeBooks();
+    postOk(withCarriage(document(kInv, lines(), QStringLiteral("FR-1")), 0, "10"));
+    // Goods 31 (the third line's net is 0.9999 to the cent): a unit's share of
+    // the carriage is its net price / 31 x 10.
+    EXPECT_EQ(row("SELECT group_concat(TotalCost || '/' || TotalSell, ' ') FROM (SELECT TotalCost, TotalSell "
+                  "FROM Receipts WHERE Reference = 'FR-1' ORDER BY ID)"),
+              QStringLiteral("13.2258/10 26.4516/20 1.3224/0.9999"));
+    // (13.2258 + 1.3224) / 4, from the totals as stored.
+    EXPECT_EQ(row("SELECT QtyInStock, round(AvgCost, 6) FROM StockMast WHERE BranchCode = '000' AND Code = 'B1'"),
+              QStringLiteral("4|3.63705"));
+    postOk(withCarriage(document(kCrn, lines(), QStringLiteral("FR-2")), 0, "10"));
+    EXPECT_EQ(row("SELECT group_concat(TotalCost || '/' || TotalSell, ' ') FROM (SELECT TotalCost, TotalSell "
+                  "FROM Receipts WHERE Reference = 'FR-2' ORDER BY ID)"),
+              QStringLiteral("-13.2258/-10 -26.4516/-20 -1.3224/-0.9999"));
+    expectBooks();
+}
+
 // The item's purchases of the period: an invoice adds the quantity, a credit
 // note takes it back and leaves the last price paid; a date of the previous
 // year books it in that year's column, not in this year's. One item on two
