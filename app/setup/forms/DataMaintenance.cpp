@@ -17,6 +17,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/RecordBinder.h"
 #include "ui/WaitCursor.h"
+#include "ui/WindowPlace.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 
@@ -37,15 +38,24 @@ DataMaintenance::PathChooser &chooser()
     return c;
 }
 
-std::optional<QString> choosePath(const QString &title, bool save)
+// The file dialog of the "change" buttons. Neither kind insists on anything:
+// the save dialog takes an existing file without asking, and the open dialog
+// takes the name of a file that does not exist yet (a native open dialog
+// would insist, so the dialog is Qt's own). Cancel gives no value.
+std::optional<QString> choosePath(QWidget *parent, const QString &title, bool save)
 {
     if (chooser()) return chooser()(title, save);
-    const QString filter = QStringLiteral("Database (*.db *.mdb)");
-    const QString path = save ? QFileDialog::getSaveFileName(nullptr, title, QString(), filter, nullptr,
-                                                             QFileDialog::DontConfirmOverwrite)
-                              : QFileDialog::getOpenFileName(nullptr, title, QString(), filter);
-    if (path.isEmpty()) return std::nullopt;
-    return path;
+    QFileDialog dialog(parent, title);
+    keepDialogOnScreen(&dialog);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Database (*.MDB *.mdb)"));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList picked = dialog.selectedFiles();
+    if (picked.isEmpty() || picked.front().isEmpty()) return std::nullopt;
+    return picked.front();
 }
 
 // The text a box shows for a field: a single space when it is empty.
@@ -229,12 +239,13 @@ void DataMaintenance::loadSettings()
 
 void DataMaintenance::changePath(const QString &title, bool save, const QString &field, const QString &boxName)
 {
-    const std::optional<QString> path = choosePath(title, save);
+    const std::optional<QString> path = choosePath(this, title, save);
     if (!path) return;
+    // A path that cannot be stored ends the choice without a message: the
+    // field and the box keep what they held.
     try {
         DataMaintenanceStore::setValue(*m_db, field, Variant(*path));
-    } catch (const TavError &e) {
-        Msg::show(title, e.description(), MsgIcon::Exclamation);
+    } catch (const TavError &) {
         return;
     }
     if (QLineEdit *e = box(boxName)) e->setText(*path);

@@ -118,6 +118,24 @@ TEST_F(DataMaintenanceTest, OpensOnANewSettingsRowAndStoresAChosenPathAtOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DataMaintenance")), 1);
 }
 
+// A chosen path that cannot be stored ends the chooser without a message:
+// neither the stored field nor the box changes.
+TEST_F(DataMaintenanceTest, APathThatCannotBeStoredChangesNothingAndSaysNothing)
+{
+    DataMaintenance *w = open();
+    db->execute(QStringLiteral("CREATE TRIGGER RefuseSettings BEFORE UPDATE ON DataMaintenance "
+                               "BEGIN SELECT RAISE(ABORT, 'settings locked'); END"));
+    DataMaintenance::setPathChooser(
+            [&](const QString &, bool) -> std::optional<QString> { return tempPath(QStringLiteral("Backup.db")); });
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        button(w, "ChangeBackUp")->click();
+        EXPECT_TRUE(msg.shown().isEmpty());
+    }
+    EXPECT_TRUE(DataMaintenanceStore::value(*db, u"BackupPath").isNull());
+    EXPECT_EQ(w->box(QStringLiteral("BackupPath"))->text(), QStringLiteral(" "));
+}
+
 TEST_F(DataMaintenanceTest, BackupAnsweredNoAtTheShutdownKeepsTheOldFileThenYesEndsTheProgram)
 {
     DataMaintenance *w = open();
