@@ -1,5 +1,6 @@
 // The table view (rows shown in ID order, edits saved, deletes only after the
-// question) and the structure print preview's layout.
+// question, the grid following the window) and the structure print preview
+// (its layout, its right-button menu, its print).
 
 #include "forms/DatabaseForm.h"
 #include "forms/ExecuteSql.h"
@@ -27,6 +28,8 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -137,7 +140,8 @@ TEST_F(UtilityWindowsTest, TheFirstRowTypedIntoAnEmptyTableIsWritten)
 TEST_F(UtilityWindowsTest, ThePrintPreviewLaysOutOneLinePerGridRow)
 {
     QList<QStringList> rows{{QStringLiteral("Column"), QStringLiteral("Type"), QStringLiteral("Size")}};
-    for (int i = 1; i <= 12; ++i) rows << QStringList{QStringLiteral("F%1").arg(i), QStringLiteral("Text"), QStringLiteral("10")};
+    for (int i = 1; i <= 12; ++i)
+        rows << QStringList{QStringLiteral("F%1").arg(i), QStringLiteral("Text"), QStringLiteral("10")};
     PrintPreviewForm &p = PrintPreviewForm::showStructure(QStringLiteral("Parts"), rows, 4500, 3600);
     PrintPreviewForm::showStructure(QStringLiteral("Parts"), rows, 4500, 3600);
     ASSERT_EQ(p.rowCount(), 13);
@@ -149,12 +153,56 @@ TEST_F(UtilityWindowsTest, ThePrintPreviewLaysOutOneLinePerGridRow)
     EXPECT_EQ(p.cell(12, 1)->x(), twipsToPixels(1332));
     EXPECT_EQ(p.cell(12, 2)->x(), twipsToPixels(2664));
     EXPECT_EQ(p.width(), twipsToPixels(4700));
+    EXPECT_EQ(p.height(), twipsToPixels(3900));
+    EXPECT_EQ(p.findChild<QLabel *>(QStringLiteral("Label1"))->width(), p.width() - twipsToPixels(100));
     for (const int width : {p.width(), p.width() + 200}) {
         p.resize(width, p.height());
         const QFrame *rule = p.rule(5);
         EXPECT_EQ(rule->x(), p.cell(5, 2)->x() + p.cell(5, 2)->width());
         EXPECT_EQ(rule->x() + rule->width(), width);
     }
+}
+
+// The table view's grid takes the window's width less 200 twips and grows and
+// shrinks with its height; the row count stays directly under the grid.
+TEST_F(UtilityWindowsTest, TheTableViewsGridFollowsTheWindowWithTheCountBelowIt)
+{
+    TableView::open(QStringLiteral("Parts"));
+    TableView *view = TableView::instance();
+    ASSERT_NE(view, nullptr);
+    auto *grid = view->findChild<QTableView *>(QStringLiteral("TDBGridS1"));
+    auto *count = view->findChild<QLabel *>(QStringLiteral("Data1"));
+    view->resize(twipsToPixels(6000), twipsToPixels(6000));
+    QApplication::processEvents();
+    const int gridHeight = grid->height();
+    for (const int grow : {0, 1500, -900}) {
+        SCOPED_TRACE(grow);
+        view->resize(twipsToPixels(6000 + grow), twipsToPixels(6000) + twipsToPixels(grow));
+        QApplication::processEvents();
+        EXPECT_EQ(grid->width(), view->width() - twipsToPixels(200));
+        EXPECT_EQ(grid->height(), gridHeight + twipsToPixels(grow));
+        EXPECT_EQ(count->y(), grid->y() + grid->height());
+        EXPECT_LE(count->y() + count->height(), view->height());
+    }
+}
+
+// A right click on the preview offers its one item "Print"; a left click
+// offers nothing.
+TEST_F(UtilityWindowsTest, OnlyTheRightButtonOffersPrintOnThePreview)
+{
+    QList<QStringList> rows{{QStringLiteral("Column"), QStringLiteral("Type"), QStringLiteral("Size")}};
+    PrintPreviewForm &p = PrintPreviewForm::showStructure(QStringLiteral("Parts"), rows, 4500, 3600);
+    auto *menu = p.findChild<QMenu *>(QStringLiteral("PrintMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Print"));
+    const QPointF at(twipsToPixels(2000), twipsToPixels(1200));
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, p.mapToGlobal(at), button, button, Qt::NoModifier);
+        QApplication::sendEvent(&p, &press);
+        EXPECT_EQ(menu->isVisible(), button == Qt::RightButton);
+    }
+    menu->hide();
 }
 
 // The preview is a page: it shows the system's window colour (the colour

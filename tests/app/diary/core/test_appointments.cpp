@@ -1,7 +1,8 @@
 // Writing appointments: the editor's checks and save (the customer code of a
 // picked list entry, bound values, the linked job card's date in the same
-// transaction), the delete, and the move of a drop (length kept across
-// midnight, the job card following, a vanished appointment refused).
+// transaction), the delete (the job card left as it was), and the move of a
+// drop (length kept across midnight, the job card following, a vanished
+// appointment refused).
 
 #include "diary/diary_fixture.h"
 
@@ -99,8 +100,8 @@ TEST_F(DiaryTest, AnotherCompanysAppointmentMovesItsOwnCompanysJobCard)
     };
     for (const auto &change : changes) {
         exec(QStringLiteral("UPDATE JobCards SET [Date] = ?"), {Variant(vb::Date(2001, 3, 1))});
-        const auto id = add(at(3, 3, 9), at(3, 3, 10), QStringLiteral("X9"), QStringLiteral("Job"),
-                            QStringLiteral("123"));
+        const auto id =
+                add(at(3, 3, 9), at(3, 3, 10), QStringLiteral("X9"), QStringLiteral("Job"), QStringLiteral("123"));
         exec(QStringLiteral("UPDATE Appointments SET CompanyCode = '01', BranchCode = '000' WHERE AppointmentID = ?"),
              {Variant(id)});
         change(id);
@@ -128,7 +129,8 @@ TEST_F(DiaryTest, ANewAppointmentForAJobCardIsLinkedToIt)
     EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '01'")), vb::Date(2001, 3, 1));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT AppointmentID FROM JobCards WHERE CompanyCode = '00'")).toLongLong(),
               id);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT AppointmentID FROM JobCards WHERE CompanyCode = '01'")).toLongLong(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT AppointmentID FROM JobCards WHERE CompanyCode = '01'")).toLongLong(),
+              0);
 }
 
 TEST_F(DiaryTest, MoveKeepsTheLengthAndTakesTheJobCardAlong)
@@ -174,6 +176,20 @@ TEST_F(DiaryTest, MovingOrReadingADeletedAppointmentChangesNothing)
     EXPECT_FALSE(readAppointment(*db, id));
     EXPECT_EQ(moveAppointment(*db, kCompany, id, at(5, 3, 14)), MoveResult::NotFound);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Appointments")).toLongLong(), 0);
+}
+
+// Deleting an appointment that belongs to a job card removes the appointment
+// alone: the card keeps its date and the appointment it names.
+TEST_F(DiaryTest, DeletingALinkedAppointmentLeavesItsJobCardAsItWas)
+{
+    const auto id = add(at(3, 3, 9), at(3, 3, 10), QStringLiteral("C1"), QStringLiteral("Job"), QStringLiteral("123"));
+    db->execute(QStringLiteral("UPDATE JobCards SET AppointmentID = ? WHERE CompanyCode = '00'"), {Variant(id)});
+    const QString card = QStringLiteral("SELECT [Date] || '/' || AppointmentID FROM JobCards WHERE CompanyCode = '00'");
+    const QString before = text(card);
+    deleteAppointment(*db, id);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Appointments")).toLongLong(), 0);
+    EXPECT_EQ(text(card), before);
+    EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '00'")), vb::Date(2001, 3, 1));
 }
 
 // A failure between the appointment's and the job card's write (the program
