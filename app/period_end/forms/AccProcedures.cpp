@@ -17,6 +17,7 @@
 #include "shell/keys.h"
 
 #include "base/product.h"
+#include "base/tav_error.h"
 #include "ui/RecordsetModel.h"
 #include "ui/ControlEvents.h"
 #include "ui/FormRegistry.h"
@@ -333,10 +334,13 @@ void AccProcedures::CreditorsAging_Click() { runAgeing(false); }
 void AccProcedures::btnClosePreviousYear_Click()
 {
     const QString company = programState().CurrentCompanyCode;
-    // A failure shows its description under the program's title; the close's
-    // transaction has rolled back by then, so no entry of it remains.
+    // A failure shows its description (without the error's number) under the
+    // program's title; the close's transaction has rolled back by then, so no
+    // entry of it remains.
     auto failed = [](const std::exception &e) {
-        Msg::show(product::Title.toString(), QString::fromUtf8(e.what()), MsgIcon::None, MsgButtons::OK);
+        const auto *error = dynamic_cast<const TavError *>(&e);
+        Msg::show(product::Title.toString(), error ? error->description() : QString::fromUtf8(e.what()), MsgIcon::None,
+                  MsgButtons::OK);
     };
     try {
         if (auto refusal = yearEndCloseRefusal(*m_db, calendarService(), company)) {

@@ -42,16 +42,33 @@ TEST_F(DebtorCodeChangeTest, RenamesActAsOneSimultaneousChange)
             {"free target", {"A"}, {{"A", "Z"}}, {"Customer A=Z"}, {}},
             {"chain with the middle held", {"A", "B"}, {{"A", "B"}, {"B", "C"}}, {"Customer A=B", "Customer B=C"}, {}},
             {"swap", {"A", "B"}, {{"A", "B"}, {"B", "A"}}, {"Customer A=B", "Customer B=A"}, {}},
-            {"three-way rotation", {"A", "B", "C"}, {{"A", "B"}, {"B", "C"}, {"C", "A"}},
-             {"Customer A=B", "Customer B=C", "Customer C=A"}, {}},
+            {"three-way rotation",
+             {"A", "B", "C"},
+             {{"A", "B"}, {"B", "C"}, {"C", "A"}},
+             {"Customer A=B", "Customer B=C", "Customer C=A"},
+             {}},
             {"same code both sides", {"A"}, {{"A", "A"}}, {"Customer A=A"}, {}},
             // The row renaming the held code names it in other letters: it is
             // still the row that follows the parked customer.
-            {"chain with the held code typed in other letters", {"A", "B"}, {{"A", "B"}, {"b", "C"}},
-             {"Customer A=B", "Customer B=C"}, {}},
+            {"chain with the held code typed in other letters",
+             {"A", "B"},
+             {{"A", "B"}, {"b", "C"}},
+             {"Customer A=B", "Customer B=C"},
+             {}},
             {"a code changed in its letters only", {"A"}, {{"A", "a"}}, {"Customer A=a"}, {}},
-            {"held target without a rename of its own is parked", {"A", "B"}, {{"A", "B"}},
-             {"Customer A=B", "Customer B=yyyyy0"}, {"yyyyy0"}},
+            // Only the first row renaming the held code follows it onto the
+            // placeholder; the second still names the code, which by then is
+            // the first customer's.
+            {"two renames of the held code",
+             {"A", "B"},
+             {{"A", "B"}, {"B", "C"}, {"B", "D"}},
+             {"Customer A=D", "Customer B=C"},
+             {}},
+            {"held target without a rename of its own is parked",
+             {"A", "B"},
+             {{"A", "B"}},
+             {"Customer A=B", "Customer B=yyyyy0"},
+             {"yyyyy0"}},
     };
     for (const RenameCase &c : cases) {
         SCOPED_TRACE(c.name);

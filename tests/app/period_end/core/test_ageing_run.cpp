@@ -5,6 +5,8 @@
 #include "accounts/accounts_fixture.h"
 
 #include "period_end/core/AgeAccounts.h"
+#include "period_end/core/ProgressSink.h"
+#include "period_end/core/Recalculation.h"
 #include "period_end/core/YearEndClose.h"
 
 #include "base/tav_error.h"
@@ -418,6 +420,16 @@ protected:
                                 st.readText(8));
         return out.join(u'\n');
     }
+    // The ledger columns the close's entries fall in (the balance brought
+    // forward, the previous year's last period), account by account.
+    QString ledgerColumns()
+    {
+        return db
+                ->scalar(QStringLiteral("SELECT group_concat(CompanyCode || '/' || BranchCode || '/' || Code || ' ' || "
+                                        "Actual0 || ' ' || Year1Actual12, '|') FROM (SELECT * FROM GeneralLedger "
+                                        "ORDER BY CompanyCode, BranchCode, Code)"))
+                .toString();
+    }
     YearEndCloseResult close()
     {
         return CloseOffIncomeExpense(*db, calendarService(), QStringLiteral("00"), QStringLiteral("ANNA"));
@@ -433,6 +445,8 @@ TEST_F(YearEndCloseTest, IncomeAndExpenseGoToRetainedIncomeAndTheCloseSumsToNil)
     entry("00", "000", "2000", 999, 1);     // this year: stays
     entry("00", "000", "8000", 123, -2);    // balance sheet: stays
     entry("01", "000", "1000", -77, -2);    // another company: stays
+    const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
+    const QString ledgerBefore = ledgerColumns();
     const YearEndCloseResult r = close();
     ASSERT_FALSE(r.refusal.has_value());
     EXPECT_EQ(r.transferred, Currency::fromDouble(-850));
@@ -445,6 +459,16 @@ TEST_F(YearEndCloseTest, IncomeAndExpenseGoToRetainedIncomeAndTheCloseSumsToNil)
               Currency());
     EXPECT_TRUE(balancesTransferred(r.transferred).text.startsWith(QStringLiteral("Nett amount transferred to retained income ")));
     EXPECT_TRUE(balancesTransferred(r.transferred).text.contains(QStringLiteral("850.00")));
+    // The ledger accounts are left to the recalculation the clerk is sent to;
+    // once it has run, every account's columns agree with its entries (the
+    // close in the balance brought forward, not in the previous year).
+    EXPECT_EQ(ledgerColumns(), ledgerBefore);
+    for (const char *branch : {"000", "001"}) {
+        RecalcRange range;
+        range.branch = QString::fromLatin1(branch);
+        RecalcLedgerPeriodActuals(*db, QStringLiteral("00"), range, nullProgress());
+    }
+    EXPECT_TRUE(booksHold(*db, before));
 
     // A second close finds nothing to close.
     const YearEndCloseResult again = close();
