@@ -435,6 +435,54 @@ TEST_F(SerialRegisterFormTest, TheUnitJobCardSummaryShowsTheCardsInNumberOrderWi
     EXPECT_EQ(jobs->grid()->width(), gridWidth);
 }
 
+// The summary is as wide as its fields while the main window allows (a unit
+// without cards: the service-item column alone, 3500 wide, no rows); a unit
+// with more cards takes the main window's width less 500. Closing the unit
+// list closes the summary with it.
+TEST_F(SerialRegisterFormTest, TheSummaryIsAsWideAsItsCardsWithinTheMainWindowAndGoesWithTheUnitList)
+{
+    moveTo("00", "S1", "B7", "C001", "2024-02-01");
+    moveTo("00", "S2", "A1", "C001", "2024-02-01");
+    for (int n = 1; n <= 4; ++n) {
+        const QString no = QString::number(n);
+        db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, [Date]) VALUES ('00', '000', ?, "
+                    "'2020-01-15')",
+                    {no});
+        db->execute("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, UsedYesNo, "
+                    "Quantity) VALUES ('00', '000', ?, 'Filter', 1, 1)",
+                    {no});
+        db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', "
+                    "'000', 'B7', ?)",
+                    {no});
+    }
+    SalesAgents *units = unitsOf("C001");
+    ASSERT_EQ(units->model()->rowCount(), 2);
+    const int serialColumn = trailColumn(units->model(), "SerialNo");
+    ASSERT_GE(serialColumn, 0);
+    const auto summaryOf = [&](const char *serial) -> SalesAgents * {
+        for (int r = 0; r < units->model()->rowCount(); ++r)
+            if (units->model()->cellText(r, serialColumn).trimmed() == QLatin1String(serial))
+                units->grid()->setCurrentIndex(units->model()->index(r, serialColumn));
+        SerialNumberJobCards_Click(*units);
+        QApplication::processEvents();
+        return FormRegistry::global().find<SalesAgents>("UnitJobSummaryList");
+    };
+    SalesAgents *jobs = summaryOf("A1");
+    ASSERT_NE(jobs, nullptr);
+    EXPECT_EQ(jobs->caption(), "Jobs For Unit : S2 Serial Number : A1");
+    EXPECT_EQ(jobs->model()->columnCount(), 1);
+    EXPECT_EQ(jobs->model()->rowCount(), 0);
+    EXPECT_EQ(jobs->width(), twipsToPixels(3500));
+    // Five fields of 3500 are wider than the main window (9600 here).
+    jobs = summaryOf("B7");
+    ASSERT_NE(jobs, nullptr);
+    EXPECT_EQ(jobs->model()->columnCount(), 5);
+    EXPECT_EQ(jobs->width(), twipsToPixels(9600 - 500));
+    formWindow(units)->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(FormRegistry::global().isOpen("UnitJobSummaryList"));
+}
+
 TEST_F(SerialRegisterFormTest, PrintListOfUnitsAtCustomerPrintsTheCapturedCustomersUnitsOfTheCompany)
 {
     unit("01", "S1", "OTHERCO", "Other company");
