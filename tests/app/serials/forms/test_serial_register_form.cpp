@@ -483,6 +483,40 @@ TEST_F(SerialRegisterFormTest, TheSummaryIsAsWideAsItsCardsWithinTheMainWindowAn
     EXPECT_FALSE(FormRegistry::global().isOpen("UnitJobSummaryList"));
 }
 
+// The units report takes a unit by its last movement: to the customer, of
+// the current company, as an issue to the customer or to a job (or of no kind
+// named); the customer's branch only under strict branch control.
+TEST(CustomerUnitsSelection, KeepsToTheCustomerCompanyIssueKindsAndUnderStrictControlTheBranch)
+{
+    const AccountKey customer{"01", "002", "C001", 0};
+    struct Case {
+        const char *destination, *branch, *company;
+        Variant kind;
+        bool loose, strict;
+    } cases[] = {
+            {"C001", "002", "01", Variant("IssueToDebtor"), true, true},
+            {"C001", "002", "01", Variant("IssueToJob"), true, true},
+            {"C001", "002", "01", Variant(""), true, true},
+            {"C001", "002", "01", Variant::null(), true, true},
+            {"C001", "003", "01", Variant("IssueToDebtor"), true, false},  // another branch
+            {"C001", "002", "00", Variant("IssueToDebtor"), false, false}, // another company
+            {"C002", "002", "01", Variant("IssueToDebtor"), false, false}, // another customer
+            {"C001", "002", "01", Variant("IssueToSupplier"), false, false},
+    };
+    for (const Case &c : cases) {
+        const auto row = [&](const QString &column) -> Variant {
+            if (column == QLatin1String("Destination")) return Variant(c.destination);
+            if (column == QLatin1String("BranchCode")) return Variant(c.branch);
+            if (column == QLatin1String("CompanyCode")) return Variant(c.company);
+            if (column == QLatin1String("DestinationType")) return c.kind;
+            return Variant::null();
+        };
+        const QString name = QStringLiteral("%1/%2/%3/%4").arg(c.destination, c.branch, c.company, c.kind.toText());
+        EXPECT_EQ(customerUnitsSelection(customer, false).matches(row), c.loose) << name.toStdString();
+        EXPECT_EQ(customerUnitsSelection(customer, true).matches(row), c.strict) << name.toStdString();
+    }
+}
+
 TEST_F(SerialRegisterFormTest, PrintListOfUnitsAtCustomerPrintsTheCapturedCustomersUnitsOfTheCompany)
 {
     unit("01", "S1", "OTHERCO", "Other company");
