@@ -76,6 +76,9 @@ const Exemption kCompanyScopeAllowlist[] = {
          "the roll-over renumbers the clearing periods of the file with its one calendar"},
         {"app/shell/core/financial_year.cpp", "UPDATE DrsTrans SET PeriodCleared = PeriodCleared - 12",
          "the roll-over renumbers the clearing periods of the file with its one calendar"},
+        {"app/period_end/core/CalendarFlags.cpp", "UPDATE FinancialCalendar SET {sqlName(module)} = ? WHERE ID = ?",
+         "a period closed or opened for a module in the file's one calendar: the row the routine procedures grid "
+         "shows, by its ID, whichever company of the file made it"},
         {"app/picklists/core/list_sources.cpp", "SELECT PeriodEndDate FROM FinancialCalendar WHERE Period = ?",
          "the calendar of the file: a reconciliation period's dates are read by its number"},
         {"app/stock/core/StockTakes.cpp", "SELECT DISTINCT StockTakeID FROM StockTake",

@@ -17,8 +17,10 @@ class Database;
 inline const QString kCalendarModules[4] = {QStringLiteral("Debtors"), QStringLiteral("Creditors"),
                                             QStringLiteral("GeneralLedger"), QStringLiteral("Stock")};
 
-// Toggles the module's flag of the company's calendar row rowId: an open (or
-// Null) flag closes, a closed one opens. Returns whether the period is now
-// open; none when the calendar no longer has that row.
-std::optional<bool> togglePeriodFlag(Database &db, CalendarService &calendar, const QString &company,
-                                     std::int64_t rowId, const QString &module);
+// Toggles the module's flag of the calendar row rowId: an open (or Null) flag
+// closes, a closed one opens. The company file keeps one calendar, whichever
+// company of the file made it, so every company of the file toggles the same
+// rows. Returns whether the period is now open; none when the calendar no
+// longer has that row.
+std::optional<bool> togglePeriodFlag(Database &db, CalendarService &calendar, std::int64_t rowId,
+                                     const QString &module);

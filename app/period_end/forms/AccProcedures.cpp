@@ -221,8 +221,7 @@ void AccProcedures::toggleCell(int row, int column)
     // since given its period number to another month.
     const std::int64_t rowId = cell->data(kRowIdRole).toLongLong();
     try {
-        togglePeriodFlag(*m_db, calendarService(), programState().CurrentCompanyCode, rowId,
-                         kCalendarModules[column - 1]);
+        togglePeriodFlag(*m_db, calendarService(), rowId, kCalendarModules[column - 1]);
     } catch (const std::exception &e) {
         Msg::show(QString(), QString::fromUtf8(e.what()));
     }

@@ -21,45 +21,48 @@ UnitJobTable unitJobCards(Database &db, const QString &company, const QString &s
 {
     const Binds binds{company, serial.trimmed()};
     UnitJobTable out;
+    // The cards linked to the unit that have lines, each once, by the value of
+    // their number and then as stored: the number is kept as typed, so "7" and
+    // "007" are two cards and keep a column each.
+    std::vector<Variant> numbers;
+    Statement st(db, QStringLiteral("SELECT DISTINCT j.JobCardNo, j.[Date] FROM JobCards AS j JOIN SerialNumberJobs "
+                                    "AS l ON l.CompanyCode = j.CompanyCode AND l.JobCardNo = j.JobCardNo WHERE "
+                                    "j.CompanyCode = ?1 AND l.SerialNo = ?2 AND EXISTS (SELECT 1 FROM JobCardItems AS "
+                                    "i WHERE i.CompanyCode = j.CompanyCode AND i.JobCardNo = j.JobCardNo) ORDER BY "
+                                    "CAST(j.JobCardNo AS INTEGER), j.JobCardNo"));
+    st.bindAll(binds);
+    while (st.step()) {
+        UnitJobColumn c;
+        c.number = st.value(0).toText().trimmed();
+        // The caption: the card's number as stored and its date.
+        vb::Date d;
+        const QString date = vb::Date::fromIso(st.value(1).toText(), d)
+                                     ? vb::Format(Variant(d), QStringLiteral("Short Date"))
+                                     : QString();
+        c.caption = c.number + QStringLiteral(" :") + date;
+        c.field = QStringLiteral("Card%1").arg(out.columns.size() + 1);
+        numbers.push_back(st.value(0));
+        out.columns.push_back(c);
+    }
     PivotSpec spec;
     spec.rowKeys = {QStringLiteral("ServiceItem")};
     spec.columnKey = QStringLiteral("CardNumber");
     spec.value = QStringLiteral("Expr1");
     spec.aggregate = PivotAggregate::Min;
+    spec.fixedColumns = numbers;
     // A line's cell: its used flag, comments and quantity (whole quantities without decimals).
     out.table = pivot(
             db,
             QStringLiteral(
-                    "SELECT DISTINCT COALESCE(i.Description, '') AS ServiceItem, CAST(j.JobCardNo AS INTEGER) AS "
-                    "CardNumber, 'Used:' || CASE WHEN i.UsedYesNo <> 0 THEN 'Yes' ELSE 'No' END || ' ' || "
+                    "SELECT DISTINCT COALESCE(i.Description, '') AS ServiceItem, j.JobCardNo AS CardNumber, "
+                    "'Used:' || CASE WHEN i.UsedYesNo <> 0 THEN 'Yes' ELSE 'No' END || ' ' || "
                     "COALESCE(i.Comments, '') || ' Qty:' || CASE WHEN i.Quantity = CAST(i.Quantity AS INTEGER) THEN "
                     "CAST(CAST(i.Quantity AS INTEGER) AS TEXT) ELSE CAST(i.Quantity AS TEXT) END AS Expr1 FROM "
                     "JobCardItems AS i JOIN (SELECT DISTINCT c.CompanyCode, c.JobCardNo FROM JobCards AS c JOIN "
                     "SerialNumberJobs AS l ON l.CompanyCode = c.CompanyCode AND l.JobCardNo = c.JobCardNo WHERE "
                     "c.CompanyCode = ?1 AND l.SerialNo = ?2) AS j ON i.CompanyCode = j.CompanyCode AND i.JobCardNo = "
-                    "j.JobCardNo WHERE i.CompanyCode = ?1 ORDER BY ServiceItem, CardNumber"),
+                    "j.JobCardNo WHERE i.CompanyCode = ?1 ORDER BY ServiceItem"),
             binds, spec);
-    // The captions: the card's number as stored and its date.
-    std::map<qint64, UnitJobColumn> byNumber;
-    Statement st(db, QStringLiteral("SELECT CAST(j.JobCardNo AS INTEGER), j.JobCardNo, j.[Date] FROM JobCards AS j JOIN "
-                                    "SerialNumberJobs AS l ON l.CompanyCode = j.CompanyCode AND l.JobCardNo = "
-                                    "j.JobCardNo WHERE j.CompanyCode = ?1 AND l.SerialNo = ?2"));
-    st.bindAll(binds);
-    while (st.step()) {
-        UnitJobColumn c;
-        c.number = st.value(1).toText().trimmed();
-        vb::Date d;
-        const QString date = vb::Date::fromIso(st.value(2).toText(), d)
-                                     ? vb::Format(Variant(d), QStringLiteral("Short Date"))
-                                     : QString();
-        c.caption = c.number + QStringLiteral(" :") + date;
-        byNumber.emplace(st.value(0).toLongLong(), c);
-    }
-    for (const Variant &key : out.table.columns) {
-        const auto it = byNumber.find(key.toLongLong());
-        out.columns.push_back(it != byNumber.end() ? it->second : UnitJobColumn{key.toText(), key.toText() + " :"});
-    }
-    for (size_t c = 0; c < out.columns.size(); ++c) out.columns[c].field = QStringLiteral("Card%1").arg(c + 1);
     return out;
 }
 

@@ -16,8 +16,9 @@ class Database;
 QStringList customerUnitSerials(Database &db, const QString &company, const QString &customerCode);
 
 // The job cards of a unit side by side: one row per service item (the item's
-// description, ascending), one column per job card linked to the unit's
-// serial number (ascending by number), each cell "Used:Yes|No <comments>
+// description, ascending), one column per job card with lines linked to the
+// unit's serial number (ascending by the number's value, then as stored: the
+// number is kept as typed, so "7" and "007" are two cards), each cell "Used:Yes|No <comments>
 // Qty:<quantity>" of the card's line for the item. Lines are joined to their
 // card on company and number.
 struct UnitJobColumn {

@@ -58,7 +58,7 @@ TEST_F(PeriodEndPostingTest, AClosedPeriodRefusesPostingsUntilOpenedAgain)
         const auto period4 = static_cast<std::int64_t>(
                 number(QStringLiteral("SELECT ID FROM FinancialCalendar WHERE CompanyCode = '00' AND Period = 4")));
 
-        EXPECT_EQ(togglePeriodFlag(*db, calendar, QStringLiteral("00"), period4, module), std::optional<bool>(false));
+        EXPECT_EQ(togglePeriodFlag(*db, calendar, period4, module), std::optional<bool>(false));
         EXPECT_EQ(number(QStringLiteral("SELECT %1 FROM FinancialCalendar WHERE CompanyCode = '00' AND Period = 4")
                                  .arg(module)),
                   0.0);
@@ -71,7 +71,7 @@ TEST_F(PeriodEndPostingTest, AClosedPeriodRefusesPostingsUntilOpenedAgain)
         EXPECT_FALSE(r.posted());
         EXPECT_EQ(posting::dumpAll(*db), before);
 
-        EXPECT_EQ(togglePeriodFlag(*db, calendar, QStringLiteral("00"), period4, module), std::optional<bool>(true));
+        EXPECT_EQ(togglePeriodFlag(*db, calendar, period4, module), std::optional<bool>(true));
         EXPECT_FALSE(checkOf().refused());
         if (c.customer)
             PostingTest::postOk(doc);

@@ -13,6 +13,7 @@
 #include "picklists/core/list_kinds.h"
 #include "picklists/forms/ListOpeners.h"
 
+#include "shell/core/program_state.h"
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
 
@@ -170,6 +171,29 @@ TEST_F(AccProceduresTest, DoubleClickOnAHeadingTogglesTheCellCurrentBefore)
     EXPECT_EQ(flag("Stock", 6), 0);
 
     closeArea();
+}
+
+// The company file keeps one financial calendar, whichever company of the
+// file made it: a clerk of another company of the file sees it in the grid,
+// and a double click closes and opens its periods as it does for the first.
+TEST_F(AccProceduresTest, AClerkOfAnotherCompanyOfTheFileTogglesTheFilesCalendar)
+{
+    ASSERT_EQ(
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM FinancialCalendar WHERE CompanyCode <> '00'")).toLongLong(),
+            0);
+    const QString company = programState().CurrentCompanyCode;
+    programState().CurrentCompanyCode = QStringLiteral("01");
+    openArea();
+    AccProcedures *w = AccProcedures::open();
+    auto *grid = w->findChild<QTableWidget *>(QStringLiteral("Grid1"));
+    ASSERT_GT(grid->rowCount(), 2);
+    emit grid->cellDoubleClicked(1, 3);
+    EXPECT_EQ(flag("GeneralLedger", 2), 0);
+    EXPECT_EQ(grid->item(1, 3)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("closed"));
+    emit grid->cellDoubleClicked(1, 3);
+    EXPECT_NE(flag("GeneralLedger", 2), 0); // open again
+    closeArea();
+    programState().CurrentCompanyCode = company;
 }
 
 // The same with the clerk's own mouse: a press, release and double click on

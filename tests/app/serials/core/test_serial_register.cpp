@@ -319,11 +319,11 @@ TEST_F(SerialRegisterTest, TheJobCardCrossTableHasOneColumnPerCardInNumberOrderA
     EXPECT_EQ(t.columns[1].caption, "12 :" + shortDate(2020, 7, 15));
     ASSERT_EQ(t.table.rows.size(), 2u);
     EXPECT_EQ(t.table.rows[0].keys[0].toText(), "Filter");
-    EXPECT_EQ(t.table.cell(0, Variant(7)).toText(), "Used:Yes changed Qty:2");
-    EXPECT_EQ(t.table.cell(0, Variant(12)).toText(), "Used:No ok Qty:1");
+    EXPECT_EQ(t.table.cell(0, Variant(QStringLiteral("7"))).toText(), "Used:Yes changed Qty:2");
+    EXPECT_EQ(t.table.cell(0, Variant(QStringLiteral("12"))).toText(), "Used:No ok Qty:1");
     EXPECT_EQ(t.table.rows[1].keys[0].toText(), "Oil");
-    EXPECT_EQ(t.table.cell(1, Variant(7)).toText(), "Used:No  Qty:1.5");
-    EXPECT_TRUE(t.table.cell(1, Variant(12)).isNull());
+    EXPECT_EQ(t.table.cell(1, Variant(QStringLiteral("7"))).toText(), "Used:No  Qty:1.5");
+    EXPECT_TRUE(t.table.cell(1, Variant(QStringLiteral("12"))).isNull());
 
     // As a list: the service item and one field per card.
     const UnitJobQuery q = unitJobCardsQuery(t);
@@ -339,6 +339,30 @@ TEST_F(SerialRegisterTest, TheJobCardCrossTableHasOneColumnPerCardInNumberOrderA
     EXPECT_EQ(rows(none.sql, none.binds), Rows());
     Statement empty(*db, none.sql);
     EXPECT_EQ(empty.columnCount(), 1);
+}
+
+// Job card numbers are digits kept as typed, so "7" and "007" are two cards:
+// a unit linked to both shows both, each with its own lines, numbers first
+// by value.
+TEST_F(SerialRegisterTest, TwoCardsWhoseNumbersHaveTheSameValueKeepAColumnEach)
+{
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, [Date]) VALUES ('00', '000', '7', "
+                "'2020-01-15'), ('00', '000', '007', '2020-05-15'), ('00', '000', '12', '2020-07-15')");
+    db->execute("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, UsedYesNo, Comments, "
+                "Quantity) VALUES ('00', '000', '7', 'Filter', 1, 'first', 1), ('00', '000', '007', 'Filter', 0, "
+                "'second', 2), ('00', '000', '12', 'Filter', 0, 'third', 3)");
+    db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', '000', "
+                "'SN', '7'), ('00', '000', 'SN', '007'), ('00', '000', 'SN', '12')");
+
+    const UnitJobTable t = unitJobCards(*db, "00", "SN");
+    ASSERT_EQ(t.columns.size(), 3u);
+    EXPECT_EQ(t.columns[0].number, "007");
+    EXPECT_EQ(t.columns[0].caption, "007 :" + shortDate(2020, 5, 15));
+    EXPECT_EQ(t.columns[1].number, "7");
+    EXPECT_EQ(t.columns[1].caption, "7 :" + shortDate(2020, 1, 15));
+    EXPECT_EQ(t.columns[2].number, "12");
+    const UnitJobQuery q = unitJobCardsQuery(t);
+    EXPECT_EQ(rows(q.sql, q.binds), Rows({"Filter|Used:No second Qty:2|Used:Yes first Qty:1|Used:No third Qty:3"}));
 }
 
 } // namespace

@@ -435,6 +435,88 @@ TEST_F(SerialRegisterFormTest, TheUnitJobCardSummaryShowsTheCardsInNumberOrderWi
     EXPECT_EQ(jobs->grid()->width(), gridWidth);
 }
 
+// The summary is as wide as its fields while the main window allows (a unit
+// without cards: the service-item column alone, 3500 wide, no rows); a unit
+// with more cards takes the main window's width less 500. Closing the unit
+// list closes the summary with it.
+TEST_F(SerialRegisterFormTest, TheSummaryIsAsWideAsItsCardsWithinTheMainWindowAndGoesWithTheUnitList)
+{
+    moveTo("00", "S1", "B7", "C001", "2024-02-01");
+    moveTo("00", "S2", "A1", "C001", "2024-02-01");
+    for (int n = 1; n <= 4; ++n) {
+        const QString no = QString::number(n);
+        db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, [Date]) VALUES ('00', '000', ?, "
+                    "'2020-01-15')",
+                    {no});
+        db->execute("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, UsedYesNo, "
+                    "Quantity) VALUES ('00', '000', ?, 'Filter', 1, 1)",
+                    {no});
+        db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', "
+                    "'000', 'B7', ?)",
+                    {no});
+    }
+    SalesAgents *units = unitsOf("C001");
+    ASSERT_EQ(units->model()->rowCount(), 2);
+    const int serialColumn = trailColumn(units->model(), "SerialNo");
+    ASSERT_GE(serialColumn, 0);
+    const auto summaryOf = [&](const char *serial) -> SalesAgents * {
+        for (int r = 0; r < units->model()->rowCount(); ++r)
+            if (units->model()->cellText(r, serialColumn).trimmed() == QLatin1String(serial))
+                units->grid()->setCurrentIndex(units->model()->index(r, serialColumn));
+        SerialNumberJobCards_Click(*units);
+        QApplication::processEvents();
+        return FormRegistry::global().find<SalesAgents>("UnitJobSummaryList");
+    };
+    SalesAgents *jobs = summaryOf("A1");
+    ASSERT_NE(jobs, nullptr);
+    EXPECT_EQ(jobs->caption(), "Jobs For Unit : S2 Serial Number : A1");
+    EXPECT_EQ(jobs->model()->columnCount(), 1);
+    EXPECT_EQ(jobs->model()->rowCount(), 0);
+    EXPECT_EQ(jobs->width(), twipsToPixels(3500));
+    // Five fields of 3500 are wider than the main window (9600 here).
+    jobs = summaryOf("B7");
+    ASSERT_NE(jobs, nullptr);
+    EXPECT_EQ(jobs->model()->columnCount(), 5);
+    EXPECT_EQ(jobs->width(), twipsToPixels(9600 - 500));
+    formWindow(units)->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(FormRegistry::global().isOpen("UnitJobSummaryList"));
+}
+
+// The units report takes a unit by its last movement: to the customer, of
+// the current company, as an issue to the customer or to a job (or of no kind
+// named); the customer's branch only under strict branch control.
+TEST(CustomerUnitsSelection, KeepsToTheCustomerCompanyIssueKindsAndUnderStrictControlTheBranch)
+{
+    const AccountKey customer{"01", "002", "C001", 0};
+    struct Case {
+        const char *destination, *branch, *company;
+        Variant kind;
+        bool loose, strict;
+    } cases[] = {
+            {"C001", "002", "01", Variant("IssueToDebtor"), true, true},
+            {"C001", "002", "01", Variant("IssueToJob"), true, true},
+            {"C001", "002", "01", Variant(""), true, true},
+            {"C001", "002", "01", Variant::null(), true, true},
+            {"C001", "003", "01", Variant("IssueToDebtor"), true, false},  // another branch
+            {"C001", "002", "00", Variant("IssueToDebtor"), false, false}, // another company
+            {"C002", "002", "01", Variant("IssueToDebtor"), false, false}, // another customer
+            {"C001", "002", "01", Variant("IssueToSupplier"), false, false},
+    };
+    for (const Case &c : cases) {
+        const auto row = [&](const QString &column) -> Variant {
+            if (column == QLatin1String("Destination")) return Variant(c.destination);
+            if (column == QLatin1String("BranchCode")) return Variant(c.branch);
+            if (column == QLatin1String("CompanyCode")) return Variant(c.company);
+            if (column == QLatin1String("DestinationType")) return c.kind;
+            return Variant::null();
+        };
+        const QString name = QStringLiteral("%1/%2/%3/%4").arg(c.destination, c.branch, c.company, c.kind.toText());
+        EXPECT_EQ(customerUnitsSelection(customer, false).matches(row), c.loose) << name.toStdString();
+        EXPECT_EQ(customerUnitsSelection(customer, true).matches(row), c.strict) << name.toStdString();
+    }
+}
+
 TEST_F(SerialRegisterFormTest, PrintListOfUnitsAtCustomerPrintsTheCapturedCustomersUnitsOfTheCompany)
 {
     unit("01", "S1", "OTHERCO", "Other company");
