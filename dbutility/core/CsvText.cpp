@@ -63,7 +63,8 @@ std::vector<QStringList> parseCsvRecords(const QString &text)
     QStringList record;
     QString field;
     bool inQuotes = false;
-    bool anything = false; // the current record has begun
+    bool anything = false;  // the current record has begun
+    bool fieldStart = true; // nothing of the current field read yet
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
@@ -80,13 +81,18 @@ std::vector<QStringList> parseCsvRecords(const QString &text)
             }
             continue;
         }
-        if (c == QLatin1Char('"')) {
+        // A quote opens a quoted text only at the start of a field; inside
+        // one that began otherwise (an inch mark: 12" pipe) it is a character
+        // of the field, so it cannot swallow the commas and lines after it.
+        if (c == QLatin1Char('"') && fieldStart) {
             inQuotes = true;
             anything = true;
+            fieldStart = false;
         } else if (c == QLatin1Char(',')) {
             record << field;
             field.clear();
             anything = true;
+            fieldStart = true;
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
             if (!anything) continue; // an empty line holds no record
@@ -95,9 +101,11 @@ std::vector<QStringList> parseCsvRecords(const QString &text)
             record.clear();
             field.clear();
             anything = false;
+            fieldStart = true;
         } else {
             field += c;
             anything = true;
+            fieldStart = false;
         }
     }
     if (anything) {

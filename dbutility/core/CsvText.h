@@ -8,8 +8,9 @@
 // break, which quotes it too. Inside quotes every quote is doubled. Lines end
 // with CR LF.
 //
-// Reading: fields split at commas outside quotes; a quoted field may hold
-// commas, doubled quotes and line breaks; records end at CR LF or LF. A
+// Reading: fields split at commas outside quotes; a field that starts with a
+// quote may hold commas, doubled quotes and line breaks (a quote further on in
+// a field is a character of it); records end at CR LF or LF. A
 // record's list holds only the fields it has: a short line gives a shorter
 // list (a missing field is not an empty one).
 

@@ -252,11 +252,19 @@ ImportSource readTextImportSource(const QString &path)
     QFile file(path);
     if (!file.exists()) throw TavError(53, errorDescription(53), path);
     if (!file.open(QIODevice::ReadOnly)) throw TavError(75, errorDescription(75), path);
-    const std::vector<QStringList> records = parseCsvRecords(csvFileText(file.readAll()));
+    const QString text = csvFileText(file.readAll());
+    const std::vector<QStringList> records = parseCsvRecords(text);
     ImportSource source;
-    if (records.empty()) return source;
-    source.fields = records.front();
-    for (std::size_t i = 1; i < records.size(); ++i) {
+    // The first line names the fields, even when it is blank (one field
+    // without a name): the record under it is data, never taken for the names.
+    const bool blankFirstLine = text.startsWith(QLatin1Char('\r')) || text.startsWith(QLatin1Char('\n'));
+    if (blankFirstLine)
+        source.fields = QStringList{QString()};
+    else if (records.empty())
+        return source;
+    else
+        source.fields = records.front();
+    for (std::size_t i = blankFirstLine ? 0 : 1; i < records.size(); ++i) {
         std::vector<Variant> record;
         for (const QString &text : records[i]) record.emplace_back(text);
         source.records.push_back(std::move(record));

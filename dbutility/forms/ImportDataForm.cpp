@@ -202,7 +202,9 @@ void ImportDataForm::importAsSpecified()
         const QString target = m_combos[size_t(k)]->currentText().trimmed();
         if (target != kDontImport) columns.push_back({k, target});
     }
-    if (inconsistentRecords(m_source) > 0)
+    // One warning for each record with too many fields, shown before the
+    // import begins so that no box stands open inside its transaction.
+    for (int i = inconsistentRecords(m_source); i > 0; --i)
         Msg::show(QStringLiteral("Data Source Inconsistency"),
                   QStringLiteral("The source file for the data to be imported is not consistent!\nThe number of fields "
                                  "is not the same for all records - check the resulting data that has been imported!"),

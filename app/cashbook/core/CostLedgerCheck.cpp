@@ -51,6 +51,12 @@ std::optional<MsgRequest> checkCostLedgerBalance(Database &db, const CashBookEnt
     return checkCostLedgerLines(db, user, entry.docKey(), costLedgerLines(db, entry, company));
 }
 
+std::optional<CostLedgerImbalance> costLedgerImbalance(Database &db, const CashBookEntry &entry, const QString &company,
+                                                       const QString &user)
+{
+    return costLedgerImbalance(db, user, entry.docKey(), costLedgerLines(db, entry, company));
+}
+
 int dropStaleCostLedgerRows(Database &db, const CashBookEntry &entry, int lineItem, const QString &company,
                             const QString &user)
 {

@@ -23,6 +23,9 @@ std::vector<CostLedgerDocLine> costLedgerLines(Database &db, const CashBookEntry
 
 std::optional<MsgRequest> checkCostLedgerBalance(Database &db, const CashBookEntry &entry, const QString &company,
                                                  const QString &user);
+// The same with the number of the line that does not add up.
+std::optional<CostLedgerImbalance> costLedgerImbalance(Database &db, const CashBookEntry &entry, const QString &company,
+                                                       const QString &user);
 
 // Storing a line: its analysis rows under another account, branch or
 // cost-ledger code than the line now has are deleted (a line whose account

@@ -1017,15 +1017,18 @@ void CashBook::refreshGrid()
     // The totals are the grid's lines added up down to the last line's
     // credit, which is left the current cell; the grid stays scrolled where
     // the clerk left it.
-    if (lines > 0) {
-        QScrollBar *down = m_grid->verticalScrollBar();
-        QScrollBar *across = m_grid->horizontalScrollBar();
-        const int top = down->value();
-        const int left = across->value();
-        m_grid->setCurrentCell(lines - 1, ColCredit);
-        down->setValue(top);
-        across->setValue(left);
-    }
+    if (lines > 0) setCurrentCellInPlace(lines - 1, ColCredit);
+}
+
+void CashBook::setCurrentCellInPlace(int row, int column)
+{
+    QScrollBar *down = m_grid->verticalScrollBar();
+    QScrollBar *across = m_grid->horizontalScrollBar();
+    const int top = down->value();
+    const int left = across->value();
+    m_grid->setCurrentCell(row, column);
+    down->setValue(top);
+    across->setValue(left);
 }
 
 void CashBook::Grid1_DblClick(int row)
@@ -1140,8 +1143,12 @@ void CashBook::Accept_Click()
         Msg::show(CashBookMessages::entryDoesNotBalance());
         return;
     }
-    if (const auto imbalance = checkCostLedgerBalance(*m_db, m_entry, m_company, userName())) {
-        Msg::show(*imbalance);
+    // The check reads the lines down to the first whose analysis does not add
+    // up, whose credit cell it leaves current: the clerk stands on the line
+    // the message names.
+    if (const auto imbalance = costLedgerImbalance(*m_db, m_entry, m_company, userName())) {
+        setCurrentCellInPlace(imbalance->lineItem - 1, ColCredit);
+        Msg::show(imbalance->message);
         return;
     }
     if (m_entry.isEmpty()) {

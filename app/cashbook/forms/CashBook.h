@@ -127,6 +127,8 @@ private:
     // Closes the allocation, VAT analysis and cost-ledger capture of a line of this entry.
     void closeLineWindows();
     void refreshGrid();
+    // Makes the cell current and leaves the grid scrolled where it was.
+    void setCurrentCellInPlace(int row, int column);
     void clearLineFields();
     QString debtorsControl() const;
     QString creditorsControl() const;

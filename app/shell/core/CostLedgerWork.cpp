@@ -37,8 +37,8 @@ MsgRequest costLedgerImbalanceMessage(const QString &ledgerCode, const Currency 
             MsgIcon::Exclamation, MsgButtons::OK};
 }
 
-std::optional<MsgRequest> checkCostLedgerLines(Database &db, const QString &user, const QString &docKey,
-                                               const std::vector<CostLedgerDocLine> &lines)
+std::optional<CostLedgerImbalance> costLedgerImbalance(Database &db, const QString &user, const QString &docKey,
+                                                       const std::vector<CostLedgerDocLine> &lines)
 {
     for (const CostLedgerDocLine &line : lines) {
         const Variant sum = db.scalar(QStringLiteral("SELECT money_sum(Amount) FROM CostLedgerTransTmp WHERE [User] = ? "
@@ -48,9 +48,17 @@ std::optional<MsgRequest> checkCostLedgerLines(Database &db, const QString &user
         // No rows sum to Null: nothing allocated.
         const Currency allocated = sum.isNull() ? Currency() : sum.toCurrency();
         if ((allocated - line.amount).abs() > kTolerance)
-            return costLedgerImbalanceMessage(line.ledgerCode.trimmed(), line.amount, line.costLedgerCode.trimmed(),
-                                              allocated);
+            return CostLedgerImbalance{line.lineItem,
+                                       costLedgerImbalanceMessage(line.ledgerCode.trimmed(), line.amount,
+                                                                  line.costLedgerCode.trimmed(), allocated)};
     }
+    return std::nullopt;
+}
+
+std::optional<MsgRequest> checkCostLedgerLines(Database &db, const QString &user, const QString &docKey,
+                                               const std::vector<CostLedgerDocLine> &lines)
+{
+    if (auto imbalance = costLedgerImbalance(db, user, docKey, lines)) return std::move(imbalance->message);
     return std::nullopt;
 }
 

@@ -37,10 +37,18 @@ struct CostLedgerDocLine {
 MsgRequest costLedgerImbalanceMessage(const QString &ledgerCode, const Currency &ledgerAmount,
                                       const QString &costLedgerCode, const Currency &allocated);
 
+// The first line whose rows do not add up, and its imbalance message.
+struct CostLedgerImbalance {
+    int lineItem = 0;
+    MsgRequest message;
+};
+
 // The rows of each line (the user's, of the document) must add up to the
 // line's amount to within 0.01. The first line that does not gives the
-// imbalance message (no rows at all count as 0); every line passing, none.
-// Reads only.
+// imbalance (no rows at all count as 0); every line passing, none. Reads only.
+std::optional<CostLedgerImbalance> costLedgerImbalance(Database &db, const QString &user, const QString &docKey,
+                                                       const std::vector<CostLedgerDocLine> &lines);
+// The same, its message alone.
 std::optional<MsgRequest> checkCostLedgerLines(Database &db, const QString &user, const QString &docKey,
                                                const std::vector<CostLedgerDocLine> &lines);
 

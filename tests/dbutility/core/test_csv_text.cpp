@@ -37,6 +37,9 @@ TEST(CsvText, RecordsSplitAsRfc4180)
     EXPECT_EQ(records[2], (QStringList{"last", "multi\nline", ""}));
     EXPECT_EQ(records[3], QStringList{"short"});
     EXPECT_TRUE(parseCsvRecords(QString()).empty());
+    // A quote opens a quoted text only at the start of a field.
+    EXPECT_EQ(parseCsvRecords(QStringLiteral("12\" pipe,a\"b\"c,\"q\"x\nnext")),
+              (std::vector<QStringList>{{"12\" pipe", "a\"b\"c", "qx"}, {"next"}}));
 }
 
 class QueryExportTest : public CompanyFileTest {};

@@ -234,6 +234,32 @@ TEST_F(ImportDataTest, TextFilesInUtf8OrTheWindowsCodePageKeepTheirLetters)
     }
 }
 
+// An inch mark or a quote inside a field that does not start with one is a
+// character of the field, not the start of a quoted text that would swallow
+// the lines after it; the first line is the field list even when it is blank,
+// so the record under it is imported.
+TEST_F(ImportDataTest, LiteralQuotesAndABlankFirstLineKeepEveryRecord)
+{
+    const QString inches = writeFile(QStringLiteral("inches.csv"), "Name,Qty\r\n12\" pipe,5\r\nNut,10\r\n");
+    ImportSource source = readTextImportSource(inches);
+    ASSERT_EQ(source.records.size(), 2u);
+    EXPECT_EQ(importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}),
+                            [](const QString &text) {
+                                ADD_FAILURE() << text.toStdString();
+                                return false;
+                            })
+                      .imported,
+              2);
+    EXPECT_EQ(rows(), (QStringList{"12\" pipe|5|<null>|<null>|<null>|False", "Nut|10|<null>|<null>|<null>|False"}));
+
+    db->execute(QStringLiteral("DELETE FROM Target"));
+    source = readTextImportSource(writeFile(QStringLiteral("blank.csv"), "\r\nBolt,2\r\nNut,3\r\n"));
+    EXPECT_EQ(source.fields, QStringList{QString()});
+    ASSERT_EQ(source.records.size(), 2u);
+    importRecords(*db, QStringLiteral("Target"), source, mapped({"Name"}), [](const QString &) { return false; });
+    EXPECT_EQ(rows(), (QStringList{"Bolt|<null>|<null>|<null>|<null>|False", "Nut|<null>|<null>|<null>|<null>|False"}));
+}
+
 TEST_F(ImportDataTest, MappingErrorsAndInconsistentRecords)
 {
     const QString path = writeFile(QStringLiteral("in.csv"), "a,b\n1,2\n1,2,3\n1,2,3,4\n1\n");

@@ -210,6 +210,30 @@ TEST_F(ImportDataFormTest, AFileRemovedAfterTheLayoutImportsNothing)
     EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
 }
 
+// Every record with more fields than the first line's, plus one, is warned
+// about, one box each; the import goes on with the fields it maps and the
+// window closes when it is done.
+TEST_F(ImportDataFormTest, EachInconsistentRecordIsWarnedAboutAndTheImportGoesOn)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    window->show();
+    choose(writeFile("Part,Count\nA1,1,x,y\nA2,2\nA3,3,x\nA4,4,x,y,z\n"));
+    window->targetCombo(0)->setEditText(QStringLiteral("Code"));
+    window->targetCombo(1)->setEditText(QStringLiteral("Qty"));
+    const ExpectedBox warning{QStringLiteral("Data Source Inconsistency"), vbOK,
+                              QStringLiteral("The source file for the data to be imported is not consistent!\nThe "
+                                             "number of fields is not the same for all records - check the resulting "
+                                             "data that has been imported!"),
+                              MsgIcon::Exclamation};
+    msg.expect(warning);
+    msg.expect(warning);
+    msg.expect({QStringLiteral("Import Complete"), vbOK, QStringLiteral("Import Complete!"), MsgIcon::Information});
+    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), (QStringList{"A1", "A2", "A3", "A4"}));
+    EXPECT_FALSE(window->isVisible());
+}
+
 // Import As Specified before any file is chosen says so, and imports nothing.
 TEST_F(ImportDataFormTest, ImportBeforeAnyFileIsChosenSaysSo)
 {

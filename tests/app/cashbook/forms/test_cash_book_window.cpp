@@ -337,6 +337,46 @@ TEST_F(CashBookWindowTest, AStoredLineLeavesTheLastLinesCreditCellCurrentWithout
     EXPECT_TRUE(msg.done());
 }
 
+// Accept's cost-ledger check walks the lines down to the first one whose
+// analysis does not add up; that line's credit cell is left current, so the
+// clerk stands on the line the imbalance message names.
+TEST_F(CashBookWindowTest, TheCostLedgerImbalanceLeavesItsLineCurrent)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openJournalDated();
+    typeLine(f, QStringLiteral("8400"), QString(), "", "40");
+    typeLine(f, QStringLiteral("5000"), QString(), "30", "");
+    typeLine(f, QStringLiteral("4610"), QString(), "10", "");
+    ASSERT_EQ(f->entry().lineCount(), 3);
+    QTableWidget *g = f->grid();
+    EXPECT_EQ(g->currentRow(), 2);
+    const auto imbalance = [](const char *account, const char *amount) {
+        return ExpectedBox{
+                QStringLiteral("Cost Ledger Allocations and General Ledger Posting Imbalance"), vbOK,
+                QStringLiteral("The postings to the Cost Ledger do not balance to the posting to the General "
+                               "Ledger\n\nGeneral Ledger Account %1 Amount %2\n\nCost Ledger Code CL1 "
+                               "Amount 0.00\n\nRectify this before attempting to post the entry!")
+                        .arg(QLatin1String(account), QLatin1String(amount)),
+                MsgIcon::Exclamation};
+    };
+    const auto current = [g] { return QStringLiteral("%1,%2").arg(g->currentRow()).arg(g->currentColumn()); };
+    // Another clerk ties the second and third lines' accounts to the cost
+    // ledger: the second line is named, the third only once the second is
+    // put right.
+    exec(QStringLiteral("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code IN ('5000', '4610')"));
+    msg.expect(imbalance("5000", "30.00"));
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(current(), QStringLiteral("1,7"));
+    exec(QStringLiteral("UPDATE GeneralLedger SET CostLedgerCode = '' WHERE Code = '5000'"));
+    msg.expect(imbalance("4610", "10.00"));
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(current(), QStringLiteral("2,7"));
+    EXPECT_EQ(f->entry().lineCount(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans")).toLongLong(), 0);
+}
+
 // A line picked back and allocated again replaces its own line: the invoice
 // is settled once.
 TEST_F(CashBookWindowTest, PickedBackLineReplacesItsAllocation)
