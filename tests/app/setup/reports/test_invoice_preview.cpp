@@ -8,6 +8,7 @@
 #include "schema/schema_builder.h"
 #include "ui/testing/hourglass_probe.h"
 #include "ui/testing/scripted_msg_gtest.h"
+#include "value/vbdate.h"
 
 #include <QColor>
 #include <QDir>
@@ -52,8 +53,16 @@ TEST_F(InvoicePreviewTest, TheSampleInvoiceOfTheCurrentCompanysMainBranchIsPrevi
     EXPECT_EQ(r.layout, QStringLiteral("InvA4VL"));
     EXPECT_TRUE(r.shown);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.Invoice")).toLongLong(), 1);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT [User] || '/' || InvType || '/' || CompanyName FROM rpt.Invoice")).toText(),
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT [User] || '/' || InvType || '/' || CompanyName FROM rpt.Invoice"))
+                      .toText(),
               QStringLiteral("ANNA/Plain A4/Acme Trading"));
+    // Both dates of the sample are today's.
+    const Variant today(vb::Date::today());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.Invoice WHERE InvoiceHistItems_Date = ? AND "
+                                        "InvoiceHistDetails_Date = ?"),
+                         {today, today})
+                      .toLongLong(),
+              1);
     const QString printed = text(r.document);
     for (const char *wanted : {"TAX INVOICE", "Invoice No:", "IN1", "STOCKITEMTEST00", "20,520.00", "Acme Trading"})
         EXPECT_TRUE(printed.contains(QLatin1String(wanted))) << wanted << "\n" << printed.toStdString() << "\n" << r.layout.toStdString();
@@ -89,6 +98,23 @@ TEST_F(InvoicePreviewTest, AStyleWithoutALayoutGivesTheProblemMessageAndNoPrevie
     EXPECT_TRUE(msg.shown().first().text.contains(QStringLiteral("no layout for the invoice style")));
     EXPECT_FALSE(r.shown);
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// A company without a main-branch row: the work table is made empty and the
+// layout is previewed without an invoice.
+TEST_F(InvoicePreviewTest, WithoutAMainBranchRowTheLayoutIsPreviewedEmpty)
+{
+    db->execute(QStringLiteral("DELETE FROM [Company Setup] WHERE CompanyCode = '00' AND BranchCode = '000'"));
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+    answerPrinterForm("btnOK");
+    ScriptedMsg none(gtestMsgFailure());
+    const InvoicePreviewResult r =
+            PreviewInvoiceLayout(db, QStringLiteral("00"), QStringLiteral("ANNA"), QStringLiteral("Logo A4"));
+    EXPECT_EQ(r.rows, 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.Invoice")).toLongLong(), 0);
+    EXPECT_TRUE(r.shown);
+    EXPECT_FALSE(text(r.document).contains(QLatin1String("STOCKITEMTEST00")));
 }
 
 // A logo put beside the layouts is on the sample of a logo style, as on the
