@@ -26,15 +26,19 @@ std::optional<Variant> booleanFromText(const QString &text)
     return std::nullopt;
 }
 
-std::optional<Variant> currencyFromText(const QString &text)
+// A money or fractional number: the regional rules, and a value typed with the
+// regional currency symbol reads as the number without it ("R12.50" is 12.5),
+// as the regional conversion of a typed value into such a column reads it.
+template <typename Number>
+std::optional<Variant> fieldNumberFromText(const QString &text)
 {
-    ::Currency c;
-    if (vb::TryParseNumber(text, c)) return Variant(c);
+    Number n{};
+    if (vb::TryParseNumber(text, n)) return Variant(n);
     const QString symbol = Locale::currencySymbol();
     if (Locale::currencySymbolSpecified() && text.contains(symbol)) {
         QString t = text;
         t.remove(t.indexOf(symbol), symbol.size());
-        if (vb::TryParseNumber(t, c)) return Variant(c);
+        if (vb::TryParseNumber(t, n)) return Variant(n);
     }
     return std::nullopt;
 }
@@ -70,13 +74,10 @@ std::optional<Variant> fieldValueFromText(const QString &text, const FieldTextRu
         return Variant(static_cast<long long>(std::nearbyint(d)));
     }
     case FieldType::Currency:
-        return currencyFromText(text);
+        return fieldNumberFromText<::Currency>(text);
     case FieldType::Single:
-    case FieldType::Double: {
-        double d = 0;
-        if (vb::TryParseNumber(text, d)) return Variant(d);
-        return std::nullopt;
-    }
+    case FieldType::Double:
+        return fieldNumberFromText<double>(text);
     case FieldType::Date: {
         vb::Date d;
         if (Locale::parseShortDate(text.trimmed(), d) || vb::Date::fromIso(text.trimmed(), d)) return Variant(d);

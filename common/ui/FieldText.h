@@ -10,7 +10,8 @@
 //  - Byte, Integer, Long: a number in the regional format, rounded half to even.
 //  - Currency: a number in the regional format at full precision, with or
 //    without the regional currency symbol.
-//  - Single, Double: a number in the regional format.
+//  - Single, Double: a number in the regional format, with or without the
+//    regional currency symbol (a price kept as a Double reads as a money column does).
 //  - Date: the regional short date, or yyyy-mm-dd.
 // Anything else is no value of the field.
 

@@ -105,13 +105,6 @@ QString invoiceStyle(const std::shared_ptr<Database> &db, const QString &company
     return CompanySettings(db, company, MainBranchCode).text(QStringLiteral("InvoiceType"));
 }
 
-// The company's logo, when one has been put beside the layouts.
-QString logoFile()
-{
-    const QFileInfo logo(ReportEngine::reportsFolder() + QStringLiteral("/Logo.png"));
-    return logo.isFile() ? logo.absoluteFilePath() : QString();
-}
-
 } // namespace
 
 InvoicePrintWording invoicePrintWording(const QString &documentKind, const QString &printKind, int printCopies)
@@ -132,6 +125,12 @@ InvoicePrintWording invoicePrintWording(const QString &documentKind, const QStri
         w.copies = std::max(1, printCopies - 1);
     }
     return w;
+}
+
+QString invoiceLogoFile()
+{
+    const QFileInfo logo(ReportEngine::reportsFolder() + QStringLiteral("/Logo.png"));
+    return logo.isFile() ? logo.absoluteFilePath() : QString();
 }
 
 QString invoiceLayoutOfStyle(const QString &invoiceType)
@@ -198,7 +197,7 @@ InvoicePrintResult printInvoiceDocumentUnder(const std::shared_ptr<Database> &db
     if (!step([&] {
             job.setParam(QStringLiteral("InvoiceCopyOrig"), Variant(w.heading));
             job.setParam(QStringLiteral("DocumentType"), Variant(w.documentType));
-            job.setParam(QStringLiteral("LogoFile"), Variant(logoFile()));
+            job.setParam(QStringLiteral("LogoFile"), Variant(invoiceLogoFile()));
         })) {
         job.close();
         return result;

@@ -53,6 +53,10 @@ struct InvoicePrintWording {
 };
 InvoicePrintWording invoicePrintWording(const QString &documentKind, const QString &printKind, int printCopies);
 
+// The company's logo for the layouts' LogoFile parameter: Logo.png beside the
+// layouts, "" when none has been put there (the logo is then left out).
+QString invoiceLogoFile();
+
 // The layout name of an invoice style (the table above); empty for any other value.
 QString invoiceLayoutOfStyle(const QString &invoiceType);
 

@@ -72,6 +72,8 @@ InvoicePreviewResult PreviewInvoiceLayout(const std::shared_ptr<Database> &db, c
         result.layout = layout;
         job.setParam(QStringLiteral("InvoiceCopyOrig"), Variant(QStringLiteral("TAX INVOICE")));
         job.setParam(QStringLiteral("DocumentType"), Variant(QStringLiteral("Invoice No:")));
+        // The logo styles show the company's logo, as the invoices do.
+        job.setParam(QStringLiteral("LogoFile"), Variant(invoiceLogoFile()));
         busy.off();
         if (!job.choosePrinter()) {
             job.close();

@@ -2,8 +2,8 @@
 // The accounts set-up window's invoice preview: one made-up invoice with one
 // line, headed with the company's main-branch details, staged in the session's
 // work table rpt.Invoice (the same columns a posted invoice is staged with)
-// and shown in the layout of the chosen invoice style, in the preview window
-// "Customers Invoice Preview".
+// and shown in the layout of the chosen invoice style, with the company's logo
+// where the style has one, in the preview window "Customers Invoice Preview".
 //
 // Only the current company's "000" row is staged (one sample, never one per
 // company). A style without a layout gives "Invoice Preview Problem" with the

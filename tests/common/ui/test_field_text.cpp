@@ -73,12 +73,17 @@ TEST_F(FieldTextTest, TypedTextReadsAsAValueOfTheFieldsType)
     }
 }
 
-TEST_F(FieldTextTest, CurrencyTextMayCarryTheRegionalSymbol)
+// Money and fractional numbers (a price kept as a Double) alike.
+TEST_F(FieldTextTest, NumberTextMayCarryTheRegionalCurrencySymbol)
 {
     EXPECT_EQ(fieldValueFromText(QStringLiteral("R12.50"), kCurrency), std::nullopt);
+    EXPECT_EQ(fieldValueFromText(QStringLiteral("R12.50"), kDouble), std::nullopt);
     Locale::setCurrencySymbol(QStringLiteral("R"));
     EXPECT_EQ(fieldValueFromText(QStringLiteral("R12.50"), kCurrency), Variant(::Currency::fromDouble(12.5)));
+    EXPECT_EQ(fieldValueFromText(QStringLiteral("R12.50"), kDouble), Variant(12.5));
+    EXPECT_EQ(fieldValueFromText(QStringLiteral("-R3"), kDouble), Variant(-3.0));
     EXPECT_EQ(fieldValueFromText(QStringLiteral("R"), kCurrency), std::nullopt);
+    EXPECT_EQ(fieldValueFromText(QStringLiteral("R"), kDouble), std::nullopt);
 }
 
 TEST_F(FieldTextTest, ValuesShowInTheirDisplayFormat)

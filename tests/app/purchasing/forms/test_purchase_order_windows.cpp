@@ -52,8 +52,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -743,6 +745,43 @@ TEST_F(PurchaseOrderWindowTest, DraggingAColumnWithTheRightButtonRenumbersTheVie
     if (RtClick *menu = RtClick::openMenu()) menu->close();
     rightButton(f, QEvent::MouseButtonRelease, 3);
     EXPECT_EQ(layout(), original) << "with arranging off nothing moves";
+}
+
+// While a column is dragged the grid scrolls one column at a time in its edge
+// zones: right while columns remain to the right, left back again; in the
+// middle it stays. A drop ends the drag.
+TEST_F(PurchaseOrderWindowTest, AColumnDraggedIntoAnEdgeZoneScrollsTheGridOneColumn)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    f->resize(600, f->height());
+    f->show();
+    QTableView *grid = f->grid();
+    grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    for (int c = 0; c < f->model()->columnCount(); ++c) grid->setColumnWidth(c, 60);
+    const int width = grid->viewport()->width();
+    const auto leftmost = [&] { return grid->columnAt(0); };
+    const auto moveTo = [&](int x) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the scrolls are paced
+        rightButton(f, QEvent::MouseMove, 0, x);
+    };
+    setPurchaseOrderDragMode(true);
+    rightButton(f, QEvent::MouseButtonPress, 2);
+    ASSERT_TRUE(f->columnDragActive());
+    ASSERT_EQ(leftmost(), 0);
+    moveTo(width / 2);
+    EXPECT_EQ(leftmost(), 0) << "the middle scrolls nothing";
+    moveTo(width - 3);
+    EXPECT_EQ(leftmost(), 1);
+    moveTo(width + 40); // beyond the right edge
+    EXPECT_EQ(leftmost(), 2);
+    moveTo(3);
+    EXPECT_EQ(leftmost(), 1);
+    moveTo(-40);
+    EXPECT_EQ(leftmost(), 0);
+    rightButton(f, QEvent::MouseButtonRelease, 0, -5); // on no column: nothing moves
+    EXPECT_FALSE(f->columnDragActive());
+    setPurchaseOrderDragMode(false);
 }
 
 // The left button pressed on an option at one point and let go at another.

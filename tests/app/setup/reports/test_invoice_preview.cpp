@@ -8,7 +8,12 @@
 #include "schema/schema_builder.h"
 #include "ui/testing/hourglass_probe.h"
 #include "ui/testing/scripted_msg_gtest.h"
+#include "value/vbdate.h"
 
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QMdiArea>
 
 namespace {
@@ -48,8 +53,16 @@ TEST_F(InvoicePreviewTest, TheSampleInvoiceOfTheCurrentCompanysMainBranchIsPrevi
     EXPECT_EQ(r.layout, QStringLiteral("InvA4VL"));
     EXPECT_TRUE(r.shown);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.Invoice")).toLongLong(), 1);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT [User] || '/' || InvType || '/' || CompanyName FROM rpt.Invoice")).toText(),
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT [User] || '/' || InvType || '/' || CompanyName FROM rpt.Invoice"))
+                      .toText(),
               QStringLiteral("ANNA/Plain A4/Acme Trading"));
+    // Both dates of the sample are today's.
+    const Variant today(vb::Date::today());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.Invoice WHERE InvoiceHistItems_Date = ? AND "
+                                        "InvoiceHistDetails_Date = ?"),
+                         {today, today})
+                      .toLongLong(),
+              1);
     const QString printed = text(r.document);
     for (const char *wanted : {"TAX INVOICE", "Invoice No:", "IN1", "STOCKITEMTEST00", "20,520.00", "Acme Trading"})
         EXPECT_TRUE(printed.contains(QLatin1String(wanted))) << wanted << "\n" << printed.toStdString() << "\n" << r.layout.toStdString();
@@ -85,6 +98,63 @@ TEST_F(InvoicePreviewTest, AStyleWithoutALayoutGivesTheProblemMessageAndNoPrevie
     EXPECT_TRUE(msg.shown().first().text.contains(QStringLiteral("no layout for the invoice style")));
     EXPECT_FALSE(r.shown);
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// A company without a main-branch row: the work table is made empty and the
+// layout is previewed without an invoice.
+TEST_F(InvoicePreviewTest, WithoutAMainBranchRowTheLayoutIsPreviewedEmpty)
+{
+    db->execute(QStringLiteral("DELETE FROM [Company Setup] WHERE CompanyCode = '00' AND BranchCode = '000'"));
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+    answerPrinterForm("btnOK");
+    ScriptedMsg none(gtestMsgFailure());
+    const InvoicePreviewResult r =
+            PreviewInvoiceLayout(db, QStringLiteral("00"), QStringLiteral("ANNA"), QStringLiteral("Logo A4"));
+    EXPECT_EQ(r.rows, 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.Invoice")).toLongLong(), 0);
+    EXPECT_TRUE(r.shown);
+    EXPECT_FALSE(text(r.document).contains(QLatin1String("STOCKITEMTEST00")));
+}
+
+// A logo put beside the layouts is on the sample of a logo style, as on the
+// invoices themselves, and stays off the plain styles.
+TEST_F(InvoicePreviewTest, TheCompanysLogoIsOnTheSampleOfALogoStyle)
+{
+    const QString folder = tempPath(QStringLiteral("Reports"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(
+            QFile::copy(sourceDir() + QStringLiteral("/Reports/InvA4VL.rpt"), folder + QStringLiteral("/InvA4VL.rpt")));
+    QImage logo(360, 200, QImage::Format_RGB32);
+    logo.fill(QColor(20, 70, 140));
+    ASSERT_TRUE(logo.save(folder + QStringLiteral("/Logo.png")));
+    ReportEngine::setReportsFolder(folder);
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+    // Inside the letterhead's logo box (15 mm left and 12 mm top margins, the box 36 x 20 mm), at 40 dpi.
+    const QPoint inLogo(int(30 / 25.4 * 40), int(20 / 25.4 * 40));
+    const auto colourAtLogo = [&](const char *style) {
+        answerPrinterForm("btnOK");
+        ScriptedMsg none(gtestMsgFailure());
+        const InvoicePreviewResult r =
+                PreviewInvoiceLayout(db, QStringLiteral("00"), QStringLiteral("ANNA"), QString::fromLatin1(style));
+        EXPECT_TRUE(r.shown) << style;
+        return r.document ? r.document->renderPage(0, 40).pixelColor(inLogo) : QColor();
+    };
+    EXPECT_EQ(colourAtLogo("Logo A4"), QColor(20, 70, 140));
+    EXPECT_EQ(colourAtLogo("Logo A4 VAT"), QColor(20, 70, 140));
+    EXPECT_EQ(colourAtLogo("Plain A4 VAT"), QColor(Qt::white));
+
+    // The same point of the logo layout printed with the logo given: the probe sees it.
+    ReportJob job;
+    job.open(QStringLiteral("InvA4L"));
+    job.setParam(QStringLiteral("InvoiceCopyOrig"), QVariant(QStringLiteral("TAX INVOICE")));
+    job.setParam(QStringLiteral("DocumentType"), QVariant(QStringLiteral("Invoice No:")));
+    job.setParam(QStringLiteral("LogoFile"), QVariant(folder + QStringLiteral("/Logo.png")));
+    ASSERT_TRUE(job.ConnectReportToReportsDB(db));
+    job.outputToPdf(tempPath(QStringLiteral("logo.pdf")));
+    ASSERT_TRUE(job.run());
+    EXPECT_EQ(job.document()->renderPage(0, 40).pixelColor(inLogo), QColor(20, 70, 140));
 }
 
 } // namespace
