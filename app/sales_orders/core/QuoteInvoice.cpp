@@ -29,7 +29,9 @@ JobCardValues quoteInvoiceValues(const QuoteHeader &header, const std::vector<Qu
         item.used = true;
         card.items.push_back(std::move(item));
     }
-    card.sell = Currency::fromDouble(sell);
+    // The quotation's total sell is that of its lines; one without lines
+    // keeps the total its header holds, as its window shows it.
+    card.sell = lines.empty() ? Currency::fromDouble(header.sellPrice) : Currency::fromDouble(sell);
     return card;
 }
 

@@ -12,7 +12,8 @@
 //  - items marked "Hide" are passed over on an itemised invoice, and a quotation
 //    whose items are all hidden gives an invoice without lines (not a refusal);
 //  - the summary line is the total of all items (the marks ignored), on the
-//    quotation's branch;
+//    quotation's branch; a quotation without items is summarised at the
+//    total sell its header holds;
 //  - with InvoiceRepNotSpecific the rep is the quotation's sales agent, or the
 //    clerk's name when the quotation has none.
 

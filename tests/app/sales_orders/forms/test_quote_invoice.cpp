@@ -126,7 +126,7 @@ TEST_F(QuoteInvoiceTest, SalesAccountAndLayoutFollowTheAnswers)
         std::vector<std::pair<const char *, int>> answers;
         bool opened;
         const char *account;
-        int lines;        // lines carrying a code
+        int lines;         // lines carrying a code
         double firstPrice; // the first line's price
     };
     const Case cases[] = {
@@ -167,6 +167,32 @@ TEST_F(QuoteInvoiceTest, SalesAccountAndLayoutFollowTheAnswers)
         }
         tavtest::deleteLoadedForms();
     }
+}
+
+TEST_F(QuoteInvoiceTest, AQuotationWithoutItemsIsSummarisedAtItsHeadersTotal)
+{
+    // The window shows the header's total sell when no item stands under it;
+    // the summary line charges that, not nothing.
+    exec(QStringLiteral("DELETE FROM QuoteItems"));
+    exec(QStringLiteral("UPDATE Quotes SET SellPrice = 500"));
+    exec(QStringLiteral("UPDATE [Company Setup] SET UserChoosesInvoiceFormat = 1"));
+    Quotes *q = loadQuote();
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->findChild<QLineEdit *>(QStringLiteral("Sell"))->text(), QStringLiteral("500.00"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Summarise Or Detailed"), vbYes);
+        q->ConvertQuoteToInvoice();
+        EXPECT_TRUE(msg.done());
+    }
+    ASSERT_TRUE(invoice());
+    std::vector<DocumentLine> lines;
+    for (const DocumentLine &l : invoice()->model().lines)
+        if (!l.code.trimmed().isEmpty()) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].code, QStringLiteral("Q0012"));
+    EXPECT_EQ(lines[0].price, Currency::fromDouble(500));
+    EXPECT_EQ(lines[0].supplied, 1);
 }
 
 TEST_F(QuoteInvoiceTest, CustomerMissingStopsWithTheInvoiceEmpty)
