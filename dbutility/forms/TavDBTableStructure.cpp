@@ -45,9 +45,15 @@ const int kLabelWidth = 1800;
 const int kBoxLeft = 1980;
 
 const int kLabelTops[9] = {2040, 2400, 2760, 3120, 3480, 3840, 4200, 4560, 4920};
-const char *const kLabelTexts[9] = {"Name",     "Field Type",       "Size",
-                                    "Default Value", "Required",   "Allow Zero Length",
-                                    "Ordinal Position", "Validation Rule", "Validation Text"};
+const char *const kLabelTexts[9] = {"Name",
+                                    "Field Type",
+                                    "Size",
+                                    "Default Value",
+                                    "Required",
+                                    "Allow Zero Length",
+                                    "Ordinal Position",
+                                    "Validation Rule",
+                                    "Validation Text"};
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, int left)
 {
@@ -184,7 +190,12 @@ void TavDBTableStructure::PopulateFieldDetails()
     const TableDef::Field *f = def.field(name);
     if (!f) return;
     const FieldBoxes b = fieldBoxes(*f);
-    if (!b.type.isEmpty()) m_type->setEditText(b.type);
+    // The list stands on the field's type, so the arrow keys and the open
+    // list go on from there.
+    if (!b.type.isEmpty()) {
+        m_type->setCurrentIndex(m_type->findText(b.type, Qt::MatchExactly));
+        m_type->setEditText(b.type);
+    }
     m_size->setText(b.size);
     m_default->setText(b.defaultValue);
     m_allowZeroLength->setText(b.allowZeroLength);
@@ -211,8 +222,7 @@ void TavDBTableStructure::autoIncrementRule()
 void TavDBTableStructure::newField()
 {
     m_name->setReadOnly(false);
-    if (UtilityDB().isOpen())
-        m_ordinal->setText(QString::number(readTableDef(*UtilityDB().db, m_table).fields.size()));
+    if (UtilityDB().isOpen()) m_ordinal->setText(QString::number(readTableDef(*UtilityDB().db, m_table).fields.size()));
     m_name->setFocus();
     m_name->selectAll();
 }
@@ -222,9 +232,10 @@ void TavDBTableStructure::updateField()
     if (!UtilityDB().isOpen()) return;
     const bool existing = m_name->isReadOnly();
     if (existing) {
-        const int answer = Msg::show(QStringLiteral("DATA WILL BE LOST"),
-                                     QStringLiteral("Data in this field will be lost!\n\nSelect OK to proceed, cancel to abort"),
-                                     MsgIcon::Exclamation, MsgButtons::OKCancel);
+        const int answer =
+                Msg::show(QStringLiteral("DATA WILL BE LOST"),
+                          QStringLiteral("Data in this field will be lost!\n\nSelect OK to proceed, cancel to abort"),
+                          MsgIcon::Exclamation, MsgButtons::OKCancel);
         if (answer != vbOK) return;
     }
     FieldBoxes boxes;
@@ -250,10 +261,11 @@ void TavDBTableStructure::updateField()
     } catch (const ValueCopyError &e) {
         // Nothing was changed: the value that failed is named.
         Msg::show(kProgramTitle, e.description() + QStringLiteral("\n\nUnable to copy the data into the new field.\n\n"
-                                                              "The table has not been changed."));
+                                                                  "The table has not been changed."));
         return;
     } catch (const TavError &e) {
-        Msg::show(kProgramTitle, e.description() + QStringLiteral("\n\n") + QString::fromLatin1(failedUpdateStep(e, existing)));
+        Msg::show(kProgramTitle,
+                  e.description() + QStringLiteral("\n\n") + QString::fromLatin1(failedUpdateStep(e, existing)));
         return;
     }
     m_name->setReadOnly(true);
@@ -296,7 +308,8 @@ void TavDBTableStructure::printStructure()
     QList<QStringList> rows{{QStringLiteral("Column"), QStringLiteral("Type"), QStringLiteral("Size")}};
     for (int r = 0; r < m_grid->rowCount(); ++r)
         rows << QStringList{m_grid->item(r, 0)->text(), m_grid->item(r, 1)->text(), m_grid->item(r, 2)->text()};
-    PrintPreviewForm::showStructure(windowTitle(), rows, pixelsToTwips(m_grid->width()), pixelsToTwips(m_grid->height()));
+    PrintPreviewForm::showStructure(windowTitle(), rows, pixelsToTwips(m_grid->width()),
+                                    pixelsToTwips(m_grid->height()));
 }
 
 bool TavDBTableStructure::eventFilter(QObject *watched, QEvent *event)
