@@ -24,7 +24,7 @@ void stageMakeUpSheets(Database &db, const QString &company, const QString &from
     db.execute(QStringLiteral("CREATE TABLE rpt.BOMCosts (") + columns + QLatin1Char(')'));
     db.execute(QStringLiteral("INSERT INTO rpt.BOMCosts SELECT * FROM BillOfMaterials WHERE CompanyCode = ?"
                               " AND FinishedGoods BETWEEN ? AND ? ORDER BY FinishedGoods, MaterialCode, ID"),
-               {Variant(company), Variant(from.trimmed()), Variant(to.trimmed())});
+               {Variant(company), Variant(from), Variant(to)});
     t.commit();
 }
 
@@ -33,8 +33,8 @@ void stageWorkInProgress(Database &db, const QString &company, const QString &fr
 {
     // The history has the columns of the open tickets' table.
     const QString columns = workTableColumns(db, QStringLiteral("main.WorkInProgress"));
-    const Binds binds{Variant(company), Variant(byWorkTicket), Variant(from.trimmed()), Variant(to.trimmed()),
-                      Variant(byWorkTicket), Variant(from.trimmed()), Variant(to.trimmed())};
+    const Binds binds{Variant(company),      Variant(byWorkTicket), Variant(from), Variant(to),
+                      Variant(byWorkTicket), Variant(from),         Variant(to)};
     Transaction t(db);
     db.execute(QStringLiteral("DROP TABLE IF EXISTS rpt.WorkInProgress"));
     db.execute(QStringLiteral("CREATE TABLE rpt.WorkInProgress (") + columns + QLatin1Char(')'));
@@ -96,7 +96,7 @@ void stageVariance(Database &db, const QString &company, const QString &finished
                 " WHERE h.CompanyCode = ? AND h.FinishedGood = ? AND h.DateOfIssue >= ? AND h.DateOfIssue < ?"
                 " GROUP BY h.BranchCode, h.JobNo, h.RawMaterial ORDER BY h.JobNo, h.BranchCode, h.RawMaterial"));
         const DayBounds days = dayBounds(from, to);
-        st.bindAll({Variant(company), Variant(finishedGood.trimmed()), days.from, days.before});
+        st.bindAll({Variant(company), Variant(finishedGood), days.from, days.before});
         while (st.step()) {
             Line l;
             l.branch = st.value(0).toText();
@@ -123,7 +123,7 @@ void stageVariance(Database &db, const QString &company, const QString &finished
         db.execute(QStringLiteral("INSERT INTO rpt.WorkInProgressVariance (CompanyCode, BranchCode, FinishedGood, JobNo,"
                                   " RawMaterial, QuantityIssued, StandardQuantity, QuantityVariance, ActualCost,"
                                   " StandardCost, CostVariance) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {Variant(company), Variant(l.branch), Variant(finishedGood.trimmed()), Variant(l.ticket),
+                   {Variant(company), Variant(l.branch), Variant(finishedGood), Variant(l.ticket),
                     Variant(l.material), Variant(l.issued), Variant(l.standard), Variant(l.issued - l.standard),
                     Variant(l.actual), Variant(l.standardCost), Variant(l.actual - l.standardCost)});
     t.commit();

@@ -13,8 +13,9 @@
 //                                the current bill, the actual cost against the
 //                                standard cost.
 //
-// Range bounds are trimmed and bound, compared in the database's text order
-// (work tickets as text: "10" sorts before "9").
+// Range bounds and the variance's finished good are bound as typed, outer
+// spaces included, and compared in the database's text order (work tickets as
+// text: "10" sorts before "9"; " 9" before both).
 
 #include "errors/message_sink.h"
 #include "value/vbdate.h"

@@ -162,6 +162,23 @@ TEST_F(OrderCommandsTest, AUsedNumberIsRefusedAndABlankAnswerAsksWhetherToGiveUp
     EXPECT_EQ(dumpAll(), before);
 }
 
+// The number cannot be checked (the orders table cannot be read): the
+// check's own message, then a fresh proposal; nothing is stored.
+TEST_F(OrderCommandsTest, ANumberThatCannotBeCheckedGivesTheErrorThenAFreshProposal)
+{
+    exec("ALTER TABLE PurchaseOrders RENAME TO PurchaseOrdersAway");
+    const QString before = counters();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expectInput({kNewOrder, QStringLiteral("0042"), QStringLiteral("Please enter your new order number : ")})
+            .expect(QStringLiteral("Unable To Verify New Number"), vbOK)
+            .expectInput({kNewOrder, std::nullopt, QStringLiteral("Please enter your new order number : ")})
+            .expect(QStringLiteral("Confirm Abort New Order"), vbYes);
+    action("JobMenuNewSuppliersOrder")->trigger();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(PurchOrdCapture::current(), nullptr);
+    EXPECT_EQ(counters(), before);
+}
+
 TEST_F(OrderCommandsTest, AddingTiesEveryLineOfTheOrderToTheCardTheListWasOpenedFor)
 {
     line("P1", Variant(""));

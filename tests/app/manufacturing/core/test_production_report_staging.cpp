@@ -1,6 +1,6 @@
 // The production reports' work tables: the company's rows of the range, the
-// range bounds trimmed and compared as text, and the variance per ticket and
-// material against the current bill.
+// range bounds compared as text as typed (outer spaces included), and the
+// variance per ticket and material against the current bill.
 #include "manufacturing/finished_goods_fixture.h"
 
 #include "manufacturing/core/ProductionReportStaging.h"
@@ -39,13 +39,15 @@ protected:
 
 } // namespace
 
-TEST_F(StagingTest, MakeUpSheetsTakeTheCompanysLinesOfTheTrimmedRange)
+TEST_F(StagingTest, MakeUpSheetsTakeTheCompanysLinesOfTheRangeAsTyped)
 {
     struct Case {
         const char *from, *to, *lines;
     } cases[] = {
             {"K1", "K1", "000K1M1|001K1M1|000K1M2|000K1M3"},
-            {" k1 ", "z9", "000K1M1|001K1M1|000K1M2|000K1M3|000Z9M1"}, // trimmed, letter case ignored
+            {"k1", "z9", "000K1M1|001K1M1|000K1M2|000K1M3|000Z9M1"}, // letter case ignored
+            {"K1 ", "Z9", "000Z9M1"},                                // spaces count: "K1" lies before "K1 "
+            {" K1", " K1", ""},
             {"A", "Z", "000K1M1|001K1M1|000K1M2|000K1M3"},
             {"Z9", "K1", ""}, // From after To
             {"", "", ""},
@@ -75,7 +77,9 @@ TEST_F(StagingTest, WorkInProgressAndHistoryByFinishedGoodOrTicket)
             {"open, one finished good", false, false, "K2", "K2", "K2 9 M1"},
             // Tickets compare as text: "10" lies between "1" and "5", "9" does not.
             {"open, by ticket", false, true, "1", "5", "K1 10 M1|K1 10 M2"},
-            {"open, by ticket, trimmed", false, true, " 9 ", "9", "K2 9 M1"},
+            // A From of " 9 " lies before "10": the spaces are compared too.
+            {"open, by ticket, spaces typed", false, true, " 9 ", "9", "K1 10 M1|K1 10 M2|K2 9 M1"},
+            {"open, by ticket, one ticket", false, true, "9", "9", "K2 9 M1"},
             {"history, by finished good", true, false, "K1", "K1", "K1 T10 M1|K1 T10 M2|K1 T10 M1|K1 T9 M1"},
             {"history, by ticket", true, true, "T10", "T11", "K1 T10 M1|K1 T10 M2|K1 T10 M1|K2 T11 M1"},
     };
@@ -97,12 +101,16 @@ TEST_F(StagingTest, VarianceComparesIssuesWithTheCurrentBill)
     vb::Date from, to;
     ASSERT_TRUE(vb::Date::fromIso("2026-10-01", from));
     ASSERT_TRUE(vb::Date::fromIso("2026-10-31", to));
-    stageVariance(*db, "00", " K1 ", from, to);
+    stageVariance(*db, "00", "K1", from, to);
     EXPECT_EQ(staged("WorkInProgressVariance",
                      "JobNo || ' ' || RawMaterial || ' ' || QuantityIssued || ' ' || StandardQuantity || ' ' || "
                      "QuantityVariance || ' ' || ActualCost || ' ' || StandardCost || ' ' || CostVariance",
                      "JobNo, RawMaterial"),
               "T10 M1 7.0 6.0 1.0 35 30 5|T10 M2 16.0 16.0 0.0 20 20 0");
+
+    // The code is compared as typed: with spaces around it, no finished good.
+    stageVariance(*db, "00", " K1 ", from, to);
+    EXPECT_EQ(column("SELECT COUNT(*) AS v FROM rpt.WorkInProgressVariance"), "0");
 
     // A material the bill no longer has: no standard, its whole cost a variance.
     db->execute("DELETE FROM BillOfMaterials WHERE CompanyCode = '00' AND BranchCode = '000' AND MaterialCode = 'M2'");
