@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 QStringList listedTableNames(Database &db)
 {
     QStringList names;
@@ -56,15 +58,12 @@ std::vector<IndexRow> indexListRows(Database &db, const QString &table)
     return rows;
 }
 
-void dropTable(Database &db, const QString &table)
-{
-    db.execute(QStringLiteral("DROP TABLE %1").arg(sqlName(table)));
-}
+void dropTable(Database &db, const QString &table) { db.execute(QStringLiteral("DROP TABLE %1").arg(sqlName(table))); }
 
 void dropIndex(Database &db, const QString &index, const QString &table)
 {
-    const Variant owner = db.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                                    {index});
+    const Variant owner =
+            db.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?"), {index});
     if (owner.isNull() || owner.toText().compare(table, Qt::CaseInsensitive) != 0)
         throw TavError(3265, QStringLiteral("Item not found in this collection."), index);
     db.execute(QStringLiteral("DROP INDEX %1").arg(sqlName(index)));
@@ -72,8 +71,10 @@ void dropIndex(Database &db, const QString &index, const QString &table)
 
 void createTable(Database &db, const QString &name)
 {
-    // A name of blanks alone is no name: refused as the statement without one is.
-    if (name.trimmed().isEmpty())
+    // The name stands in the statement as typed, unbracketed: a name of blanks
+    // alone, or one with a blank in it, breaks the statement and is refused.
+    // It is still quoted below, so no other typed text ever reaches the SQL.
+    if (name.trimmed().isEmpty() || std::any_of(name.begin(), name.end(), [](QChar c) { return c.isSpace(); }))
         throw TavError(3290, QStringLiteral("Syntax error in CREATE TABLE statement."), name);
     db.execute(QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY AUTOINCREMENT)").arg(sqlName(name)));
 }
@@ -102,8 +103,10 @@ QStringList copyAllData(Database &db, const QString &targetPath)
             // The engine's own tables an old file carries ("MSys...") stay behind.
             if (table.startsWith(QLatin1String("MSy")) || db.tableExists(table, schema)) continue;
             Transaction t(db);
-            db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlName(schema, table), workTableColumns(db, sqlName(table))));
-            db.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(sqlName(schema, table), sqlName(QStringLiteral("main"), table)));
+            db.execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                               .arg(sqlName(schema, table), workTableColumns(db, sqlName(table))));
+            db.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
+                               .arg(sqlName(schema, table), sqlName(QStringLiteral("main"), table)));
             t.commit();
             copied << table;
         }

@@ -44,7 +44,8 @@ void dropTable(Database &db, const QString &table);
 // Drops an index of a table; an index the table does not have is refused (3265).
 void dropIndex(Database &db, const QString &index, const QString &table);
 
-// Creates a table with an automatic "ID" key.
+// Creates a table with an automatic "ID" key. A name with a blank in it is
+// refused (3290), as the unbracketed name of the statement is.
 void createTable(Database &db, const QString &name);
 
 // Creates a table of the same fields (types, sizes, defaults, rules) as source,

@@ -349,8 +349,10 @@ void DatabaseForm::copyData()
 {
     if (refusedOnDbaseFolder(QStringLiteral("Copy Data"))) return;
     if (!UtilityDB().isOpen()) return;
-    const QString target = chooseUtilityFile(
-            this, {QStringLiteral("Select Path To New Database To Create"), QStringLiteral("*.MDB"), true, false});
+    // The dialog opens on "*.MDB", never on the file chosen before, so Enter
+    // alone names no file to overwrite.
+    const QString target = chooseUtilityFile(this, {QStringLiteral("Select Path To New Database To Create"),
+                                                    QStringLiteral("*.MDB"), true, false, QStringLiteral("*.MDB")});
     if (target.isEmpty()) return;
     const QString title = QStringLiteral("Copy Data");
     if (!namesOneFile(target)) {

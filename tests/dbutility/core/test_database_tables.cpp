@@ -67,8 +67,8 @@ TEST(FieldTypeNames, TheListByCode)
     const struct {
         int code;
         const char *name;
-    } cases[] = {{0, "Unknown"}, {1, "Boolean"}, {4, "Long"}, {8, "Date"}, {10, "Text"}, {12, "Memo"},
-                 {13, ""},       {15, ""},        {16, "Big Integer"}, {17, ""}, {22, "Time"}, {23, ""}, {-1, ""}};
+    } cases[] = {{0, "Unknown"}, {1, "Boolean"},      {4, "Long"}, {8, "Date"},  {10, "Text"}, {12, "Memo"}, {13, ""},
+                 {15, ""},       {16, "Big Integer"}, {17, ""},    {22, "Time"}, {23, ""},     {-1, ""}};
     for (const auto &c : cases) EXPECT_EQ(fieldTypeName(c.code), QString::fromUtf8(c.name)) << c.code;
 }
 
@@ -90,22 +90,26 @@ TEST_F(DatabaseTablesTest, IndexesListTheirFieldsWithDirection)
 TEST_F(DatabaseTablesTest, CreateDropAndCopyStructure)
 {
     auto db = makeDb();
-    createTable(*db, QStringLiteral("New Table"));
-    // A name of blanks is refused and creates nothing.
+    createTable(*db, QStringLiteral("NewTable"));
+    // A name of blanks, or one with a blank in it, is refused as a statement
+    // with an unbracketed name is, and creates nothing.
     const auto tables = tableNames(*db);
-    EXPECT_EQ(errorOf([&] { createTable(*db, QStringLiteral("   ")); }), 3290);
+    for (const char *name : {"   ", "New Table", "New\tTable"})
+        EXPECT_EQ(errorOf([&] { createTable(*db, QLatin1String(name)); }), 3290) << name;
     EXPECT_EQ(tableNames(*db), tables);
-    EXPECT_EQ(fieldNamesText(*db, QStringLiteral("New Table")), QStringLiteral("ID, "));
-    db->execute(QStringLiteral("INSERT INTO [New Table] DEFAULT VALUES"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID FROM [New Table]")).toLongLong(), 1);
+    EXPECT_EQ(fieldNamesText(*db, QStringLiteral("NewTable")), QStringLiteral("ID, "));
+    db->execute(QStringLiteral("INSERT INTO NewTable DEFAULT VALUES"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID FROM NewTable")).toLongLong(), 1);
 
     // The copy has the fields and their rules, neither the indexes nor the rows.
     copyTableStructure(*db, QStringLiteral("Stock"), QStringLiteral("Stock Copy"));
     EXPECT_EQ(fieldNamesText(*db, QStringLiteral("Stock Copy")), QStringLiteral("ID, Code, Price, Qty, "));
     EXPECT_TRUE(indexListRows(*db, QStringLiteral("Stock Copy")).empty());
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM [Stock Copy]")).toLongLong(), 0);
-    EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("INSERT INTO [Stock Copy] (Code) VALUES (?)"),
-                                        {QString(21, QLatin1Char('x'))}); }),
+    EXPECT_EQ(errorOf([&] {
+                  db->execute(QStringLiteral("INSERT INTO [Stock Copy] (Code) VALUES (?)"),
+                              {QString(21, QLatin1Char('x'))});
+              }),
               3163);
     // Exactly that name is refused; another letter case reaches the engine, which refuses it too.
     EXPECT_EQ(errorOf([&] { copyTableStructure(*db, QStringLiteral("Stock"), QStringLiteral("Stock Copy")); }), 3010);
@@ -126,7 +130,8 @@ TEST_F(DatabaseTablesTest, CopyDataWritesEveryTableWithoutIndexes)
     auto copy = Database::open(target);
     EXPECT_EQ(listedTableNames(*copy), (QStringList{QStringLiteral("Odd Name"), QStringLiteral("Stock")}));
     EXPECT_TRUE(indexListRows(*copy, QStringLiteral("Stock")).empty());
-    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT group_concat(Code || '/' || Price || '/' || Qty, ';') FROM Stock")).toText(),
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT group_concat(Code || '/' || Price || '/' || Qty, ';') FROM Stock"))
+                      .toText(),
               QStringLiteral("A, \"1\"/12.5/1.0;B/3/2.5"));
     EXPECT_EQ(copy->scalar(QStringLiteral("SELECT group_concat(Id || Note, ';') FROM [Odd Name]")).toText(),
               QStringLiteral("2x;1y"));

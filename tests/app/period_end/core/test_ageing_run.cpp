@@ -325,6 +325,41 @@ TEST_F(AgeingRunTest, TheFullRunKeepsToTheReportWindowsFilters)
     EXPECT_EQ(columns("Creditors", "Bal", QStringLiteral("A2")), QStringLiteral("40 0 0 0 0"));
 }
 
+// The netting takes every customer of the company, also one the report
+// window's filters left out of the rebuild (its buckets as they stand).
+TEST_F(AgeingRunTest, NettingTakesTheCustomersTheFiltersLeftOut)
+{
+    for (const char *code : {"A1", "A2"})
+        addDebtor(QStringLiteral("00"), QStringLiteral("000"), QString::fromLatin1(code));
+    row("DrsTrans", QStringLiteral("00"), QStringLiteral("A1"), 5, {100, 0, 0, 0, -80});
+    sql("UPDATE Debtors SET Area = 'North' WHERE Code = 'A1'");
+    sql("UPDATE Debtors SET AgeCurr = 100, Age60Days = -30, Age120Days = -50 WHERE Code = 'A2'");
+    struct Case {
+        const char *name;
+        const char *netting;
+        const char *a1;
+        const char *a2;
+    };
+    const Case cases[] = {
+            {"netting on", "1", "20 0 0 0 0", "20 0 0 0 0"},
+            {"netting off", "0", "100 0 0 0 -80", "100 0 -30 0 -50"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sql("UPDATE Debtors SET AgeCurr = 100, Age30Days = 0, Age60Days = -30, Age90Days = 0, Age120Days = -50 "
+            "WHERE Code = 'A2'");
+        db->execute(QStringLiteral("UPDATE [Company Setup] SET NettOffDebtorsAging = %1 WHERE CompanyCode = '00'")
+                            .arg(QLatin1String(c.netting)));
+        AgeingReportFilters filters;
+        filters.area = QStringLiteral("North");
+        ASSERT_TRUE(RunFullAgeing(*db, calendarService(), companySettings(QStringLiteral("00")), AgeingLedger::Debtors,
+                                  vb::DateSerial(2024, 7, 15), filters, nullProgress())
+                            .completed);
+        EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("A1")), QString::fromLatin1(c.a1));
+        EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("A2")), QString::fromLatin1(c.a2));
+    }
+}
+
 TEST_F(AgeingRunTest, ForeignCustomersAgeInTheirOwnCurrency)
 {
     sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 20)");
