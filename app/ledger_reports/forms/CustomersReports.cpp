@@ -502,6 +502,10 @@ void CustomersReports::ShowStatementOptions()
     m_singleCustomer->setText(suppliers ? QStringLiteral("Single supplier only")
                                         : QStringLiteral("Single customer only"));
     m_singleCustomer->setChecked(false);
+    // The currency tick goes with the one customer (as with every other "Print
+    // For" box): left ticked, the run for every customer would age each
+    // customer of a currency in that currency and print it as local money.
+    m_foreignCurrency->setChecked(false);
     m_singleCustomer->show();
     m_unsettledOnly->setChecked(true);
     m_settledCurrentPeriod->setChecked(true);

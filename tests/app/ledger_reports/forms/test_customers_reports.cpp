@@ -301,7 +301,8 @@ TEST_F(CustomersReportsTest, PrintForChoiceAndCriteria)
 
 // "Print In Foreign Currency" counts only while the clerk can see it: the age
 // analysis narrows the window and hides it with the panel, so the ageing it
-// runs stays in the local currency; the statement panel shows it again.
+// runs stays in the local currency; the statement options shown again start
+// from every customer, without it.
 TEST_F(CustomersReportsTest, TheForeignCurrencyTickCountsOnlyWhereItIsSeen)
 {
     CustomersReports *drs = openReports(ReportMode::Customers);
@@ -316,8 +317,14 @@ TEST_F(CustomersReportsTest, TheForeignCurrencyTickCountsOnlyWhereItIsSeen)
     EXPECT_FALSE(c.foreignCurrency);
     EXPECT_FALSE(ageingFilter(c, AgeingScope::AgeAnalysis).foreignCurrency);
 
+    // "Detailed" shows the statement options again, back on "Active or
+    // balance": the currency tick went with the one customer.
     ctl<QCheckBox>(drs, "chkDetailed")->click();
     EXPECT_EQ(drs->panel(), ReportPanel::DetailedAgeAnalysis);
+    EXPECT_FALSE(drs->criteria().singleCustomer);
+    EXPECT_FALSE(drs->criteria().foreignCurrency);
+    ctl<QCheckBox>(drs, "SingleCustomer")->click();
+    ctl<QCheckBox>(drs, "ForeignCurrency")->click();
     EXPECT_TRUE(drs->criteria().foreignCurrency);
 }
 
