@@ -49,8 +49,6 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include <optional>
-
 namespace ledger_reports {
 
 namespace {
@@ -114,15 +112,6 @@ QString module(ReportMode mode)
 PeriodLookup lookupPeriodOf(const vb::Date &date, ReportMode mode)
 {
     return ClassifyPostingPeriod(date, module(mode), true, calendarService(), currentCompanySettings());
-}
-
-// The period of a date; none when the date has none (opening the window then
-// leaves the Period box as it is: Print refuses a blank period).
-std::optional<int> periodOf(const vb::Date &date, ReportMode mode)
-{
-    const PeriodLookup lookup = lookupPeriodOf(date, mode);
-    if (lookup.refused()) return std::nullopt;
-    return lookup.period;
 }
 
 } // namespace
@@ -342,8 +331,12 @@ CustomersReports *CustomersReports::open(const std::shared_ptr<Database> &db, Re
 {
     const bool wasOpen = FormRegistry::global().isOpen(instanceName(mode));
     auto *form = FormRegistry::global().instance<CustomersReports>(instanceName(mode), db, mode);
-    if (const std::optional<int> period = periodOf(vb::Date::today(), mode))
-        form->m_period->setText(QString::number(*period));
+    // Today's period, or the refusal value 100 with the calendar's reason when
+    // the calendars do not hold today (a period left from an earlier opening
+    // would age the accounts as at another day, with nothing said).
+    const PeriodLookup today = lookupPeriodOf(vb::Date::today(), mode);
+    form->m_period->setText(QString::number(today.period));
+    if (today.refusal) Msg::show(*today.refusal);
     form->m_detailed->show();
     form->m_detailed->setEnabled(true);
     form->showForm();
@@ -509,6 +502,10 @@ void CustomersReports::ShowStatementOptions()
     m_singleCustomer->setText(suppliers ? QStringLiteral("Single supplier only")
                                         : QStringLiteral("Single customer only"));
     m_singleCustomer->setChecked(false);
+    // The currency tick goes with the one customer (as with every other "Print
+    // For" box): left ticked, the run for every customer would age each
+    // customer of a currency in that currency and print it as local money.
+    m_foreignCurrency->setChecked(false);
     m_singleCustomer->show();
     m_unsettledOnly->setChecked(true);
     m_settledCurrentPeriod->setChecked(true);

@@ -45,6 +45,16 @@ protected:
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
+    // The window as the main menu opens it. The fixture's calendar is of 2024,
+    // so today lies outside it: the window says so as it opens.
+    CustomersReports *openReports(ReportMode mode)
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Invalid Date"), vbOK);
+        CustomersReports *w = CustomersReports::open(db, mode);
+        EXPECT_TRUE(msg.done());
+        return w;
+    }
     QRadioButton *option(CustomersReports *w, int i)
     {
         return w->findChild<QRadioButton *>(QStringLiteral("Option1_%1").arg(i));
@@ -62,8 +72,8 @@ protected:
 // sees them; 3200 twips wide without a panel; the main menu opens them.
 TEST_F(CustomersReportsTest, BothInstancesOpenWithTheirCaptions)
 {
-    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
-    CustomersReports *crs = CustomersReports::open(db, ReportMode::Suppliers);
+    CustomersReports *drs = openReports(ReportMode::Customers);
+    CustomersReports *crs = openReports(ReportMode::Suppliers);
     ASSERT_NE(drs, crs);
     EXPECT_EQ(drs->objectName(), QStringLiteral("CustomersReports"));
     EXPECT_EQ(crs->objectName(), QStringLiteral("SuppliersReportsForm"));
@@ -100,7 +110,7 @@ TEST_F(CustomersReportsTest, BothInstancesOpenWithTheirCaptions)
 TEST_F(CustomersReportsTest, PrintAfterOpeningConfirmsTheAgeAnalysis)
 {
     printerTimer.start();
-    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    CustomersReports *drs = openReports(ReportMode::Customers);
     ctl<QLineEdit>(drs, "Period")->setText(QStringLiteral("3"));
     {
         ScriptedMsg msg(gtestMsgFailure());
@@ -125,7 +135,7 @@ TEST_F(CustomersReportsTest, PrintAfterOpeningConfirmsTheAgeAnalysis)
     ASSERT_EQ(area.subWindowList().size(), 1);
     EXPECT_EQ(area.subWindowList().first()->widget()->windowTitle(), QStringLiteral("Customers Age Analysis Preview"));
 
-    CustomersReports *crs = CustomersReports::open(db, ReportMode::Suppliers);
+    CustomersReports *crs = openReports(ReportMode::Suppliers);
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect({QStringLiteral("Confirm Age Analysis Run"), vbNo,
                 confirmText("It is advisable to run the Recalculate Creditors procedure before running an Age "
@@ -142,7 +152,7 @@ TEST_F(CustomersReportsTest, PrintAfterOpeningConfirmsTheAgeAnalysis)
 TEST_F(CustomersReportsTest, DetailedAgeAnalysisRunsWithoutAQuestion)
 {
     printerTimer.start();
-    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    CustomersReports *drs = openReports(ReportMode::Customers);
     ctl<QCheckBox>(drs, "chkDetailed")->click();
     EXPECT_EQ(drs->panel(), ReportPanel::DetailedAgeAnalysis);
     EXPECT_EQ(ctl<QGroupBox>(drs, "SSFrame1")->title(), QStringLiteral("Detailed Age Analysis Options"));
@@ -158,7 +168,7 @@ TEST_F(CustomersReportsTest, DetailedAgeAnalysisRunsWithoutAQuestion)
 // The statement and remittance panels, their confirmations; a No prints nothing.
 TEST_F(CustomersReportsTest, StatementAndRemittancePanelsConfirmTheirRuns)
 {
-    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    CustomersReports *drs = openReports(ReportMode::Customers);
     option(drs, 1)->click();
     EXPECT_EQ(drs->panel(), ReportPanel::StatementSettings);
     EXPECT_EQ(ctl<QGroupBox>(drs, "SSFrame1")->title(), QStringLiteral("Statement Settings"));
@@ -176,7 +186,7 @@ TEST_F(CustomersReportsTest, StatementAndRemittancePanelsConfirmTheirRuns)
         drs->PrintSelected_Click();
         EXPECT_TRUE(msg.done());
     }
-    CustomersReports *crs = CustomersReports::open(db, ReportMode::Suppliers);
+    CustomersReports *crs = openReports(ReportMode::Suppliers);
     option(crs, 1)->click();
     EXPECT_EQ(ctl<QGroupBox>(crs, "SSFrame1")->title(), QStringLiteral("Remittance Settings"));
     EXPECT_EQ(ctl<QCheckBox>(crs, "SingleCustomer")->text(), QStringLiteral("Single supplier only"));
@@ -198,7 +208,7 @@ TEST_F(CustomersReportsTest, StatementAndRemittancePanelsConfirmTheirRuns)
 // "Name &Telephone Fax" and the supplier name and address list print nothing.
 TEST_F(CustomersReportsTest, PrintTableRows)
 {
-    CustomersReports *crs = CustomersReports::open(db, ReportMode::Suppliers);
+    CustomersReports *crs = openReports(ReportMode::Suppliers);
     QPushButton *print = ctl<QPushButton>(crs, "PrintSelected");
     option(crs, 1)->click(); // a panel first: Buyers Reports must not fall through to it
     option(crs, 2)->click();
@@ -227,7 +237,7 @@ TEST_F(CustomersReportsTest, PrintTableRows)
             {ReportMode::Suppliers, 7, true, Print::Runs},
     };
     for (const Case &k : cases) {
-        CustomersReports *w = CustomersReports::open(db, k.mode);
+        CustomersReports *w = openReports(k.mode);
         option(w, k.option)->click();
         if (k.includeNil) ctl<QCheckBox>(w, "IncludeNil")->click();
         const CustomersReports::PrintTarget target = w->printTarget(w->criteria());
@@ -248,7 +258,7 @@ TEST_F(CustomersReportsTest, PrintTableRows)
 // companies types its code on the statement panel. The criteria follow.
 TEST_F(CustomersReportsTest, PrintForChoiceAndCriteria)
 {
-    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    CustomersReports *drs = openReports(ReportMode::Customers);
     option(drs, 1)->click();
     QLineEdit *account = ctl<QLineEdit>(drs, "AccountCode");
     EXPECT_FALSE(account->isEnabled());
@@ -283,7 +293,7 @@ TEST_F(CustomersReportsTest, PrintForChoiceAndCriteria)
     EXPECT_FALSE(c.settledCurrentPeriod);
 
     // A branch from the branch list lands in the instance it names.
-    CustomersReports *crs = CustomersReports::open(db, ReportMode::Suppliers);
+    CustomersReports *crs = openReports(ReportMode::Suppliers);
     crs->setBranch(QStringLiteral("001"), QStringLiteral("North"));
     EXPECT_EQ(drs->criteria().branch, QStringLiteral("000"));
     EXPECT_EQ(crs->criteria().branch, QStringLiteral("001"));
@@ -291,10 +301,11 @@ TEST_F(CustomersReportsTest, PrintForChoiceAndCriteria)
 
 // "Print In Foreign Currency" counts only while the clerk can see it: the age
 // analysis narrows the window and hides it with the panel, so the ageing it
-// runs stays in the local currency; the statement panel shows it again.
+// runs stays in the local currency; the statement options shown again start
+// from every customer, without it.
 TEST_F(CustomersReportsTest, TheForeignCurrencyTickCountsOnlyWhereItIsSeen)
 {
-    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    CustomersReports *drs = openReports(ReportMode::Customers);
     option(drs, 1)->click();
     ctl<QCheckBox>(drs, "SingleCustomer")->click();
     drs->setAccount(QStringLiteral("A1"), QStringLiteral("Alpha Stores"));
@@ -306,8 +317,14 @@ TEST_F(CustomersReportsTest, TheForeignCurrencyTickCountsOnlyWhereItIsSeen)
     EXPECT_FALSE(c.foreignCurrency);
     EXPECT_FALSE(ageingFilter(c, AgeingScope::AgeAnalysis).foreignCurrency);
 
+    // "Detailed" shows the statement options again, back on "Active or
+    // balance": the currency tick went with the one customer.
     ctl<QCheckBox>(drs, "chkDetailed")->click();
     EXPECT_EQ(drs->panel(), ReportPanel::DetailedAgeAnalysis);
+    EXPECT_FALSE(drs->criteria().singleCustomer);
+    EXPECT_FALSE(drs->criteria().foreignCurrency);
+    ctl<QCheckBox>(drs, "SingleCustomer")->click();
+    ctl<QCheckBox>(drs, "ForeignCurrency")->click();
     EXPECT_TRUE(drs->criteria().foreignCurrency);
 }
 
@@ -319,7 +336,7 @@ TEST_F(CustomersReportsTest, TheSingleAccountTickCountsOnlyWhereItIsSeen)
 {
     for (const ReportMode mode : {ReportMode::Suppliers, ReportMode::Customers}) {
         SCOPED_TRACE(mode == ReportMode::Suppliers ? "suppliers" : "customers");
-        CustomersReports *w = CustomersReports::open(db, mode);
+        CustomersReports *w = openReports(mode);
         option(w, 1)->click();
         ctl<QCheckBox>(w, "SingleCustomer")->click();
         w->setAccount(QStringLiteral("A1"), QStringLiteral("Alpha Stores"));
@@ -342,7 +359,7 @@ TEST_F(CustomersReportsTest, TheSingleAccountTickCountsOnlyWhereItIsSeen)
 // way, writes no order number in as the account.
 TEST_F(CustomersReportsTest, TheAccountBoxTakesRowsOnlyFromItsOwnPickList)
 {
-    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    CustomersReports *drs = openReports(ReportMode::Customers);
     option(drs, 1)->click();
     ctl<QCheckBox>(drs, "SingleCustomer")->click();
     QLineEdit *account = ctl<QLineEdit>(drs, "AccountCode");
@@ -376,7 +393,7 @@ TEST_F(CustomersReportsTest, TheJournalBoxesAreOneChoice)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.mode == ReportMode::Customers ? "customers " : "suppliers ") + c.box);
-        CustomersReports *w = CustomersReports::open(db, c.mode);
+        CustomersReports *w = openReports(c.mode);
         option(w, 4)->click();
         ASSERT_TRUE(ctl<QCheckBox>(w, "ActiveOrBalance")->isChecked()) << "the panel opens on the receipts journal";
         ctl<QCheckBox>(w, c.box)->click();
@@ -396,7 +413,7 @@ TEST_F(CustomersReportsTest, TheJournalBoxesAreOneChoice)
 TEST_F(CustomersReportsTest, TheAccountCodeIsCompletedAsItIsTyped)
 {
     customer(QStringLiteral("ALPHA1"), QStringLiteral("Alpha Stores"));
-    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    CustomersReports *drs = openReports(ReportMode::Customers);
     option(drs, 1)->click();
     ctl<QCheckBox>(drs, "SingleCustomer")->click();
     QLineEdit *account = ctl<QLineEdit>(drs, "AccountCode");
@@ -416,7 +433,7 @@ TEST_F(CustomersReportsTest, TheAccountCodeIsCompletedAsItIsTyped)
 // orders option (no "Weekly Report" over the remittance choice).
 TEST_F(CustomersReportsTest, TheRemittancePanelShowsTheSupplierBoxItsChoiceOpens)
 {
-    CustomersReports *crs = CustomersReports::open(db, ReportMode::Suppliers);
+    CustomersReports *crs = openReports(ReportMode::Suppliers);
     for (int before : {4, 2, 7, 1}) {
         SCOPED_TRACE(before);
         option(crs, before)->click();
@@ -453,7 +470,7 @@ TEST_F(CustomersReportsTest, SupplierReportsWithoutPanelFieldsShowNoPanel)
     for (const auto &k : cases) {
         SCOPED_TRACE(std::string(k.mode == ReportMode::Customers ? "customers " : "suppliers ") +
                      std::to_string(k.option));
-        CustomersReports *w = CustomersReports::open(db, k.mode);
+        CustomersReports *w = openReports(k.mode);
         option(w, 1)->click(); // a wide panel first
         option(w, k.option)->click();
         EXPECT_EQ(w->width(), twipsToPixels(k.panel ? CustomersReports::kWideTwips : CustomersReports::kNarrowTwips));
@@ -461,7 +478,7 @@ TEST_F(CustomersReportsTest, SupplierReportsWithoutPanelFieldsShowNoPanel)
         EXPECT_EQ(ctl<QLineEdit>(w, "ReportingDate")->isVisibleTo(w), k.panel);
         EXPECT_TRUE(w->printTarget(w->criteria()).run);
         // Reopened from the menu, the window keeps to the same width.
-        CustomersReports::open(db, k.mode);
+        openReports(k.mode);
         EXPECT_EQ(w->width(), twipsToPixels(k.panel ? CustomersReports::kWideTwips : CustomersReports::kNarrowTwips));
     }
 }
@@ -471,7 +488,7 @@ TEST_F(CustomersReportsTest, SupplierReportsWithoutPanelFieldsShowNoPanel)
 // in its own row below "Balance Forward".
 TEST_F(CustomersReportsTest, WeeklyReportTakesTheRowOfTheHiddenRate)
 {
-    CustomersReports *drs = CustomersReports::open(db, ReportMode::Customers);
+    CustomersReports *drs = openReports(ReportMode::Customers);
     QCheckBox *unsettled = ctl<QCheckBox>(drs, "UnsettledOnly");
     option(drs, 7)->click();
     EXPECT_EQ(unsettled->text(), QStringLiteral("Weekly Report"));
@@ -491,7 +508,7 @@ TEST_F(CustomersReportsTest, ABranchListThatCannotOpenClosesTheWindow)
 {
     enum class Way { DoubleClick, PageDown, Button };
     for (const Way way : {Way::DoubleClick, Way::PageDown, Way::Button}) {
-        CustomersReports *w = CustomersReports::open(db, ReportMode::Suppliers);
+        CustomersReports *w = openReports(ReportMode::Suppliers);
         auto *branch = ctl<QLineEdit>(w, "BranchCode");
         auto *button = ctl<QToolButton>(w, "btnBranchCode");
         ASSERT_TRUE(branch && button);
