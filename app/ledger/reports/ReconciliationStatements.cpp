@@ -23,9 +23,7 @@ bool printReconciliationStatement(const std::shared_ptr<Database> &db, const Rec
     const QString location = bank ? QStringLiteral("Print Bank Reconciliation")
                                   : QStringLiteral("Print Creditor Reconciliation");
     TrapPolicy policy;
-    policy.action = [](int code) {
-        return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
-    };
+    policy.action = reportTrapAction;
     auto step = [&](const std::function<void()> &f) { return trap(location, f, policy) == TrapResult::Done; };
 
     // The job closes itself when it leaves this scope, whichever way.

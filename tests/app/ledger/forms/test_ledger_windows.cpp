@@ -17,6 +17,7 @@
 #include "ledger/forms/LedgerSteps.h"
 #include "ledger/forms/Reconcile.h"
 #include "db/database.h"
+#include "errors/error_log.h"
 #include "errors/program_end.h"
 #include "ledger/reports/ReconciliationStatements.h"
 #include "masters/forms/ContextActions.h"
@@ -48,6 +49,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QImage>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -912,6 +915,35 @@ TEST_F(ReconcileWindow, ACancelledPrinterChoiceStopsTheStatementWithItsOwnMessag
     answerPrinterForm("btnCancel");
     EXPECT_FALSE(printReconciliationStatement(db, check.selection, "2024-03-05", QString()));
     EXPECT_TRUE(msg.done());
+}
+
+// A statement that meets a run-time error (here its layout missing) goes to
+// the error handler under the statement's own location and prints nothing.
+TEST_F(ReconcileWindow, AFailingStatementIsReportedUnderItsOwnLocation)
+{
+    QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    const QString pdf = tempPath(QStringLiteral("statement.pdf"));
+    for (const ReconMode mode : {ReconMode::Bank, ReconMode::Creditors}) {
+        const ReconCheck check =
+                checkReconStatement({mode, "000", "B1", "2024-03-01", "2024-03-05", "1"}, QStringLiteral("00"));
+        ASSERT_FALSE(check.refusal);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+        EXPECT_FALSE(printReconciliationStatement(db, check.selection, "2024-03-05", pdf));
+        EXPECT_TRUE(msg.done());
+    }
+    ErrorLog::close();
+    ReportEngine::setReportsFolder(QString());
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - Print Bank Reconciliation - Date")), 1)
+            << logged.toStdString();
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - Print Creditor Reconciliation - Date")), 1)
+            << logged.toStdString();
 }
 
 // ------------------------------------------------------------------ fixed asset register
