@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
-
 namespace {
 
 // The grid's cell edits report their keys to the window (Enter, Up, Down).
@@ -49,8 +48,8 @@ private:
 } // namespace
 
 JobCostLedgerCapture::JobCostLedgerCapture(std::shared_ptr<Database> db, QWidget *parent)
-    : MdiChild(keys::jobs::CostLedgerCaptureForm.toString(), parent), m_db(std::move(db)),
-      m_company(programState().CurrentCompanyCode)
+        : MdiChild(keys::jobs::CostLedgerCaptureForm.toString(), parent), m_db(std::move(db)),
+          m_company(programState().CurrentCompanyCode)
 {
     setCaption(keys::jobs::CostLedgerCaptureCaption.toString());
     resizeTwips(this, 7116, 5040);
@@ -85,7 +84,8 @@ JobCostLedgerCapture::JobCostLedgerCapture(std::shared_ptr<Database> db, QWidget
     m_grid->installEventFilter(this);
     m_grid->setItemDelegate(new CellEditDelegate(this, m_grid));
 
-    makeLabel(this, QStringLiteral("Label1_0"), QStringLiteral("Total Allocated To Cost Ledger"), 1000, 3720, 3600, 285);
+    makeLabel(this, QStringLiteral("Label1_0"), QStringLiteral("Total Allocated To Cost Ledger"), 1000, 3720, 3600,
+              285);
     m_totalAllocated = makeTextBox(this, QStringLiteral("txtTotalAllocated"), 4700, 3690, 2180, 315);
     m_totalAllocated->setReadOnly(true);
     makeLabel(this, QStringLiteral("Label1_1"), QStringLiteral("Total To Allocate"), 1000, 4080, 3600, 285);
@@ -96,7 +96,7 @@ JobCostLedgerCapture::JobCostLedgerCapture(std::shared_ptr<Database> db, QWidget
     m_balance->setReadOnly(true);
     // Tab: the grid, the totals, the entry's date, reference and description, then the buttons.
     QWidget *const chain[] = {m_grid, m_totalAllocated, m_totalToAllocate, m_balance, m_date, m_ref, m_desc,
-                              exit, accept, dateButton};
+                              exit,   accept,           dateButton};
     for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
     showFreeFields(false);
 }
@@ -114,8 +114,8 @@ void JobCostLedgerCapture::showFreeFields(bool on)
 JobCostLedgerCapture *JobCostLedgerCapture::open(const std::shared_ptr<Database> &db,
                                                  CostLedgerAllocationRequest request)
 {
-    auto *form = FormRegistry::global().instance<JobCostLedgerCapture>(keys::jobs::CostLedgerCaptureForm.toString(),
-                                                                       db);
+    auto *form =
+            FormRegistry::global().instance<JobCostLedgerCapture>(keys::jobs::CostLedgerCaptureForm.toString(), db);
     form->m_request = std::move(request);
     form->m_filling = true;
     form->m_grid->layOut(*db, form->m_request.line);
@@ -131,14 +131,18 @@ JobCostLedgerCapture *JobCostLedgerCapture::open(const std::shared_ptr<Database>
     return form;
 }
 
-JobCostLedgerCapture *JobCostLedgerCapture::openUnassisted(const std::shared_ptr<Database> &db,
-                                                           const QString &company, const QString &user)
+JobCostLedgerCapture *JobCostLedgerCapture::openUnassisted(const std::shared_ptr<Database> &db, const QString &company,
+                                                           const QString &user)
 {
     static int serial = 0;
     CostLedgerAllocationRequest request;
     request.mode = keys::jobs::ModeUnassisted.toString();
     const QString blanks(6, QLatin1Char(' '));
-    request.line = {QStringLiteral("000"), blanks, blanks, 1, user,
+    request.line = {QStringLiteral("000"),
+                    blanks,
+                    blanks,
+                    1,
+                    user,
                     Sessions::makeDocKey(Sessions::currentSessionId(), keys::jobs::CostLedgerCaptureForm.toString(),
                                          QStringLiteral("Unassisted#%1").arg(++serial))};
     JobCostLedgerCapture *form = open(db, std::move(request));
@@ -146,14 +150,10 @@ JobCostLedgerCapture *JobCostLedgerCapture::openUnassisted(const std::shared_ptr
     return form;
 }
 
-void JobCostLedgerCapture::cellChanged(int row, int column)
+void JobCostLedgerCapture::cellChanged()
 {
     if (m_filling) return;
     RecalcGrid();
-    if (column != CostLedgerAllocationGrid::kColumns - 1 || row != m_grid->rowCount() - 1) return;
-    if (TextToNumber(Variant(m_grid->cellText(row + 1, column))) == 0) return;
-    // An amount in the last row brings the next row, line 1's codes repeated.
-    m_appendedRow = appendRow();
 }
 
 int JobCostLedgerCapture::appendRow()
@@ -213,10 +213,7 @@ void JobCostLedgerCapture::enterMove()
         return;
     }
     if (row + 1 < m_grid->rowCount()) {
-        // The row an amount just brought starts at its Contract Number.
-        const bool fresh = row + 1 == m_appendedRow;
-        m_appendedRow = -1;
-        m_grid->setCurrentCell(row + 1, fresh ? CostLedgerAllocationGrid::kContractColumn : last);
+        m_grid->setCurrentCell(row + 1, last);
         return;
     }
     // From the last row: a new row, line 1's codes repeated.

@@ -36,7 +36,7 @@ public:
 class CallbackAllocationTarget : public CostLedgerAllocationTarget {
 public:
     CallbackAllocationTarget(std::function<void(const Currency &)> accepted, std::function<void()> exited = {})
-        : m_accepted(std::move(accepted)), m_exited(std::move(exited))
+            : m_accepted(std::move(accepted)), m_exited(std::move(exited))
     {}
     void allocationAccepted(const Currency &total) override
     {
@@ -95,7 +95,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void cellChanged(int row, int column);
+    void cellChanged();
     int appendRow(); // a new last row with line 1's codes; its index (0-based)
     void showFreeFields(bool on);
     void commitOpenEditor();
@@ -114,7 +114,6 @@ private:
     QLineEdit *m_totalToAllocate = nullptr;
     QLineEdit *m_balance = nullptr;
     bool m_filling = false;
-    int m_appendedRow = -1; // the row the amount of the row above brought (0-based), until visited
 };
 
 // Registers the window as the supplier invoice and credit note lines'

@@ -26,11 +26,13 @@
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -176,7 +178,8 @@ TEST_F(CashBookWindowTest, ReceiptWithSettlementDiscountThroughTheVatAnalysis)
     EXPECT_EQ(edit(vat, "BankAccCode")->text(), QStringLiteral("8400"));
     EXPECT_EQ(edit(vat, "SettlementDiscAccount")->text(), QStringLiteral("4600"));
     // An unknown account is reported and leaves no name behind; a known one names itself.
-    msg.expect({QStringLiteral("Invalid Ledger Code"), vbOK, QStringLiteral("You must enter a valid ledger account code")});
+    msg.expect({QStringLiteral("Invalid Ledger Code"), vbOK,
+                QStringLiteral("You must enter a valid ledger account code")});
     type(vat, "BankAccCode", QStringLiteral("9999"));
     EXPECT_EQ(edit(vat, "BankAccName")->text(), QString());
     type(vat, "BankAccCode", QStringLiteral("8400"));
@@ -188,10 +191,9 @@ TEST_F(CashBookWindowTest, ReceiptWithSettlementDiscountThroughTheVatAnalysis)
     EXPECT_EQ(edit(vat, "DiscountAmount")->text(), QStringLiteral("2.00"));
     EXPECT_EQ(edit(vat, "VatAmount")->text(), QStringLiteral("0.25"));
     vat->ButtonAccept_Click();
-    EXPECT_EQ(gridLines(f), QStringList({"1100 C1 0.00 100.00 -100.00 True 000 True",
-                                         "4600  1.75 0.00 0.00 True 000 True",
-                                         "2200  0.25 0.00 0.00 True 000 True",
-                                         "8400  98.00 0.00 0.00 True 000 True"}));
+    EXPECT_EQ(gridLines(f),
+              QStringList({"1100 C1 0.00 100.00 -100.00 True 000 True", "4600  1.75 0.00 0.00 True 000 True",
+                           "2200  0.25 0.00 0.00 True 000 True", "8400  98.00 0.00 0.00 True 000 True"}));
 
     f->Accept_Click();
     EXPECT_TRUE(msg.done());
@@ -780,6 +782,10 @@ TEST_F(CashBookWindowTest, CostLedgerLineIsAnalysedAndTakesTheTotalAllocated)
     cell(1, 4, "JOB1");
     cell(1, 5, "LAB");
     cell(1, 6, "60");
+    // Enter from the last line's Amount brings the next line.
+    g->setCurrentCell(0, 6);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(g, &enter);
     ASSERT_EQ(g->rowCount(), 2);
     EXPECT_EQ(g->cellText(2, 0), QStringLiteral("2"));
     cell(2, 4, "JOB2");
@@ -805,9 +811,10 @@ TEST_F(CashBookWindowTest, CostLedgerLineIsAnalysedAndTakesTheTotalAllocated)
     ASSERT_EQ(f->entry().lineCount(), 2);
     f->Accept_Click();
     EXPECT_TRUE(msg.done());
-    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(CostCentre || '/' || CostLedgCategoryCode || '/' || Amount, ',') "
-                                  "FROM CostLedgerTrans")),
-              QStringLiteral("JOB1/LAB/60,JOB2/MAT/40"));
+    EXPECT_EQ(
+            text(QStringLiteral("SELECT GROUP_CONCAT(CostCentre || '/' || CostLedgCategoryCode || '/' || Amount, ',') "
+                                "FROM CostLedgerTrans")),
+            QStringLiteral("JOB1/LAB/60,JOB2/MAT/40"));
     EXPECT_EQ(text(QStringLiteral("SELECT Amount FROM LedTrans WHERE Code = '5100'")), QStringLiteral("100"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CostLedgerTransTmp")).toLongLong(), 0);
     expectBooks();
@@ -853,13 +860,13 @@ TEST_F(CashBookWindowTest, PurchaseJournalPostsAndMarksTheOrder)
     exec(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier) VALUES ('00', '000', "
                         "'PO7', 'S1'), ('00', '000', 'PO7', 'S1')"));
     ScriptedMsg msg(gtestMsgFailure());
-    std::vector<CashBookLine> lines = {cashbook::line(QStringLiteral("5000"), "100", QString(), QStringLiteral("GRN7")),
-                                       cashbook::line(QStringLiteral("2210"), "14", QString(), QStringLiteral("GRN7")),
-                                       cashbook::line(QStringLiteral("2100"), "-114", QStringLiteral("S1"),
-                                                      QStringLiteral("GRN7"))};
+    std::vector<CashBookLine> lines = {
+            cashbook::line(QStringLiteral("5000"), "100", QString(), QStringLiteral("GRN7")),
+            cashbook::line(QStringLiteral("2210"), "14", QString(), QStringLiteral("GRN7")),
+            cashbook::line(QStringLiteral("2100"), "-114", QStringLiteral("S1"), QStringLiteral("GRN7"))};
     lines[2].buckets = {};
-    CashBook *f = CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20), {{QStringLiteral("000"),
-                                                                                     QStringLiteral("PO7")}});
+    CashBook *f = CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20),
+                                                {{QStringLiteral("000"), QStringLiteral("PO7")}});
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Purchase Order"));
     EXPECT_EQ(f->tag(), QStringLiteral("PurchaseOrders"));
     EXPECT_EQ(gridLines(f).last(), QStringLiteral("2100 S1 0.00 114.00 -114.00 True 000 False"));
@@ -882,12 +889,12 @@ TEST_F(CashBookWindowTest, APurchaseJournalCreditOnACostLedgerAccountIsAnalysed)
     exec(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier) VALUES ('00', '000', "
                         "'PO7', 'S1')"));
     ScriptedMsg msg(gtestMsgFailure());
-    std::vector<CashBookLine> lines = {cashbook::line(QStringLiteral("5000"), "100", QString(), QStringLiteral("GRN7")),
-                                       cashbook::line(QStringLiteral("2100"), "-100", QStringLiteral("S1"),
-                                                      QStringLiteral("GRN7"))};
+    std::vector<CashBookLine> lines = {
+            cashbook::line(QStringLiteral("5000"), "100", QString(), QStringLiteral("GRN7")),
+            cashbook::line(QStringLiteral("2100"), "-100", QStringLiteral("S1"), QStringLiteral("GRN7"))};
     lines[1].buckets = {};
-    CashBook *f = CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20), {{QStringLiteral("000"),
-                                                                                     QStringLiteral("PO7")}});
+    CashBook *f = CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20),
+                                                {{QStringLiteral("000"), QStringLiteral("PO7")}});
     typeLine(f, QStringLiteral("5100"), QString(), "", "30");
     EXPECT_EQ(f->entry().lineCount(), 2);
     auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
@@ -962,20 +969,20 @@ TEST_F(CashBookWindowTest, APurchaseJournalReplacesAJournalOpenFromTheMenu)
     type(menu, "EntryDate", date(2024, 3, 15));
     typeLine(menu, QStringLiteral("5000"), QString(), "40", "");
     ASSERT_EQ(menu->entry().lineCount(), 1);
-    std::vector<CashBookLine> lines = {cashbook::line(QStringLiteral("5000"), "100", QString(), QStringLiteral("GRN7")),
-                                       cashbook::line(QStringLiteral("2100"), "-100", QStringLiteral("S1"),
-                                                      QStringLiteral("GRN7"))};
+    std::vector<CashBookLine> lines = {
+            cashbook::line(QStringLiteral("5000"), "100", QString(), QStringLiteral("GRN7")),
+            cashbook::line(QStringLiteral("2100"), "-100", QStringLiteral("S1"), QStringLiteral("GRN7"))};
     lines[1].buckets = {};
     msg.expect({"Abort Entry", vbNo, QString("Are you sure that you want to abort this entry?"), MsgIcon::Question,
                 MsgButtons::YesNo});
-    EXPECT_EQ(CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20), {{QStringLiteral("000"),
-                                                                                 QStringLiteral("PO7")}}),
+    EXPECT_EQ(CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20),
+                                            {{QStringLiteral("000"), QStringLiteral("PO7")}}),
               nullptr);
     ASSERT_EQ(FormRegistry::global().find(QStringLiteral("JournalForm")), menu);
     EXPECT_EQ(menu->entry().lineCount(), 1);
     msg.expect(QStringLiteral("Abort Entry"), vbYes);
-    CashBook *f = CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20), {{QStringLiteral("000"),
-                                                                                     QStringLiteral("PO7")}});
+    CashBook *f = CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20),
+                                                {{QStringLiteral("000"), QStringLiteral("PO7")}});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(FormRegistry::global().find(QStringLiteral("JournalForm")), f);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Purchase Order"));
@@ -1071,7 +1078,8 @@ TEST_F(CashBookWindowTest, AnotherAccountDroppedOnAPickedLineEmptiesItsSubAccoun
     f->Grid1_DblClick(0);
     f->dropItem({QStringLiteral("General LedgerCode"), QStringLiteral("1100"), QStringLiteral("Debtors Control"), {}});
     EXPECT_EQ(edit(f, "SubAccCode")->text(), QStringLiteral("C1"));
-    f->dropItem({QStringLiteral("General LedgerCode"), QStringLiteral("2100"), QStringLiteral("Creditors Control"), {}});
+    f->dropItem(
+            {QStringLiteral("General LedgerCode"), QStringLiteral("2100"), QStringLiteral("Creditors Control"), {}});
     EXPECT_EQ(edit(f, "LedgerCode")->text(), QStringLiteral("2100"));
     EXPECT_EQ(edit(f, "SubAccCode")->text(), QString());
     EXPECT_TRUE(msg.done());

@@ -43,8 +43,8 @@ protected:
     {
         CostLedgerAllocationRequest r;
         r.mode = keys::jobs::ModePurchaseNonStock.toString();
-        r.line = {QStringLiteral("000"), QStringLiteral("5100"), QStringLiteral("CL1"), line, QStringLiteral("CLERK"),
-                  QStringLiteral("S1:NonStock:1")};
+        r.line = {QStringLiteral("000"),   QStringLiteral("5100"),         QStringLiteral("CL1"), line,
+                  QStringLiteral("CLERK"), QStringLiteral("S1:NonStock:1")};
         r.target = fake;
         return JobCostLedgerCapture::open(db, std::move(r));
     }
@@ -52,6 +52,31 @@ protected:
     static void cell(JobCostLedgerCapture *f, int row, int column, const char *text)
     {
         f->grid()->setItem(row - 1, column, new QTableWidgetItem(QString::fromLatin1(text)));
+    }
+
+    // Enter from the Amount column of a line: on the last line, a new line.
+    static void enterFromAmount(JobCostLedgerCapture *f, int row)
+    {
+        f->grid()->setCurrentCell(row - 1, CostLedgerAllocationGrid::kColumns - 1);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(f->grid(), &enter);
+    }
+
+    // The Amount cell of a line opened for editing, focused, with text typed
+    // into its edit (still open); the edit, or null when none opened.
+    static QLineEdit *typeIntoAmount(JobCostLedgerCapture *f, int row, const char *text)
+    {
+        QApplication::setActiveWindow(f->window());
+        CostLedgerAllocationGrid *g = f->grid();
+        g->setCurrentCell(row - 1, CostLedgerAllocationGrid::kColumns - 1);
+        if (!g->currentItem()) return nullptr;
+        g->editItem(g->currentItem());
+        auto *editor = qobject_cast<QLineEdit *>(g->indexWidget(g->currentIndex()));
+        if (!editor) return nullptr;
+        editor->setFocus(Qt::OtherFocusReason);
+        if (QApplication::focusWidget() != editor) return nullptr;
+        editor->setText(QString::fromLatin1(text));
+        return editor;
     }
 
     static JobCostLedgerCapture *find()
@@ -73,6 +98,7 @@ TEST_F(CaptureTest, ADocumentLineIsParkedAndItsTotalHandedBack)
     cell(f, 1, 4, "C1");
     cell(f, 1, 5, "S1");
     cell(f, 1, 6, "100");
+    enterFromAmount(f, 1);
     ASSERT_EQ(f->grid()->rowCount(), 2);
     EXPECT_EQ(f->grid()->cellText(2, 3), QStringLiteral("CL1"));
     cell(f, 2, 4, "C1");
@@ -82,6 +108,7 @@ TEST_F(CaptureTest, ADocumentLineIsParkedAndItsTotalHandedBack)
     EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("txtTotalToAllocate"))->text().isEmpty());
 
     // A line naming an unknown contract: refused, the window stays, the opener hears nothing.
+    enterFromAmount(f, 2);
     cell(f, 3, 4, "NOPE");
     cell(f, 3, 5, "S1");
     msg.expect({QStringLiteral("Invalid Contract Specified"), vbOK});
@@ -216,18 +243,9 @@ TEST_F(CaptureTest, AnAmountStillBeingTypedCountsOnAccept)
     ScriptedMsg msg(gtestMsgFailure());
     auto fake = std::make_shared<Fake>();
     JobCostLedgerCapture *f = openLine(fake);
-    QApplication::setActiveWindow(f->window());
     cell(f, 1, 4, "C1");
     cell(f, 1, 5, "S1");
-    CostLedgerAllocationGrid *g = f->grid();
-    g->setCurrentCell(0, 6);
-    ASSERT_NE(g->item(0, 6), nullptr);
-    g->editItem(g->item(0, 6));
-    auto *editor = qobject_cast<QLineEdit *>(g->indexWidget(g->model()->index(0, 6)));
-    ASSERT_NE(editor, nullptr);
-    editor->setFocus(Qt::OtherFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), editor);
-    editor->setText(QStringLiteral("40"));
+    ASSERT_NE(typeIntoAmount(f, 1, "40"), nullptr);
     f->btnAccept_Click();
     ASSERT_EQ(fake->accepted.size(), 1u);
     EXPECT_EQ(fake->accepted[0], Currency::fromDouble(40));
@@ -240,10 +258,11 @@ TEST_F(CaptureTest, AnAmountStillBeingTypedCountsOnAccept)
 TEST_F(CaptureTest, TabRunsFromTheGridThroughTheTotalsAndFieldsToTheButtons)
 {
     JobCostLedgerCapture *f = JobCostLedgerCapture::openUnassisted(db, QStringLiteral("00"), QStringLiteral("CLERK"));
-    const QStringList wanted = {QStringLiteral("MSFlexGrid1"), QStringLiteral("txtTotalAllocated"),
-                                QStringLiteral("txtTotalToAllocate"), QStringLiteral("txtBalance"),
-                                QStringLiteral("txtDate"), QStringLiteral("txtRef"), QStringLiteral("txtDesc"),
-                                QStringLiteral("btnExit"), QStringLiteral("btnAccept"), QStringLiteral("btnDate")};
+    const QStringList wanted = {
+            QStringLiteral("MSFlexGrid1"), QStringLiteral("txtTotalAllocated"), QStringLiteral("txtTotalToAllocate"),
+            QStringLiteral("txtBalance"),  QStringLiteral("txtDate"),           QStringLiteral("txtRef"),
+            QStringLiteral("txtDesc"),     QStringLiteral("btnExit"),           QStringLiteral("btnAccept"),
+            QStringLiteral("btnDate")};
     QStringList order;
     QWidget *w = f->grid();
     do {
@@ -265,8 +284,8 @@ TEST_F(CaptureTest, ALineOnAnotherAccountShowsNoRowsOfItsOldAccount)
                                "'C1', 'S1', 40, 'CLERK', 3, 'S1:NonStock:1')"));
     CostLedgerAllocationRequest r;
     r.mode = keys::jobs::ModePurchaseNonStock.toString();
-    r.line = {QStringLiteral("000"), QStringLiteral("5200"), QStringLiteral("CL2"), 3, QStringLiteral("CLERK"),
-              QStringLiteral("S1:NonStock:1")};
+    r.line = {QStringLiteral("000"),   QStringLiteral("5200"),         QStringLiteral("CL2"), 3,
+              QStringLiteral("CLERK"), QStringLiteral("S1:NonStock:1")};
     r.target = fake;
     JobCostLedgerCapture *f = JobCostLedgerCapture::open(db, std::move(r));
     ASSERT_EQ(f->grid()->rowCount(), 1);
@@ -281,6 +300,38 @@ TEST_F(CaptureTest, ALineOnAnotherAccountShowsNoRowsOfItsOldAccount)
     f = openLine(fake);
     EXPECT_EQ(f->grid()->cellText(1, 4), QStringLiteral("C1"));
     EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("txtTotalAllocated"))->text(), QStringLiteral("40"));
+    f->btnExit_Click();
+    EXPECT_TRUE(msg.done());
+}
+
+// Only Enter from the last row's Amount adds a row: an amount stored there
+// by Down (which stays on the last line) counts in the total and brings no
+// new line.
+TEST_F(CaptureTest, AnAmountStoredInTheLastRowWithoutEnterAddsNoRow)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    auto fake = std::make_shared<Fake>();
+    JobCostLedgerCapture *f = openLine(fake);
+    cell(f, 1, 4, "C1");
+    cell(f, 1, 5, "S1");
+    CostLedgerAllocationGrid *g = f->grid();
+    QLineEdit *editor = typeIntoAmount(f, 1, "40");
+    ASSERT_NE(editor, nullptr);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(editor, &down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g->cellText(1, 6), QStringLiteral("40"));
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("txtTotalAllocated"))->text(), QStringLiteral("40"));
+    EXPECT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->currentRow(), 0);
+    // Enter from there adds the row, at its Contract Number.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(g, &enter);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), 4);
+    EXPECT_EQ(g->cellText(2, 3), QStringLiteral("CL1"));
     f->btnExit_Click();
     EXPECT_TRUE(msg.done());
 }
