@@ -210,13 +210,18 @@ TEST_F(MainMenuTest, EachCommandChecksItsRight)
             EXPECT_NE(runMenuCommand(*c, *menu), CommandResult::Refused);
             EXPECT_TRUE(msg.shown().isEmpty());
         }
-        // With every right but the neighbours of its own: not refused, and no box.
+        // With every right but the neighbours of its own: not refused, and no box
+        // but the reports windows' word that the calendar (of 2024 here) does not
+        // hold today, as they take today's period when they open.
         programState().UserRights = e.right > 1 ? rightsStringWithout({e.right - 1, e.right + 1}) : allRightsString();
         ScriptedMsg msg(gtestMsgFailure());
+        const QString control = QString::fromLatin1(e.control);
+        const bool reportsWindow = control == QLatin1String("DrsReports") || control == QLatin1String("CrsReports");
+        if (reportsWindow) msg.expect(QStringLiteral("Tavora Not Configured Correctly"), vbOK);
         const CommandResult result = runMenuCommand(*c, *menu);
         EXPECT_NE(result, CommandResult::Refused);
         EXPECT_EQ(result, isPending(*c) ? CommandResult::Pending : CommandResult::Opened);
-        EXPECT_TRUE(msg.shown().isEmpty());
+        EXPECT_TRUE(reportsWindow ? msg.done() : msg.shown().isEmpty());
     }
     // The stock movement windows ask before they close with nothing posted.
     ScriptedMsg msg(gtestMsgFailure());
