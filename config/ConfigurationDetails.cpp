@@ -42,19 +42,11 @@ ConfigurationDetails::FileDialogFunction &fileDialog()
 std::optional<QString> realFileDialog(QWidget *parent, const ConfigurationDetails::FileDialogRequest &r)
 {
     QFileDialog dialog(parent, r.title, r.fileName, r.filter);
-    keepDialogOnScreen(&dialog);
-    dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Neither dialog insists that the file exists: the paths name the files the
     // creation makes, so a new configuration file can be named in the Open
-    // dialog too (a native Open dialog would insist, so the dialog is Qt's own).
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // The Save dialog asks no confirmation for an existing file: the creation asks.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList picked = dialog.selectedFiles();
-    if (picked.isEmpty() || picked.front().isEmpty()) return std::nullopt;
-    return picked.front();
+    // dialog too; the Save dialog asks nothing of an existing file: the creation asks.
+    prepareFileNameDialog(&dialog, r.save);
+    return execFileNameDialog(&dialog);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QKeySequence>
 #include <QLayout>
@@ -349,6 +350,23 @@ void keepDialogOnScreen(QWidget *dialog)
 {
     if (!dialog) return;
     dialog->installEventFilter(new OnScreenKeeper(dialog));
+}
+
+void prepareFileNameDialog(QFileDialog *dialog, bool save, bool mustExist)
+{
+    keepDialogOnScreen(dialog);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save || !mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+}
+
+std::optional<QString> execFileNameDialog(QFileDialog *dialog)
+{
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList picked = dialog->selectedFiles();
+    if (picked.isEmpty() || picked.front().isEmpty()) return std::nullopt;
+    return picked.front();
 }
 
 void keepInsideArea(QWidget *form)

@@ -12,6 +12,10 @@
 
 #include <QWidget>
 
+#include <optional>
+
+class QFileDialog;
+
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -78,6 +82,16 @@ void keepInsideArea(QWidget *form);
 // screen's edge. The frame's margins are read from the opener's window (the
 // window manager draws both); the dialog keeps its place where it fits.
 void keepDialogOnScreen(QWidget *dialog);
+
+// The file dialog of the programs' "..." and "change" buttons: Qt's own (a
+// native Open dialog insists that the file exists), kept wholly on its screen,
+// taking any name unless mustExist, and asking nothing about an existing file
+// (where a file is replaced, the caller asks). Set before the caller's own
+// settings: Qt's own dialog makes its controls as the option is set.
+void prepareFileNameDialog(QFileDialog *dialog, bool save, bool mustExist = false);
+
+// Shows a prepared file dialog; the name chosen, none on Cancel or an empty name.
+std::optional<QString> execFileNameDialog(QFileDialog *dialog);
 
 // Places a form's sub-window beside the window that opened it: to its right
 // where the area has room, else to its left, else below it, else above it;

@@ -38,11 +38,7 @@ QString chooseUtilityFile(QWidget *parent, const FileDialogRequest &request)
 {
     QFileDialog dialog(parent, request.title);
     dialog.setObjectName(QStringLiteral("Dialog1"));
-    keepDialogOnScreen(&dialog);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    prepareFileNameDialog(&dialog, request.save, request.mustExist);
     dialog.setNameFilters(qtFilters(request.filter));
     // A name typed into the box is completed in the box itself, not in a
     // list that pops up under it: a pop-up list still open when Enter takes
@@ -56,11 +52,10 @@ QString chooseUtilityFile(QWidget *parent, const FileDialogRequest &request)
         dialog.selectFile(request.fileName);
     else if (!lastName().isEmpty())
         dialog.selectFile(lastName());
-    if (dialog.exec() != QDialog::Accepted) return QString();
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty()) return QString();
-    lastName() = files.front();
-    return files.front();
+    const std::optional<QString> file = execFileNameDialog(&dialog);
+    if (!file) return QString();
+    lastName() = *file;
+    return *file;
 }
 
 QString utilityDialogFileName() { return lastName(); }

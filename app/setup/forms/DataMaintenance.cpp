@@ -46,16 +46,9 @@ std::optional<QString> choosePath(QWidget *parent, const QString &title, bool sa
 {
     if (chooser()) return chooser()(title, save);
     QFileDialog dialog(parent, title);
-    keepDialogOnScreen(&dialog);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    prepareFileNameDialog(&dialog, save);
     dialog.setNameFilter(QStringLiteral("Database (*.MDB *.mdb)"));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList picked = dialog.selectedFiles();
-    if (picked.isEmpty() || picked.front().isEmpty()) return std::nullopt;
-    return picked.front();
+    return execFileNameDialog(&dialog);
 }
 
 // The text a box shows for a field: a single space when it is empty.
