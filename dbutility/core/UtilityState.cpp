@@ -49,8 +49,9 @@ void openUtilityDatabase(const QString &path)
         UtilityDB().path = isDBaseTablePath(path) ? folder : path;
         return;
     }
-    closeUtilityDatabase();
+    // Opened before the one open now is closed: a refused open leaves that one as it was.
     auto db = Database::open(path);
+    closeUtilityDatabase();
     UtilityDB().db = std::move(db);
     UtilityDB().path = path;
 }

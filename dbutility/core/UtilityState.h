@@ -34,7 +34,8 @@ bool isDBaseTablePath(const QString &path);
 
 // Opens the file at path as the utility's database, shared and writable (the
 // open errors of the database layer: 3024 missing, 3043 not a database ...);
-// the one open before is closed first. A folder, or a dBase table's path (its
+// the one open before is closed once the new one is open (a refused open
+// leaves it open). A folder, or a dBase table's path (its
 // folder, which then becomes the open path), opens as a read-only dBase folder
 // (no database file); a dBase table's folder that does not exist raises 3044.
 void openUtilityDatabase(const QString &path);

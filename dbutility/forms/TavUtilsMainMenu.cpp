@@ -89,8 +89,8 @@ TavUtilsMainMenu::TavUtilsMainMenu(QWidget *parent)
             &QPushButton::clicked, this, [this] { openDatabase(); });
     connect(button(this, "BRepairDatabase", QStringLiteral("Repair A Database"), 120, 2640, 4320, 855),
             &QPushButton::clicked, this, [this] { repairDatabase(); });
-    connect(button(this, "Command1", QStringLiteral("Create A Database"), 120, 3480, 4320, 855),
-            &QPushButton::clicked, this, [this] { createDatabase(); });
+    connect(button(this, "Command1", QStringLiteral("Create A Database"), 120, 3480, 4320, 855), &QPushButton::clicked,
+            this, [this] { createDatabase(); });
     connect(button(this, "BUpgradeDatabase", QStringLiteral("Upgrade A Database"), 120, 4320, 4320, 855),
             &QPushButton::clicked, this, [this] { upgradeDatabase(); });
     m_version = new QLabel(QStringLiteral("version "), this);
@@ -156,9 +156,8 @@ void TavUtilsMainMenu::openDatabase(const QString &commandLine)
 
 void TavUtilsMainMenu::createDatabase()
 {
-    const QString path =
-            chooseUtilityFile(this, {QStringLiteral("Select Path To Database To Open"), kDatabaseFilter, true, false,
-                                     kDatabasePattern});
+    const QString path = chooseUtilityFile(
+            this, {QStringLiteral("Select Path To Database To Open"), kDatabaseFilter, true, false, kDatabasePattern});
     if (path.isEmpty()) return;
     if (!namesOneFile(path) || QFileInfo::exists(path)) {
         Msg::show(QStringLiteral("Create A Database"),
@@ -180,17 +179,16 @@ void TavUtilsMainMenu::createDatabase()
 
 void TavUtilsMainMenu::repairDatabase()
 {
-    const QString source = chooseUtilityFile(
-            this, {QStringLiteral("Select Path To Database To Repair / Compact"), QStringLiteral("*.MDB"), false, true,
-                   kDatabasePattern});
+    const QString source = chooseUtilityFile(this, {QStringLiteral("Select Path To Database To Repair / Compact"),
+                                                    QStringLiteral("*.MDB"), false, true, kDatabasePattern});
     if (source.isEmpty()) return;
     if (!QFileInfo(source).isFile()) {
         showInvalidDatabasePath();
         return;
     }
-    const QString destination = chooseUtilityFile(
-            this, {QStringLiteral("Select Destination And Name Of Compacted Database"),
-                   QStringLiteral("Database (*.MDB)|*.MDB"), true, false});
+    const QString destination =
+            chooseUtilityFile(this, {QStringLiteral("Select Destination And Name Of Compacted Database"),
+                                     QStringLiteral("Database (*.MDB)|*.MDB"), true, false});
     if (destination.isEmpty()) return;
     if (!namesOneFile(destination)) {
         Msg::show(QStringLiteral("Repair A Database"), QStringLiteral("%1 does not name one file.").arg(destination),
@@ -201,7 +199,8 @@ void TavUtilsMainMenu::repairDatabase()
         WaitCursor wait;
         compactTo(source, destination);
     } catch (const TavError &e) {
-        Msg::show(QStringLiteral("Repair A Database"), QStringLiteral("Error : %1 - %2").arg(e.number()).arg(e.description()));
+        // A plain box under the program's own title, as the utility's other engine failures.
+        Msg::show(QString(), QStringLiteral("Error : %1 - %2").arg(e.number()).arg(e.description()));
         return;
     }
     Msg::show(QStringLiteral("Compact Succesfull"), source + QStringLiteral("\n\nsuccesfully compacted!"),
@@ -220,13 +219,13 @@ void TavUtilsMainMenu::equaliseDatabase()
         WaitCursor wait;
         own = std::make_unique<OwnTemplate>(*kind);
     } catch (const TavError &e) {
-        Msg::show(title, QStringLiteral("The %1 template cannot be built: %2").arg(templateKindName(*kind), e.description()),
+        Msg::show(title,
+                  QStringLiteral("The %1 template cannot be built: %2").arg(templateKindName(*kind), e.description()),
                   MsgIcon::Exclamation);
         return;
     }
-    const QString target = chooseUtilityFile(
-            this, {QStringLiteral("Select Path To Database File To Be Modified"), QStringLiteral("*.MDB"), false, true,
-                   kDatabasePattern});
+    const QString target = chooseUtilityFile(this, {QStringLiteral("Select Path To Database File To Be Modified"),
+                                                    QStringLiteral("*.MDB"), false, true, kDatabasePattern});
     if (target.isEmpty()) return;
     if (!QFileInfo(target).isFile()) {
         showInvalidDatabasePath();
@@ -246,8 +245,8 @@ void TavUtilsMainMenu::equaliseDatabase()
 
 void TavUtilsMainMenu::upgradeDatabase()
 {
-    const QString path = chooseUtilityFile(
-            this, {QStringLiteral("Select Path To Database To Upgrade"), kDatabaseFilter, false, true, kDatabasePattern});
+    const QString path = chooseUtilityFile(this, {QStringLiteral("Select Path To Database To Upgrade"), kDatabaseFilter,
+                                                  false, true, kDatabasePattern});
     if (path.isEmpty()) return;
     const QString title = QStringLiteral("Upgrade A Database");
     if (!QFileInfo(path).isFile()) {
@@ -279,7 +278,8 @@ void TavUtilsMainMenu::upgradeDatabase()
 
 void TavUtilsMainMenu::closeEvent(QCloseEvent *event)
 {
-    if (!Msg::question(QStringLiteral("Exit Tavora"), QStringLiteral("Are you sure that you want to exit Tavora - Utils?"))) {
+    if (!Msg::question(QStringLiteral("Exit Tavora"),
+                       QStringLiteral("Are you sure that you want to exit Tavora - Utils?"))) {
         event->ignore();
         return;
     }

@@ -87,7 +87,8 @@ TEST_F(UtilityStateTest, CreateMakesAnEmptyDatabaseRefusesAnExistingFileAndOpenR
     EXPECT_TRUE(UtilityDB().isOpen());
 
     const QString other = tempPath(QStringLiteral("Other.MDB"));
-    Database::open(other, OpenOptions{false, false, true})->execute(QStringLiteral("CREATE TABLE T (ID INTEGER, Id2 TEXT)"));
+    Database::open(other, OpenOptions{false, false, true})
+            ->execute(QStringLiteral("CREATE TABLE T (ID INTEGER, Id2 TEXT)"));
     auto before = UtilityDB().db;
     openUtilityDatabase(other);
     EXPECT_FALSE(before->isOpen());
@@ -146,8 +147,12 @@ TEST_F(UtilityStateTest, ADBaseTablePathInAnyLetterCaseOpensItsFolder)
     }
 }
 
+// A refused open leaves the database open before as it was: the table list
+// still shows it and its actions still work on it.
 TEST_F(UtilityStateTest, OpenRefusesADBaseTableOfAMissingFolderAndAMissingFile)
 {
+    const QString open = tempPath(QStringLiteral("Open.MDB"));
+    createUtilityDatabase(open);
     const struct {
         QString path;
         long number;
@@ -164,5 +169,8 @@ TEST_F(UtilityStateTest, OpenRefusesADBaseTableOfAMissingFolderAndAMissingFile)
             EXPECT_EQ(e.number(), c.number) << c.path.toStdString();
         }
         EXPECT_FALSE(QFileInfo::exists(c.path)) << c.path.toStdString();
+        EXPECT_TRUE(UtilityDB().isOpen()) << c.path.toStdString();
+        EXPECT_EQ(UtilityDB().path, open) << c.path.toStdString();
     }
+    closeUtilityDatabase();
 }
