@@ -24,6 +24,7 @@
 
 #include "base/tav_error.h"
 #include "ui/FormRegistry.h"
+#include "ui/WaitCursor.h"
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
 
@@ -193,6 +194,9 @@ bool PurchOrderSelection::RetrieveOrder(OrderView view, const QString &jobCard)
     }
     // The window being replaced saves its row first; a refused save keeps it.
     if (!PurchOrdCapture::closeCurrent()) return false;
+    // The hourglass while the order loads, until its window is shown; it goes
+    // back to the arrow however the loading ends (an error left included).
+    WaitCursor busy;
     PurchaseSelection s = selection();
     s.jobCard = jobCard; // only the job card paths give one
     auto *form = FormRegistry::global().instance<PurchOrdCapture>(kp::InstanceCapture.toString(), m_db, s, view);

@@ -510,6 +510,36 @@ TEST_F(PurchaseOrderWindowTest, ARetrievalThatFailsGoesToTheErrorHandlerAsRetrie
     EXPECT_TRUE(text.contains(QStringLiteral(" - Called From - Retrieve Suppliers Order - "))) << text.toStdString();
 }
 
+// The hourglass shows while an order loads, up to the moment its window is
+// shown, and the pointer is the arrow again once the retrieval is over.
+TEST_F(PurchaseOrderWindowTest, TheHourglassShowsWhileAnOrderLoadsUntilItsWindowIsShown)
+{
+    // The pointer as it stands when the order window is shown.
+    class PointerAtShow : public QObject {
+    public:
+        bool shown = false;
+        std::optional<Qt::CursorShape> pointer;
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<PurchOrdCapture *>(watched)) {
+                shown = true;
+                const QCursor *c = QApplication::overrideCursor();
+                pointer = c ? std::optional<Qt::CursorShape>(c->shape()) : std::nullopt;
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    PurchOrdCapture *f = retrieve("0040");
+    qApp->removeEventFilter(&watch);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(watch.shown);
+    EXPECT_EQ(watch.pointer, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(PurchaseOrderWindowTest, AnEmptyForFieldIsRefused)
 {
     ScriptedMsg msg(gtestMsgFailure());
