@@ -524,7 +524,9 @@ std::int64_t CalendarApptView::appointmentOf(const QMimeData *mime)
 
 void CalendarApptView::startDrag()
 {
-    if (!m_view) return;
+    // Only under a kind of view: with any other text in the view list the
+    // cell read is no appointment's number, and no drag begins.
+    if (!m_view || !diaryKindOf(viewText())) return;
     const std::int64_t id = m_view->appointmentAt(m_grid->currentRow(), m_grid->currentColumn());
     if (id == 0 || m_grid->currentColumn() < 1) return;
     auto *drag = new QDrag(m_grid);

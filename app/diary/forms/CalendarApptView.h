@@ -8,11 +8,11 @@
 //    card form) the slot's day and time go back to the job card while it is
 //    open, the Tag is cleared and the diary minimised; otherwise the slot's
 //    appointment opens in the editor, or a new one starts at the slot.
-//  - A right-button drag carries an appointment (the diary's own MIME type
-//    with its ID) to another slot: the move keeps its length and takes its
-//    job card's date along; a row already listing one asks first. Drops of
-//    anything else, and on the heading row, the time column or an ID column,
-//    are ignored.
+//  - A right-button drag under a known view carries an appointment (the
+//    diary's own MIME type with its ID) to another slot: the move keeps its
+//    length and takes its job card's date along; a row already listing one
+//    asks first. Drops of anything else, and on the heading row, the time
+//    column or an ID column, are ignored.
 //  - Print prints the schedule of the view.
 
 #ifndef Q_MOC_RUN

@@ -22,6 +22,7 @@
 #include "common/report/report_test_support.h"
 #include "report/report_job.h"
 #include "errors/error_log.h"
+#include "ui/DragRun.h"
 #include "ui/FormRegistry.h"
 #include "ui/Twips.h"
 #include "value/format.h"
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDrag>
 #include <QFile>
 #include <QTimer>
 #include <QComboBox>
@@ -977,6 +979,53 @@ TEST_F(DiaryWindowTest, AClickOnACellShowsItsTextAsTheToolTip)
     }
     EXPECT_EQ(g->toolTip(), g->item(row, 14)->text());
     EXPECT_TRUE(g->toolTip().contains(QStringLiteral("Service visit")));
+}
+
+// A drag starts only from the view the grid shows: with the right button
+// held over an appointment's cell it picks the appointment up, in the day,
+// week and month views; once a text that is no kind of view stands in the
+// view list, no drag begins (the drop would have no day or time to use).
+TEST_F(DiaryWindowTest, ARightButtonDragStartsOnlyUnderAKnownView)
+{
+    const auto id = add(at(7, 3, 9), at(7, 3, 10), QStringLiteral("C1"), QStringLiteral("Service visit"));
+    std::vector<std::int64_t> dragged;
+    dragDriver() = [&](QDrag *drag, Qt::DropActions) {
+        dragged.push_back(CalendarApptView::appointmentOf(drag->mimeData()));
+        return Qt::IgnoreAction;
+    };
+    struct Restore {
+        ~Restore() { dragDriver() = {}; }
+    } restore;
+    const struct {
+        const char *view;  // the grid's view
+        const char *typed; // then typed into the view list
+        int column;        // the appointment's text column
+        bool drags;
+    } cases[] = {{"Day", "Day", 2, true},   {"Week", "Week", 6, true},  {"Month", "Month", 14, true},
+                 {"Day", "Year", 2, false}, {"Week", "week", 6, false}, {"Month", "", 14, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.view) + " then " + c.typed);
+        dragged.clear();
+        CalendarApptView *f = diary(QString::fromLatin1(c.view), vb::Date(2001, 3, 7));
+        f->present();
+        f->setViewText(QString::fromLatin1(c.typed));
+        QTableWidget *g = f->grid();
+        const int row = slotRow(QStringLiteral("09:00"));
+        ASSERT_EQ(f->view()->appointmentAt(row, c.column), id);
+        g->scrollToItem(g->item(row, c.column));
+        const QPoint from = g->visualItemRect(g->item(row, c.column)).center();
+        const QPoint to = from + QPoint(QApplication::startDragDistance() + 5, 0);
+        QMouseEvent press(QEvent::MouseButtonPress, from, g->viewport()->mapToGlobal(from), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(g->viewport(), &press);
+        QMouseEvent move(QEvent::MouseMove, to, g->viewport()->mapToGlobal(to), Qt::NoButton, Qt::RightButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(g->viewport(), &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, g->viewport()->mapToGlobal(to), Qt::RightButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(g->viewport(), &release);
+        EXPECT_EQ(dragged, c.drags ? std::vector<std::int64_t>{id} : std::vector<std::int64_t>{});
+    }
 }
 
 // The contact log's grid follows the window: as wide as the window less 150

@@ -385,6 +385,62 @@ TEST_F(SupplierCreditTest, AllocationsAddToPaidAndClearWithinTolerance)
     }
 }
 
+// An invoice settled in stages: each credit adds its allocation to Paid, and
+// the credit that brings the invoice to nothing clears it in that credit's own
+// period (period 3 here, the first credit's being 4). A negative allocation
+// above the threshold takes part of a settlement back: Paid falls by it and the
+// invoice, open again, no longer counts as cleared.
+TEST_F(SupplierCreditTest, AnInvoiceSettledInStagesClearsWithTheCreditThatSettlesIt)
+{
+    const qint64 id = invoice(QStringLiteral("I1"), 500);
+    const struct {
+        const char *ref;
+        vb::Date date;
+        const char *allocate;
+        const char *expected; // Paid|PeriodCleared of the invoice afterwards
+    } credits[] = {{"C1", posting::period4Date(), "200", "200|100"},
+                   {"C2", posting::period3Date(), "300", "500|3"},
+                   {"C3", posting::period4Date(), "-0.01", "499.99|100"}};
+    for (const auto &c : credits) {
+        SCOPED_TRACE(c.ref);
+        AllocationResult a;
+        a.buckets[0] = cur("100");
+        a.rows = {{id, cur(c.allocate)}};
+        a.markAllCleared = true;
+        postOk(supplier::document(kCrn, {line(QStringLiteral("A1"), 1, 100, 0, 0)}, QString::fromLatin1(c.ref),
+                                  QStringLiteral("V1"), QStringLiteral("000"), c.date),
+               a);
+        EXPECT_EQ(row("SELECT Paid, PeriodCleared FROM CrsTrans WHERE ID = ?", {id}), QString::fromLatin1(c.expected));
+        expectBooks();
+    }
+}
+
+// A supplier transaction that cannot be written as the allocation is applied
+// (another clerk's lock, a value its column refuses) ends the credit note at
+// that step: the message names it under the credit note's title and the file
+// is left as it was, the allocated invoice open and the credit unposted.
+TEST_F(SupplierCreditTest, AFailureWhileApplyingTheAllocationNamesThatStepAndWritesNothing)
+{
+    const qint64 id = invoice(QStringLiteral("I1"), 500);
+    exec("CREATE TRIGGER fail_allocation BEFORE UPDATE ON CrsTrans BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+    AllocationResult a;
+    a.buckets[0] = cur("100");
+    a.rows = {{id, cur("100")}};
+    a.markAllCleared = true;
+    const QString before = posting::dumpAll(*db);
+    const PostResult r = postDoc(credit(QStringLiteral("C1"), 100), {}, a);
+    EXPECT_FALSE(r.posted());
+    ASSERT_TRUE(r.error);
+    ASSERT_EQ(r.refusal.size(), 1u);
+    EXPECT_EQ(r.refusal[0].title, QStringLiteral("Aborting Suppliers Credit Note"));
+    EXPECT_EQ(r.refusal[0].text, QStringLiteral("Updating aging and allocations \n\n  ") +
+                                         errorDescription(r.error->number));
+    EXPECT_EQ(posting::dumpAll(*db), before);
+    exec("DROP TRIGGER fail_allocation");
+    EXPECT_EQ(row("SELECT Paid, PeriodCleared FROM CrsTrans WHERE ID = ?", {id}), QStringLiteral("0|100"));
+    expectBooks();
+}
+
 TEST_F(SupplierCreditTest, AnotherClerksAllocationMeanwhileIsKept)
 {
     const qint64 id = invoice(QStringLiteral("I1"), 500);
