@@ -58,9 +58,11 @@ void showSibling(QWidget *self, QStringView name)
 
 } // namespace
 
-SalesAgents *OpenTakeOnList(TakeOnLedger ledger, std::function<QString()> takeOnDateText)
+namespace {
+
+// Sets up and shows a new capture list of the company's opening-balance rows.
+void buildTakeOnList(SalesAgents *list, TakeOnLedger ledger, std::function<QString()> takeOnDateText)
 {
-    SalesAgents *list = newListWindow();
     const bool ageing = ledger != TakeOnLedger::GeneralLedger;
     const QString table = ledger == TakeOnLedger::Debtors     ? QStringLiteral("DrsTrans")
                           : ledger == TakeOnLedger::Creditors ? QStringLiteral("CrsTrans")
@@ -136,6 +138,20 @@ SalesAgents *OpenTakeOnList(TakeOnLedger ledger, std::function<QString()> takeOn
     }
     moveFormTwips(list, 200, 300);
     keepInsideArea(list);
+}
+
+} // namespace
+
+SalesAgents *OpenTakeOnList(TakeOnLedger ledger, std::function<QString()> takeOnDateText)
+{
+    SalesAgents *list = newListWindow();
+    try {
+        buildTakeOnList(list, ledger, std::move(takeOnDateText));
+    } catch (...) {
+        // A list that cannot read its rows is not left half made.
+        list->deleteLater();
+        throw;
+    }
     return list;
 }
 
@@ -217,9 +233,12 @@ SalesAgents *TakeOnMenu::takeOn(TakeOnLedger ledger)
         refuseDateThatIsNone();
         return nullptr;
     }
-    if (Msg::show(takeOnQuestion(ledger)) == vbYes) {
-        try {
-            WaitCursor busy;
+    const bool create = Msg::show(takeOnQuestion(ledger)) == vbYes;
+    // An error, in making the rows or in opening their list, is shown here
+    // and ends the take-on; rows already made stay.
+    try {
+        WaitCursor busy;
+        if (create) {
             const std::optional<vb::Date> date = takeOnDate(*m_db, company(), m_date->text());
             if (!date) {
                 busy.off();
@@ -227,13 +246,13 @@ SalesAgents *TakeOnMenu::takeOn(TakeOnLedger ledger)
                 return nullptr;
             }
             createTakeOnRows(*m_db, ledger, company(), *date);
-        } catch (const TavError &e) {
-            Msg::show(QString(), e.description(), MsgIcon::None);
-            return nullptr;
         }
+        // The list reads the date box as each row is added: a date typed here later reaches the rows added after it.
+        return OpenTakeOnList(ledger, [date = QPointer<QLineEdit>(m_date)] { return date ? date->text() : QString(); });
+    } catch (const TavError &e) {
+        Msg::show(QString(), e.description(), MsgIcon::None);
+        return nullptr;
     }
-    // The list reads the date box as each row is added: a date typed here later reaches the rows added after it.
-    return OpenTakeOnList(ledger, [date = QPointer<QLineEdit>(m_date)] { return date ? date->text() : QString(); });
 }
 
 void TakeOnMenu::CheckAndPostTakeOnBalances()

@@ -16,6 +16,7 @@
 #include "ui/testing/close_forms.h"
 #include "ui/testing/hourglass_probe.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -368,6 +371,57 @@ TEST_F(TakeOnMenuTest, TheLedgerCheckTakesTheRowBeingTyped)
         EXPECT_TRUE(msg.done());
         EXPECT_EQ(scalar("SELECT Amount FROM LedTrans WHERE Code = '1000'").toText(), QStringLiteral("40"));
         tavtest::deleteLoadedForms();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A take-on button that meets an error shows it under the program's title
+// with OK and opens no list: when the customers cannot be read, nothing is
+// made; when the rows are made but the list cannot read them (another clerk's
+// change of the file, say), the rows made stay and no list is left half made.
+const char *g_refusedTable = nullptr;
+const char *g_refusedColumn = nullptr;
+int refuseOneColumn(void *, int action, const char *table, const char *column, const char *, const char *)
+{
+    const bool refused = action == SQLITE_READ && table && column && qstrcmp(table, g_refusedTable) == 0 &&
+                         qstrcmp(column, g_refusedColumn) == 0;
+    return refused ? SQLITE_DENY : SQLITE_OK;
+}
+
+TEST_F(TakeOnMenuTest, AnErrorOfATakeOnButtonIsShownByItAndLeavesNoList)
+{
+    const struct {
+        const char *table, *column;
+        int rowsMade;
+    } cases[] = {{"Debtors", "LedgName", 0}, {"DrsTrans", "Amount", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        sql("DELETE FROM Debtors");
+        sql("DELETE FROM DrsTrans");
+        addDebtor("00", "000", "C1");
+        TakeOnMenu *m = menu();
+        g_refusedTable = c.table;
+        g_refusedColumn = c.column;
+        sqlite3_set_authorizer(db->handle(), &refuseOneColumn, nullptr);
+        SalesAgents *list = nullptr;
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect(QStringLiteral("Create Records For All Customers?"), vbYes);
+            msg.expect(ExpectedBox{QString(), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+            EXPECT_NO_THROW(list = m->takeOn(TakeOnLedger::Debtors));
+            EXPECT_TRUE(msg.done());
+        }
+        sqlite3_set_authorizer(db->handle(), nullptr, nullptr);
+        EXPECT_EQ(list, nullptr);
+        EXPECT_FALSE(HourglassProbe::hourglassShown());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int lists = 0;
+        for (QWidget *w : QApplication::allWidgets()) lists += qobject_cast<SalesAgents *>(w) != nullptr;
+        EXPECT_EQ(lists, 0);
+        EXPECT_EQ(scalar("SELECT count(*) FROM DrsTrans WHERE Code = 'C1' AND [Type] = 'OB'").toLongLong(), c.rowsMade);
     }
 }
 
