@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -273,6 +274,16 @@ void UserAccess::mousePressEvent(QMouseEvent *event)
         return;
     }
     MdiChild::mousePressEvent(event);
+}
+
+void UserAccess::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Anything dragged over the window's background, a rights frame or a box
+    // in one (none of which takes it) brings the window forward, so that a
+    // row of a list can be let go over the user or branch box. Nothing is
+    // dropped here.
+    bringWindowForward(this);
+    event->ignore();
 }
 
 void UserAccess::MarkSelected(int box, bool value) { writeRight(box, value); }

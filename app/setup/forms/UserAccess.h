@@ -19,6 +19,7 @@
 
 class Database;
 class QCheckBox;
+class QDragEnterEvent;
 class QLineEdit;
 class QTableWidget;
 struct PickDrag;
@@ -50,6 +51,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
 
 private:
     // The user of the boxes at the branch typed, loaded when that row exists (no offer to create it).

@@ -181,6 +181,43 @@ TEST_F(PrintingTest, LedgerPrintsToTheQueueWithItsPages)
     EXPECT_TRUE(msg.done());
 }
 
+// The number of copies a report asks for is the number the printer is told:
+// one job, its "copies" attribute that number (a count below one asks for one).
+TEST_F(PrintingTest, ThePrinterIsToldTheNumberOfCopies)
+{
+    REQUIRE_TEST_CUPS_SERVER(cupsServer);
+    auto db = openDb(QStringLiteral("company.tdb"));
+    fillLedger(*db, 3);
+    setCurrentReportPrinter(cupsServer.queue);
+    const auto copiesOf = [](int jobId) {
+        ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        const QByteArray uri = QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(jobId);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+        ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        int copies = -1;
+        if (ipp_attribute_t *a = response ? ippFindAttribute(response, "copies", IPP_TAG_INTEGER) : nullptr)
+            copies = ippGetInteger(a, 0);
+        ippDelete(response);
+        return copies;
+    };
+    for (const auto &[asked, told] : {std::pair{3, 3}, std::pair{1, 1}, std::pair{0, 1}}) {
+        SCOPED_TRACE(asked);
+        ReportJob job;
+        job.open(QStringLiteral("GLOpenBalances"));
+        job.setParam(QStringLiteral("CompanyName"), QVariant(QStringLiteral("Acme Trading (Pty) Ltd")));
+        job.setParam(QStringLiteral("CompanyCode"), QVariant(QStringLiteral("00")));
+        job.outputToPrinter(asked);
+        answerPrinterForm("btnOK");
+        ASSERT_TRUE(job.choosePrinter());
+        ASSERT_TRUE(job.ConnectReportToCompanyDB(db));
+        ScriptedMsg msg(gtestMsgFailure()); // no message
+        ASSERT_TRUE(job.run());
+        ASSERT_GT(job.printJobId(), 0);
+        EXPECT_EQ(copiesOf(job.printJobId()), told);
+        EXPECT_TRUE(msg.done());
+    }
+}
+
 // A queue that rejects jobs, a server that is not running, a printer deleted
 // after it was chosen, a printer that fails the job: the failure message with
 // the reason, run() false, nothing printed on any queue, no spool file left.

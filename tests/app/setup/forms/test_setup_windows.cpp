@@ -41,6 +41,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -1008,4 +1010,47 @@ TEST_F(SetupWindowsTest, ABranchPickedForUserAccessFillsItsCodeAndName)
     EXPECT_EQ(box(form, "BranchCode")->text(), QStringLiteral("001"));
     EXPECT_EQ(box(form, "Branchname")->text(), QStringLiteral("North"));
     closeWindowsWhileTheCompanyIsOpen();
+}
+
+// A row of a list dragged over the user access window while another window is
+// in front brings the user access window forward, wherever it enters: its
+// background, a rights frame or a box in one, the user, password or branch
+// boxes. The drag goes, as the window system sends it, to the control under
+// the pointer that takes drops, or to the nearest window or frame around it
+// that does.
+TEST_F(SetupWindowsTest, ARowDraggedOverTheUserAccessWindowBringsItForward)
+{
+    QMdiArea area;
+    area.resize(1400, 1000);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    UserAccess *form = UserAccess::open(db);
+    ASSERT_NE(form, nullptr);
+    auto *other = new QWidget;
+    QMdiSubWindow *otherSub = area.addSubWindow(other);
+    otherSub->setAttribute(Qt::WA_DeleteOnClose);
+    otherSub->show();
+    const auto dropTarget = [](QWidget *w) {
+        while (w && !w->acceptDrops() && !w->isWindow()) w = w->parentWidget();
+        return w;
+    };
+    const PickDrag drag{QStringLiteral("Select User"), QStringLiteral("vole"), QString(), QString()};
+    std::unique_ptr<QMimeData> mime(pickDragMimeData(drag));
+    for (const char *name :
+         {"UserAccess", "DebtorsFrame", "SetupFrame", "Check1_5", "Users", "txtPassword", "BranchCode", "Branchname"}) {
+        SCOPED_TRACE(name);
+        QWidget *over = QLatin1String(name) == QLatin1String("UserAccess")
+                                ? form
+                                : form->findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(over, nullptr);
+        area.setActiveSubWindow(otherSub);
+        ASSERT_EQ(area.activeSubWindow(), otherSub);
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(dropTarget(over), &enter);
+        ASSERT_NE(area.activeSubWindow(), nullptr);
+        EXPECT_EQ(area.activeSubWindow()->widget(), form);
+    }
+    otherSub->close();
+    formWindow(form)->close();
+    FormRegistry::global().setMdiArea(nullptr);
 }
