@@ -1079,6 +1079,15 @@ bool OrdersDisplay::eventFilter(QObject *watched, QEvent *event)
             focusNextChild();
             return true;
         }
+        // Tab out of the quoted price stores the line entered, as Enter does,
+        // and the focus goes back to the stock code for the next line. Passed
+        // on, Tab would reach Store Line, which stores only by its click: a
+        // clerk tabbing on to Accept would leave the line out of the order.
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && watched == m_quotedPrice &&
+            m_mode == Mode::NewOrder && !m_stockCode->text().trimmed().isEmpty()) {
+            storeLine();
+            return true;
+        }
         if (key->key() == Qt::Key_PageDown) {
             if (watched == m_stockCode) openStockList();
             else if (watched == m_custCode) btnCustCode_Click();

@@ -74,6 +74,7 @@ std::optional<StockItemRow> readStockItem(Database &db, const QString &company, 
         row->sellPrice = s.readCurrency(3).toCurrency();
         row->salesCode = s.value(4).toText();
         row->purchaseCode = s.value(5).toText();
+        row->purchaseCodeNull = s.value(5).isNull();
         row->stockName = s.value(6).toText();
         row->productType = s.value(7).toText();
         row->brand = s.value(8).toText();

@@ -28,6 +28,7 @@ struct StockItemRow {
     Currency sellPrice;
     QString salesCode;
     QString purchaseCode;
+    bool purchaseCodeNull = false; // no purchase code at all (an empty text is one)
     QString stockName;
     QString productType;
     QString brand;

@@ -88,7 +88,11 @@ struct StockItem {
     mutable double avgCost = 0;
     QString stockName;
     QString salesCode;    // SalesAccount of the item's serial movements
-    QString purchaseCode; // "" when it has none
+    QString purchaseCode; // trimmed
+    // Null: the item has no purchase code, and the default is asked for before
+    // any account is looked up. A code that is an empty text (or spaces) is
+    // looked up as it is, and asked for when it names no account.
+    bool purchaseCodeNull = false;
     bool adopted = false; // the default purchase account goes into the item
     std::optional<bool> answeredYes;
 };
@@ -219,6 +223,7 @@ StockItem *Planner::findItem(Plan &plan, const QString &branch, const QString &c
     item.stockName = row->stockName;
     item.salesCode = row->salesCode;
     item.purchaseCode = row->purchaseCode.trimmed();
+    item.purchaseCodeNull = row->purchaseCodeNull;
     return &plan.items.emplace(k, std::move(item)).first->second;
 }
 
@@ -280,10 +285,11 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line)
     StockItem *item = findItem(plan, lineBranch, line.code);
     if (!item) return refuse(Msgs::stockItemNotFound(line.code));
 
-    if (item->purchaseCode.isEmpty()) {
+    if (item->purchaseCodeNull) {
         if (!askPurchaseCode(*item)) return false;
         if (defaultPurchase.isEmpty()) return refuse(Msgs::noDefaultPurchaseAccount());
         item->purchaseCode = defaultPurchase;
+        item->purchaseCodeNull = false;
         item->adopted = true;
     }
     const QString accountBranch = plan.strict ? lineBranch : plan.docBranch;
@@ -292,6 +298,7 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line)
     if (!account) {
         if (!askPurchaseCode(*item)) return false;
         item->purchaseCode = defaultPurchase;
+        item->purchaseCodeNull = false;
         item->adopted = true;
         account = findAccount(plan.company, accountBranch, defaultPurchase, &costLedgerCode);
         if (!account) return refuse(Msgs::defaultPurchaseAccountMissing());

@@ -580,7 +580,8 @@ TEST_F(SupplierPostingTest, ThePurchaseAccountQuestionIsAskedOncePerItemAndNoSto
 
 // A purchase code that names no account in the account's branch, or one that
 // is an empty text, asks the same question; Yes charges the default account
-// and writes it into the item, unless the default is not in the ledger either.
+// and writes it into the item, unless the default is not in the ledger either
+// (or, for a code that is there but names nothing, there is no default).
 TEST_F(SupplierPostingTest, APurchaseCodeNamingNoAccountIsAskedAndReplacedByTheDefault)
 {
     const struct {
@@ -592,11 +593,14 @@ TEST_F(SupplierPostingTest, APurchaseCodeNamingNoAccountIsAskedAndReplacedByTheD
             {"code not in the ledger", "9999", "5000", true},
             {"code an empty text", "", "5000", true},
             {"code and default not in the ledger", "9999", "9998", false},
+            {"code an empty text, no default", "", nullptr, false},
+            {"code of spaces, no default", "   ", nullptr, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         exec("UPDATE StockMast SET PurchaseCode = ? WHERE Code = 'A1'", {QString::fromLatin1(c.purchaseCode)});
-        exec("UPDATE [Company Setup] SET DefaultPurchaseAccount = ?", {QString::fromLatin1(c.defaultAccount)});
+        exec("UPDATE [Company Setup] SET DefaultPurchaseAccount = ?",
+             {c.defaultAccount ? Variant(QString::fromLatin1(c.defaultAccount)) : Variant::null()});
         const QString ref = QStringLiteral("PC-") + QString::fromLatin1(c.name).left(12);
         const DocumentModel m = document(kInv, {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("A1"), 2, 10)}, ref);
         const PostCheck checked = checkDoc(m);
