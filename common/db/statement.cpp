@@ -343,8 +343,12 @@ bool Statement::step()
 
 int Statement::execute()
 {
+    // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE
+    // run on the connection; a statement that changed no row (a table or an
+    // index made or dropped) affected none, whatever ran before it.
+    const sqlite3_int64 before = sqlite3_total_changes64(m_db->handle());
     while (step()) {}
-    const int changed = sqlite3_changes(m_db->handle());
+    const int changed = sqlite3_total_changes64(m_db->handle()) == before ? 0 : sqlite3_changes(m_db->handle());
     sqlite3_reset(m_stmt);
     return changed;
 }

@@ -1,5 +1,6 @@
 #include "core/SqlRunner.h"
 
+#include "core/CsvText.h"
 #include "core/RepairCommands.h"
 
 #include "base/tav_error.h"
@@ -147,7 +148,8 @@ QString readScriptFile(const QString &path)
     QFile file(path);
     if (!file.exists()) throw TavError(53, errorDescription(53), path);
     if (!file.open(QIODevice::ReadOnly)) throw TavError(75, errorDescription(75), path);
-    QString text = QString::fromUtf8(file.readAll());
+    // UTF-8, or the Windows code page a script of a Windows program is saved in.
+    QString text = csvFileText(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (text.isEmpty()) return text;
     if (!text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');

@@ -57,7 +57,8 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid);
 QString sqlErrorLine(const QString &statement, long number, const QString &description);
 
 // Script files (".scr"): what Open Script appends to the box, every line of
-// the file followed by a line break (CR LF or LF in the file). A file that
+// the file followed by a line break (CR LF or LF in the file). The file is
+// UTF-8 or, when it is not, in the Windows code page 1252. A file that
 // cannot be read raises 53 (missing) or 75.
 QString readScriptFile(const QString &path);
 // Save Script: the box's whole text, each line ending with CR LF, replacing

@@ -122,6 +122,10 @@ TEST_F(DatabaseTest, ExecuteReturnsRecordsAffectedAndRefusesASecondStatement)
     EXPECT_EQ(db->execute(QStringLiteral("UPDATE Accounts SET Balance = money_add(Balance, ?)"), {Currency(1)}), 3);
     EXPECT_EQ(db->recordsAffected(), 3);
     EXPECT_EQ(db->execute(QStringLiteral("DELETE FROM Accounts WHERE Code = ?"), {QStringLiteral("zz")}), 0);
+    // A statement that changes no row affects none, not what the last update did.
+    EXPECT_EQ(db->execute(QStringLiteral("UPDATE Accounts SET Balance = money_add(Balance, ?)"), {Currency(1)}), 3);
+    EXPECT_EQ(db->execute(QStringLiteral("CREATE INDEX AccountsBalance ON Accounts (Balance)")), 0);
+    EXPECT_EQ(db->recordsAffected(), 0);
     // Pasted-in text after the statement never runs.
     EXPECT_EQ(errorNumberOf([&] {
                   db->execute(QStringLiteral("DELETE FROM Accounts WHERE Code = 'A'; DELETE FROM Accounts"));

@@ -138,4 +138,20 @@ TEST_F(SqlRunnerTest, ScriptFilesRoundTrip)
     EXPECT_THROW(readScriptFile(tempPath(QStringLiteral("missing.scr"))), TavError);
 }
 
+// A script saved by a Windows program is in its code page, not UTF-8: its
+// letters load as they were written, so its statements store them unchanged.
+TEST_F(SqlRunnerTest, AScriptInTheWindowsCodePageKeepsItsLetters)
+{
+    const QString path = tempPath(QStringLiteral("ansi.scr"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("INSERT INTO T (B) VALUES ('Caf\xe9 \x80 5')\r\n");
+    }
+    const QString text = readScriptFile(path);
+    EXPECT_EQ(text, QStringLiteral("INSERT INTO T (B) VALUES ('Caf\u00e9 \u20ac 5')\n"));
+    ASSERT_FALSE(runSqlText(*db, text, true).failed);
+    EXPECT_EQ(column(QStringLiteral("T"), QStringLiteral("B")), QStringList{QStringLiteral("Caf\u00e9 \u20ac 5")});
+}
+
 } // namespace
