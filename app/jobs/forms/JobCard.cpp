@@ -434,6 +434,13 @@ bool JobCard::load(const QString &numberText)
             Msg::show(JobMessages::jobCardMissing());
             return false;
         }
+        // Everything is read before the window changes: a read that fails
+        // leaves the card shown whole, its header with its own lines.
+        QStringList centres;
+        Recordset centresRs(*m_db, QStringLiteral("SELECT JobCostCentre FROM JobCostCentres ORDER BY JobCostCentre"),
+                            RecordsetType::Snapshot);
+        for (; !centresRs.eof(); centresRs.moveNext())
+            centres << NonBlankText(centresRs.value(QStringLiteral("JobCostCentre")));
         m_loading = true;
         bindLines(number);
         // Every load sets the window's width again, whatever the clerk made it,
@@ -442,10 +449,7 @@ bool JobCard::load(const QString &numberText)
         if (isVisible()) placeInMain();
         const JobCardHeader &h = record->header;
         m_costCentre->clear();
-        Recordset centres(*m_db, QStringLiteral("SELECT JobCostCentre FROM JobCostCentres ORDER BY JobCostCentre"),
-                          RecordsetType::Snapshot);
-        for (; !centres.eof(); centres.moveNext())
-            m_costCentre->addItem(NonBlankText(centres.value(QStringLiteral("JobCostCentre"))));
+        m_costCentre->addItems(centres);
         m_number->setText(h.number);
         m_branch->setText(h.branch);
         m_company->setText(h.company);

@@ -448,6 +448,28 @@ TEST_F(JobCardTest, LoadOverUnsavedEditsAsksFirst)
     EXPECT_TRUE(msg.done());
 }
 
+// A load that fails while the window shows another card leaves that card
+// whole: its header with its own lines, so a line typed next goes where the
+// clerk sees it, never under one card's header among another card's lines.
+TEST_F(JobCardTest, ALoadThatFailsKeepsTheCardShownWithItsOwnLines)
+{
+    addCard(QStringLiteral("12"));
+    addCard(QStringLiteral("13"));
+    addLine(QStringLiteral("12"), QStringLiteral("Labour"), 2, 10, 12.5);
+    addLine(QStringLiteral("13"), QStringLiteral("Parts"), 1, 5, 6);
+    JobCard *f = loaded(QStringLiteral("12"));
+    exec(QStringLiteral("DROP TABLE JobCostCentres"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+    EXPECT_FALSE(LoadJobCard(db, QStringLiteral("13")));
+    EXPECT_TRUE(msg.done());
+    ASSERT_EQ(JobCard::openForm(), f);
+    EXPECT_EQ(box(f, "JobCardNumber")->text(), QStringLiteral("12"));
+    ASSERT_EQ(f->lines()->rowCount(), 2); // its line and the new-row line
+    EXPECT_EQ(f->lines()->value(0, QStringLiteral("Description")).toText(), QStringLiteral("Labour"));
+    EXPECT_EQ(f->lines()->value(0, QStringLiteral("JobCardNo")).toText(), QStringLiteral("12"));
+}
+
 TEST_F(JobCardTest, CompleteAndInvoicedCardsAreClosed)
 {
     ScriptedMsg msg(gtestMsgFailure());
