@@ -1,5 +1,7 @@
 #include "ledger_reports/messages.h"
 
+#include "base/product.h"
+
 namespace LedgerReportMessages {
 
 namespace {
@@ -64,6 +66,11 @@ MsgRequest noJournalChosen()
 {
     return {QStringLiteral("No Journal Specified"), QStringLiteral("You must tick the journal to print!"),
             MsgIcon::Exclamation, MsgButtons::OK};
+}
+
+MsgRequest buyersStatement(const QString &statement)
+{
+    return {product::Title.toString(), statement, MsgIcon::None, MsgButtons::OK};
 }
 
 } // namespace LedgerReportMessages

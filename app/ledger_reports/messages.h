@@ -2,7 +2,7 @@
 // The customer and supplier report window's own message texts: the run
 // confirmations, the refusal of a period that is no number, of a single
 // account or group without a code and
-// of a journal run with no journal ticked.
+// of a journal run with no journal ticked, and the buyer report's statement.
 
 #include "errors/message_sink.h"
 
@@ -21,5 +21,8 @@ MsgRequest invalidPeriod();
 MsgRequest noAccountCode(bool suppliers);
 // Print pressed on the journal panel with none of its four journals ticked.
 MsgRequest noJournalChosen();
+// The buyer report's finished statement, shown before it runs: a plain box
+// with no title of its own (the program's) and an OK button.
+MsgRequest buyersStatement(const QString &statement);
 
 } // namespace LedgerReportMessages

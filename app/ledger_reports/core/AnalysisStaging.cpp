@@ -87,16 +87,28 @@ long long StageSalesRepsCommission(Database &db, const QString &company, const Q
     return rows;
 }
 
-long long StageBuyersReports(Database &db, const QString &company, const QString &vatInputAccount,
-                             const QString &buyer)
+QString BuyersStatement::finishedText() const
 {
-    Transaction t(db);
-    db.execute(QStringLiteral("DROP TABLE IF EXISTS rpt.BuyersReports"));
-    db.execute(QStringLiteral(
-            "CREATE TABLE rpt.BuyersReports (LedTrans_CODE TEXT(10), CrsTrans_CODE TEXT(10), [DATE] DATETIME,"
-            " [Transaction] TEXT(50), CrsTrans_Amount CURRENCY NOT NULL DEFAULT 0, Rep TEXT(50), [DESC] TEXT(255),"
-            " LedTrans_Amount CURRENCY NOT NULL DEFAULT 0, LedgName TEXT(50))"));
-    QString sql = QStringLiteral(
+    QString text;
+    size_t next = 0;
+    for (const QChar ch : sql) {
+        if (ch != u'?' || next >= values.size()) {
+            text += ch;
+            continue;
+        }
+        const Variant &v = values[next++];
+        if (v.isNull())
+            text += QStringLiteral("NULL");
+        else
+            text += QLatin1Char('\'') + v.toText().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    }
+    return text;
+}
+
+BuyersStatement buyersReportsStatement(const QString &company, const QString &vatInputAccount, const QString &buyer)
+{
+    BuyersStatement s;
+    s.sql = QStringLiteral(
             "INSERT INTO rpt.BuyersReports (LedTrans_CODE, CrsTrans_CODE, [DATE], [Transaction], CrsTrans_Amount,"
             " Rep, [DESC], LedTrans_Amount, LedgName)"
             " SELECT l.Code, c.Code, c.[Date], c.[Transaction], c.Amount, c.Rep, c.[Desc], l.Amount, s.LedgName"
@@ -106,12 +118,23 @@ long long StageBuyersReports(Database &db, const QString &company, const QString
             " INNER JOIN Creditors AS s ON s.CompanyCode = c.CompanyCode AND s.BranchCode = c.BranchCode"
             " AND s.Code = c.Code"
             " WHERE c.CompanyCode = ? AND l.Code = ?");
-    std::vector<Variant> values{Variant(company), Variant(vatInputAccount)};
+    s.values = {Variant(company), Variant(vatInputAccount)};
     if (buyer != kEvery) {
-        sql += QStringLiteral(" AND c.Rep = ?");
-        values.emplace_back(buyer);
+        s.sql += QStringLiteral(" AND c.Rep = ?");
+        s.values.emplace_back(buyer);
     }
-    db.execute(sql, values);
+    return s;
+}
+
+long long StageBuyersReports(Database &db, const BuyersStatement &statement)
+{
+    Transaction t(db);
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS rpt.BuyersReports"));
+    db.execute(QStringLiteral(
+            "CREATE TABLE rpt.BuyersReports (LedTrans_CODE TEXT(10), CrsTrans_CODE TEXT(10), [DATE] DATETIME,"
+            " [Transaction] TEXT(50), CrsTrans_Amount CURRENCY NOT NULL DEFAULT 0, Rep TEXT(50), [DESC] TEXT(255),"
+            " LedTrans_Amount CURRENCY NOT NULL DEFAULT 0, LedgName TEXT(50))"));
+    db.execute(statement.sql, statement.values);
     const long long rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.BuyersReports")).toLongLong();
     t.commit();
     return rows;

@@ -11,11 +11,13 @@
 
 #include "errors/message_sink.h"
 #include "value/currency.h"
+#include "value/variant.h"
 #include "value/vbdate.h"
 
 #include <QString>
 #include <map>
 #include <optional>
+#include <vector>
 
 class Database;
 
@@ -51,14 +53,21 @@ MsgRequest invalidCommissionRate();
 long long StageSalesRepsCommission(Database &db, const QString &company, const QString &branch, const QString &agent,
                                    const DateRange &range);
 
-// rpt.BuyersReports for the buyer report: each supplier transaction of the
-// company paired with its ledger line on the input-VAT account (same branch,
-// date, reference and type), the supplier's name beside it; the buyer ("*":
-// every buyer) is the transaction's Rep. Columns LedTrans_CODE, CrsTrans_CODE,
-// DATE, Transaction, CrsTrans_Amount, Rep, DESC, LedTrans_Amount, LedgName.
-// Returns the rows staged.
-long long StageBuyersReports(Database &db, const QString &company, const QString &vatInputAccount,
-                             const QString &buyer);
+// The statement that fills rpt.BuyersReports for the buyer report: each
+// supplier transaction of the company paired with its ledger line on the
+// input-VAT account (same branch, date, reference and type), the supplier's
+// name beside it; the buyer ("*": every buyer) is the transaction's Rep.
+// Columns LedTrans_CODE, CrsTrans_CODE, DATE, Transaction, CrsTrans_Amount,
+// Rep, DESC, LedTrans_Amount, LedgName.
+struct BuyersStatement {
+    QString sql;
+    std::vector<Variant> values;
+    // The statement as it runs, its values written in as SQL literals.
+    QString finishedText() const;
+};
+BuyersStatement buyersReportsStatement(const QString &company, const QString &vatInputAccount, const QString &buyer);
+// Drops and builds rpt.BuyersReports with the statement; returns the rows staged.
+long long StageBuyersReports(Database &db, const BuyersStatement &statement);
 
 // The commission of each agent of the staged rpt.SalesRepsCommission: the sum
 // of the agent's NetExVAT times the rate in per cent, rounded to the cent.

@@ -1,6 +1,7 @@
 #include "ledger_reports/reports/SalesAnalysisReports.h"
 
 #include "ledger_reports/core/AnalysisStaging.h"
+#include "ledger_reports/messages.h"
 #include "ledger_reports/reports/AnalysisReportRun.h"
 
 #include "shell/core/CompanySettings.h"
@@ -94,11 +95,15 @@ bool PrintBuyerSales(const std::shared_ptr<Database> &db, const ReportCriteria &
     bool dropped = false;
     if (!trap.step([&] { dropped = DropReportsTable(*db, QStringLiteral("BuyersReports")); }) || !dropped)
         return false;
+    BuyersStatement statement;
     if (!trap.step([&] {
             const QString vatInput = reportSettings(db, criteria).text(QStringLiteral("DefaultVatInPut"));
-            StageBuyersReports(*db, criteria.company, vatInput, criteria.agent);
+            statement = buyersReportsStatement(criteria.company, vatInput, criteria.agent);
         }))
         return false;
+    // The statement is shown as it will run; it runs once the box is closed.
+    Msg::show(LedgerReportMessages::buyersStatement(statement.finishedText()));
+    if (!trap.step([&] { StageBuyersReports(*db, statement); })) return false;
     if (!trap.step([&] {
             job.open(QStringLiteral("BuySales.rpt"));
             job.setParam(QStringLiteral("CompanyName"), Variant(reportCompanyName(db, criteria)));

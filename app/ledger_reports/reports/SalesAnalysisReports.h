@@ -21,7 +21,8 @@ bool PrintSalesAgentSales(const std::shared_ptr<Database> &db, const ReportCrite
 // The company's supplier transactions that have a ledger line on the input-VAT
 // account (DefaultVatInPut of the criteria's set-up row, reportSettings) of
 // the same branch, date, reference and type, for the buyer ("*": every buyer;
-// else the transaction's Rep).
+// else the transaction's Rep). The statement that builds the work table is
+// shown in a plain box, with its values written in, before it runs.
 bool PrintBuyerSales(const std::shared_ptr<Database> &db, const ReportCriteria &criteria);
 
 // The computed fields of RepSales: NetExVAT (a credit note as a reduction) and

@@ -198,7 +198,7 @@ TEST_F(SalesAnalysisTest, CancelledPrinterAndMissingLayout)
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(QStringLiteral("Report File Not Found"), vbOK);
         EXPECT_FALSE(PrintSalesAgentSales(db, agentCriteria("A1", "1")));
-        msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+        msg.expect(QStringLiteral("Tavora"), vbOK).expect(QStringLiteral("Report File Not Found"), vbOK);
         EXPECT_FALSE(PrintBuyerSales(db, criteria(ReportMode::Suppliers)));
         EXPECT_TRUE(msg.done());
         EXPECT_EQ(previews(), 0);
@@ -241,6 +241,16 @@ protected:
         c.branch = QString::fromLatin1(branch);
         return c;
     }
+    // Prints the buyer report, its statement's box answered OK and the printer chosen.
+    bool printBuyers(const ReportCriteria &c)
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Tavora"), vbOK);
+        answerPrinterForm("btnOK");
+        const bool printed = PrintBuyerSales(db, c);
+        EXPECT_TRUE(msg.done());
+        return printed;
+    }
     QString stagedPairs()
     {
         QStringList out;
@@ -257,8 +267,8 @@ protected:
 } // namespace
 
 // The buyer's documents paired with their VAT-input line, the supplier's name
-// beside them, printed without any message box; another company's and a
-// document without a VAT line stay out. "*" takes every buyer.
+// beside them; another company's and a document without a VAT line stay
+// out. "*" takes every buyer.
 TEST_F(BuyerSalesTest, BuyerDocumentsWithTheirInputVAT)
 {
     document("00", "P1", "Jo", "-115", "15");
@@ -266,8 +276,7 @@ TEST_F(BuyerSalesTest, BuyerDocumentsWithTheirInputVAT)
     document("00", "P3", "Jo", "-50", nullptr);
     document("01", "P4", "Jo", "-345", "45");
 
-    answerPrinterForm("btnOK");
-    ASSERT_TRUE(PrintBuyerSales(db, buyerCriteria("Jo")));
+    ASSERT_TRUE(printBuyers(buyerCriteria("Jo")));
     EXPECT_EQ(stagedPairs(), QStringLiteral("P1|9500|S1|-115.00|15.00|Steel Supplies 00"));
     EXPECT_EQ(shownTitle(), QStringLiteral("Buyers Reports Preview"));
     const QString text = shownPdfText();
@@ -275,8 +284,7 @@ TEST_F(BuyerSalesTest, BuyerDocumentsWithTheirInputVAT)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Buyer total\\s+-115\\.00\\s+15\\.00"))))
             << text.toStdString();
 
-    answerPrinterForm("btnOK");
-    ASSERT_TRUE(PrintBuyerSales(db, buyerCriteria("*")));
+    ASSERT_TRUE(printBuyers(buyerCriteria("*")));
     EXPECT_EQ(stagedPairs(), QStringLiteral("P1|9500|S1|-115.00|15.00|Steel Supplies 00 "
                                             "P2|9500|S1|-230.00|30.00|Steel Supplies 00"));
     const QString all = shownPdfText();
@@ -290,12 +298,47 @@ TEST_F(BuyerSalesTest, ABuyerInTwoCasesIsOneGroup)
     document("00", "P1", "JO", "-115", "15");
     document("00", "P2", "Max", "-230", "30");
     document("00", "P3", "jo", "-50", "5");
-    answerPrinterForm("btnOK");
-    ASSERT_TRUE(PrintBuyerSales(db, buyerCriteria("*")));
+    ASSERT_TRUE(printBuyers(buyerCriteria("*")));
     const QString text = shownPdfText();
     EXPECT_EQ(text.count(QStringLiteral("Buyer total")), 2) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Buyer total\\s+-165\\.00\\s+20\\.00"))))
             << text.toStdString();
+}
+
+// The finished statement is shown first, in a plain box titled as the program
+// with an OK button, its values written in (a quote doubled); the work table
+// is built only once the box is closed.
+TEST_F(BuyerSalesTest, TheFinishedStatementIsShownBeforeItRuns)
+{
+    document("00", "P1", "O'Brien", "-115", "15");
+    document("00", "P2", "Max", "-230", "30");
+    for (const char *buyer : {"O'Brien", "*"}) {
+        SCOPED_TRACE(buyer);
+        db->execute(QStringLiteral("DROP TABLE IF EXISTS rpt.BuyersReports"));
+        bool stagedWhileShown = true;
+        QMetaObject::invokeMethod(
+                &area,
+                [this, &stagedWhileShown] {
+                    stagedWhileShown = db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.sqlite_master WHERE name = "
+                                                                 "'BuyersReports'"))
+                                               .toLongLong() != 0;
+                },
+                Qt::QueuedConnection);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+        answerPrinterForm("btnOK");
+        ASSERT_TRUE(PrintBuyerSales(db, buyerCriteria(buyer)));
+        EXPECT_TRUE(msg.done());
+        ASSERT_EQ(msg.shown().size(), 1);
+        const QString text = msg.shown().first().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("INSERT INTO rpt.BuyersReports "))) << text.toStdString();
+        const QString where = QStringLiteral(" WHERE c.CompanyCode = '00' AND l.Code = '9500'");
+        EXPECT_TRUE(
+                text.endsWith(buyer == QLatin1String("*") ? where : where + QStringLiteral(" AND c.Rep = 'O''Brien'")))
+                << text.toStdString();
+        EXPECT_FALSE(stagedWhileShown);
+        EXPECT_EQ(staged("BuyersReports"), buyer == QLatin1String("*") ? 2 : 1);
+    }
 }
 
 // The window's branch names only whose input-VAT account is read: a branch
@@ -306,8 +349,7 @@ TEST_F(BuyerSalesTest, ABranchWithoutItsOwnSetUpReadsTheMainBranchsVATAccount)
     document("00", "P1", "Jo", "-115", "15");
     for (const char *branch : {"000", "*", "002"}) {
         SCOPED_TRACE(branch);
-        answerPrinterForm("btnOK");
-        ASSERT_TRUE(PrintBuyerSales(db, buyerCriteria("*", branch)));
+        ASSERT_TRUE(printBuyers(buyerCriteria("*", branch)));
         EXPECT_EQ(stagedPairs(), QStringLiteral("P1|9500|S1|-115.00|15.00|Steel Supplies 00"));
     }
 }
