@@ -423,10 +423,10 @@ void equaliseQueryDefs(Database &templateDb, Database &target)
     const std::vector<QueryDef> wanted = queryDefs(templateDb);
     Transaction t(target);
     for (const QueryDef &q : queryDefs(target)) deleteQueryDef(target, q.name);
-    for (const QueryDef &q : wanted) {
-        createQueryDef(target, q.name, q.sql);
-        // SQLite takes a view over a missing table or column without a word: try it now.
+    for (const QueryDef &q : wanted) createQueryDef(target, q.name, q.sql);
+    // SQLite takes a view over a missing table or column without a word: try
+    // each once all are made, as one may stand on another made after it.
+    for (const QueryDef &q : wanted)
         target.scalar(QStringLiteral("SELECT count(*) FROM (SELECT * FROM %1 LIMIT 0)").arg(sqlName(q.name)));
-    }
     t.commit();
 }

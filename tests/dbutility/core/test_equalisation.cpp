@@ -460,6 +460,25 @@ TEST_F(EqualisationTest, QueryEqualisationSwapsAllViewsOrNone)
     EXPECT_TRUE(queryDefs(*target).empty());
 }
 
+// A template query may stand on another that comes after it in the
+// template's order (the later one was remade since): the stored queries are
+// made in that order and all of them go across, each able to run.
+TEST_F(EqualisationTest, AQueryOnALaterQueryOfTheTemplateIsCarried)
+{
+    auto stacked = makeDb(QStringLiteral("stacked.db"), "CREATE TABLE [T] ([A] LONG);");
+    stacked->executeScript(QStringLiteral("CREATE VIEW [Base] AS SELECT [A] FROM [T]; "
+                                          "CREATE VIEW [Over] AS SELECT [A] FROM [Base]; "
+                                          "DROP VIEW [Base]; CREATE VIEW [Base] AS SELECT [A] * 2 AS [A] FROM [T]"));
+    ASSERT_EQ(queryDefs(*stacked).front().name, QStringLiteral("Over"));
+    auto db = makeDb(QStringLiteral("stacked-target.db"), "CREATE TABLE [T] ([A] LONG); INSERT INTO [T] VALUES (3);");
+    equaliseQueryDefs(*stacked, *db);
+    const auto made = queryDefs(*db);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].name, QStringLiteral("Over"));
+    EXPECT_EQ(made[1].name, QStringLiteral("Base"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT [A] FROM [Over]")).toLongLong(), 6);
+}
+
 TEST_F(EqualisationTest, AnEmptyFileBecomesTheCompanyTemplate)
 {
     const QString path = tempPath(QStringLiteral("company-template.db"));
