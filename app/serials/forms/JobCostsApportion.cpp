@@ -11,6 +11,7 @@
 #include "errors/handle_error.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
+#include "value/conversions.h"
 #include "value/format.h"
 #include "value/variant.h"
 
@@ -63,8 +64,8 @@ void JobCostsApportion::buildControls()
 {
     m_grid = new QTableWidget(0, 4, this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));
-    m_grid->setHorizontalHeaderLabels(
-            {QStringLiteral("SerialNo"), QStringLiteral("StockCode"), QStringLiteral("Cost"), QStringLiteral("SellPrice")});
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("SerialNo"), QStringLiteral("StockCode"), QStringLiteral("Cost"),
+                                       QStringLiteral("SellPrice")});
     m_grid->verticalHeader()->setDefaultSectionSize(twipsToPixels(285));
     placeTwips(m_grid, 60, 60, kWidthTwips - 258, kHeightTwips - 2500);
     connect(m_grid, &QTableWidget::cellChanged, this, &JobCostsApportion::cellEdited);
@@ -83,8 +84,8 @@ void JobCostsApportion::buildControls()
     m_apportionedLabel = label("Label2_0", QStringLiteral("Amount Apportioned"), kWidthTwips - 3270,
                                kHeightTwips - 1125, 1800, false);
     m_apportioned = label("AmountApportioned", QString(), kWidthTwips - 1350, kHeightTwips - 1125, 1100, true);
-    m_ofJobLabel = label("Label2_1", QStringLiteral("Value Of Job Card"), kWidthTwips - 3270, kHeightTwips - 805,
-                         1800, false);
+    m_ofJobLabel =
+            label("Label2_1", QStringLiteral("Value Of Job Card"), kWidthTwips - 3270, kHeightTwips - 805, 1800, false);
     m_ofJob = label("AmountOfJob", QString(), kWidthTwips - 1350, kHeightTwips - 805, 1100, true);
 
     // The buttons in a row under the grid.
@@ -99,8 +100,7 @@ void JobCostsApportion::buildControls()
             &JobCostsApportion::Reapportion_Click);
     connect(button("Update", QStringLiteral("Accept / Update"), 1800), &QPushButton::clicked, this,
             &JobCostsApportion::Update_Click);
-    connect(button("Exit", QStringLiteral("E&xit"), 3540), &QPushButton::clicked, this,
-            &JobCostsApportion::Exit_Click);
+    connect(button("Exit", QStringLiteral("E&xit"), 3540), &QPushButton::clicked, this, &JobCostsApportion::Exit_Click);
 }
 
 void JobCostsApportion::setJobCard(const JobCardContext &card)
@@ -127,11 +127,10 @@ void JobCostsApportion::reload()
         serial->setData(Qt::UserRole, qlonglong(links.value(QStringLiteral("LinkID")).toLongLong()));
         m_grid->setItem(row, ColSerial, serial);
         m_grid->setItem(row, ColStock, readOnly(links.value(QStringLiteral("StockCode")).toText()));
-        m_grid->setItem(row, ColCost,
-                        new QTableWidgetItem(fixed(links.value(QStringLiteral("Cost")).toDouble())));
-        m_grid->setItem(row, ColSell,
-                        new QTableWidgetItem(fixed(links.value(QStringLiteral("SellPrice")).toDouble())));
-        for (int column : {ColCost, ColSell}) m_grid->item(row, column)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_grid->setItem(row, ColCost, new QTableWidgetItem(fixed(links.value(QStringLiteral("Cost")).toDouble())));
+        m_grid->setItem(row, ColSell, new QTableWidgetItem(fixed(links.value(QStringLiteral("SellPrice")).toDouble())));
+        for (int column : {ColCost, ColSell})
+            m_grid->item(row, column)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_grid->item(row, ColCost)->setData(Qt::UserRole, links.value(QStringLiteral("Cost")).toDouble());
         m_grid->item(row, ColSell)->setData(Qt::UserRole, links.value(QStringLiteral("SellPrice")).toDouble());
     }
@@ -192,7 +191,11 @@ QString JobCostsApportion::amountOfJob() const { return m_ofJob->text(); }
 void JobCostsApportion::Reapportion_Click()
 {
     try {
-        if (const std::optional<MsgRequest> refusal = apportionJobCard(*m_db, m_card, m_grid->rowCount())) {
+        // The sell value split is the one "Value Of Job Card" shows, with its
+        // two decimals, so that the shares add up to the figure beside them.
+        JobCardContext card = m_card;
+        card.sell = Variant(TextToNumber(Variant(m_ofJob->text()))).toCurrency();
+        if (const std::optional<MsgRequest> refusal = apportionJobCard(*m_db, card, m_grid->rowCount())) {
             Msg::show(*refusal);
             return;
         }

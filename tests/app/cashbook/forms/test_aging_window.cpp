@@ -401,3 +401,47 @@ TEST_F(AgingWindowTest, APreparedSupplierBatchOpensWithItsAllocationsStanding)
     EXPECT_TRUE(accepted->markAllCleared);
     EXPECT_EQ(accepted->bucketTotal(), Currency(50));
 }
+
+// The grid shows the seven columns of the allocation, the amounts on the
+// right, and only "Allocate" takes typing. An account without transactions
+// opens on an empty grid, its boxes in the "Standard" format.
+TEST_F(AgingWindowTest, TheGridShowsSevenColumnsOnlyAllocateEditableAndAnEmptyAccountShowsZeros)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    ASSERT_TRUE(openAllocationWindow(journalLine(-300)));
+    QAbstractItemModel *m = window()->grid()->model();
+    ASSERT_EQ(m->columnCount(), 7);
+    QStringList headings;
+    for (int c = 0; c < 7; ++c) headings << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(headings, (QStringList{"Date", "Ref", "Type", "Amount", "Description", "Pd To Date", "Allocate"}));
+    ASSERT_EQ(m->rowCount(), 2);
+    for (int c = 0; c < 7; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(bool(m->flags(m->index(0, c)) & Qt::ItemIsEditable), c == 6);
+        const bool right = c == 3 || c == 5 || c == 6;
+        EXPECT_EQ(Qt::Alignment(m->index(0, c).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+                  right ? Qt::AlignRight : Qt::AlignLeft);
+    }
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("INV2"));
+    EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("IN"));
+    EXPECT_EQ(m->index(0, 3).data().toString(), QStringLiteral("250.00"));
+    EXPECT_EQ(m->index(0, 5).data().toString(), QStringLiteral("-40.00"));
+    EXPECT_EQ(m->index(0, 6).data().toString(), QStringLiteral("0.00"));
+    window()->Exit_Click();
+
+    addDebtor("00", "000", "C2", QStringLiteral("Empty Account"));
+    AllocationRequest r = journalLine(-75);
+    r.code = QStringLiteral("C2");
+    r.name = QStringLiteral("Empty Account");
+    ASSERT_TRUE(openAllocationWindow(r));
+    EXPECT_EQ(window()->grid()->model()->rowCount(), 0);
+    EXPECT_EQ(text("AccName"), QStringLiteral("Empty Account"));
+    EXPECT_EQ(pay(), QStringLiteral("0.00 0.00 0.00 0.00 0.00"));
+    EXPECT_EQ(QStringList({text("ActualCurr"), text("Actual30Days"), text("Actual60Days"), text("Actual90Days"),
+                           text("Actual120Days")})
+                      .join(QLatin1Char(' ')),
+              QStringLiteral("0.00 0.00 0.00 0.00 0.00"));
+    EXPECT_EQ(text("BalPaid"), currencyText(-75));
+    window()->Exit_Click();
+    EXPECT_TRUE(msg.done());
+}

@@ -138,8 +138,7 @@ TEST_F(SerialRegisterFormTest, AFreshWindowShowsTodayTwelveMonthsAndTheExpiryAYe
     const vb::Date today = vb::Date::today();
     EXPECT_EQ(text(f, "txt_Date"), vb::Format(Variant(today), "Short Date"));
     EXPECT_EQ(text(f, "txt_Period"), "12");
-    EXPECT_EQ(text(f, "txt_Expiry"),
-              vb::Format(Variant(vb::DateAdd("m", 12, today)), "Short Date"));
+    EXPECT_EQ(text(f, "txt_Expiry"), vb::Format(Variant(vb::DateAdd("m", 12, today)), "Short Date"));
     EXPECT_TRUE(child<QGroupBox>(f, "ServiceSummaryFrame")->isHidden());
     EXPECT_TRUE(f->trailGrid()->isHidden());
     setText(f, "txt_Period", "x");
@@ -298,7 +297,8 @@ TEST_F(SerialRegisterFormTest, FromTheCustomersUnitListANewUnitIsRegisteredThere
     EXPECT_EQ(units->model()->rowCount(), 1);
     std::unique_ptr<QMenu> menu = units->rightMenu();
     ASSERT_NE(menu, nullptr);
-    for (const char *item : {"SerialNumberNew", "SerialNumberDetails", "SerialNumberJobCards", "SerialNumberPrintUnits"})
+    for (const char *item :
+         {"SerialNumberNew", "SerialNumberDetails", "SerialNumberJobCards", "SerialNumberPrintUnits"})
         EXPECT_TRUE(menu->findChild<QAction *>(item)->isEnabled()) << item;
 
     menu->findChild<QAction *>("SerialNumberNew")->trigger();
@@ -680,7 +680,8 @@ TEST_F(SerialRegisterFormTest, ATrailNumberCellRefusesANumberItsColumnCannotHold
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         ScriptedMsg msg(gtestMsgFailure());
-        if (!c.taken) msg.expect({"Invalid Number", vbOK, "The number does not fit in this column!", MsgIcon::Exclamation});
+        if (!c.taken)
+            msg.expect({"Invalid Number", vbOK, "The number does not fit in this column!", MsgIcon::Exclamation});
         EXPECT_EQ(m->setData(m->index(0, period), QString::fromLatin1(c.typed)), c.taken);
         ASSERT_TRUE(m->submitRow());
         EXPECT_TRUE(msg.done());
@@ -805,8 +806,8 @@ TEST_F(UnitJobCardsTest, CreateNewJobCardDatesTheEmptyCardForTheNextServiceLinks
     const struct {
         const char *heading;
         bool shown;
-    } columns[] = {{"Description", true}, {"Used", true},     {"Comments", true},  {"Quantity", true},
-                   {"Cost", true},        {"SellPrice", true}, {"Category", true}, {"Invoiced", false},
+    } columns[] = {{"Description", true}, {"Used", true},          {"Comments", true}, {"Quantity", true},
+                   {"Cost", true},        {"SellPrice", true},     {"Category", true}, {"Invoiced", false},
                    {"Brand", false},      {"OtherCategory", false}};
     for (const auto &column : columns) {
         int at = -1;
@@ -834,8 +835,10 @@ TEST_F(UnitJobCardsTest, ARefusedNumberOrAFailedLinkLeavesNoCard)
     for (const Case &c : {Case{nullptr, "Invalid JobCard Number"}, Case{"x1", "Invalid JobCard Number"},
                           Case{"12", "Specified JobCard Number Already Used"}}) {
         ScriptedMsg msg(gtestMsgFailure());
-        if (c.typed) msg.expectInput(QStringLiteral("New Job Card Number"), QString::fromLatin1(c.typed));
-        else msg.expectInput(QStringLiteral("New Job Card Number"), std::nullopt);
+        if (c.typed)
+            msg.expectInput(QStringLiteral("New Job Card Number"), QString::fromLatin1(c.typed));
+        else
+            msg.expectInput(QStringLiteral("New Job Card Number"), std::nullopt);
         msg.expect({QString::fromLatin1(c.box), vbOK});
         UnitJobSummaryCreateNew_Click(*jobs);
         EXPECT_EQ(msg.pending(), 0);
@@ -901,7 +904,8 @@ TEST_F(UnitJobCardsTest, EditAndCopyActOnTheCardOfTheCurrentColumn)
     ASSERT_NE(jobs, nullptr);
     ScriptedMsg msg(gtestMsgFailure());
     atColumn(jobs, 0);
-    msg.expect({QStringLiteral("No Job Selected"), vbOK, QStringLiteral("First select a job by clicking in the appropriate column!")});
+    msg.expect({QStringLiteral("No Job Selected"), vbOK,
+                QStringLiteral("First select a job by clicking in the appropriate column!")});
     UnitJobSummaryEdit_Click(*jobs);
     msg.expect({QStringLiteral("No Job Selected"), vbOK});
     UnitJobSummaryCopy_Click(*jobs);
@@ -1070,8 +1074,9 @@ TEST_F(UnitJobCardsTest, AddUnitsToJobKeepsLinksOfUnitsThatAreNotTheCustomers)
                 "('00', '000', 'D4', '12', 20, 30), ('00', '000', 'ZZ9', '12', 1, 2)");
     db->execute("UPDATE SerialNumberJobs SET Cost = 5, SellPrice = 9 WHERE JobCardNo = '12' AND SerialNo = 'B7'");
     const auto links = [this] {
-        return db->scalar("SELECT group_concat(SerialNo || ':' || Cost || ':' || SellPrice, ' ') FROM (SELECT * FROM "
-                          "SerialNumberJobs WHERE JobCardNo = '12' ORDER BY rowid)")
+        return db
+                ->scalar("SELECT group_concat(SerialNo || ':' || Cost || ':' || SellPrice, ' ') FROM (SELECT * FROM "
+                         "SerialNumberJobs WHERE JobCardNo = '12' ORDER BY rowid)")
                 .toText();
     };
     SelectionLists *w = AddUnitsToJob(PrimaryDBPtr(), card12());
@@ -1139,8 +1144,9 @@ TEST_F(UnitJobCardsTest, ReApportionSplitsTheCardsValuesEquallyOverEveryLink)
 
     // A share typed by hand is written to its link and the total follows; text that is no number is put back.
     w->grid()->item(0, 3)->setText("50");
-    EXPECT_EQ(db->scalar("SELECT SellPrice FROM SerialNumberJobs WHERE JobCardNo = '12' AND SerialNo = 'B7'").toDouble(),
-              50.0);
+    EXPECT_EQ(
+            db->scalar("SELECT SellPrice FROM SerialNumberJobs WHERE JobCardNo = '12' AND SerialNo = 'B7'").toDouble(),
+            50.0);
     EXPECT_EQ(w->amountApportioned(), "116.67");
     w->grid()->item(1, 3)->setText("abc");
     EXPECT_EQ(w->grid()->item(1, 3)->text(), "33.33");
@@ -1268,4 +1274,25 @@ TEST_F(UnitJobCardsTest, TheJobMenusUnitCommandsActOnTheCardShown)
     ASSERT_NE(split, nullptr);
     EXPECT_EQ(split->tag(), "12");
     EXPECT_EQ(split->grid()->rowCount(), 1);
+}
+
+// The sell value split is the one "Value Of Job Card" shows, with two
+// decimals: a card whose lines come to 15.495 (1.5 at 10.33) shows 15.50, and
+// its three units take 15.50 / 3 each, so "Amount Apportioned" agrees with it.
+TEST_F(UnitJobCardsTest, ReApportionSplitsTheSellValueTheWindowShows)
+{
+    addCards();
+    db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', '000', "
+                "'A1', '12'), ('00', '000', 'C9', '12')");
+    JobCardContext card = card12();
+    card.sell = Currency::fromDouble(15.495);
+    JobCostsApportion *w = OpenJobCostsApportion(PrimaryDBPtr(), card);
+    ASSERT_EQ(w->grid()->rowCount(), 3);
+    EXPECT_EQ(w->amountOfJob(), "15.50");
+    w->Reapportion_Click();
+    EXPECT_EQ(db->scalar("SELECT group_concat(printf('%.15g', SellPrice), ' ') FROM SerialNumberJobs WHERE "
+                         "JobCardNo = '12'")
+                      .toText(),
+              "5.16666666666667 5.16666666666667 5.16666666666667");
+    EXPECT_EQ(w->amountApportioned(), "15.50");
 }
