@@ -23,16 +23,11 @@ namespace {
 // clerk chooses the printer (the preview is set already), the job's tables are
 // connected, it runs; the job is closed whatever happens. A refused printer
 // shows the warning the report asks for.
-// A report prepared under the hourglass (busy) shows the normal pointer while
-// the printer is chosen and the hourglass again until the job is closed.
 void chooseConnectAndRun(TrapScope &trap, ReportJob &job, const std::function<bool()> &connect,
-                         ReportJob::PrinterWarning warning = ReportJob::PrinterWarning::Long,
-                         WaitCursor *busy = nullptr)
+                         ReportJob::PrinterWarning warning = ReportJob::PrinterWarning::Long)
 {
     bool chosen = false;
-    if (busy) busy->off();
     if (!trap.step([&] { chosen = job.choosePrinter(warning); }) || !chosen) return;
-    if (busy) busy->on();
     bool connected = false;
     if (trap.step([&] { connected = connect(); }) && connected) trap.step([&] { job.run(); });
     job.close();
@@ -177,33 +172,34 @@ void PrintTwelveMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarS
 {
     registerTrialBalanceColumns();
     // The hourglass while the work table is built and the report runs; the
-    // normal pointer for every box and the printer choice.
+    // normal pointer for every box and the printer choice. A run-time error
+    // ends the report where it stands, without a message and without a line
+    // in the error log: nothing is printed and the program goes on.
     WaitCursor busy;
-    TrapPolicy policy = reportPolicy();
-    policy.onError = [&busy](const TavError &) { busy.off(); };
-    policy.beforeRetry = [&busy] { busy.on(); };
-    TrapScope trap(QStringLiteral("Twelve Month Trial Balance"), policy);
-    LedgerBuild built;
-    if (!trap.step([&] { built = buildTwelveMonthData(*db, calendar, c, endOfFinPeriod(db, c)); })) return;
-    if (!built.built()) {
+    try {
+        const LedgerBuild built = buildTwelveMonthData(*db, calendar, c, endOfFinPeriod(db, c));
+        if (!built.built()) {
+            busy.off();
+            Msg::show(*built.refusal);
+            return;
+        }
+        ReportJob job;
+        QStringList figures{QStringLiteral("OpeningBalance")};
+        for (int n = 1; n <= 12; ++n) figures << QStringLiteral("Actual%1").arg(n);
+        job.open(QStringLiteral("12MNTHTB.rpt"));
+        setStandardParams(job, c, built.heading);
+        job.setParam(QStringLiteral("ForPeriodEnded"), QVariant(built.forPeriodEnded));
+        job.setParam(QStringLiteral("SelectionCriteria"), QVariant(selectionCriteria(c)));
+        selectNonNil(job, c, figures, false);
+        job.outputToWindow(QStringLiteral("12 Month Trial Balance Preview"));
         busy.off();
-        Msg::show(*built.refusal);
-        return;
+        if (!job.choosePrinter()) return;
+        busy.on();
+        if (job.ConnectReportToReportsDB(db)) job.run();
+        job.close();
+    } catch (const TavError &) {
+        // The report ends here; nothing was printed.
     }
-    ReportJob job;
-    QStringList figures{QStringLiteral("OpeningBalance")};
-    for (int n = 1; n <= 12; ++n) figures << QStringLiteral("Actual%1").arg(n);
-    if (!trap.step([&] {
-            job.open(QStringLiteral("12MNTHTB.rpt"));
-            setStandardParams(job, c, built.heading);
-            job.setParam(QStringLiteral("ForPeriodEnded"), QVariant(built.forPeriodEnded));
-            job.setParam(QStringLiteral("SelectionCriteria"), QVariant(selectionCriteria(c)));
-            selectNonNil(job, c, figures, false);
-            job.outputToWindow(QStringLiteral("12 Month Trial Balance Preview"));
-        }))
-        return;
-    chooseConnectAndRun(
-            trap, job, [&] { return job.ConnectReportToReportsDB(db); }, ReportJob::PrinterWarning::Long, &busy);
     busy.off();
 }
 

@@ -8,8 +8,8 @@
 //    description (title "Tavora", no icon).
 //  - PrintTwelveMonthTrialBalance: 12MNTHTB ("12 Month Trial Balance
 //    Preview"), from the actuals, the budgets or an archive year (its history
-//    database attached read-only; none: "No Archive Database"); failures go to
-//    HandleError ("Twelve Month Trial Balance").
+//    database attached read-only; none: "No Archive Database"); a run-time
+//    error ends it without a message (nothing printed, nothing logged).
 //  - PrintMonthTrialBalance: 1MNTHTB, 1MNTHTBByDepartment (grouped by branch
 //    and department) or, for the trust accounts, 1MNTHTrustAccounts after the
 //    customer and supplier age analyses have built their work tables ("1 Month

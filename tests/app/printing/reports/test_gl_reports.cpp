@@ -8,7 +8,10 @@
 #include "printing/reports/gl_work_tables.h"
 
 #include "db/recordset.h"
+#include "errors/error_log.h"
 #include "ui/testing/hourglass_probe.h"
+
+#include <QFile>
 
 namespace {
 
@@ -829,4 +832,41 @@ TEST_F(GLReportsTest, TheTwelveMonthTrialBalanceIsPreparedUnderTheHourglass)
     EXPECT_EQ(previews().size(), 1);
     EXPECT_FALSE(busyAtPrinter);
     EXPECT_FALSE(HourglassProbe::hourglassShown());
+}
+
+// A run-time error while a trial balance is prepared (here the account
+// categories are missing): the one-month report shows the problem with the
+// engine's description and ends; the twelve-month report ends without a
+// message, with the normal pointer. Neither goes through the error handler:
+// nothing is logged, nothing printed, and the program goes on.
+TEST_F(GLReportsTest, AFailureWhileATrialBalanceIsPreparedEndsThatReportAlone)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual1", cur("10")}});
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    sql("ALTER TABLE [Account Categories] RENAME TO [Old Categories]");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Problem Generating Trial Balance"), vbOK, std::nullopt,
+                               MsgIcon::Information, MsgButtons::OK});
+        PrintTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, "4", "4"));
+        ASSERT_TRUE(msg.done());
+        const QString text = msg.shown()[0].text;
+        const QString head =
+                QStringLiteral("An problem occurred generating the Trial Balance - the message follows \n\n");
+        const QString tail = QStringLiteral("\n\nCorrect this problem and retry the report!");
+        ASSERT_TRUE(text.startsWith(head) && text.endsWith(tail)) << text.toStdString();
+        EXPECT_FALSE(text.mid(head.size(), text.size() - head.size() - tail.size()).trimmed().isEmpty());
+    }
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        PrintTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, "1", "12"));
+        EXPECT_TRUE(msg.shown().isEmpty());
+        EXPECT_FALSE(HourglassProbe::hourglassShown());
+    }
+    EXPECT_EQ(printerForms, 0);
+    EXPECT_TRUE(previews().isEmpty());
+    ErrorLog::close();
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    const QString logged = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    EXPECT_TRUE(logged.isEmpty()) << logged.toStdString();
 }
