@@ -42,30 +42,28 @@ Contact::Contact(std::shared_ptr<Database> db, QWidget *parent) : MdiChild(kForm
     setCaption(QStringLiteral("Contact Information"));
     resizeTwips(this, 6660, 5268);
     connect(button(this, "ExitB", QStringLiteral("E&xit"), 0), &QPushButton::clicked, this, &Contact::ExitB_Click);
-    connect(button(this, "SaveB", QStringLiteral("&Save"), 1080), &QPushButton::clicked, this, &Contact::SaveB_Click);
-    connect(button(this, "CalendarB", QStringLiteral("&Calendar"), 2160), &QPushButton::clicked, this,
+    connect(button(this, "SaveB", QStringLiteral("Save"), 1080), &QPushButton::clicked, this, &Contact::SaveB_Click);
+    connect(button(this, "CalendarB", QStringLiteral("Calendar"), 2160), &QPushButton::clicked, this,
             &Contact::CalendarB_Click);
-    QPushButton *appointments = button(this, "CustomerAppointments", QStringLiteral("&Apptments"), 3240);
+    QPushButton *appointments = button(this, "CustomerAppointments", QStringLiteral("Apptments"), 3240);
     connect(appointments, &QPushButton::clicked, this, &Contact::CustomerAppointments_Click);
-    auto *statusLabel = new QLabel(QStringLiteral("S&tatus"), this);
+    auto *statusLabel = new QLabel(QStringLiteral("Status"), this);
     statusLabel->setObjectName(QStringLiteral("Label1_0"));
     placeTwips(statusLabel, 4320, 120, 1692, 252);
     m_status = new QLineEdit(this);
     m_status->setObjectName(QStringLiteral("ContactStatus"));
     placeTwips(m_status, 4320, 360, 1692, 288);
-    statusLabel->setBuddy(m_status);
     // The status starts clear of the buttons, as wide as their captions made them.
     if (const int buttonsEnd = appointments->geometry().right() + 5; m_status->x() < buttonsEnd)
         for (QWidget *w : {static_cast<QWidget *>(statusLabel), static_cast<QWidget *>(m_status)})
             w->setGeometry(buttonsEnd, w->y(), w->geometry().right() + 1 - buttonsEnd, w->height());
-    auto *commentsLabel = new QLabel(QStringLiteral("Co&mments"), this);
+    auto *commentsLabel = new QLabel(QStringLiteral("Comments"), this);
     commentsLabel->setObjectName(QStringLiteral("Label1_1"));
     placeTwips(commentsLabel, 4320, 720, 1692, 252);
     m_comments = new QPlainTextEdit(this);
     m_comments->setObjectName(QStringLiteral("ContactComments"));
     m_comments->setTabChangesFocus(true);
     placeTwips(m_comments, 0, 960, 6612, 492);
-    commentsLabel->setBuddy(m_comments);
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));

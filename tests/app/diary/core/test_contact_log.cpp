@@ -36,3 +36,16 @@ TEST_F(DiaryTest, AFailedStatusSaveKeepsTheOldRow)
     EXPECT_ANY_THROW(saveContactStatus(*db, kCustomer, QStringLiteral("Cold"), QString()));
     EXPECT_EQ(text(QStringLiteral("SELECT Status FROM ContactsStatus")), QStringLiteral("Hot"));
 }
+
+// A customer code or branch with blanks about it: the old row is found by the
+// same trimmed values the new one is written with, so saving again replaces it
+// (before, the delete missed it and the insert ran into the row left behind).
+TEST_F(DiaryTest, SavingAgainForAPaddedCodeReplacesTheRow)
+{
+    const AccountKey padded{QStringLiteral("00"), QStringLiteral("001 "), QStringLiteral(" C7 "), 0};
+    saveContactStatus(*db, padded, QStringLiteral("Hot"), QStringLiteral("Call back"));
+    ASSERT_NO_THROW(saveContactStatus(*db, padded, QStringLiteral("Cold"), QStringLiteral("Lost")));
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) || '|' || Status || '|' || Comments || '|' || BranchCode || '|' || "
+                                  "Code FROM ContactsStatus")),
+              QStringLiteral("1|Cold|Lost|001|C7"));
+}

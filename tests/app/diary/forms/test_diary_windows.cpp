@@ -1031,6 +1031,30 @@ TEST_F(DiaryWindowTest, ARightButtonDragStartsOnlyUnderAKnownView)
 // The contact log's grid follows the window: as wide as the window less 150
 // twips, its note column the grid's width less 4400 and the comments the
 // grid's less 150; as high as the window less 2050.
+// The contact log's buttons and labels carry their captions as designed,
+// access keys only where the design has one (Exit).
+TEST_F(DiaryWindowTest, TheContactLogsCaptionsAreAsDesigned)
+{
+    Contact *c = Contact::open(db, {QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), 0},
+                               QStringLiteral("First Customer"));
+    const struct {
+        const char *control;
+        const char *caption;
+    } cases[] = {{"ExitB", "E&xit"},        {"SaveB", "Save"},
+                 {"CalendarB", "Calendar"}, {"CustomerAppointments", "Apptments"},
+                 {"Label1_0", "Status"},    {"Label1_1", "Comments"}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.control);
+        const QString name = QString::fromLatin1(k.control);
+        if (auto *b = c->findChild<QPushButton *>(name))
+            EXPECT_EQ(b->text(), QString::fromLatin1(k.caption));
+        else if (auto *l = c->findChild<QLabel *>(name))
+            EXPECT_EQ(l->text(), QString::fromLatin1(k.caption));
+        else
+            ADD_FAILURE() << "no such control";
+    }
+}
+
 TEST_F(DiaryWindowTest, TheContactLogsGridFollowsTheWindow)
 {
     Contact *c = Contact::open(db, {QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), 0},

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTreeWidget>
 
@@ -247,6 +249,24 @@ TEST_F(PurchaseOrderReportsTest, PrinterWarningAndErrorsAreTheShortForms)
         EXPECT_FALSE(msg.last().text.isEmpty());
     }
     EXPECT_EQ(previews(), 0);
+}
+
+// A purchase orders layout without the earlier orders' subreport: the list
+// ends after the printer choice without printing and without a message of its
+// own, the pointer back to the default.
+TEST_F(PurchaseOrderReportsTest, AListWithoutItsSubreportEndsQuietly)
+{
+    fill();
+    QDir(tempDir()).mkpath(QStringLiteral("NoSub"));
+    ASSERT_TRUE(QFile::copy(ReportEngine::reportsFolder() + QStringLiteral("/POReceiptsSummary.rpt"),
+                            tempPath(QStringLiteral("NoSub/PurchaseOrdersList.rpt"))));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("NoSub")));
+    ScriptedMsg msg(gtestMsgFailure());
+    answerPrinterForm("btnOK");
+    EXPECT_FALSE(PrintPurchaseOrdersList(db, period("3")));
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(previews(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // After the printer is chosen the hourglass shows again while the report is
