@@ -3,7 +3,6 @@
 #include "printing/reports/SerialNumbersAtLocation.h"
 
 #include "base/tav_error.h"
-#include "report/printer_setup.h"
 #include "report/report_job.h"
 #include "ui/WaitCursor.h"
 #include "ui/msg.h"
@@ -35,12 +34,8 @@ void PrintSerialNumbersAtLocation(const std::shared_ptr<Database> &db, const QSt
         job.setParam(QStringLiteral("CompanyName"), Variant(companyName.trimmed()));
         job.outputToWindow(QStringLiteral("Serial Numbers At Location"));
         busy.off();
-        if (!ChooseReportPrinter()) {
-            Msg::show(QStringLiteral("Printer Selection Error"),
-                      QStringLiteral("Unable to select the specified printer!"), MsgIcon::Exclamation);
-            job.close();
-            return;
-        }
+        // Refused: the one line "Unable to select the specified printer!", the job closed.
+        if (!job.choosePrinter(ReportJob::PrinterWarning::OneLine)) return;
         busy.on();
         job.setSelection(serialNumbersAtLocationSelection(company, location, unitType));
         if (!job.ConnectReportToCompanyDB(db)) {

@@ -129,6 +129,36 @@ TEST_F(AccountListsTest, AFailingPrintIsReportedUnderAccountTransactions)
     EXPECT_EQ(QString::fromUtf8(log.readAll()).count(QStringLiteral("Called From - Account Transactions")), 1);
 }
 
+// The opening balance prints that fail (here their layout is missing) go to
+// the error handler under their own names: the message, the error log's line,
+// no preview.
+TEST_F(AccountListsTest, AFailingOpeningBalancePrintIsReportedUnderItsOwnName)
+{
+    QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+    const struct {
+        ListKind kind;
+        const char *location;
+    } cases[] = {{ListKind::DebtorsTakeOnBalances, "Print Debtors Opening Balances"},
+                 {ListKind::CreditorsTakeOnBalances, "Print Creditors Opening Balances"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.location);
+        const QString logPath = tempPath(QString::fromLatin1(c.location) + QStringLiteral(".txt"));
+        ErrorLog::open(logPath);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+        openingBalancePrintHook()(c.kind);
+        EXPECT_TRUE(msg.done());
+        EXPECT_TRUE(previews().isEmpty());
+        ErrorLog::close();
+        QFile log(logPath);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(log.readAll())
+                          .count(QStringLiteral("Called From - ") + QString::fromLatin1(c.location)),
+                  1);
+    }
+}
+
 // The details list: every Debtors column of the customers the filters select,
 // the stored buckets as they are (no ageing), a nil balance only with Include
 // Nil, never another company's; the selection heading.

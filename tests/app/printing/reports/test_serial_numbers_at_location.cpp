@@ -7,6 +7,7 @@
 #include "schema/schema_builder.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -77,6 +78,20 @@ TEST_F(SerialNumbersAtLocationTest, ARefusedPrinterPrintsNothingWithItsOwnMessag
                            QStringLiteral("Unable to select the specified printer!"), MsgIcon::Exclamation,
                            std::nullopt});
     answerPrinterForm("btnCancel");
+    PrintSerialNumbersAtLocation(db, QStringLiteral("00"), QStringLiteral("Acme"), QStringLiteral("Workshop"),
+                                 QString());
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// A run-time error (here the layout missing) is the procedure's own: its
+// description in a plain box under the program's title, nothing previewed.
+TEST_F(SerialNumbersAtLocationTest, ARunTimeErrorShowsItsDescriptionInAPlainBox)
+{
+    QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QString(), vbOK, QStringLiteral("Report file not found."), MsgIcon::None, MsgButtons::OK});
     PrintSerialNumbersAtLocation(db, QStringLiteral("00"), QStringLiteral("Acme"), QStringLiteral("Workshop"),
                                  QString());
     EXPECT_TRUE(msg.done());
