@@ -39,6 +39,27 @@ MsgRequest warning(const char *title, const char *text)
     return {QString::fromLatin1(title), QString::fromLatin1(text), MsgIcon::Exclamation, MsgButtons::OK};
 }
 
+// The range by job card number over the column JobCardNo, compared as whole
+// numbers.
+Criteria cardNumberRange(const C &c)
+{
+    qint64 from = 0, to = 0;
+    wholeNumber(c.fromCriteria, from);
+    wholeNumber(c.toCriteria, to);
+    return between(castInt(QStringLiteral("JobCardNo")), Variant(static_cast<long long>(from)),
+                   Variant(static_cast<long long>(to)));
+}
+
+// The date range as whole days: a row of the last day is kept however its
+// date is held.
+DayBounds criteriaDays(const C &c)
+{
+    vb::Date from, to;
+    readCriteriaDate(c.fromCriteria, from);
+    readCriteriaDate(c.toCriteria, to);
+    return dayBounds(from, to);
+}
+
 // The completion, invoicing and cost centre conditions, and with withRange the
 // range, over the JobCards columns.
 Criteria cardConditions(const C &c, bool withRange)
@@ -46,17 +67,9 @@ Criteria cardConditions(const C &c, bool withRange)
     Criteria s;
     if (withRange) {
         if (c.range == C::Range::JobCardNumber) {
-            qint64 from = 0, to = 0;
-            wholeNumber(c.fromCriteria, from);
-            wholeNumber(c.toCriteria, to);
-            s = s && between(castInt(QStringLiteral("JobCardNo")), Variant(static_cast<long long>(from)),
-                             Variant(static_cast<long long>(to)));
+            s = s && cardNumberRange(c);
         } else {
-            vb::Date from, to;
-            readCriteriaDate(c.fromCriteria, from);
-            readCriteriaDate(c.toCriteria, to);
-            // Whole days: a card of the last day is kept however its date is held.
-            const DayBounds days = dayBounds(from, to);
+            const DayBounds days = criteriaDays(c);
             s = s && between("Date", days.from, days.through);
         }
     }
@@ -70,11 +83,9 @@ Criteria cardConditions(const C &c, bool withRange)
 
 ::Currency money(const Variant &v) { return v.isNull() || v.isEmpty() ? ::Currency() : v.toCurrency(); }
 
-bool everyTechnician(const C &c)
-{
-    const QString t = c.technician.trimmed();
-    return t.isEmpty() || t == AllTechnicians;
-}
+// Only "All" asks for every technician; any other text, a blank one included,
+// names the technician the cards must carry.
+bool everyTechnician(const C &c) { return c.technician.trimmed() == AllTechnicians; }
 
 struct Column {
     QString name, type;
@@ -256,11 +267,8 @@ int StageTechnicianCommission(Database &db, const QString &companyCode, const Jo
                           " WHERE h.CompanyCode = ?");
     values.emplace_back(companyCode);
     if (c.range == C::Range::Date) {
-        vb::Date from, to;
-        readCriteriaDate(c.fromCriteria, from);
-        readCriteriaDate(c.toCriteria, to);
         sql += QStringLiteral(" AND h.[Date] BETWEEN ? AND ?");
-        const DayBounds days = dayBounds(from, to);
+        const DayBounds days = criteriaDays(c);
         values.push_back(days.from);
         values.push_back(days.through);
     }
@@ -301,6 +309,30 @@ int StageTechnicianCommission(Database &db, const QString &companyCode, const Jo
     }
     t.commit();
     return rows;
+}
+
+int RecostInvoicedJobCards(Database &db, const QString &companyCode, const JobCostReportCriteria &c)
+{
+    QString sql = QStringLiteral(
+            "UPDATE JobCards SET Cost = " // the save's own figure, each item counted once
+            "(SELECT COALESCE(money_sum(i.Quantity * i.Cost), 0) FROM JobCardItems AS i"
+            " WHERE i.CompanyCode = JobCards.CompanyCode AND i.JobCardNo = JobCards.JobCardNo)"
+            " WHERE CompanyCode = ?"
+            " AND EXISTS (SELECT 1 FROM JobCardItems AS i WHERE i.CompanyCode = JobCards.CompanyCode"
+            " AND i.JobCardNo = JobCards.JobCardNo)"
+            " AND EXISTS (SELECT 1 FROM InvoiceHistDetails AS h WHERE h.CompanyCode = JobCards.CompanyCode"
+            " AND h.BranchCode = JobCards.BranchCode AND h.DeliveryNote = JobCards.JobCardNo");
+    std::vector<Variant> values{Variant(companyCode)};
+    if (c.range == C::Range::Date) {
+        sql += QStringLiteral(" AND h.[Date] BETWEEN ? AND ?)");
+        const DayBounds days = criteriaDays(c);
+        values.push_back(days.from);
+        values.push_back(days.through);
+    } else {
+        sql += QStringLiteral(") AND ");
+        cardNumberRange(c).appendSql(sql, values);
+    }
+    return db.execute(sql, values);
 }
 
 bool PrintJobCostingReport(const std::shared_ptr<Database> &db, const QString &companyCode, const QString &kind,
@@ -372,6 +404,7 @@ bool PrintTechnicianCommissionReport(const std::shared_ptr<Database> &db, const 
     trap(
             QStringLiteral("Technician Commission"),
             [&] {
+                RecostInvoicedJobCards(*db, companyCode, c);
                 StageTechnicianCommission(*db, companyCode, c, rate);
                 job.open(QStringLiteral("JobCostTechnicianCommission.rpt"));
                 job.setParam(QStringLiteral("CompanyName"),

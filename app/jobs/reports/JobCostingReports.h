@@ -9,10 +9,11 @@
 //  - "Technician Productivity" (JobCostTechnicianProductivity.rpt): the chosen
 //    cards of one technician or of all, with their cost and sell totals,
 //    selected on the company database;
-//  - "Technician Commission" (JobCostTechnicianCommission.rpt): the invoices
-//    and credit notes of the chosen cards, staged into
+//  - "Technician Commission" (JobCostTechnicianCommission.rpt): the cost of
+//    the invoiced cards of the range first brought up to date from their
+//    items, then the invoices and credit notes of the chosen cards staged into
 //    rpt.InvoiceHistoryDetailsJobCards with each card's item cost counted once
-//    and the commission at the typed rate. Nothing is written to the job cards.
+//    and the commission at the typed rate.
 //
 // Every report takes the window's choices as a JobCostReportCriteria. A range
 // by job card number takes whole numbers and compares them as numbers (card
@@ -83,6 +84,15 @@ int StageJobCostingReport(Database &db, const QString &companyCode, const QStrin
 // One transaction; raises database errors.
 int StageTechnicianCommission(Database &db, const QString &companyCode, const JobCostReportCriteria &c, double rate);
 
+// Brings JobCards.Cost of the company's invoiced cards up to date from their
+// items (the sum of quantity x cost, each item once, as saving the card works
+// it out): the cards with items that a document of InvoiceHistDetails of the
+// card's branch carries in DeliveryNote, by card number within the range, or
+// with such a document dated within the date range. The completion, invoicing,
+// cost centre and technician choices do not narrow it. One statement; returns
+// the cards written; raises database errors.
+int RecostInvoicedJobCards(Database &db, const QString &companyCode, const JobCostReportCriteria &c);
+
 // The three reports built on rpt.JobCostingReport: the range checked (the
 // refusal shown), the table staged, then previewed under "Job Costing Report
 // Preview" after the printer choice, or written to pdfPath. A run-time error
@@ -91,13 +101,16 @@ bool PrintJobCostingReport(const std::shared_ptr<Database> &db, const QString &c
                            const JobCostReportCriteria &c, const QString &pdfPath = QString());
 
 // "Technician Productivity Report Preview": the chosen cards, of the
-// technician (JobCards.Technicians) unless it is "All" or empty.
+// technician (JobCards.Technicians, the trimmed text as chosen, a blank one
+// too) unless it is "All".
 bool PrintTechnicianProductivityReport(const std::shared_ptr<Database> &db, const QString &companyCode,
                                        const JobCostReportCriteria &c, const QString &pdfPath = QString());
 
 // "Technician Commission Report Preview": asks "Commission rate (%)", reads
 // the rate with TextToNumber (Cancel gives an empty rate, so the report still
-// runs, with no commission), stages the commission and prints it.
+// runs, with no commission), recosts the invoiced cards of the range (which
+// stays so when the printer choice is then cancelled), stages the commission
+// and prints it.
 bool PrintTechnicianCommissionReport(const std::shared_ptr<Database> &db, const QString &companyCode,
                                      const JobCostReportCriteria &c, const QString &pdfPath = QString());
 

@@ -252,8 +252,9 @@ TEST_F(JobCostingReportsTest, PrintedReports)
     EXPECT_EQ(area.subWindowList().first()->widget()->windowTitle(), QStringLiteral("Job Costing Report Preview"));
 }
 
-// Productivity: the technician's cards only ("All" and empty: every one), the
-// range by number, the description printed.
+// Productivity: the technician's cards only ("All": every one; a blank choice
+// names no technician, so no card), the range by number, the description
+// printed.
 TEST_F(JobCostingReportsTest, TechnicianProductivity)
 {
     struct Case {
@@ -262,7 +263,7 @@ TEST_F(JobCostingReportsTest, TechnicianProductivity)
     } cases[] = {
             {"Ann", {"Service gearbox", "Fence repair", "Ann", "421.00"}, {"Replace pump", "Rewire panel", "Bob"}},
             {"All", {"Service gearbox", "Replace pump", "Ann", "Bob"}, {"Rewire panel", "Other company card"}},
-            {"", {"Service gearbox", "Replace pump"}, {"Rewire panel"}},
+            {"", {"No job cards match this selection"}, {"Service gearbox", "Replace pump", "Rewire panel"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.technician);
@@ -302,9 +303,10 @@ protected:
 } // namespace
 
 // A card invoiced and credited on one date counts its item cost once; credit
-// notes reduce; nothing is written to the job cards; the range by number
-// compares numbers; the technician narrows.
-TEST_F(CommissionReportTest, ItemCostOncePerCardAndNoWrites)
+// notes reduce; staging writes nothing to the job cards, the print brings the
+// invoiced cards' cost up to date; the range by number compares numbers; the
+// technician narrows.
+TEST_F(CommissionReportTest, ItemCostOncePerCard)
 {
     invoice("000", "IN", "I1", "2024-06-20", "1", "500", "50");    // net 450
     invoice("000", "CN", "K1", "2024-06-20", "1", "100", "10");    // net -90
@@ -314,40 +316,87 @@ TEST_F(CommissionReportTest, ItemCostOncePerCardAndNoWrites)
     const QString before = column(QStringLiteral("SELECT JobCardNo || '=' || Cost FROM JobCards ORDER BY rowid"));
 
     C k = numbers("1", "20");
+    k.technician = QStringLiteral("All");
     EXPECT_EQ(jcr::StageTechnicianCommission(*db, QStringLiteral("00"), k, 10), 3);
     // Card 1's items cost 2 x 10.50 + 1.5 x 200 = 321, once.
     EXPECT_EQ(staged(), QStringLiteral("1:I1:450:321:129:12.9,1:K1:-90:0:-90:-9,20:I2:900:900:0:0"));
     k.technician = QStringLiteral("Bob");
     EXPECT_EQ(jcr::StageTechnicianCommission(*db, QStringLiteral("00"), k, 10), 1);
+    k.technician.clear(); // no technician chosen: no card carries a blank one
+    EXPECT_EQ(jcr::StageTechnicianCommission(*db, QStringLiteral("00"), k, 10), 0);
     k = dates("2024-06-21", "2024-06-21");
+    k.technician = QStringLiteral("All");
     EXPECT_EQ(jcr::StageTechnicianCommission(*db, QStringLiteral("00"), k, 0), 2); // invoice date: I2, I3
     k = dates("2024-06-20", "2024-06-20");
+    k.technician = QStringLiteral("All");
     EXPECT_EQ(jcr::StageTechnicianCommission(*db, QStringLiteral("00"), k, 0), 2); // I1, K1: not the day after
     EXPECT_EQ(column(QStringLiteral("SELECT JobCardNo || '=' || Cost FROM JobCards ORDER BY rowid")), before);
 
-    // The print: the rate asked (typed with blanks), the report, the cards' cost unchanged.
+    // The print: the rate asked (typed with blanks), the report, the cost of
+    // the invoiced cards 1 and 20 of the range brought up to date.
     ScriptedMsg msg(gtestMsgFailure());
     msg.expectInput(ExpectedInput{QStringLiteral("Input Commission Rate"), QStringLiteral(" 10 "),
                                   QStringLiteral("Commission rate (%)")});
     const QString pdf = tempPath(QStringLiteral("commission.pdf"));
-    ASSERT_TRUE(jcr::PrintTechnicianCommissionReport(db, QStringLiteral("00"), numbers("1", "20"), pdf));
+    k = numbers("1", "20");
+    k.technician = QStringLiteral("All");
+    ASSERT_TRUE(jcr::PrintTechnicianCommissionReport(db, QStringLiteral("00"), k, pdf));
     EXPECT_TRUE(msg.done());
     const QString text = printed(pdf);
     for (const char *s : {"Technician Commission", "JobCard Number Between 1 And 20", "I1", "K1", "I2", "321.00",
                           "12.90", "3.90", "10.00"})
         EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("I3")));
-    EXPECT_EQ(column(QStringLiteral("SELECT JobCardNo || '=' || Cost FROM JobCards ORDER BY rowid")), before);
+    const QString recosted = QStringLiteral("1=321,20=900,100=777,7=777,30=777,20=777");
+    EXPECT_EQ(column(QStringLiteral("SELECT JobCardNo || '=' || Cost FROM JobCards ORDER BY rowid")), recosted);
 
     // Cancel at the rate: the report still runs, with no commission.
     msg.expectInput(QStringLiteral("Input Commission Rate"), std::nullopt);
     const QString cancelled = tempPath(QStringLiteral("cancelled.pdf"));
-    ASSERT_TRUE(jcr::PrintTechnicianCommissionReport(db, QStringLiteral("00"), numbers("1", "20"), cancelled));
+    ASSERT_TRUE(jcr::PrintTechnicianCommissionReport(db, QStringLiteral("00"), k, cancelled));
     EXPECT_TRUE(msg.done());
     const QString atNothing = printed(cancelled);
     EXPECT_TRUE(atNothing.contains(QStringLiteral("I1")) && atNothing.contains(QStringLiteral("321.00")));
     EXPECT_FALSE(atNothing.contains(QStringLiteral("12.90")));
-    EXPECT_EQ(column(QStringLiteral("SELECT JobCardNo || '=' || Cost FROM JobCards ORDER BY rowid")), before);
+    EXPECT_EQ(column(QStringLiteral("SELECT JobCardNo || '=' || Cost FROM JobCards ORDER BY rowid")), recosted);
+}
+
+// Which cards the commission print recosts: those with items that a document
+// of the card's branch carries, by card number (as numbers) or by the
+// document's date; the card options and the technician do not narrow it; each
+// item counts once however many documents a card has.
+TEST_F(CommissionReportTest, RecostsTheInvoicedCardsOfTheRange)
+{
+    invoice("000", "IN", "I1", "2024-06-20", "1", "500", "50");
+    invoice("000", "CN", "K1", "2024-06-20", "1", "100", "10");
+    invoice("000", "IN", "I2", "2024-06-21", "20", "1000", "100");
+    invoice("000", "IN", "I3", "2024-06-21 00:00:00", "100", "80", "0");
+    invoice("000", "IN", "I7", "2024-06-21", "7", "80", "0");   // card 7 is of branch 001
+    invoice("000", "IN", "I30", "2024-06-21", "30", "80", "0"); // card 30 has no items
+    const struct {
+        const char *name;
+        C criteria;
+        const char *costs; // cards 1, 20, 100, 7, 30 of company 00 and 20 of company 01
+    } cases[] = {
+            {"numbers", numbers("1", "20"), "321,900,777,777,777,777"},
+            {"numbers, other options",
+             [] {
+                 C k = numbers("1", "200");
+                 k.completion = C::Completion::Complete;
+                 k.invoicing = C::Invoicing::Invoiced;
+                 k.costCentre = QStringLiteral("Site");
+                 k.technician = QStringLiteral("Nobody");
+                 return k;
+             }(),
+             "321,900,30,777,777,777"},
+            {"invoice date", dates("2024-06-21", "2024-06-21"), "777,900,30,777,777,777"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute(QStringLiteral("UPDATE JobCards SET Cost = 777"));
+        jcr::RecostInvoicedJobCards(*db, QStringLiteral("00"), c.criteria);
+        EXPECT_EQ(column(QStringLiteral("SELECT Cost FROM JobCards ORDER BY rowid")), QString::fromLatin1(c.costs));
+    }
 }
 
 namespace {
