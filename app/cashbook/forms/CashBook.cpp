@@ -760,6 +760,11 @@ void CashBook::Credit_LostFocus()
         commitLine(l);
         return;
     }
+    // A control account's line goes into the grid only through its
+    // allocation: while that is open (the clerk came back to the credit),
+    // leaving the credit writes nothing, else the line would stand twice,
+    // once without its allocation.
+    if (m_allocationOpen && (isDebtorsControl() || isCreditorsControl())) return;
     if (!m_ledger->text().trimmed().isEmpty()) {
         setAmountText(m_debit, Currency(), QStringLiteral("Currency"));
         commitLine(lineFromFields(-amount));
