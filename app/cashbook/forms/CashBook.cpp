@@ -1167,6 +1167,8 @@ void CashBook::Accept_Click()
     } catch (const TavError &e) {
         if (e.number() != 91) throw;
     }
+    // The posting is dated by the first line, whose date cell is left current.
+    setCurrentCellInPlace(0, ColDate);
     const vb::Date date = m_entry.line(1).date;
     if (m_entry.mode() == CashBookMode::PurchaseOrder &&
         GetPostingPeriod(date, QStringLiteral("Creditors"), false) == Periods::Refused)
