@@ -760,6 +760,11 @@ void CashBook::Credit_LostFocus()
         commitLine(l);
         return;
     }
+    // A control account's line goes into the grid only through its
+    // allocation: while that is open (the clerk came back to the credit),
+    // leaving the credit writes nothing, else the line would stand twice,
+    // once without its allocation.
+    if (m_allocationOpen && (isDebtorsControl() || isCreditorsControl())) return;
     if (!m_ledger->text().trimmed().isEmpty()) {
         setAmountText(m_debit, Currency(), QStringLiteral("Currency"));
         commitLine(lineFromFields(-amount));
@@ -1162,6 +1167,8 @@ void CashBook::Accept_Click()
     } catch (const TavError &e) {
         if (e.number() != 91) throw;
     }
+    // The posting is dated by the first line, whose date cell is left current.
+    setCurrentCellInPlace(0, ColDate);
     const vb::Date date = m_entry.line(1).date;
     if (m_entry.mode() == CashBookMode::PurchaseOrder &&
         GetPostingPeriod(date, QStringLiteral("Creditors"), false) == Periods::Refused)

@@ -379,6 +379,27 @@ TEST_F(CashBookWindowTest, TheCostLedgerImbalanceLeavesItsLineCurrent)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans")).toLongLong(), 0);
 }
 
+// Accept dates the posting by the first line: its date cell is made the
+// grid's current cell, so a posting date the calendar refuses (a period closed
+// meanwhile) leaves the clerk on the date it names; nothing is posted.
+TEST_F(CashBookWindowTest, AcceptStandsOnTheFirstLinesDate)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openJournalDated();
+    typeLine(f, QStringLiteral("5000"), QString(), "10", "");
+    typeLine(f, QStringLiteral("8400"), QString(), "", "10");
+    QTableWidget *g = f->grid();
+    ASSERT_EQ(g->currentRow(), 1);
+    exec(QStringLiteral("UPDATE FinancialCalendar SET GeneralLedger = 0 WHERE Period = 3"));
+    msg.expect({QStringLiteral("Period Closed To Further Postings"), vbOK});
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(QStringLiteral("%1,%2").arg(g->currentRow()).arg(g->currentColumn()), QStringLiteral("0,4"));
+    EXPECT_EQ(f->entry().lineCount(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans")).toLongLong(), 0);
+    EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("JournalForm")));
+}
+
 // A line picked back and allocated again replaces its own line: the invoice
 // is settled once.
 TEST_F(CashBookWindowTest, PickedBackLineReplacesItsAllocation)
