@@ -487,6 +487,40 @@ TEST_F(OrdersTest, AnOrderLinesRowidTakenByAnotherLineIsNeitherOfferedNorDeliver
     expectBooks();
 }
 
+// A typed line adds an order row only when more is ordered than supplied: as
+// much supplied, more supplied, or a blank "Ordered" column adds none; the row
+// of a back order typed with the representative box blank holds an empty
+// text, not a blank.
+TEST_F(OrdersTest, OnlyALineOrderedBeyondWhatItSuppliesAddsAnOrderRow)
+{
+    const struct {
+        const char *what;
+        double ordered, supplied;
+        const char *rows; // Rep|OrderQuantity|QuantityDelivered of the rows added
+    } cases[] = {
+            {"as much supplied", 4, 4, ""},     {"more supplied", 3, 4, ""},
+            {"blank ordered column", 0, 4, ""}, {"nothing supplied yet", 5, 0, "|5|0"},
+            {"a back order", 10, 4, "|10|4"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM SalesOrders");
+        DocumentModel m =
+                document(DocumentKind::CustomerInvoice, {ordered(QStringLiteral("A1"), c.ordered, c.supplied, 25)});
+        m.header.rep = QStringLiteral("   ");
+        postOk(m);
+        QStringList rows;
+        Statement st(*db, QStringLiteral("SELECT Rep, OrderQuantity, QuantityDelivered, typeof(Rep) FROM SalesOrders"));
+        while (st.step()) {
+            EXPECT_EQ(st.readText(3), QStringLiteral("text"));
+            rows << st.readText(0) + u'|' + QString::number(st.readDouble(1)) + u'|' +
+                            QString::number(st.readDouble(2));
+        }
+        EXPECT_EQ(rows.join(u';'), QString::fromLatin1(c.rows));
+    }
+    expectBooks();
+}
+
 TEST_F(OrdersTest, CreditNotesAndNonStockLinesLeaveOrdersAlone)
 {
     DocumentLine nonStock = ordered(QStringLiteral("JOB"), 10, 4, 5);

@@ -174,6 +174,22 @@ TEST_F(CommissionTest, BandsUnderTwoBranchesSliceTheProfitOnce)
               cur("77.5"));
 }
 
+// The bands are walked by threshold, as numbers, whatever order they were
+// entered in: 1000 comes after 500 and 900, not between 100 and 500.
+TEST_F(CommissionTest, BandsAreWalkedByThresholdNotByEntry)
+{
+    const std::int64_t b1000 = band("00", "000", "Ann", "Tyres", "1000", 20);
+    const std::int64_t b100 = band("00", "000", "Ann", "Tyres", "100", 0);
+    const std::int64_t b900 = band("00", "000", "Ann", "Tyres", "900", 15);
+    const std::int64_t b500 = band("00", "000", "Ann", "Tyres", "500", 10);
+    job("00", "000", "J1", "2026-11-03", "Ann", "Tyres", "950", 0);
+    ASSERT_FALSE(ComputeSalesAgentCommission(*db, QStringLiteral("00"), criteria("Ann")));
+    expectBand(b100, "100", "0");
+    expectBand(b500, "400", "40");
+    expectBand(b900, "400", "60");
+    expectBand(b1000, "50", "10");
+}
+
 // An item's price and cost are per unit: its profit is the quantity times the
 // difference, as the job card's own totals count it.
 TEST_F(CommissionTest, AnItemsProfitCountsEveryUnit)
