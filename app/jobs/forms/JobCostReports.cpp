@@ -320,11 +320,13 @@ void JobCostReports::setTechnician(const QString &name)
 void JobCostReports::PrintB_Click()
 {
     const JobCostReportCriteria c = criteria();
-    if (const std::optional<MsgRequest> refusal = jcr::checkRange(c)) {
+    const QString what = m_what->currentText();
+    // Both fields filled for every report; whole job card numbers only where
+    // the report reads them.
+    if (const std::optional<MsgRequest> refusal = jcr::checkRange(c, jcr::readsJobCardNumbers(what))) {
         Msg::show(*refusal);
         return;
     }
-    const QString what = m_what->currentText();
     if (what == jcr::SalesAgentsReport)
         PrintSalesAgentCommission(m_db, m_company, c);
     else if (what == jcr::TechnicianProductivity)
