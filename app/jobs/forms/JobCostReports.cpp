@@ -194,7 +194,8 @@ void JobCostReports::buildControls()
     m_what->addItems({jcr::JobCosts, jcr::JobCardList, jcr::JobCostLedger, jcr::SalesAgentsReport,
                       jcr::TechnicianProductivity, jcr::TechnicianCommission, jcr::WorkInProgressCosting});
     placeTwips(m_what, 120, 240, 3360, 300);
-    connect(m_what, &QComboBox::currentIndexChanged, this, [this](int) { cmbWhat_Click(); });
+    // A clerk's choice, also of the report already shown, sets the window for it.
+    connect(m_what, &QComboBox::activated, this, [this](int) { cmbWhat_Click(); });
 
     auto rowLabel = [this](const char *name, const char *caption, int top) {
         auto *l = new QLabel(QLatin1String(caption), this);
@@ -320,11 +321,13 @@ void JobCostReports::setTechnician(const QString &name)
 void JobCostReports::PrintB_Click()
 {
     const JobCostReportCriteria c = criteria();
-    if (const std::optional<MsgRequest> refusal = jcr::checkRange(c)) {
+    const QString what = m_what->currentText();
+    // Both fields filled for every report; whole job card numbers only where
+    // the report reads them.
+    if (const std::optional<MsgRequest> refusal = jcr::checkRange(c, jcr::readsJobCardNumbers(what))) {
         Msg::show(*refusal);
         return;
     }
-    const QString what = m_what->currentText();
     if (what == jcr::SalesAgentsReport)
         PrintSalesAgentCommission(m_db, m_company, c);
     else if (what == jcr::TechnicianProductivity)

@@ -124,11 +124,14 @@ const QString kItemsCost = QStringLiteral("(SELECT COALESCE(money_sum(i.Quantity
 
 } // namespace
 
-std::optional<MsgRequest> checkRange(const JobCostReportCriteria &c)
+bool readsJobCardNumbers(const QString &kind) { return kind != JobCostLedger && kind != SalesAgentsReport; }
+
+std::optional<MsgRequest> checkRange(const JobCostReportCriteria &c, bool numbersRead)
 {
     if (c.fromCriteria.trimmed().isEmpty()) return warning("No From Value Specified", "You must specify a from value!");
     if (c.toCriteria.trimmed().isEmpty()) return warning("No To Value Specified", "You must specify a to value!");
     if (c.range == C::Range::JobCardNumber) {
+        if (!numbersRead) return std::nullopt;
         qint64 n = 0;
         if (!wholeNumber(c.fromCriteria, n))
             return warning("Invalid From Job Card Number", "You must specify a whole from job card number!");

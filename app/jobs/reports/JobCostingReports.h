@@ -46,11 +46,15 @@ inline const QString WorkInProgressCosting = QStringLiteral("Work In Progress Co
 // "All": every technician of the productivity and commission reports.
 inline const QString AllTechnicians = QStringLiteral("All");
 
+// Whether the report `kind` reads a range by job card number: the job cost
+// ledger reads no range, the sales agents report always reads dates.
+bool readsJobCardNumbers(const QString &kind);
+
 // The checks of "Print", for every report kind, in this order: a blank from
-// value, a blank to value; by job card number a from or to value that is not
-// a whole number; by date a from or to value that is not a date. The refusal,
-// or nothing.
-std::optional<MsgRequest> checkRange(const JobCostReportCriteria &c);
+// value, a blank to value; by job card number, for a report that reads the
+// numbers (`numbersRead`), a from or to value that is not a whole number; by
+// date a from or to value that is not a date. The refusal, or nothing.
+std::optional<MsgRequest> checkRange(const JobCostReportCriteria &c, bool numbersRead = true);
 
 // The range and the card conditions (completion, invoicing, cost centre) over
 // the job card columns JobCardNo, Date, Complete, Invoiced and JobCostCentre of

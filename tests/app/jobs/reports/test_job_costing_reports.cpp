@@ -123,6 +123,23 @@ TEST(JobCostingChecks, RangeChecks)
     }
 }
 
+// A report that does not read the number range (the job cost ledger, the
+// sales agents report) asks only that both fields are filled; dates are
+// still checked when the range is by date.
+TEST(JobCostingChecks, RangeUnreadAsNumbers)
+{
+    EXPECT_FALSE(jcr::checkRange(numbers("first", "last"), false).has_value());
+    EXPECT_EQ(jcr::checkRange(numbers("", "last"), false)->title, QStringLiteral("No From Value Specified"));
+    EXPECT_EQ(jcr::checkRange(numbers("1", " "), false)->title, QStringLiteral("No To Value Specified"));
+    EXPECT_EQ(jcr::checkRange(dates("soon", "2024-06-30"), false)->title,
+              QStringLiteral("Invalid From Date Specified"));
+    for (const QString &kind : {jcr::JobCostLedger, jcr::SalesAgentsReport})
+        EXPECT_FALSE(jcr::readsJobCardNumbers(kind)) << kind.toStdString();
+    for (const QString &kind : {jcr::JobCosts, jcr::JobCardList, jcr::WorkInProgressCosting,
+                                jcr::TechnicianProductivity, jcr::TechnicianCommission})
+        EXPECT_TRUE(jcr::readsJobCardNumbers(kind)) << kind.toStdString();
+}
+
 TEST(JobCostingChecks, SelectionDescription)
 {
     C c = numbers("1", "20");
