@@ -321,33 +321,74 @@ TEST_F(EqualisationTest, AParkedFieldHoldingUncopiedValuesIsNotDeletedLater)
     EXPECT_EQ(readTableDef(*target, QStringLiteral("Customers")).fieldIndex(QStringLiteral("Old1")), -1);
 }
 
+// An engine table of the template ("MSys" in any letter case) is logged with
+// its OK line and neither made nor compared. Rebuilt fields are parked as
+// "Old1", "Old2" in the order of the template's fields, and the numbering
+// starts again at "Old1" in the next table.
+TEST_F(EqualisationTest, EngineTablesAreLeftAloneAndParkedNamesCountPerTable)
+{
+    auto engine = makeDb(QStringLiteral("engine-template.db"), R"SQL(
+CREATE TABLE [MSysObjects] ([A] LONG);
+CREATE TABLE [msysAccess] ([A] LONG);
+CREATE TABLE [Two] ([ID] COUNTER PRIMARY KEY, [A] TEXT(20), [B] LONG NOT NULL DEFAULT 0, [C] TEXT(30));
+CREATE TABLE [Three] ([X] TEXT(20), [Y] TEXT(5));
+)SQL");
+    auto db = makeDb(QStringLiteral("engine-target.db"), R"SQL(
+CREATE TABLE [Two] ([ID] COUNTER PRIMARY KEY, [A] TEXT(10), [B] TEXT(10), [C] TEXT(30));
+INSERT INTO [Two] ([A], [B], [C]) VALUES ('a', '12', 'c'), ('b', '7', 'd');
+CREATE TABLE [Three] ([X] TEXT(10), [Y] TEXT(5));
+INSERT INTO [Three] VALUES ('q', 'r');
+)SQL");
+    ASSERT_EQ(equaliseTables(*engine, *db, host), EqualisationEnd::Completed);
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_EQ(host.lines,
+              (QStringList{QStringLiteral("MSysObjects"), kOk, QStringLiteral("msysAccess"), kOk, QStringLiteral("Two"),
+                           QStringLiteral("  AddedField - A"), QStringLiteral("  AddedField - B"),
+                           QStringLiteral("*  Appended 2 records"), kOk, QStringLiteral("Three"),
+                           QStringLiteral("  AddedField - X"), QStringLiteral("*  Appended 1 records"), kOk}));
+    EXPECT_EQ(tableNames(*db), (QStringList{QStringLiteral("Two"), QStringLiteral("Three")}));
+    EXPECT_EQ(columns(*db, QStringLiteral("Two")),
+              (QStringList{QStringLiteral("ID 4 4"), QStringLiteral("A 10 20"), QStringLiteral("B 4 4"),
+                           QStringLiteral("C 10 30"), QStringLiteral("Old1 10 10"), QStringLiteral("Old2 10 10")}));
+    EXPECT_EQ(rows(*db, QStringLiteral("Two")),
+              (QStringList{QStringLiteral("1|a|12|c|a|12"), QStringLiteral("2|b|7|d|b|7")}));
+    EXPECT_EQ(columns(*db, QStringLiteral("Three")),
+              (QStringList{QStringLiteral("X 10 20"), QStringLiteral("Y 10 5"), QStringLiteral("Old1 10 10")}));
+    EXPECT_EQ(rows(*db, QStringLiteral("Three")), QStringList{QStringLiteral("q|r|q")});
+}
+
 TEST_F(EqualisationTest, ATableThatCannotBeMadeIsLoggedOnceAndTheAnswerDecides)
 {
     // A view holds the name of the missing table, so the table cannot be made.
     target->executeScript(QStringLiteral("CREATE VIEW [Newbie] AS SELECT 1 AS [A]"));
     struct Case {
-        int answer;
+        std::deque<int> answers;
         EqualisationEnd end;
         bool matchingDone;
     };
     const Case cases[] = {
-            {ErrorCode::Next, EqualisationEnd::Completed, true},
-            {ErrorCode::End, EqualisationEnd::CloseWindow, false},
-            {ErrorCode::None, EqualisationEnd::Stopped, false},
+            {{ErrorCode::Next}, EqualisationEnd::Completed, true},
+            {{ErrorCode::End}, EqualisationEnd::CloseWindow, false},
+            {{ErrorCode::None}, EqualisationEnd::Stopped, false},
+            // Retry tries the table again (it fails again), then the run goes on.
+            {{ErrorCode::Retry, ErrorCode::Next}, EqualisationEnd::Completed, true},
     };
     for (const Case &c : cases) {
-        auto db = makeDb(QStringLiteral("made%1.db").arg(c.answer), kTarget);
-        db->executeScript(QStringLiteral("CREATE VIEW [Newbie] AS SELECT 1 AS [A]; CREATE INDEX [Loose] ON [matching] ([V])"));
+        const int answer = c.answers.front() * 10 + int(c.answers.size());
+        auto db = makeDb(QStringLiteral("made%1.db").arg(answer), kTarget);
+        db->executeScript(
+                QStringLiteral("CREATE VIEW [Newbie] AS SELECT 1 AS [A]; CREATE INDEX [Loose] ON [matching] ([V])"));
         RecordingHost h;
-        h.answers = {c.answer};
-        EXPECT_EQ(equaliseTables(*templ, *db, h), c.end) << c.answer;
-        ASSERT_EQ(h.errors.size(), 1u) << c.answer;
-        EXPECT_EQ(h.errors[0].second, QStringLiteral("Modify Table"));
-        EXPECT_EQ(h.lines.count(QStringLiteral("Newbie")), 1) << c.answer;
+        h.answers = c.answers;
+        EXPECT_EQ(equaliseTables(*templ, *db, h), c.end) << answer;
+        EXPECT_TRUE(h.answers.empty()) << answer;
+        ASSERT_EQ(h.errors.size(), c.answers.size()) << answer;
+        for (const auto &error : h.errors) EXPECT_EQ(error.second, QStringLiteral("Modify Table"));
+        EXPECT_EQ(h.lines.count(QStringLiteral("Newbie")), 1) << answer;
         EXPECT_FALSE(h.lines.contains(QStringLiteral("  Added TableDef - Newbie")));
         // Tables before it are done; after it only when the run went on.
         EXPECT_EQ(readTableDef(*db, QStringLiteral("Customers")).field(QStringLiteral("Code"))->size, 50);
-        EXPECT_EQ(tableIndexes(*db, QStringLiteral("Matching")).size() == 1, c.matchingDone) << c.answer;
+        EXPECT_EQ(tableIndexes(*db, QStringLiteral("Matching")).size() == 1, c.matchingDone) << answer;
     }
 }
 
