@@ -739,7 +739,8 @@ TEST_F(SetupWindowsTest, OnlyALedgerRowDroppedOnADefaultAccountIsTaken)
 
 // A default account picked from the ledger list: a double click on the field
 // shows the list, restored, for that field; the account chosen is written into
-// the field, and the list goes down to its icon with no caller. Escape in the
+// the field (a company-wide one into every branch row), and the list goes down
+// to its icon with no caller. Escape in the
 // list puts it away too, and a row chosen in it later writes into no field.
 TEST_F(SetupWindowsTest, TheLedgerListFillsThePickedFieldOnceAndEscapeLetsItGo)
 {
@@ -771,6 +772,12 @@ TEST_F(SetupWindowsTest, TheLedgerListFillsThePickedFieldOnceAndEscapeLetsItGo)
     EXPECT_EQ(bank->text(), QStringLiteral("8400"));
     EXPECT_TRUE(list->isMinimised());
     EXPECT_EQ(list->tag(), QString());
+    // A company-wide account picked on the main branch is stored on every branch row of the company.
+    acc->showLedgerList(QStringLiteral("AccSetUpDefaultVatOutPut"));
+    chooseInList(list, QStringLiteral("2000"));
+    EXPECT_EQ(acc->findChild<QLineEdit *>(QStringLiteral("DefaultVatOutPut"))->text(), QStringLiteral("2000"));
+    EXPECT_EQ(column("DefaultVatOutPut"), QStringLiteral("00/000=2000 00/001=2000 01/000=-"));
+    EXPECT_EQ(acc->branchCode(), QStringLiteral("000"));
 
     // Opened for the sales account and put away by Escape: the field keeps its
     // value, and a later choice in the list goes to no field.
