@@ -248,6 +248,28 @@ TEST_F(CreateConfigurationTest, TheOverwriteQuestionQuotesThePathAsTyped)
     EXPECT_TRUE(msg.done());
 }
 
+// Paths typed with blanks around them are used trimmed: the configuration file
+// and the databases are made at the trimmed paths and the configuration file
+// names them so; the company name is written as it stands in its box.
+TEST_F(CreateConfigurationTest, PathsTypedWithBlanksAroundThemAreUsedTrimmed)
+{
+    for (const char *name : {"INIFileLocation", "PrimaryDBLocation", "ReportsDBLocation", "ErrorFileLocation"})
+        setBox(name, QStringLiteral("  ") + box(name)->text() + QStringLiteral("  "));
+    setBox("CompanyName", QStringLiteral("Acme Trading "));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(created());
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+    IniFile file(ini);
+    EXPECT_EQ(file.value("DataBases", "PrimaryDataBase"), primary);
+    EXPECT_EQ(file.value("DataBases", "ReportsDataBase"), reports);
+    EXPECT_EQ(file.value("DataBases", "PathToErrFile"), errorLog);
+    EXPECT_EQ(scalar(primary, "SELECT CompanyName FROM [Company Setup]").toString(), QStringLiteral("Acme Trading "));
+    EXPECT_TRUE(QFileInfo(reports).isFile());
+    EXPECT_EQ(QDir(tempPath("cfg")).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("Company.MDB"), QStringLiteral("Reports.MDB"), QStringLiteral("TAV.INI")}));
+}
+
 TEST_F(CreateConfigurationTest, BlankBoxesStopWithTheirMessage)
 {
     struct Case {

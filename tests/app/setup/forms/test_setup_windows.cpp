@@ -10,6 +10,7 @@
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/list_dispatch.h"
+#include "picklists/keys.h"
 #include "picklists/pick_drop_test.h"
 #include "period_end/forms/AccProcedures.h"
 #include "setup/forms/AccSetup.h"
@@ -126,6 +127,10 @@ TEST_F(SetupWindowsTest, ACompanyWideAccountTypedOnAnyBranchEndsOnEveryRowOfTheC
     // Year end, current period and setup mode: the main branch only.
     EXPECT_FALSE(acc->findChild<QCheckBox *>(QStringLiteral("InSetupMode"))->isEnabled());
     EXPECT_FALSE(acc->findChild<QLineEdit *>(QStringLiteral("EndOfFinPeriod"))->isEnabled());
+    // The default accounts can be edited on every branch row.
+    for (const keys::ledger::DefaultAccountKey &k : keys::ledger::DefaultAccountKeys)
+        EXPECT_TRUE(acc->findChild<QLineEdit *>(k.textBox.toString())->isEnabled())
+                << k.textBox.toString().toStdString();
     acc->showBranch(QStringLiteral("000"));
     QCheckBox *setupMode = acc->findChild<QCheckBox *>(QStringLiteral("InSetupMode"));
     ASSERT_TRUE(setupMode->isEnabled());
@@ -255,6 +260,15 @@ TEST_F(SetupWindowsTest, ACodeTypedInADefaultAccountCompletesFromTheLedgerOfTheB
 
     QLineEdit *sales = acc->findChild<QLineEdit *>(QStringLiteral("DefaultSalesAccount"));
     ASSERT_TRUE(acc->showBranch(QStringLiteral("001")));
+    // Shift alone, Backspace or an arrow in the empty field types nothing and completes nothing.
+    sales->setFocus();
+    for (const int key : {int(Qt::Key_Shift), int(Qt::Key_Backspace), int(Qt::Key_Left), int(Qt::Key_Right)}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(sales, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(sales, &release);
+        EXPECT_EQ(sales->text(), QString()) << key;
+    }
     typeInto(sales, QStringLiteral("4"));
     EXPECT_EQ(sales->text(), QStringLiteral("4100")) << "branch 001's account, not 000's 4000";
     EXPECT_TRUE(msg.done());
@@ -700,6 +714,7 @@ TEST_F(SetupWindowsTest, TheDefaultAccountsStandInTheirOrderWithTheirLabels)
         EXPECT_EQ(pick->toolTip(), QStringLiteral("Select Item"));
         EXPECT_LE(pick->geometry().right(), boxes[i]->x());
         EXPECT_LT(std::abs(pick->y() - boxes[i]->y()), 5);
+        EXPECT_EQ(boxes[i]->toolTip(), QStringLiteral("Double click in here for a list of available accounts"));
     }
     tavtest::deleteLoadedForms();
 }
@@ -720,6 +735,66 @@ TEST_F(SetupWindowsTest, OnlyALedgerRowDroppedOnADefaultAccountIsTaken)
     EXPECT_EQ(sales->text(), QStringLiteral("2000"));
     EXPECT_TRUE(msg.done());
     tavtest::deleteLoadedForms();
+}
+
+// A default account picked from the ledger list: a double click on the field
+// shows the list, restored, for that field; the account chosen is written into
+// the field (a company-wide one into every branch row), and the list goes down
+// to its icon with no caller. Escape in the
+// list puts it away too, and a row chosen in it later writes into no field.
+TEST_F(SetupWindowsTest, TheLedgerListFillsThePickedFieldOnceAndEscapeLetsItGo)
+{
+    db->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES "
+                               "('00', '000', '8400', 'Bank')"));
+    installSetupSteps();
+    ScriptedMsg msg(gtestMsgFailure());
+    AccSetup *acc = openAccounts(msg);
+    ASSERT_NE(acc, nullptr);
+    auto *bank = acc->findChild<QLineEdit *>(QStringLiteral("DefaultBank"));
+    auto *sales = acc->findChild<QLineEdit *>(QStringLiteral("DefaultSalesAccount"));
+    ASSERT_NE(bank, nullptr);
+    ASSERT_NE(sales, nullptr);
+    const auto chooseInList = [](CustPickList *list, const QString &code) {
+        list->codeSearchBox()->setText(code);
+        list->CodeSearch_KeyUp();
+        list->SelectionMade();
+    };
+
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), bank->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bank, &dbl);
+    CustPickList *list = pickListInstance(PickListKind::GeneralLedger);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(list->isMinimised());
+    EXPECT_EQ(list->tag(), QStringLiteral("AccSetUpDefaultBank"));
+    chooseInList(list, QStringLiteral("8400"));
+    EXPECT_EQ(bank->text(), QStringLiteral("8400"));
+    EXPECT_TRUE(list->isMinimised());
+    EXPECT_EQ(list->tag(), QString());
+    // A company-wide account picked on the main branch is stored on every branch row of the company.
+    acc->showLedgerList(QStringLiteral("AccSetUpDefaultVatOutPut"));
+    chooseInList(list, QStringLiteral("2000"));
+    EXPECT_EQ(acc->findChild<QLineEdit *>(QStringLiteral("DefaultVatOutPut"))->text(), QStringLiteral("2000"));
+    EXPECT_EQ(column("DefaultVatOutPut"), QStringLiteral("00/000=2000 00/001=2000 01/000=-"));
+    EXPECT_EQ(acc->branchCode(), QStringLiteral("000"));
+
+    // Opened for the sales account and put away by Escape: the field keeps its
+    // value, and a later choice in the list goes to no field.
+    acc->showLedgerList(QStringLiteral("AccSetUpDefaultSalesAccount"));
+    EXPECT_FALSE(list->isMinimised());
+    auto *grid = list->findChild<QWidget *>(QStringLiteral("DebtorsCode"));
+    ASSERT_NE(grid, nullptr);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &escape);
+    EXPECT_TRUE(list->isMinimised());
+    EXPECT_EQ(list->tag(), QString());
+    chooseInList(list, QStringLiteral("2000"));
+    EXPECT_EQ(sales->text(), QString());
+    EXPECT_EQ(bank->text(), QStringLiteral("8400"));
+    EXPECT_EQ(column("DefaultSalesAccount"), QStringLiteral("00/000=- 00/001=- 01/000=-"));
+    EXPECT_TRUE(msg.done());
+    closeWindowsWhileTheCompanyIsOpen();
 }
 
 // Closing the accounts set-up or the company details closes the routine
