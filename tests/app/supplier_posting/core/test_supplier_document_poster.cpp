@@ -546,6 +546,93 @@ TEST_F(SupplierCreditTest, RefusalsWriteNothing)
     }
 }
 
+// A default account of the setup that names no ledger account refuses the
+// document with that account's own sentence, on a credit note as on an
+// invoice, and writes nothing: the accounts are tried in the order creditors
+// control, trade discount, carriage, VAT; the creditors control is looked up
+// in the document's branch, the others (with strict branches) in the last
+// line's branch.
+TEST_F(SupplierPostingTest, AMissingDefaultAccountRefusesWithItsOwnSentence)
+{
+    const QString lb = QStringLiteral("001");
+    struct Case {
+        const char *name;
+        DocumentKind kind;
+        bool strict;
+        std::vector<DocumentLine> lines;
+        const char *arrange; // undone after the case
+        const char *text;    // nullptr: posted
+    };
+    const std::vector<Case> cases{
+            {"creditors control on a credit note",
+             kCrn,
+             false,
+             {line(QStringLiteral("A1"), 1, 10, 0, 15)},
+             "UPDATE [Company Setup] SET DefaultCrsControl = 'NOPE' WHERE BranchCode = '000'",
+             "The default creditors control account code specified in the system setup does not exist."},
+            {"trade discount not set",
+             kInv,
+             false,
+             {line(QStringLiteral("A1"), 1, 10, 0, 15)},
+             "UPDATE [Company Setup] SET DefaultTradeDiscRec = NULL WHERE BranchCode = '000'",
+             "The default trade discount account code specified in the system setup does not exist."},
+            {"control and VAT both missing: the control first",
+             kInv,
+             false,
+             {line(QStringLiteral("A1"), 1, 10, 0, 15)},
+             "UPDATE [Company Setup] SET DefaultCrsControl = 'NOPE', DefaultVatInPut = 'NOPE' WHERE BranchCode = '000'",
+             "The default creditors control account code specified in the system setup does not exist."},
+            {"VAT input missing in the last line's branch",
+             kInv,
+             true,
+             {line(QStringLiteral("A1"), 1, 10, 0, 15), line(QStringLiteral("A1"), 1, 10, 0, 15, lb)},
+             "DELETE FROM GeneralLedger WHERE BranchCode = '001' AND Code = '1500'",
+             "The default VAT input account code specified in the system setup does not exist."},
+            {"VAT input missing only in a branch the last line is not on",
+             kInv,
+             true,
+             {line(QStringLiteral("A1"), 1, 10, 0, 15, lb), line(QStringLiteral("A1"), 1, 10, 0, 15)},
+             "DELETE FROM GeneralLedger WHERE BranchCode = '001' AND Code = '1500'",
+             nullptr},
+            {"creditors control missing only in the last line's branch",
+             kCrn,
+             true,
+             {line(QStringLiteral("A1"), 1, 10, 0, 15), line(QStringLiteral("A1"), 1, 10, 0, 15, lb)},
+             "DELETE FROM GeneralLedger WHERE BranchCode = '001' AND Code = '2100'",
+             nullptr},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setOption("StrictBranchControl", c.strict);
+        setOption("StrictBranchControl", c.strict, lb);
+        exec(QString::fromLatin1(c.arrange));
+        const DocumentModel m = document(c.kind, c.lines, QStringLiteral("MA-%1").arg(++n));
+        if (!c.text) {
+            postOk(m);
+            expectBooks();
+        } else {
+            const QString before = posting::dumpAll(*db);
+            const PostResult r = postDoc(m);
+            EXPECT_FALSE(r.posted());
+            EXPECT_FALSE(r.error);
+            ASSERT_EQ(r.refusal.size(), 1u);
+            EXPECT_EQ(r.refusal[0].title, QStringLiteral("Aborting Invoice Update"));
+            EXPECT_EQ(r.refusal[0].text, QString::fromLatin1(c.text) + QStringLiteral("Aborting invoice update."));
+            EXPECT_EQ(r.refusal[0].icon, MsgIcon::None);
+            EXPECT_EQ(r.refusal[0].buttons, MsgButtons::OK);
+            EXPECT_EQ(r.refusal[0].helpContext, 160);
+            EXPECT_EQ(posting::dumpAll(*db), before);
+        }
+        exec("UPDATE [Company Setup] SET DefaultCrsControl = '2100', DefaultTradeDiscRec = '5900', DefaultVatInPut = "
+             "'1500'");
+        exec("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) "
+             "SELECT '00', '001', c.Code, c.LedgName FROM GeneralLedger AS c WHERE c.BranchCode = '000' "
+             "AND c.Code IN ('1500', '2100') AND NOT EXISTS (SELECT 1 FROM GeneralLedger AS g "
+             "WHERE g.BranchCode = '001' AND g.Code = c.Code)");
+    }
+}
+
 TEST_F(SupplierPostingTest, ThePurchaseAccountQuestionIsAskedOncePerItemAndNoStopsQuietly)
 {
     const DocumentModel m =
