@@ -62,16 +62,16 @@ ExecuteSql::ExecuteSql(Database &db, QWidget *parent) : QWidget(parent), m_db(db
     setWindowTitle(QStringLiteral("Execute SQL"));
     resize(708, 393);
 
-    auto *open = new QPushButton(QStringLiteral("&Open Script"), this);
+    auto *open = new QPushButton(QStringLiteral("Open Script"), this);
     open->setObjectName(QStringLiteral("btnOpenScript"));
-    auto *save = new QPushButton(QStringLiteral("&Save Script"), this);
+    auto *save = new QPushButton(QStringLiteral("Save Script"), this);
     save->setObjectName(QStringLiteral("btnSaveScript"));
-    m_populateGrid = new QCheckBox(QStringLiteral("SELECT &Query populates grid"), this);
+    m_populateGrid = new QCheckBox(QStringLiteral("SELECT Query populates grid"), this);
     m_populateGrid->setObjectName(QStringLiteral("chkPopulateGrid"));
     m_populateGrid->setChecked(true);
-    auto *run = new QPushButton(QStringLiteral("&Execute"), this);
+    auto *run = new QPushButton(QStringLiteral("Execute"), this);
     run->setObjectName(QStringLiteral("BExecute"));
-    auto *exportButton = new QPushButton(QStringLiteral("E&xport"), this);
+    auto *exportButton = new QPushButton(QStringLiteral("Export"), this);
     exportButton->setObjectName(QStringLiteral("btnExport"));
 
     m_instruction = new QPlainTextEdit(this);

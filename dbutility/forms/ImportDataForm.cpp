@@ -71,9 +71,9 @@ ImportDataForm::ImportDataForm(Database &db, QString table, QWidget *parent)
 
     auto *heading = new QLabel(QStringLiteral("Match up imported fields to Database Fields"), this);
     heading->setObjectName(QStringLiteral("Label1"));
-    auto *open = new QPushButton(QStringLiteral("&Open Input File"), this);
+    auto *open = new QPushButton(QStringLiteral("Open Input File"), this);
     open->setObjectName(QStringLiteral("btnOpenTxtFile"));
-    auto *run = new QPushButton(QStringLiteral("&Import As Specified"), this);
+    auto *run = new QPushButton(QStringLiteral("Import As Specified"), this);
     run->setObjectName(QStringLiteral("btnImportAsSelected"));
     // Both buttons at their laid-out 1812 x 252 twips, as wide and as high as
     // the longer caption needs where the desktop's font wants more.

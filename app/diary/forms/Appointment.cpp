@@ -68,11 +68,11 @@ Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent) : MdiChi
     exit->setObjectName(QStringLiteral("Exit"));
     placeTwips(exit, 120, 0, 1332, 852);
     connect(exit, &QPushButton::clicked, this, &Appointment::Exit_Click);
-    auto *accept = new QPushButton(QStringLiteral("&Accept / Save"), this);
+    auto *accept = new QPushButton(QStringLiteral("Accept / Save"), this);
     accept->setObjectName(QStringLiteral("AcceptSave"));
     placeTwips(accept, 3420, 0, 1332, 852);
     connect(accept, &QPushButton::clicked, this, &Appointment::AcceptSave_Click);
-    auto *remove = new QPushButton(QStringLiteral("&Delete Appt"), this);
+    auto *remove = new QPushButton(QStringLiteral("Delete Appt"), this);
     remove->setObjectName(QStringLiteral("DeleteAppointment"));
     placeTwips(remove, 4800, 0, 1332, 852);
     connect(remove, &QPushButton::clicked, this, &Appointment::DeleteAppointment_Click);
@@ -98,7 +98,7 @@ Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent) : MdiChi
     m_fromDate = dateEdit("FromDate", 3600, 1200);
     label(this, QStringLiteral("From Time"), 5040, 960, true);
     m_fromTime = timeEdit("FromTime", 5040, 1200);
-    auto *customerLabel = label(this, QStringLiteral("&Customer"), 120, 1320, false);
+    auto *customerLabel = label(this, QStringLiteral("Customer"), 120, 1320, false);
     m_customer = new QComboBox(this);
     m_customer->setObjectName(QStringLiteral("Customer"));
     makeEditable(m_customer);
@@ -110,7 +110,7 @@ Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent) : MdiChi
     m_toDate = dateEdit("ToDate", 3600, 1800);
     label(this, QStringLiteral("To Time"), 5040, 1560, true);
     m_toTime = timeEdit("ToTime", 5040, 1800);
-    auto *detailsLabel = label(this, QStringLiteral("De&tails"), 120, 1920, false);
+    auto *detailsLabel = label(this, QStringLiteral("Details"), 120, 1920, false);
     m_details = new QPlainTextEdit(this);
     m_details->setObjectName(QStringLiteral("Details"));
     m_details->setTabChangesFocus(true);

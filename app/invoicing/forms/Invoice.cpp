@@ -723,8 +723,8 @@ void Invoice::buildLinesTab()
 void Invoice::buildServiceTab()
 {
     auto *page = new QWidget;
-    // Shown only in place of the stock body tab, so it takes the same access key.
-    SSTab1->addTab(page, QStringLiteral("Invoice &Body"));
+    // Shown only in place of the stock body tab; unlike that tab it has no access key.
+    SSTab1->addTab(page, QStringLiteral("Invoice Body"));
     auto *v = new QVBoxLayout(page);
     ServiceLines = new QTableWidget(1, 4, page);
     ServiceLines->setObjectName(QStringLiteral("ServiceLines"));
@@ -992,7 +992,7 @@ void Invoice::applyKindTexts()
     case DocumentKind::CustomerInvoice:
         break;
     case DocumentKind::CustomerCreditNote:
-        SSTab1->setTabText(1, QStringLiteral("Credit Note &Body")); // the tab keeps its access key
+        SSTab1->setTabText(1, QStringLiteral("Credit Note Body")); // renamed without an access key
         break;
     case DocumentKind::SupplierInvoice:
     case DocumentKind::SupplierCreditNote: {

@@ -68,10 +68,10 @@ void JobCostLedgerReports::buildControls()
     auto *select = new QGroupBox(QStringLiteral("Select Report"), this);
     select->setObjectName(QStringLiteral("Frame1"));
     placeTwips(select, 120, 520, 3240, 780);
-    m_listing = new QRadioButton(QStringLiteral("Cost Ledger &Transactions"), select);
+    m_listing = new QRadioButton(QStringLiteral("Cost Ledger Transactions"), select);
     m_listing->setObjectName(QStringLiteral("Option1_0"));
     placeTwips(m_listing, 120, 240, 3000, 255);
-    m_condensed = new QRadioButton(QStringLiteral("&Condensed Costing Report"), select);
+    m_condensed = new QRadioButton(QStringLiteral("Condensed Costing Report"), select);
     m_condensed->setObjectName(QStringLiteral("Option1_1"));
     placeTwips(m_condensed, 120, 500, 3000, 255);
     fitWidth(m_listing);
@@ -102,10 +102,10 @@ void JobCostLedgerReports::buildControls()
         l->setBuddy(c);
         return c;
     };
-    m_fromAccount = combo(0, "From &Account", "cmbFromAccount", 300);
-    m_toAccount = combo(1, "To Acc&ount", "cmbToAccount", 700);
-    m_fromSub = combo(2, "From &Sub Account", "cmbFromSub", 1100);
-    m_toSub = combo(3, "To Su&b Account", "cmbToSub", 1500);
+    m_fromAccount = combo(0, "From Account", "cmbFromAccount", 300);
+    m_toAccount = combo(1, "To Account", "cmbToAccount", 700);
+    m_fromSub = combo(2, "From Sub Account", "cmbFromSub", 1100);
+    m_toSub = combo(3, "To Sub Account", "cmbToSub", 1500);
     auto dateBox = [this, what, &label](int index, const char *caption, const char *name, const char *button, int top,
                                         QLabel **l, QLineEdit **box) {
         *l = label(index, caption, top);
@@ -123,11 +123,11 @@ void JobCostLedgerReports::buildControls()
         if (const int right = (*box)->geometry().right() + 2; pick->x() < right) pick->move(right, pick->y());
         return pick;
     };
-    connect(dateBox(4, "From &Date", "txtFromDate", "btnFromDate", 1900, &m_fromLabel, &m_fromDate),
+    connect(dateBox(4, "From Date", "txtFromDate", "btnFromDate", 1900, &m_fromLabel, &m_fromDate),
             &QToolButton::clicked, this, [this] { pickDate(m_fromDate); });
-    m_toDateButton = dateBox(5, "To Dat&e", "txtToDate", "btnToDate", 2300, &m_toLabel, &m_toDate);
+    m_toDateButton = dateBox(5, "To Date", "txtToDate", "btnToDate", 2300, &m_toLabel, &m_toDate);
     connect(m_toDateButton, &QToolButton::clicked, this, [this] { pickDate(m_toDate); });
-    QLabel *contractLabel = label(6, "For Co&ntract", 2700);
+    QLabel *contractLabel = label(6, "For Contract", 2700);
     m_contract = new QLineEdit(QStringLiteral("All"), what);
     m_contract->setObjectName(QStringLiteral("txtContract"));
     placeTwips(m_contract, 1740, 2700, 1380, 285);
@@ -136,11 +136,11 @@ void JobCostLedgerReports::buildControls()
     auto *format = new QGroupBox(QStringLiteral("Format Options"), this);
     format->setObjectName(QStringLiteral("Frame3"));
     placeTwips(format, 120, 4540, 3240, 600);
-    m_summarise = new QCheckBox(QStringLiteral("S&ummarise"), format);
+    m_summarise = new QCheckBox(QStringLiteral("Summarise"), format);
     m_summarise->setObjectName(QStringLiteral("chkSummarise"));
     placeTwips(m_summarise, 120, 260, 3000, 255);
 
-    auto *print = new QPushButton(QStringLiteral("&Print Selected Report"), this);
+    auto *print = new QPushButton(QStringLiteral("Print Selected Report"), this);
     print->setObjectName(QStringLiteral("btnPrint"));
     placeTwips(print, 120, 5260, 3240, 420);
     connect(print, &QPushButton::clicked, this, &JobCostLedgerReports::btnPrint_Click);
@@ -210,14 +210,14 @@ void JobCostLedgerReports::Exit_Click() { close(); }
 void JobCostLedgerReports::Option1_Click()
 {
     if (m_condensed->isChecked()) {
-        m_fromLabel->setText(QStringLiteral("For Pe&riod"));
+        m_fromLabel->setText(QStringLiteral("For Period"));
         m_toLabel->hide();
         m_toDate->hide();
         m_toDateButton->hide();
         m_fromDate->setText(
                 QString::number(GetPostingPeriod(vb::Date::today(), QStringLiteral("GeneralLedger"), false)));
     } else {
-        m_fromLabel->setText(QStringLiteral("From &Date"));
+        m_fromLabel->setText(QStringLiteral("From Date"));
         m_toLabel->show();
         m_toDate->show();
         m_toDateButton->show();

@@ -120,10 +120,10 @@ void JobCostReports::buildControls()
     auto *range = new QGroupBox(QStringLiteral("Selection Criteria Options"), this);
     range->setObjectName(QStringLiteral("Frame1"));
     placeTwips(range, 120, 520, 3600, 780);
-    m_byNumber = new QRadioButton(QStringLiteral("Select By &Job Card Number"), range);
+    m_byNumber = new QRadioButton(QStringLiteral("Select By Job Card Number"), range);
     m_byNumber->setObjectName(QStringLiteral("ByJobCardNo"));
     placeTwips(m_byNumber, 120, 240, 3360, 255);
-    m_byDate = new QRadioButton(QStringLiteral("Select By &Date"), range);
+    m_byDate = new QRadioButton(QStringLiteral("Select By Date"), range);
     m_byDate->setObjectName(QStringLiteral("ByDate"));
     placeTwips(m_byDate, 120, 500, 3360, 255);
     fitWidth(m_byNumber);
@@ -145,9 +145,9 @@ void JobCostReports::buildControls()
         *pick = makeSelectItemPictureButton(this, QLatin1String(button), 3390, top + 240, 330, 285,
                                             SelectItemFocus::ClickOnly);
     };
-    rangeField("Label1", "&From Job Card Number", "FromCriteria", "btnFromCriteria", 1360, &m_label1, &m_from,
+    rangeField("Label1", "From Job Card Number", "FromCriteria", "btnFromCriteria", 1360, &m_label1, &m_from,
                &m_fromButton);
-    rangeField("Label2", "&To Job Card Number", "ToCriteria", "btnToCriteria", 1920, &m_label2, &m_to, &m_toButton);
+    rangeField("Label2", "To Job Card Number", "ToCriteria", "btnToCriteria", 1920, &m_label2, &m_to, &m_toButton);
     connect(m_fromButton, &QToolButton::clicked, this, [this] { pickDate(m_from); });
     connect(m_toButton, &QToolButton::clicked, this, [this] { pickDate(m_to); });
 
@@ -171,18 +171,18 @@ void JobCostReports::buildControls()
     m_which->setObjectName(QStringLiteral("Frame2"));
     placeTwips(m_which, 120, 2540, 3600, 1020);
     options(m_which,
-            {{"AllJobCards", "&All Job Cards"},
-             {"CompleteJobCards", "&Completed Job Cards"},
-             {"IncompleteJobCards", "&Incomplete Job Cards"}},
+            {{"AllJobCards", "All Job Cards"},
+             {"CompleteJobCards", "Completed Job Cards"},
+             {"IncompleteJobCards", "Incomplete Job Cards"}},
             {&m_all, &m_complete, &m_incomplete});
     m_all->setChecked(true);
     m_invoicedOrNot = new QGroupBox(QStringLiteral("Invoiced Or Not"), this);
     m_invoicedOrNot->setObjectName(QStringLiteral("Frame3"));
     placeTwips(m_invoicedOrNot, 120, 3600, 3600, 1020);
     options(m_invoicedOrNot,
-            {{"InvoicedAndNotInvoiced", "Invoiced And &Not Invoiced Job Cards"},
-             {"InvoicedJobCards", "In&voiced Job Cards"},
-             {"NotInvoicedJobCards", "Not Invoiced Job Card&s"}},
+            {{"InvoicedAndNotInvoiced", "Invoiced And Not Invoiced Job Cards"},
+             {"InvoicedJobCards", "Invoiced Job Cards"},
+             {"NotInvoicedJobCards", "Not Invoiced Job Cards"}},
             {&m_invoicedAndNot, &m_invoiced, &m_notInvoiced});
     m_notInvoiced->setChecked(true);
 
@@ -203,7 +203,7 @@ void JobCostReports::buildControls()
         placeTwips(l, 120, top + 30, 1620, 240);
         return l;
     };
-    QLabel *l3 = rowLabel("Label3", "For C&ost Centre", 5340);
+    QLabel *l3 = rowLabel("Label3", "For Cost Centre", 5340);
     m_costCentre = new QComboBox(this);
     m_costCentre->setObjectName(QStringLiteral("cmbCostCentre"));
     placeTwips(m_costCentre, 1740, 5340, 1980, 300);
@@ -231,12 +231,12 @@ void JobCostReports::buildControls()
                                                         SelectItemFocus::ClickOnly);
         return pick;
     };
-    connect(pickField("Label5", "For Product &Group", "ProductType", "btnProductType", 6060, &m_productType),
+    connect(pickField("Label5", "For Product Group", "ProductType", "btnProductType", 6060, &m_productType),
             &QToolButton::clicked, this, &JobCostReports::btnProductType_Click);
-    connect(pickField("Label6", "For Prod&uct", "ProductCode", "btnProductCode", 6400, &m_productCode),
+    connect(pickField("Label6", "For Product", "ProductCode", "btnProductCode", 6400, &m_productCode),
             &QToolButton::clicked, this, &JobCostReports::btnProductCode_Click);
 
-    auto *print = new QPushButton(QStringLiteral("&Print"), this);
+    auto *print = new QPushButton(QStringLiteral("Print"), this);
     print->setObjectName(QStringLiteral("PrintB"));
     placeTwips(print, 1740, 6760, 1980, 360);
     connect(print, &QPushButton::clicked, this, &JobCostReports::PrintB_Click);
@@ -344,16 +344,16 @@ void JobCostReports::Exit_Click() { close(); }
 
 void JobCostReports::ByJobCardNo_Click()
 {
-    m_label1->setText(QStringLiteral("&From Job Card Number"));
-    m_label2->setText(QStringLiteral("&To Job Card Number"));
+    m_label1->setText(QStringLiteral("From Job Card Number"));
+    m_label2->setText(QStringLiteral("To Job Card Number"));
     m_from->setText(QStringLiteral("0"));
     m_to->setText(QStringLiteral("0"));
 }
 
 void JobCostReports::ByDate_Click()
 {
-    m_label1->setText(QStringLiteral("&From Date"));
-    m_label2->setText(QStringLiteral("&To Date"));
+    m_label1->setText(QStringLiteral("From Date"));
+    m_label2->setText(QStringLiteral("To Date"));
     m_from->setText(today());
     m_to->setText(today());
 }

@@ -46,6 +46,26 @@ protected:
     std::unique_ptr<ExecuteSql> window;
 };
 
+// The row of buttons and the check box at the top carry their captions as
+// designed, none of them with an access key.
+TEST_F(ExecuteSqlTest, TheCaptionsAreAsDesigned)
+{
+    const struct {
+        const char *control;
+        const char *caption;
+    } cases[] = {{"btnOpenScript", "Open Script"},
+                 {"btnSaveScript", "Save Script"},
+                 {"chkPopulateGrid", "SELECT Query populates grid"},
+                 {"BExecute", "Execute"},
+                 {"btnExport", "Export"}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.control);
+        auto *b = window->findChild<QAbstractButton *>(QString::fromLatin1(k.control));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), QString::fromLatin1(k.caption));
+    }
+}
+
 TEST_F(ExecuteSqlTest, StatementsAppendResultLinesAcrossRuns)
 {
     EXPECT_TRUE(window->populateGrid()->isChecked());

@@ -52,6 +52,28 @@ protected:
     FileChoice chosenWith;
 };
 
+// The heading and the two buttons carry their captions as designed, the
+// buttons without access keys.
+TEST_F(ImportDataFormTest, TheCaptionsAreAsDesigned)
+{
+    const struct {
+        const char *control;
+        const char *caption;
+    } cases[] = {{"Label1", "Match up imported fields to Database Fields"},
+                 {"btnOpenTxtFile", "Open Input File"},
+                 {"btnImportAsSelected", "Import As Specified"}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.control);
+        const QString name = QString::fromLatin1(k.control);
+        if (auto *b = window->findChild<QPushButton *>(name))
+            EXPECT_EQ(b->text(), QString::fromLatin1(k.caption));
+        else if (auto *l = window->findChild<QLabel *>(name))
+            EXPECT_EQ(l->text(), QString::fromLatin1(k.caption));
+        else
+            ADD_FAILURE() << "no such control";
+    }
+}
+
 TEST_F(ImportDataFormTest, MappedFieldsImportAndABadRecordIsSkipped)
 {
     ScriptedMsg msg(gtestMsgFailure());

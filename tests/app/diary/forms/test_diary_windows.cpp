@@ -1055,6 +1055,26 @@ TEST_F(DiaryWindowTest, TheContactLogsCaptionsAreAsDesigned)
     }
 }
 
+// The appointment editor's captions as designed: only Exit has an access
+// key; the six labels, in their order on the window, have none.
+TEST_F(DiaryWindowTest, TheAppointmentEditorsCaptionsAreAsDesigned)
+{
+    Appointment *e = Appointment::form(db);
+    const struct {
+        const char *control;
+        const char *caption;
+    } buttons[] = {{"Exit", "E&xit"}, {"AcceptSave", "Accept / Save"}, {"DeleteAppointment", "Delete Appt"}};
+    for (const auto &k : buttons) {
+        SCOPED_TRACE(k.control);
+        auto *b = e->findChild<QPushButton *>(QString::fromLatin1(k.control));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), QString::fromLatin1(k.caption));
+    }
+    QStringList labels;
+    for (const QLabel *l : e->findChildren<QLabel *>()) labels << l->text();
+    EXPECT_EQ(labels, QStringList({"From Date", "From Time", "Customer", "To Date", "To Time", "Details"}));
+}
+
 TEST_F(DiaryWindowTest, TheContactLogsGridFollowsTheWindow)
 {
     Contact *c = Contact::open(db, {QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), 0},

@@ -13,6 +13,7 @@
 #include "shell/core/program_state.h"
 
 #include "ui/FormRegistry.h"
+#include "ui/testing/close_forms.h"
 #include "value/locale.h"
 
 #include <QCheckBox>
@@ -62,6 +63,39 @@ protected:
     Invoice *supplierLineOnCostLedger(std::vector<CostLedgerHandOver> &seen);
 };
 
+// The three tabs' captions for each kind and layout, access keys as
+// designed: the renamed body tab of the customer credit note and the service
+// tab of the professional layout have none.
+TEST_F(InvoiceFormTests, TheTabCaptionsAreAsDesigned)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    const struct {
+        DocumentKind kind;
+        const char *invoiceType;
+        const char *tab0, *tab1, *tab2;
+    } cases[] = {
+            {DocumentKind::CustomerInvoice, "", "Customer &Details", "Invoice &Body", "Invoice Body"},
+            {DocumentKind::CustomerCreditNote, "", "Customer &Details", "Credit Note Body", "Invoice Body"},
+            {DocumentKind::CustomerInvoice, "Professional1", "Customer &Details", "Invoice &Body", "Invoice Body"},
+            {DocumentKind::CustomerCreditNote, "Professional1", "Customer &Details", "Credit Note Body",
+             "Invoice Body"},
+            {DocumentKind::SupplierInvoice, "", "Supplier &Details", "&Goods Received", "Invoice Body"},
+            {DocumentKind::SupplierCreditNote, "", "Supplier &Details", "&Goods Returned", "Invoice Body"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(std::string(k.tab1) + " " + k.invoiceType);
+        tavtest::deleteLoadedForms(); // each case on a freshly loaded window
+        setOption(QStringLiteral("InvoiceType"), Variant(QString::fromLatin1(k.invoiceType)));
+        Invoice *form = openInvoice(k.kind);
+        ASSERT_NE(form, nullptr);
+        auto *tabs = form->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->tabText(0), QString::fromLatin1(k.tab0));
+        EXPECT_EQ(tabs->tabText(1), QString::fromLatin1(k.tab1));
+        EXPECT_EQ(tabs->tabText(2), QString::fromLatin1(k.tab2));
+    }
+}
+
 TEST_F(InvoiceFormTests, FourKindsOpenInTheirOwnWindows)
 {
     ScriptedMsg msg(gtestMsgFailure());
@@ -73,7 +107,7 @@ TEST_F(InvoiceFormTests, FourKindsOpenInTheirOwnWindows)
             {DocumentKind::CustomerInvoice, "Invoice", "Invoice - Customer", "Customer &Details", "Invoice &Body",
              "Supplied", false, false},
             {DocumentKind::CustomerCreditNote, "CustomerCreditNoteForm", "Credit Note - Customer", "Customer &Details",
-             "Credit Note &Body", "Supplied", false, false}, // a renamed tab keeps its access key
+             "Credit Note Body", "Supplied", false, false},
             {DocumentKind::SupplierInvoice, "SupplierInvoiceForm", "Invoice - Supplier", "Supplier &Details",
              "&Goods Received", "Received", false, true},
             {DocumentKind::SupplierCreditNote, "SupplierCreditNoteForm", "Credit Note - Supplier", "Supplier &Details",

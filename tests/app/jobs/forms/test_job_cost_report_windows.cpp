@@ -16,8 +16,10 @@
 #include "ui/testing/close_forms.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +50,27 @@ protected:
         T *c = w->findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(c, nullptr) << name;
         return c;
+    }
+    // A control's caption as it is set, access-key marks and all.
+    static QString captionOf(QWidget *w, const char *name)
+    {
+        QWidget *c = w->findChild<QWidget *>(QString::fromLatin1(name));
+        if (auto *b = qobject_cast<QAbstractButton *>(c)) return b->text();
+        if (auto *l = qobject_cast<QLabel *>(c)) return l->text();
+        if (auto *f = qobject_cast<QGroupBox *>(c)) return f->title();
+        ADD_FAILURE() << "no captioned control " << name;
+        return {};
+    }
+    struct Caption {
+        const char *control;
+        const char *caption;
+    };
+    static void expectCaptions(QWidget *w, std::initializer_list<Caption> cases)
+    {
+        for (const Caption &k : cases) {
+            SCOPED_TRACE(k.control);
+            EXPECT_EQ(captionOf(w, k.control), QString::fromLatin1(k.caption));
+        }
     }
     static QStringList items(QComboBox *box)
     {
@@ -242,4 +265,65 @@ TEST_F(JobCostReportWindowsTest, CostLedgerReportsWindow)
     EXPECT_FALSE(child<QLineEdit>(w, "txtToDate")->isHidden());
     EXPECT_EQ(child<QLineEdit>(w, "txtFromDate")->text(), today);
     EXPECT_EQ(child<QLineEdit>(w, "txtToDate")->text(), today);
+}
+
+// The captions of the job costing reports window as designed: only Exit has
+// an access key; the range labels follow the range option.
+TEST_F(JobCostReportWindowsTest, TheJobCostReportsCaptionsAreAsDesigned)
+{
+    JobCostReports *w = JobCostReports::open(db);
+    expectCaptions(w, {{"Exit", "E&xit"},
+                       {"Frame1", "Selection Criteria Options"},
+                       {"ByJobCardNo", "Select By Job Card Number"},
+                       {"ByDate", "Select By Date"},
+                       {"Label1", "From Job Card Number"},
+                       {"Label2", "To Job Card Number"},
+                       {"Frame2", "Which Job Cards"},
+                       {"AllJobCards", "All Job Cards"},
+                       {"CompleteJobCards", "Completed Job Cards"},
+                       {"IncompleteJobCards", "Incomplete Job Cards"},
+                       {"Frame3", "Invoiced Or Not"},
+                       {"InvoicedAndNotInvoiced", "Invoiced And Not Invoiced Job Cards"},
+                       {"InvoicedJobCards", "Invoiced Job Cards"},
+                       {"NotInvoicedJobCards", "Not Invoiced Job Cards"},
+                       {"Frame4", "What To Print"},
+                       {"Label3", "For Cost Centre"},
+                       {"Label4", "Technician"},
+                       {"Label5", "For Product Group"},
+                       {"Label6", "For Product"},
+                       {"PrintB", "Print"}});
+    child<QRadioButton>(w, "ByDate")->click();
+    expectCaptions(w, {{"Label1", "From Date"}, {"Label2", "To Date"}});
+    child<QRadioButton>(w, "ByJobCardNo")->click();
+    expectCaptions(w, {{"Label1", "From Job Card Number"}, {"Label2", "To Job Card Number"}});
+}
+
+// The captions of the cost ledger reports window as designed: only Exit has
+// an access key; the first date label follows the report chosen.
+TEST_F(JobCostReportWindowsTest, TheCostLedgerReportsCaptionsAreAsDesigned)
+{
+    JobCostLedgerReports *w = JobCostLedgerReports::open(db);
+    expectCaptions(w, {{"Exit", "E&xit"},
+                       {"Frame1", "Select Report"},
+                       {"Option1_0", "Cost Ledger Transactions"},
+                       {"Option1_1", "Condensed Costing Report"},
+                       {"Frame2", "What To Print"},
+                       {"Label1_0", "From Account"},
+                       {"Label1_1", "To Account"},
+                       {"Label1_2", "From Sub Account"},
+                       {"Label1_3", "To Sub Account"},
+                       {"Label1_4", "From Date"},
+                       {"Label1_5", "To Date"},
+                       {"Label1_6", "For Contract"},
+                       {"Frame3", "Format Options"},
+                       {"chkSummarise", "Summarise"},
+                       {"btnPrint", "Print Selected Report"}});
+    // Today's period is refused here (the calendar is of 2024); the label changes all the same.
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Invalid Date"), vbOK);
+    child<QRadioButton>(w, "Option1_1")->click();
+    EXPECT_TRUE(msg.done());
+    expectCaptions(w, {{"Label1_4", "For Period"}});
+    child<QRadioButton>(w, "Option1_0")->click();
+    expectCaptions(w, {{"Label1_4", "From Date"}});
 }
