@@ -286,8 +286,11 @@ void GraphCanvas::BPrint_Click()
 {
     if (!ChooseReportPrinter()) return;
     showMaximized();
+    // The graph is drawn again in the colour print style (no bordered
+    // outlines, whatever style the graph was shown in) and printed.
     m_spec.printStyle = 1;
     m_spec.drawMode = 5;
+    rebuild();
     const bool ok = printGraph();
     m_spec.drawMode = 0;
     emit printed(ok);

@@ -230,3 +230,49 @@ TEST_F(GraphCanvasTest, TextsFromTheDataAreShownAsWritten)
     canvas->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Print sets the print style to colour before it prints: a bar graph drawn in
+// colour with a border (the stock holding graph's print style) prints without
+// the border's black outline.
+TEST_F(GraphCanvasTest, PrintDrawsTheGraphInColourPrintStyle)
+{
+    setCurrentReportPrinter(PrintToPdfName);
+    const QString pdf = tempPath(QStringLiteral("graph.pdf"));
+    setPdfFileNameAsker([&](const QString &) { return pdf; });
+    GraphSpec bar;
+    bar.graphType = GraphSpec::Bar3D;
+    bar.printStyle = 3;
+    bar.numSets = 2;
+    bar.numPoints = 2;
+    for (int s = 1; s <= 2; ++s)
+        for (int p = 1; p <= 2; ++p) bar.point(s, p).value = s * 10 + p;
+    GraphCanvas *canvas = GraphCanvas::instance();
+    canvas->setGraph(bar);
+    canvas->show();
+    const auto outlines = [canvas] {
+        QList<QColor> out;
+        if (auto *series = qobject_cast<QBarSeries *>(canvas->chart()->series().value(0)))
+            for (QBarSet *set : series->barSets()) out << set->pen().color();
+        return out;
+    };
+    const QList<QColor> bordered = outlines();
+    ASSERT_EQ(bordered.size(), 2);
+    for (const QColor &c : bordered) EXPECT_EQ(c, QColor(Qt::black));
+
+    std::vector<QList<QColor>> printedWith;
+    QObject::connect(canvas, &GraphCanvas::printed, canvas, [&](bool) { printedWith.push_back(outlines()); });
+    clickPrinterForm("btnOK");
+    canvas->findChild<QPushButton *>(QStringLiteral("BPrint"))->click();
+    ASSERT_EQ(printedWith.size(), 1u);
+    EXPECT_EQ(canvas->graph().printStyle, 1);
+    ASSERT_EQ(printedWith[0].size(), 2);
+    for (const QColor &c : printedWith[0]) EXPECT_NE(c, QColor(Qt::black));
+    // The graph's data is the same graph.
+    auto *series = qobject_cast<QBarSeries *>(canvas->chart()->series().value(0));
+    ASSERT_NE(series, nullptr);
+    EXPECT_DOUBLE_EQ(series->barSets()[1]->at(1), 22);
+
+    canvas->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setPdfFileNameAsker({});
+}
