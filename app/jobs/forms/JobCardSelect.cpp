@@ -283,10 +283,10 @@ void JobCardSelect::ReceiveExisting_Click()
         return;
     }
     case JobCardSelectMode::CustomerQuote:
-        if (!Quotes::LoadCustomerQuote(m_db, m_number->text())) Msg::show(QuoteMessages::doesNotExist());
+        Quotes::LoadCustomerQuote(m_db, m_number->text());
         return;
     case JobCardSelectMode::SupplierQuote:
-        if (!Quotes::LoadSupplierQuoteRequest(m_db, m_number->text())) Msg::show(QuoteMessages::doesNotExist());
+        Quotes::LoadSupplierQuoteRequest(m_db, m_number->text());
         return;
     }
 }

@@ -84,12 +84,11 @@ void registerTrialBalanceColumns()
     }
 }
 
-// Unless nil balances are wanted: only rows with a figure that is not zero (or
-// no figures at all: an account whose type has no category shows empty).
-void selectNonNil(ReportJob &job, const GLReportCriteria &c, const QStringList &columns, bool keepUnclassified)
+// Unless nil balances are wanted: only rows with a figure that is not zero.
+void selectNonNil(ReportJob &job, const GLReportCriteria &c, const QStringList &columns)
 {
     if (c.includeNil) return;
-    Criteria any = keepUnclassified ? isNull(QStringLiteral("ReportMult")) : !Criteria();
+    Criteria any = !Criteria();
     for (const QString &col : columns) any = any || ne(col, Variant(0));
     job.setSelection(any);
 }
@@ -132,24 +131,21 @@ void PrintFinancialStatements(const std::shared_ptr<Database> &db, CalendarServi
             Msg::show(*built.refusal);
             return;
         }
-        const QStringList figures{QStringLiteral("ActualMonthToDate"), QStringLiteral("BudgetMonthToDate"),
-                                  QStringLiteral("ActualYearToDate"), QStringLiteral("BudgetYearToDate")};
         // A refused printer: the income statement asks for another printer, the
-        // balance sheet shows the standard warning.
+        // balance sheet shows the standard warning. Every account of the work
+        // table prints, a nil balance too: the statements do not read the
+        // window's "Include Nil Balances".
         const struct {
             const char *layout, *title;
             QString heading;
-            QStringList figures;
             ReportJob::PrinterWarning refused;
-        } statements[] = {{"IncomeStatement.rpt", "Income Statement Preview", built.heading, figures,
-                           ReportJob::PrinterWarning::Reselect},
-                          {"BalanceSheet.rpt", "Balance Sheet Preview", built.secondHeading,
-                           {QStringLiteral("ActualYearToDate")}, ReportJob::PrinterWarning::Long}};
+        } statements[] = {
+                {"IncomeStatement.rpt", "Income Statement Preview", built.heading, ReportJob::PrinterWarning::Reselect},
+                {"BalanceSheet.rpt", "Balance Sheet Preview", built.secondHeading, ReportJob::PrinterWarning::Long}};
         for (const auto &s : statements) {
             ReportJob job;
             job.open(QString::fromLatin1(s.layout));
             setStandardParams(job, c, s.heading);
-            selectNonNil(job, c, s.figures, true);
             job.outputToWindow(QString::fromLatin1(s.title));
             busy.off();
             if (!job.choosePrinter(s.refused)) return;
@@ -190,7 +186,7 @@ void PrintTwelveMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarS
         setStandardParams(job, c, built.heading);
         job.setParam(QStringLiteral("ForPeriodEnded"), QVariant(built.forPeriodEnded));
         job.setParam(QStringLiteral("SelectionCriteria"), QVariant(selectionCriteria(c)));
-        selectNonNil(job, c, figures, false);
+        selectNonNil(job, c, figures);
         job.outputToWindow(QStringLiteral("12 Month Trial Balance Preview"));
         busy.off();
         if (!job.choosePrinter()) return;
@@ -232,8 +228,7 @@ void PrintMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarService
         job.setParam(QStringLiteral("SelectionCriteria"), QVariant(selectionCriteria(c)));
         selectNonNil(job, c,
                      {QStringLiteral("ActualMonthToDate"), QStringLiteral("BudgetMonthToDate"),
-                      QStringLiteral("ActualYearToDate"), QStringLiteral("BudgetYearToDate")},
-                     false);
+                      QStringLiteral("ActualYearToDate"), QStringLiteral("BudgetYearToDate")});
         job.outputToWindow(QStringLiteral("1 Month Trial Balance Preview"));
         if (!job.choosePrinter()) return;
         if (!job.ConnectReportToReportsDB(db)) {

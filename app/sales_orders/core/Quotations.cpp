@@ -205,4 +205,9 @@ MsgRequest doesNotExist()
             MsgIcon::Information, MsgButtons::OK, 0};
 }
 
+MsgRequest loadFailed(const QString &description)
+{
+    return {QStringLiteral("Tavora"), description, MsgIcon::None, MsgButtons::OK, 0};
+}
+
 } // namespace QuoteMessages

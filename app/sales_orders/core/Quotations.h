@@ -102,4 +102,7 @@ MsgRequest unableToUpdate(const QString &description);
 // "Specified Quote Does Not Exist": no quotation of the kind has the number
 // asked for (typed, or picked from a list after it was deleted).
 MsgRequest doesNotExist();
+// A quotation that could not be read: the database's text alone, OK only,
+// under the program's own title.
+MsgRequest loadFailed(const QString &description);
 } // namespace QuoteMessages

@@ -377,26 +377,42 @@ void placeLoadedQuotation(Quotes *form)
 
 bool Quotes::LoadCustomerQuote(const std::shared_ptr<Database> &db, const QString &quoteNo)
 {
-    const auto header = loadQuoteHeader(*db, programState().CurrentCompanyCode, quoteNo, QuoteKind::Customer);
-    if (!header) return false;
-    auto *form = FormRegistry::global().instance<Quotes>(instanceName(QuoteKind::Customer), QuoteKind::Customer, db);
-    form->load(*header);
-    placeLoadedQuotation(form);
-    return true;
+    return loadQuotation(db, quoteNo, QuoteKind::Customer);
 }
 
 bool Quotes::LoadSupplierQuoteRequest(const std::shared_ptr<Database> &db, const QString &quoteNo)
 {
-    const auto header = loadQuoteHeader(*db, programState().CurrentCompanyCode, quoteNo, QuoteKind::Supplier);
-    if (!header) return false;
-    auto *form = FormRegistry::global().instance<Quotes>(instanceName(QuoteKind::Supplier), QuoteKind::Supplier, db);
-    form->load(*header);
-    placeLoadedQuotation(form);
-    return true;
+    return loadQuotation(db, quoteNo, QuoteKind::Supplier);
+}
+
+bool Quotes::loadQuotation(const std::shared_ptr<Database> &db, const QString &quoteNo, QuoteKind kind)
+{
+    // A number that names no quotation of the kind, and a failure of the
+    // database, each show their box here and give False; the window keeps what
+    // it showed. Create New then says it cannot show the quotation it made.
+    try {
+        const auto header = loadQuoteHeader(*db, programState().CurrentCompanyCode, quoteNo, kind);
+        if (!header) {
+            Msg::show(QuoteMessages::doesNotExist());
+            return false;
+        }
+        auto *form = FormRegistry::global().instance<Quotes>(instanceName(kind), kind, db);
+        form->load(*header);
+        placeLoadedQuotation(form);
+        return true;
+    } catch (const TavError &e) {
+        Msg::show(QuoteMessages::loadFailed(e.description()));
+        return false;
+    }
 }
 
 void Quotes::load(const QuoteHeader &h)
 {
+    // Everything the window shows is read before any of it changes: a read
+    // that fails leaves the quotation shown before whole, never its boxes
+    // under another quotation's number.
+    const QStringList centres = jobCostCentres(*m_db);
+    const std::vector<QuoteLine> lines = quoteLines(*m_db, h.companyCode, h.id);
     m_header = h;
     // Every text shown is trimmed, and a field that is Null or blank shows as a single space.
     auto shown = [](const QString &text) { return NonBlankText(Variant(text)); };
@@ -412,21 +428,22 @@ void Quotes::load(const QuoteHeader &h)
     m_accepted->setChecked(h.accepted);
     m_complete->setChecked(h.complete);
     m_costCentre->clear();
-    m_costCentre->addItems(jobCostCentres(*m_db));
+    m_costCentre->addItems(centres);
     m_costCentre->setCurrentText(shown(h.jobCostCentre));
     m_customerOrderNo->setText(shown(h.customerOrderNo));
     m_internalOrderNo->setText(shown(h.internalOrderNo));
     m_jobCardNo->setText(shown(h.jobCardNo));
     m_cost->setText(fixed(h.cost));
     m_sell->setText(fixed(h.sellPrice));
-    fillLines();
+    fillLines(lines);
     RecalcGrid();
 }
 
-void Quotes::fillLines()
+void Quotes::fillLines() { fillLines(quoteLines(*m_db, m_header.companyCode, m_header.id)); }
+
+void Quotes::fillLines(const std::vector<QuoteLine> &lines)
 {
     m_filling = true;
-    const std::vector<QuoteLine> lines = quoteLines(*m_db, m_header.companyCode, m_header.id);
     m_grid->setRowCount(static_cast<int>(lines.size()) + 1); // and the new-line row
     m_lineIds.assign(lines.size() + 1, 0);
     auto put = [this](int r, const QStringList &cells) {
@@ -701,8 +718,7 @@ void installQuoteSteps()
     // clerk deleted since the list was filled is said not to exist.
     addListRow(ListKind::QuotesFor, {kAnyTag, QStringLiteral("QuotePickList"), TagClear::None,
                                      [](QWidget *, const ListSelection &s) {
-                                         if (PrimaryDBOpen() && !Quotes::LoadCustomerQuote(PrimaryDBPtr(), s.column(0)))
-                                             Msg::show(QuoteMessages::doesNotExist());
+                                         if (PrimaryDBOpen()) Quotes::LoadCustomerQuote(PrimaryDBPtr(), s.column(0));
                                      },
                                      AfterPick::Stays, QString()});
     // A stock item into the current line of a quotation.

@@ -32,7 +32,9 @@ public:
     ~Quotes() override;
 
     // Loads the quotation of that number into its instance and shows it;
-    // false when the company has no quotation of that number and kind.
+    // false, after its box ("Specified Quote Does Not Exist", or the
+    // database's text), when the company has no quotation of that number and
+    // kind or it cannot be read.
     static bool LoadCustomerQuote(const std::shared_ptr<Database> &db, const QString &quoteNo);
     static bool LoadSupplierQuoteRequest(const std::shared_ptr<Database> &db, const QString &quoteNo);
 
@@ -56,10 +58,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static bool loadQuotation(const std::shared_ptr<Database> &db, const QString &quoteNo, QuoteKind kind);
     void load(const QuoteHeader &header);
     QuoteHeader headerFromBoxes() const;
     bool saveHeader();
     void fillLines();
+    void fillLines(const std::vector<QuoteLine> &lines);
     void fitFigureColumns();
     // Reads the lines and their total again, keeping the current cell.
     void refreshLines();

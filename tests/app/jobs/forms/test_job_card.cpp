@@ -722,6 +722,28 @@ TEST_F(JobCardTest, RetrieveRefusesAnEmptyNumberAndLoadsQuotations)
     EXPECT_TRUE(msg.done());
 }
 
+// A quotation that cannot be read (the cost centres' table is missing): the
+// engine's text alone, never a second box saying the quotation does not exist.
+TEST_F(JobCardTest, RetrieveOfAQuotationThatCannotBeReadShowsTheEnginesTextAlone)
+{
+    db->execute("INSERT INTO Quotes (CompanyCode, BranchCode, QuoteNo, CustCode, StockCode) VALUES ('00', '000', "
+                "'Q17', 'C7', 'Customer'), ('00', '000', '18', 'S1', 'Supplier')");
+    exec(QStringLiteral("ALTER TABLE JobCostCentres RENAME TO OldCentres"));
+    const struct {
+        JobCardSelectMode mode;
+        const char *number;
+    } cases[] = {{JobCardSelectMode::CustomerQuote, "Q17"}, {JobCardSelectMode::SupplierQuote, "18"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        JobCardSelect *s = JobCardSelect::open(db, c.mode);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+        s->setNumber(QString::fromLatin1(c.number));
+        s->ReceiveExisting_Click();
+        EXPECT_TRUE(msg.done());
+    }
+}
+
 // Create New of a customer quotation or a supplier quote request opens the new
 // one in its quotation form at once, as a new job card opens in its window.
 TEST_F(JobCardTest, ANewQuotationOpensInTheQuotationForm)
@@ -755,6 +777,28 @@ TEST_F(JobCardTest, ANewQuotationOpensInTheQuotationForm)
         EXPECT_EQ(form->header().quoteNo, QString::fromLatin1(c.number));
         EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("QuoteNumber"))->text(), QString::fromLatin1(c.number));
     }
+}
+
+// A new quotation made but not to be read back (the cost centres' table is
+// missing): the engine's text, then "Unable To Display New Quote"; the
+// quotation stays made, never reported as not created.
+TEST_F(JobCardTest, ANewQuotationThatCannotBeShownIsStillMade)
+{
+    exec(QStringLiteral("ALTER TABLE JobCostCentres RENAME TO OldCentres"));
+    JobCardSelect *s = JobCardSelect::open(db, JobCardSelectMode::CustomerQuote);
+    s->setPickedCustomer(QStringLiteral("C1"), QStringLiteral("000"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expectInput(QStringLiteral("New Quote Number"), QStringLiteral("303"));
+    msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK,
+                           QStringLiteral("The database engine cannot find the input table or query. Make sure it "
+                                          "exists and that its name is spelled correctly."),
+                           MsgIcon::None, MsgButtons::OK});
+    msg.expect(ExpectedBox{QStringLiteral("Unable To Display New Quote"), vbOK,
+                           QStringLiteral("Unable To Display New Quote"), MsgIcon::Information, std::nullopt});
+    s->CreateNew_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Quotes WHERE QuoteNo = 'Q303' AND StockCode = 'Customer'")),
+              1);
 }
 
 TEST_F(JobCardTest, AnOrderIssuedToTheCardSavesOrLeavesIt)

@@ -18,6 +18,13 @@ namespace {
 class GLReportsTest : public GLReportsFixture {
 protected:
     ::Currency money(const QString &select, const Binds &binds = {}) { return scalar(select, binds).toCurrency(); }
+    // Closes the error log the test opened and gives what it holds.
+    QString closedErrorLog()
+    {
+        ErrorLog::close();
+        QFile log(tempPath(QStringLiteral("errors.txt")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
 };
 
 const char *const kFromMessage = "You must select a period to print from that is between 1 and 12.";
@@ -433,6 +440,31 @@ TEST_F(GLReportsTest, NilBalancesArePrintedOnlyWhenAsked)
         // From 2 to 2: the opening balance and period 2, so 1200 is a credit of 3.00 for both.
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Totals +12\\.50 +3\\.00 +12\\.50 +3\\.00"))))
                 << text.toStdString();
+    }
+}
+
+// The statements list every account of their kind, a nil balance too, whether
+// or not the window's "Include Nil Balances" is ticked: that box belongs to the
+// trial balances, and the statements never read it.
+TEST_F(GLReportsTest, StatementsListNilBalancesWhateverTheNilBox)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual1", cur("12.50")}});
+    account("00", "000", "1100", "Dormant Asset", "ASSET");
+    account("00", "000", "5000", "Rent", "EXPENSE", {{"Actual1", cur("4")}});
+    account("00", "000", "5100", "Idle Expense", "EXPENSE");
+    for (const bool nil : {false, true}) {
+        SCOPED_TRACE(nil ? "nil box ticked" : "nil box clear");
+        GLReportCriteria c = criteria(GLReport::FinancialStatements, "1", "1");
+        c.includeNil = nil;
+        const qsizetype before = previews().size();
+        PrintFinancialStatements(db, calendarService(), c);
+        ASSERT_EQ(previews().size(), before + 2);
+        const QString income = printedText(previews()[before]);
+        const QString balance = printedText(previews()[before + 1]);
+        EXPECT_TRUE(income.contains(QRegularExpression(QStringLiteral("5100 +Idle Expense +0\\.00"))))
+                << income.toStdString();
+        EXPECT_TRUE(balance.contains(QRegularExpression(QStringLiteral("1100 +Dormant Asset +0\\.00"))))
+                << balance.toStdString();
     }
 }
 
@@ -865,8 +897,29 @@ TEST_F(GLReportsTest, AFailureWhileATrialBalanceIsPreparedEndsThatReportAlone)
     }
     EXPECT_EQ(printerForms, 0);
     EXPECT_TRUE(previews().isEmpty());
-    ErrorLog::close();
-    QFile log(tempPath(QStringLiteral("errors.txt")));
-    const QString logged = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    const QString logged = closedErrorLog();
+    EXPECT_TRUE(logged.isEmpty()) << logged.toStdString();
+}
+
+// A run-time error while the statements are prepared (the account categories
+// are missing): a plain box with the engine's description alone (OK, no icon,
+// the program's own title), the normal pointer, no line in the error log and
+// no statement.
+TEST_F(GLReportsTest, AFailureWhileTheStatementsArePreparedShowsTheEnginesText)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual1", cur("10")}});
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    sql("ALTER TABLE [Account Categories] RENAME TO [Old Categories]");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+    PrintFinancialStatements(db, calendarService(), criteria(GLReport::FinancialStatements, "1", "3"));
+    ASSERT_TRUE(msg.done());
+    EXPECT_EQ(msg.shown()[0].text,
+              QStringLiteral("The database engine cannot find the input table or query. Make sure it exists and "
+                             "that its name is spelled correctly."));
+    EXPECT_FALSE(HourglassProbe::hourglassShown());
+    EXPECT_EQ(printerForms, 0);
+    EXPECT_TRUE(previews().isEmpty());
+    const QString logged = closedErrorLog();
     EXPECT_TRUE(logged.isEmpty()) << logged.toStdString();
 }

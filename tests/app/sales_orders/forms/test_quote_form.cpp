@@ -74,7 +74,12 @@ TEST_F(QuoteFormTest, EachKindShowsItsOwnLinesAndTotal)
 {
     ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
     ASSERT_TRUE(Quotes::LoadSupplierQuoteRequest(db, QStringLiteral("Q0012")));
-    EXPECT_FALSE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q9")));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Specified Quote Does Not Exist"), vbOK);
+        EXPECT_FALSE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q9")));
+        EXPECT_TRUE(msg.done());
+    }
     Quotes *customer = form(QuoteKind::Customer);
     Quotes *supplier = form(QuoteKind::Supplier);
     ASSERT_TRUE(customer && supplier);
@@ -676,4 +681,101 @@ TEST_F(QuoteFormTest, EachLoadGivesTheWindowItsOwnWidth)
         EXPECT_EQ(f->width(), twipsToPixels(Quotes::kWidthTwips));
         EXPECT_EQ(f->height(), height);
     }
+}
+
+// What a load fills: the account's name from the customers (a quote) or the
+// suppliers (a request) of the quotation's branch, the date in the short date
+// form, the company's notes text when the quotation has none, the two ticks,
+// the cost in the "Fixed" form, the cost centres with the quotation's own, and
+// the header's ID as the one the window writes its lines and header by.
+TEST_F(QuoteFormTest, ALoadFillsTheWindowFromTheHeader)
+{
+    exec(QStringLiteral("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', "
+                        "'C001', 'Pump Supplies')"));
+    exec(QStringLiteral("INSERT INTO JobCostCentres (JobCostCentre) VALUES ('WORKSHOP'), ('FIELD')"));
+    exec(QStringLiteral("UPDATE Quotes SET Details3 = '  ', Complete = 1, QuoteAccepted = 0, Cost = 12.5, "
+                        "JobCostCentre = 'FIELD' WHERE StockCode = 'Customer'"));
+    exec(QStringLiteral("UPDATE Quotes SET Details3 = NULL, Complete = 0, QuoteAccepted = 1, Cost = 3 "
+                        "WHERE StockCode = 'Supplier'"));
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    ASSERT_TRUE(Quotes::LoadSupplierQuoteRequest(db, QStringLiteral("Q0012")));
+    const QString date = vb::Format(Variant(vb::DateSerial(2024, 4, 2)), QStringLiteral("Short Date"));
+    const struct {
+        QuoteKind kind;
+        const char *name, *cost, *centre;
+        bool complete, accepted;
+        int tag;
+    } cases[] = {{QuoteKind::Customer, "First", "12.50", "FIELD", true, false, 1},
+                 {QuoteKind::Supplier, "Pump Supplies", "3.00", " ", false, true, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Quotes *f = form(c.kind);
+        ASSERT_NE(f, nullptr);
+        auto text = [f](const char *box) { return f->findChild<QLineEdit *>(QString::fromLatin1(box))->text(); };
+        EXPECT_EQ(text("NameSelect"), QString::fromLatin1(c.name));
+        EXPECT_EQ(text("DateOpened"), date);
+        EXPECT_EQ(text("Cost"), QString::fromLatin1(c.cost));
+        EXPECT_EQ(f->findChild<QPlainTextEdit *>(QStringLiteral("Notes"))->toPlainText(),
+                  QStringLiteral("Prices valid 30 days"));
+        EXPECT_EQ(f->findChild<QCheckBox *>(QStringLiteral("Complete"))->isChecked(), c.complete);
+        EXPECT_EQ(f->findChild<QCheckBox *>(QStringLiteral("Accepted"))->isChecked(), c.accepted);
+        QComboBox *centres = f->findChild<QComboBox *>(QStringLiteral("cmbCostCentre"));
+        EXPECT_EQ(centres->currentText(), QString::fromLatin1(c.centre));
+        EXPECT_EQ(centres->count(), 2);
+        EXPECT_EQ(centres->itemText(0), QStringLiteral("FIELD"));
+        EXPECT_EQ(f->header().id, c.tag);
+    }
+}
+
+// A number that names no quotation of its kind: "Specified Quote Does Not
+// Exist", False, and the window keeps the quotation it shows with its lines, so
+// nothing typed there afterwards can reach another quotation's number.
+TEST_F(QuoteFormTest, ANumberNotFoundLeavesTheShownQuotationWhole)
+{
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    exec(QStringLiteral("INSERT INTO QuoteItems (CompanyCode, BranchCode, QuoteNo, Description, Quantity, "
+                        "SellPrice, RemoteTableID) VALUES ('00', '000', 'Q0099', 'Stray', 1, 1, 77)"));
+    Quotes *f = form(QuoteKind::Customer);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Specified Quote Does Not Exist"), vbOK,
+                           QStringLiteral("The specified Quote does not exist"), MsgIcon::Information, MsgButtons::OK});
+    EXPECT_FALSE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0099")));
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("QuoteNumber"))->text(), QStringLiteral("Q0012"));
+    EXPECT_EQ(f->header().id, 1);
+    EXPECT_EQ(f->grid()->item(0, 0)->text(), QStringLiteral("Labour"));
+}
+
+// A failure of the database while a quotation is loaded (here the cost
+// centres' table is missing): a box with the engine's text alone, OK only,
+// under the program's title, and False; a window already showing another
+// quotation keeps it whole, so its Update cannot write one quotation's boxes
+// over another's row.
+TEST_F(QuoteFormTest, AFailureWhileLoadingShowsTheEnginesText)
+{
+    exec(QStringLiteral("INSERT INTO Quotes (ID, CompanyCode, BranchCode, QuoteNo, StockCode, CustCode, Details2) "
+                        "VALUES (3, '00', '000', 'Q0013', 'Customer', 'C001', 'Other job')"));
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    exec(QStringLiteral("ALTER TABLE JobCostCentres RENAME TO OldCentres"));
+    const QString engineText = QStringLiteral("The database engine cannot find the input table or query. Make sure "
+                                              "it exists and that its name is spelled correctly.");
+    const struct {
+        QuoteKind kind;
+        const char *number;
+    } cases[] = {{QuoteKind::Customer, "Q0013"}, {QuoteKind::Supplier, "Q0012"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, engineText, MsgIcon::None, MsgButtons::OK});
+        const QString number = QString::fromLatin1(c.number);
+        EXPECT_FALSE(c.kind == QuoteKind::Customer ? Quotes::LoadCustomerQuote(db, number)
+                                                   : Quotes::LoadSupplierQuoteRequest(db, number));
+        EXPECT_TRUE(msg.done());
+    }
+    Quotes *f = form(QuoteKind::Customer);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->header().id, 1);
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("QuoteNumber"))->text(), QStringLiteral("Q0012"));
+    EXPECT_EQ(f->findChild<QPlainTextEdit *>(QStringLiteral("Description"))->toPlainText(), QStringLiteral(" "));
+    EXPECT_EQ(f->grid()->item(0, 0)->text(), QStringLiteral("Labour"));
 }
