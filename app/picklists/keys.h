@@ -215,6 +215,7 @@ inline constexpr QStringView SystemSetup = u"SystemSetup";
 inline constexpr QStringView CompanySetupTag = u"CompanySetup";
 inline constexpr QStringView SelectJobCards = u"Select Job Card(s)";
 inline constexpr QStringView SelectQuote = u"Select Quote";
+inline constexpr QStringView SelectSuppliersQuote = u"Select Suppliers Quote";
 // Every other context that lists the company's branches.
 inline constexpr QStringView CompanyBranchContexts[] = {
         u"Invoice - CustomerCustomer",

@@ -276,12 +276,10 @@ void JobCardSelect::ReceiveExisting_Click()
         return;
     }
     switch (m_mode) {
-    case JobCardSelectMode::JobCard: {
-        const QString number = m_number->text().trimmed();
-        m_number->setText(number);
-        if (LoadJobCard(m_db, number)) JobCard::form(m_db)->showLoaded();
+    case JobCardSelectMode::JobCard:
+        // The number goes to the load as typed; the box keeps it.
+        if (LoadJobCard(m_db, m_number->text())) JobCard::form(m_db)->showLoaded();
         return;
-    }
     case JobCardSelectMode::CustomerQuote:
         Quotes::LoadCustomerQuote(m_db, m_number->text());
         return;

@@ -62,6 +62,7 @@ void installJobSteps()
     codeRow(keys::picklists::SuppliersCaption, keys::suppliers::SupplierQuoteRequest, M::SupplierQuote, false);
     listRow(ListKind::SelectBranch, keys::branches::SelectJobCards.toString(), M::JobCard, true);
     listRow(ListKind::SelectBranch, keys::branches::SelectQuote.toString(), M::CustomerQuote, true);
+    listRow(ListKind::SelectBranch, keys::branches::SelectSuppliersQuote.toString(), M::SupplierQuote, true);
     listRow(ListKind::JobCards, kAnyTag, M::JobCard, false);
     // The supplier quote list ("Suppliers") serves the supplier quote selection; any other, the customer's.
     listRow(ListKind::Quotes, QStringLiteral("Suppliers"), M::SupplierQuote, false);

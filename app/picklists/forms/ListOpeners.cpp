@@ -67,7 +67,8 @@ bool ShowBranchPickList(const QString &context)
                        col("BranchName", QStringLiteral("BranchName"), 6000 - 2500)};
             rows = open(companySetupRowsSource(company()), RecordsetType::Snapshot);
             tag = kb::CompanySetupTag.toString();
-        } else if (context == kb::SelectJobCards || context == kb::SelectQuote || isCompanyBranchContext(context)) {
+        } else if (context == kb::SelectJobCards || context == kb::SelectQuote || context == kb::SelectSuppliersQuote ||
+                   isCompanyBranchContext(context)) {
             rows = open(companyBranchesSource(company()), RecordsetType::Snapshot);
         } else {
             // An unknown caller: an empty list that no pick leaves.

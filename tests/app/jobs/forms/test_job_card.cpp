@@ -680,8 +680,8 @@ TEST_F(JobCardTest, RetrieveOpensTheCardAndANewCardOpens)
     EXPECT_EQ(JobCard::openForm()->context().number, QStringLiteral("30"));
     EXPECT_EQ(JobCard::openForm()->context().branch, QStringLiteral("001"));
     EXPECT_TRUE(msg.done());
-    // The selection's number box keeps what it held.
-    EXPECT_EQ(s->findChild<QLineEdit *>(QStringLiteral("JobCardNo"))->text(), QStringLiteral("24"));
+    // The selection's number box keeps what the clerk typed.
+    EXPECT_EQ(s->findChild<QLineEdit *>(QStringLiteral("JobCardNo"))->text(), QStringLiteral(" 24 "));
 }
 
 // Retrieve in each of the window's jobs: an empty number is refused with the
