@@ -22,6 +22,7 @@
 #include "base/tav_error.h"
 #include "errors/trap.h"
 #include "ui/ControlEvents.h"
+#include "ui/FieldText.h"
 #include "ui/FormRegistry.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowDrops.h"
@@ -267,12 +268,13 @@ void Reconcile::setMode(ReconMode mode)
     TDBGridS1->horizontalHeaderItem(ColDesc)->setText(bank ? QStringLiteral("Desc") : QStringLiteral("DESC"));
     TDBGridS1->horizontalHeaderItem(ColPeriodCleared)
             ->setText(bank ? QStringLiteral("PeriodCleared") : QStringLiteral("PeriodCl"));
-    if (!changed) return;
-    // The rows of the other mode are no longer shown; the supplier opener starts with no code.
+    // The suppliers' opener starts with no supplier, each time it is pressed.
     if (!bank) {
         CodeSelect->clear();
         NameSelect->clear();
     }
+    if (!changed) return;
+    // The rows of the other mode are no longer shown.
     m_rows.clear();
     TDBGridS1->setRowCount(0);
     TDBGridS1->setVisible(false);
@@ -379,10 +381,19 @@ void Reconcile::TDBGridS1_AfterColEdit(int row, int column)
 {
     if (m_filling || column != ColStatement || row < 0 || row >= int(m_rows.size())) return;
     const QString typed = TDBGridS1->item(row, column) ? TDBGridS1->item(row, column)->text() : QString();
-    const Currency seen = Currency::fromDouble(TextToNumber(Variant(typed)));
-    const MarkResult m =
-            setStatementAmount(*m_db, m_selection.mode, m_selection.company, m_rows[std::size_t(row)].id, seen,
-                               m_selection.period);
+    // Text that is no amount is refused as a money field refuses it, and the
+    // row is shown as stored: a slip of the finger must not take a mark off.
+    FieldTextRule money;
+    money.type = FieldType::Currency;
+    const std::optional<Variant> value = typedFieldValue(typed, money);
+    if (!value) {
+        showRow(row);
+        TDBGridS1->setCurrentCell(row, ColStatement);
+        return;
+    }
+    const Currency seen = value->isNull() ? Currency() : value->toCurrency();
+    const MarkResult m = setStatementAmount(*m_db, m_selection.mode, m_selection.company, m_rows[std::size_t(row)].id,
+                                            seen, m_selection.period);
     if (m.written) {
         m_rows[std::size_t(row)] = m.row;
         m_statement += m.statementChange;
