@@ -373,11 +373,14 @@ TEST_F(OrdersWindowTest, EachModeShowsItsOwnPartOfTheHeader)
     f->showCustomerOrders(QStringLiteral("C001"), QStringLiteral("First Customer"));
     for (const char *name : customer) EXPECT_TRUE(shown(f, name)) << "customer view " << name;
     for (const char *name : header) EXPECT_FALSE(shown(f, name)) << "customer view " << name;
-    // ... and on the status options.
+    // ... and on the status options; the name is the customer's, not typed over.
     EXPECT_EQ(f->window()->focusWidget(), child<QRadioButton>(f, "AllOrders"));
+    EXPECT_TRUE(child(f, "CustName")->isReadOnly());
 
     s->CreateNew_Click();
     for (const char *name : customer) EXPECT_TRUE(shown(f, name)) << "new order " << name;
+    // A new order's clerk types part of a name to find the customer by it.
+    EXPECT_FALSE(child(f, "CustName")->isReadOnly());
     for (const char *name : header) EXPECT_TRUE(shown(f, name)) << "new order " << name;
 }
 
