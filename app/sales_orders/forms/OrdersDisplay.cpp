@@ -5,6 +5,7 @@
 #include "sales_orders/keys.h"
 #include "sales_orders/messages.h"
 
+#include "accounts/forms/EnquirySubject.h"
 #include "invoicing/core/SalesOrderLoader.h"
 #include "invoicing/forms/InvoiceSetup.h"
 #include "invoicing/messages.h"
@@ -216,7 +217,6 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     placeTwips(custLabel, 120, 660, 1520, 255);
     auto [nameLabel, custName] = field("CustName", "Name", 1700, 660, 3400);
     m_custName = custName;
-    m_custName->setReadOnly(true);
     auto [branchLabel, branch] = field("BranchCode", "Branch", 5160, 660, 600);
     m_branch = branch;
     m_branch->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
@@ -394,9 +394,17 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
 
     // Coming back to the customer view reads the customer's lines again: an
     // invoice posted meanwhile has delivered some, another clerk has added some.
+    // The customer is the one the customer master file shows now (the clerk
+    // may have moved it on); once that window has closed, the last one shown.
     if (QMdiArea *area = FormRegistry::global().mdiArea())
         onFormActivate(area, this, [this] {
-            if (m_mode == Mode::DrsViewOrders) fillCustomerGrid();
+            if (m_mode != Mode::DrsViewOrders) return;
+            if (const std::optional<EnquirySubject> now = masterFileSubject(AccountKind::Customer)) {
+                m_viewCustomer = now->key.code;
+                m_custCode->setText(now->key.code);
+                m_custName->setText(now->name);
+            }
+            fillCustomerGrid();
         });
 
     layCaptureGrid();
@@ -444,6 +452,9 @@ void OrdersDisplay::setMode(Mode mode)
     for (QWidget *w : m_headerButtons) w->setVisible(capture);
     for (QWidget *w : m_customerFields) w->setVisible(mode != Mode::OrdersRetrieved);
     m_custCode->setEnabled(capture);
+    // A new order's clerk may type part of a name to look the customer up by
+    // it (Page Down or a double click); elsewhere the name is the customer's shown.
+    m_custName->setReadOnly(!capture);
     findChild<QGroupBox *>(QStringLiteral("OrderSelection"))->setEnabled(mode == Mode::DrsViewOrders);
     // Accept reads "Update" once lines called up by an order number show
     // (fillRetrievedGrid); disabled, it keeps the caption it had.

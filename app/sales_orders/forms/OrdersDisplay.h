@@ -7,7 +7,8 @@
 //    second press prints it again without saving another.
 //  - retrieved: the lines a SalesOrderFilter selected, with their description;
 //    Invoice hands an order called up by its number to the customer invoice.
-//  - customer view: one customer's lines by status option.
+//  - customer view: the lines of the customer the customer master file
+//    shows, by status option.
 
 #include "sales_orders/core/SalesOrderFilter.h"
 #include "sales_orders/core/SalesOrderSave.h"

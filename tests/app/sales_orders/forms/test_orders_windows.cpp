@@ -373,11 +373,14 @@ TEST_F(OrdersWindowTest, EachModeShowsItsOwnPartOfTheHeader)
     f->showCustomerOrders(QStringLiteral("C001"), QStringLiteral("First Customer"));
     for (const char *name : customer) EXPECT_TRUE(shown(f, name)) << "customer view " << name;
     for (const char *name : header) EXPECT_FALSE(shown(f, name)) << "customer view " << name;
-    // ... and on the status options.
+    // ... and on the status options; the name is the customer's, not typed over.
     EXPECT_EQ(f->window()->focusWidget(), child<QRadioButton>(f, "AllOrders"));
+    EXPECT_TRUE(child(f, "CustName")->isReadOnly());
 
     s->CreateNew_Click();
     for (const char *name : customer) EXPECT_TRUE(shown(f, name)) << "new order " << name;
+    // A new order's clerk types part of a name to find the customer by it.
+    EXPECT_FALSE(child(f, "CustName")->isReadOnly());
     for (const char *name : header) EXPECT_TRUE(shown(f, name)) << "new order " << name;
 }
 
@@ -717,6 +720,67 @@ TEST_F(OrdersWindowTest, RetrievedLinesShowTheSummaryPricesAndMarks)
         EXPECT_EQ(grid->item(c.row == 0 ? summarised : 1 - summarised, c.col)->text(), QString::fromLatin1(c.shown))
                 << "row " << c.row << " column " << c.col;
     EXPECT_FALSE(child<QPushButton>(f, "AcceptB")->isEnabled());
+}
+
+// Lines called up fill the grid in the selection layout: one more column than
+// the retrieval has fields, each under its caption, in the order the invoice
+// hand-over and the totals read them (the customer order number after the
+// date, unlike a new order's lines).
+TEST_F(OrdersWindowTest, RetrievedLinesFillTheSelectionLayout)
+{
+    addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("A1"),
+                 QStringLiteral("P7"), QStringLiteral("42"), 2.5, 1, QStringLiteral("Ann"));
+    exec(QStringLiteral("UPDATE SalesOrders SET OrderDate = '2024-03-04', DueDate = '2024-05-06', CostPrice = 4, "
+                        "QuotedPrice = 9.5, OrderPeriod = 3, DeliveryPeriod = 5"));
+    SalesOrdSelect *s = SalesOrdSelect::open(db);
+    child(s, "IntOrderNo")->setText(QStringLiteral("42"));
+    s->ReceiveExisting_Click();
+    auto *f = FormRegistry::global().find<OrdersDisplay>(QStringLiteral("OrdersDisplay"));
+    ASSERT_NE(f, nullptr);
+    const auto *grid = child<QTableWidget>(f, "Grid1");
+    ASSERT_EQ(grid->columnCount(), 24);
+    ASSERT_EQ(grid->rowCount(), 1);
+    const auto shortDate = [](int y, int m, int d) {
+        return vb::Format(Variant(vb::Date(y, m, d)), QStringLiteral("Short Date"));
+    };
+    const struct {
+        const char *caption;
+        QString shown;
+    } columns[] = {
+            {"Branch", "000"},
+            {"Customer", "C001"},
+            {"Stock Code", "A1"},
+            {"Description", "Line"},
+            {"Int Ord #", "42"},
+            {"Date", shortDate(2024, 3, 4)},
+            {"Cust Ord #", "P7"},
+            {"Due Date", shortDate(2024, 5, 6)},
+            {"Cost", "4.00"},
+            {"Quoted", "9.50"},
+            {"Order Qty", "2.5"},
+            {"Deliv'd", "1"},
+            {"Sales Agent", "Ann"},
+            {"Color/Size", "False"},
+            {"Product Type", "Tools"},
+            {"Area", "North"},
+            {"Customer Type", "Retail"},
+            {"Complete", "No"},
+            {"Cancelled", "No"},
+            {"Order Period", "3"},
+            {"Deliver Period", "5"},
+            {"", ""},
+            {"VAT %", "15"},
+            {"Unit", "each"},
+    };
+    for (int c = 0; c < 24; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), QString::fromLatin1(columns[c].caption));
+        EXPECT_EQ(grid->item(0, c) ? grid->item(0, c)->text() : QString(), columns[c].shown);
+    }
+    // Called up by an order number: Accept offered as "Update", the totals over the line.
+    EXPECT_TRUE(child<QPushButton>(f, "AcceptB")->isEnabled());
+    EXPECT_EQ(child<QPushButton>(f, "AcceptB")->text(), QStringLiteral("Update"));
+    EXPECT_EQ(f->totals().sellExVat, Currency::fromDouble(23.75));
 }
 
 // Cells shown as stored carry the regional decimal separator, as the totals
