@@ -14,7 +14,6 @@
 #include "invoicing/forms/InvoiceSetup.h"
 #include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/SalesAgents.h"
-#include "picklists/messages.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/master_lookups.h"
 #include "shell/core/program_state.h"
@@ -110,13 +109,8 @@ protected:
         auto *line = qobject_cast<QLineEdit *>(watched);
         if (line && event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
-            const bool typing = !ke->text().isEmpty() && ke->text().at(0).isPrint();
             if (line->property("yesNo").toBool() && typeYesNoKey(line, ke)) return true;
-            const int capacity = line->property("capacity").toInt();
-            if (capacity > 0 && typing && line->text().size() >= capacity && line->selectedText().size() <= 1) {
-                Msg::show(ListMessages::cannotEnterMoreData());
-                return true;
-            }
+            if (refuseKeyInFullCell(line, ke, line->property("capacity").toInt())) return true;
         }
         return QStyledItemDelegate::eventFilter(watched, event);
     }
