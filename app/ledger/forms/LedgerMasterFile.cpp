@@ -415,7 +415,9 @@ void LedgerMasterFile::CodeSelect_LostFocus()
     const std::optional<MasterCodeHit> hit = exactMasterCode(*m_db, MasterKind::GeneralLedger,
                                                              programState().CurrentCompanyCode, BranchCode->text(),
                                                              CodeSelect->text());
-    if (hit) positionOn(hit->code, hit->branch);
+    // The search is the branch box's: a code held only by another branch is
+    // not this branch's account, and the form stays where it is.
+    if (hit && hit->branch == NormaliseBranchCode(BranchCode->text())) positionOn(hit->code, hit->branch);
     update();
 }
 

@@ -171,3 +171,46 @@ TEST_F(CustomerAnalysisTest, RefusalsComeFirst)
     }
     EXPECT_EQ(previews(), 0);
 }
+
+// A cancelled printer choice shows the long printer message and prints
+// nothing, for both reports; a report whose tables cannot be reached warns
+// that it cannot connect to the company's database and prints nothing.
+TEST_F(CustomerAnalysisTest, CancelledPrinterAndUnreachableTables)
+{
+    jobCard("00", "J1", "C1", "2024-07-01");
+    issue("00", "I1", "C1", "2024-07-01", "PUMP", 1, "1500");
+    const struct {
+        QStringList before; // the statements run first
+        const char *button; // of the printer form
+        const char *title, *text;
+    } cases[] = {
+            {{},
+             "btnCancel",
+             "Printer Selection Error",
+             "Unable to select the specified printer!\n\nChoose a valid printer in the printer settings."},
+            {{QStringLiteral("ALTER TABLE Issues RENAME TO IssuesElsewhere"),
+              QStringLiteral("ALTER TABLE JobCards RENAME TO JobCardsElsewhere")},
+             "btnOK",
+             "Reporting Setup Problem Detected",
+             "Cannot connect report to the Tav database - check that the application is setup or installed correctly"},
+    };
+    for (const auto &k : cases) {
+        for (const QString &statement : k.before) db->execute(statement);
+        for (const bool productSales : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2")
+                                 .arg(QLatin1String(k.title),
+                                      productSales ? QStringLiteral("product sales") : QStringLiteral("unit history"))
+                                 .toStdString());
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect(ExpectedBox{QString::fromLatin1(k.title), vbOK, QString::fromLatin1(k.text),
+                                   MsgIcon::Exclamation, MsgButtons::OK});
+            answerPrinterForm(k.button);
+            EXPECT_FALSE(
+                    productSales
+                            ? PrintCustomerProductSales(db, forCustomer(ReportPanel::CustomerProductSales, "C1", true))
+                            : PrintCustomerUnitHistory(db, forCustomer(ReportPanel::UnitServiceHistory, "C1", true)));
+            EXPECT_TRUE(msg.done());
+        }
+    }
+    EXPECT_EQ(previews(), 0);
+}
