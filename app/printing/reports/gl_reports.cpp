@@ -84,15 +84,6 @@ void registerTrialBalanceColumns()
     }
 }
 
-// Unless nil balances are wanted: only rows with a figure that is not zero.
-void selectNonNil(ReportJob &job, const GLReportCriteria &c, const QStringList &columns)
-{
-    if (c.includeNil) return;
-    Criteria any = !Criteria();
-    for (const QString &col : columns) any = any || ne(col, Variant(0));
-    job.setSelection(any);
-}
-
 QString selectionCriteria(const GLReportCriteria &c)
 {
     return QStringLiteral("Branch = ") + c.branchCode + QStringLiteral(" ") + c.branchName;
@@ -180,13 +171,10 @@ void PrintTwelveMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarS
             return;
         }
         ReportJob job;
-        QStringList figures{QStringLiteral("OpeningBalance")};
-        for (int n = 1; n <= 12; ++n) figures << QStringLiteral("Actual%1").arg(n);
         job.open(QStringLiteral("12MNTHTB.rpt"));
         setStandardParams(job, c, built.heading);
         job.setParam(QStringLiteral("ForPeriodEnded"), QVariant(built.forPeriodEnded));
         job.setParam(QStringLiteral("SelectionCriteria"), QVariant(selectionCriteria(c)));
-        selectNonNil(job, c, figures);
         job.outputToWindow(QStringLiteral("12 Month Trial Balance Preview"));
         busy.off();
         if (!job.choosePrinter()) return;
@@ -226,9 +214,6 @@ void PrintMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarService
         setStandardParams(job, c, built.heading);
         job.setParam(QStringLiteral("ForPeriodEnded"), QVariant(built.forPeriodEnded));
         job.setParam(QStringLiteral("SelectionCriteria"), QVariant(selectionCriteria(c)));
-        selectNonNil(job, c,
-                     {QStringLiteral("ActualMonthToDate"), QStringLiteral("BudgetMonthToDate"),
-                      QStringLiteral("ActualYearToDate"), QStringLiteral("BudgetYearToDate")});
         job.outputToWindow(QStringLiteral("1 Month Trial Balance Preview"));
         if (!job.choosePrinter()) return;
         if (!job.ConnectReportToReportsDB(db)) {

@@ -23,9 +23,9 @@
 //    Audit Trail"). The last printed ID is only read, never written.
 //
 // Each refuses criteria it cannot print from with the window's message and
-// prints nothing. The trial balances and statements leave out accounts whose
-// printed figures are all zero unless includeNil (the work table keeps every
-// row). A cancelled printer choice shows the printer warning and ends the report.
+// prints nothing. The trial balances and statements print every account of
+// their work table, a nil balance too: none of them reads includeNil. A
+// cancelled printer choice shows the printer warning and ends the report.
 
 #include "printing/reports/gl_report_criteria.h"
 

@@ -418,34 +418,41 @@ TEST_F(GLReportsTest, TwelveMonthTrialBalanceSources)
               QStringLiteral("1000|12|178;9000|0|-1"));
 }
 
-// Accounts whose printed figures are all zero are left out of the print unless
-// nil balances are asked for; the work table keeps every row.
-TEST_F(GLReportsTest, NilBalancesArePrintedOnlyWhenAsked)
+// The trial balances print every account of the work table, a nil balance
+// too, whether or not the window's "Include Nil Balances" is ticked: neither
+// trial balance reads that box.
+TEST_F(GLReportsTest, TrialBalancesListNilBalancesWhateverTheNilBox)
 {
     account("00", "000", "1000", "Bank", "ASSET", {{"Actual2", cur("12.5")}});
     account("00", "000", "1100", "Dormant", "ASSET");
     account("00", "000", "1200", "Cleared", "ASSET", {{"Actual1", cur("3")}, {"Actual2", cur("-3")}});
-    for (const bool nil : {false, true}) {
-        SCOPED_TRACE(nil ? "with nil balances" : "without");
-        GLReportCriteria c = criteria(GLReport::TrialBalance, "2", "2");
-        c.includeNil = nil;
-        PrintTrialBalance(db, calendarService(), c);
-        ReportPreview *preview = previews().last();
-        EXPECT_EQ(preview->windowTitle(), QStringLiteral("1 Month Trial Balance Preview"));
-        // 1200 has -3 for the month: printed either way.
-        EXPECT_EQ(preview->document()->rowCount(), nil ? 3 : 2);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM rpt.LedgerMasterData")).toDouble(), 3.0);
-        const QString text = printedText(preview);
-        EXPECT_EQ(text.contains(QStringLiteral("Dormant")), nil) << text.toStdString();
-        // From 2 to 2: the opening balance and period 2, so 1200 is a credit of 3.00 for both.
-        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Totals +12\\.50 +3\\.00 +12\\.50 +3\\.00"))))
-                << text.toStdString();
+    const struct {
+        const char *from, *to, *title;
+    } reports[] = {{"2", "2", "1 Month Trial Balance Preview"}, {"1", "12", "12 Month Trial Balance Preview"}};
+    for (const auto &r : reports) {
+        for (const bool nil : {false, true}) {
+            SCOPED_TRACE(std::string(r.title) + (nil ? ", nil box ticked" : ", nil box clear"));
+            GLReportCriteria c = criteria(GLReport::TrialBalance, r.from, r.to);
+            c.includeNil = nil;
+            PrintTrialBalance(db, calendarService(), c);
+            ASSERT_FALSE(previews().isEmpty());
+            ReportPreview *preview = previews().last();
+            EXPECT_EQ(preview->windowTitle(), QString::fromLatin1(r.title));
+            EXPECT_EQ(preview->document()->rowCount(), 3);
+            const QString text = printedText(preview);
+            EXPECT_TRUE(text.contains(QStringLiteral("Dormant"))) << text.toStdString();
+        }
     }
+    // From 2 to 2: the opening balance and period 2, so 1200 is a credit of 3.00.
+    PrintTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, "2", "2"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM rpt.LedgerMasterData")).toDouble(), 3.0);
+    EXPECT_TRUE(printedText(previews().last())
+                        .contains(QRegularExpression(QStringLiteral("Totals +12\\.50 +3\\.00 +12\\.50 +3\\.00"))));
 }
 
 // The statements list every account of their kind, a nil balance too, whether
-// or not the window's "Include Nil Balances" is ticked: that box belongs to the
-// trial balances, and the statements never read it.
+// or not the window's "Include Nil Balances" is ticked: the statements never
+// read that box.
 TEST_F(GLReportsTest, StatementsListNilBalancesWhateverTheNilBox)
 {
     account("00", "000", "1000", "Bank", "ASSET", {{"Actual1", cur("12.50")}});
