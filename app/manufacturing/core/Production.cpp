@@ -367,7 +367,9 @@ RunResult receiveIntoStock(Database &db, const ReceiveRequest &r)
     row.unitCost = unitCost;
     row.totalCost = t.totalCost;
     row.newSellPrice = item->sellPrice;
-    row.totalSell = roundedToCent(item->sellPrice.toDouble() * n);
+    // The sell price times the quantity made as computed, kept to the
+    // currency's own precision like the ticket's cost.
+    row.totalSell = Currency::fromDouble(item->sellPrice.toDouble() * n);
     row.period = period.period;
     row.docType = km::DocType.toString();
     row.desc = km::FinishedGoodsDestination.toString();

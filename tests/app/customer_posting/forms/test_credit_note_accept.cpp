@@ -107,6 +107,32 @@ TEST_F(CreditNoteAcceptTest, TheWindowPostsTheCreditNoteWithTheClerksAllocationA
     expectBooks();
 }
 
+// More than one copy asked for on the form: the posted credit note is
+// printed as the original, then once more as the copy.
+TEST_F(CreditNoteAcceptTest, ACreditNoteOfThreeCopiesIsPrintedAsTheOriginalThenAsTheCopy)
+{
+    const std::int64_t inv = invoice();
+    ScriptedMsg msg(gtestMsgFailure());
+    ASSERT_TRUE(SetUpDocumentForm(DocumentKind::CustomerCreditNote));
+    Invoice *form = documentForm(DocumentKind::CustomerCreditNote);
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    type(form, "InvDate", QStringLiteral("4/15/2024"));
+    typeLine(form, QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("100"));
+    type(form, "PrintCopies", QStringLiteral("3"));
+    msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
+    form->Accept_Click();
+    Aging *w = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+    ASSERT_NE(w, nullptr);
+    doubleClick(w, rowOf(w, inv));
+    msg.expect(QStringLiteral("Customer Credit Note Succesfully Updated"), vbOK);
+    w->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(printed,
+              QStringList({QStringLiteral("CRN42 Original Credit Note"), QStringLiteral("CRN42 Copy Credit Note")}));
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+    expectBooks();
+}
+
 TEST_F(CreditNoteAcceptTest, AnAllocationAnotherClerkOvertookIsAnAgingErrorAndTheWindowStaysOpen)
 {
     const std::int64_t inv = invoice();
@@ -177,7 +203,8 @@ TEST_F(CreditNoteAcceptTest, ACreditNoteChangedWhileItsAllocationIsOpenIsNotPost
         std::function<void(Invoice *)> change;
     } cases[] = {
             {"customer", [](Invoice *f) { type(f, "CodeSelect", QStringLiteral("C3")); }},
-            {"amount", [](Invoice *f) { typeLine(f, QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("10")); }},
+            {"amount",
+             [](Invoice *f) { typeLine(f, QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("10")); }},
             {"date", [](Invoice *f) { type(f, "InvDate", QStringLiteral("5/15/2024")); }},
     };
     for (const Case &c : cases) {

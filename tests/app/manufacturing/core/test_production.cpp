@@ -313,6 +313,17 @@ TEST_F(ReceiveTest, FewerMadeThanPlannedCostEachAtTheTicketsTotalOverTheQuantity
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// The receipt's sell total is the sell price times the quantity made, kept to
+// the four decimals money holds, as the ticket's cost is.
+TEST_F(ReceiveTest, TheSellTotalIsThePriceTimesTheQuantityUnroundedToTheCent)
+{
+    openTicket();
+    db->execute("UPDATE StockMast SET SellPrice = 1.2345 WHERE Code = 'K1'");
+    ASSERT_FALSE(receive("T1", 3).refusal);
+    EXPECT_EQ(one("SELECT NewSellPrice, TotalSell FROM Receipts"), "1.2345|3.7035");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(ReceiveTest, AReceiptInThePreviousYearMovesThatYearsColumn)
 {
     openTicket();

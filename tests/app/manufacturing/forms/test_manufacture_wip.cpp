@@ -453,8 +453,59 @@ TEST_F(ManufactureWIPTest, TheReceiveListHasItsDesignedColumnWidths)
     const std::pair<int, int> designed[] = {{1, 1000}, {2, 1500}, {3, 1500}, {4, 1500}, {5, 1500}};
     for (const auto &[column, twips] : designed) {
         const QString heading = grid->horizontalHeaderItem(column)->text();
-        EXPECT_EQ(grid->columnWidth(column), twipsToPixels(headingWidthTwips(grid, heading, twips))) << heading.toStdString();
+        EXPECT_EQ(grid->columnWidth(column), twipsToPixels(headingWidthTwips(grid, heading, twips)))
+                << heading.toStdString();
     }
+}
+
+// Receive mode: a ticket number of blanks retrieves nothing; a ticket's
+// retrieval shows its issues under their captions and fills the finished
+// good, the planned quantity and the ticket's cost; the unit cost follows
+// the quantity made.
+TEST_F(ManufactureWIPTest, RetrievingATicketShowsItsIssuesAndCost)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    db->execute("INSERT INTO WorkInProgress (BranchCode, CompanyCode, FinishedGood, RawMaterial, IssueNo, JobNo, "
+                "QuantityIssued, FinishedGoodsRequired, OriginalCost, ActualCost, DateOfIssue) VALUES ('000', '00', "
+                "'K1', 'M1', 'ISS1', 'T1', 8, 4, 24, 24, '2024-03-15'), ('000', '00', 'K1', 'M2', 'ISS2', 'T1', 4, 4, "
+                "0.5, 0.5, '2024-03-16')");
+    ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Receive);
+    f->box("WorkTicketNumber")->setText("  ");
+    msg.expect({QStringLiteral("No WOrk Ticket Number Specified"), vbOK,
+                QStringLiteral("You must enter a work ticket number to retrieve!"), MsgIcon::Information});
+    f->RetrieveWTIssues_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(f->grid()->rowCount(), 0);
+    EXPECT_EQ(f->box("FromItem")->text(), "");
+
+    f->box("WorkTicketNumber")->setText("T1");
+    EXPECT_FALSE(f->button("ReceiveIntoStock")->isEnabled());
+    f->RetrieveWTIssues_Click();
+    EXPECT_TRUE(f->button("ReceiveIntoStock")->isEnabled());
+    QTableWidget *grid = f->grid();
+    QStringList headings;
+    for (int c = 0; c < grid->columnCount(); ++c) headings << grid->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headings, QStringList({"Raw Material Code", "IssueNo", "Quantity Issued", "Raw Materials Cost",
+                                     "Total Cost", "Date Of Issue"}));
+    ASSERT_EQ(grid->rowCount(), 2);
+    const auto fixed = [](double v) { return vb::Format(Variant(Currency::fromDouble(v)), QStringLiteral("Fixed")); };
+    const auto money = [](double v) { return vb::Format(Variant(v), QStringLiteral("Currency")); };
+    EXPECT_EQ(grid->item(1, 0)->text(), "M2");
+    EXPECT_EQ(grid->item(1, 1)->text(), "ISS2");
+    EXPECT_EQ(grid->item(1, 2)->text(), "4");
+    EXPECT_EQ(grid->item(1, 3)->text(), fixed(0.5));
+    EXPECT_EQ(grid->item(1, 4)->text(), fixed(0.5));
+    EXPECT_FALSE(grid->item(1, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(f->box("FromItem")->text(), "K1");
+    EXPECT_EQ(f->box("FromItemName")->text(), "Kit");
+    EXPECT_EQ(f->box("ProductionQuantity")->text(), "4");
+    EXPECT_EQ(f->box("IssueRef_0")->text(), money(24.5));
+    EXPECT_EQ(f->box("IssueRef_1")->text(), money(6.125));
+    f->box("ProductionQuantity")->setText("7");
+    EXPECT_EQ(f->box("IssueRef_1")->text(), money(3.5));
+    // No quantity: the unit cost stays as it was.
+    f->box("ProductionQuantity")->setText("0");
+    EXPECT_EQ(f->box("IssueRef_1")->text(), money(3.5));
 }
 
 TEST_F(ManufactureWIPTest, TheIssueListHasItsDesignedColumnWidths)
