@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDrag>
+#include <QFontMetrics>
 #include <QFile>
 #include <QTimer>
 #include <QComboBox>
@@ -145,6 +146,45 @@ TEST_F(DiaryWindowTest, TheWeekViewCentresTheMondayHeadingAloneAndSizesItsDayCol
     // The day view centres its headings and time labels.
     f->setViewText(QStringLiteral("Day"));
     EXPECT_TRUE(centred(0) && centred(2));
+}
+
+// The month's day numbers are all centred, and its 28 to 31 days share one
+// width whatever the month's length: a 33rd of the grid less its times, so a
+// wide diary shows the whole month side by side. A narrow one keeps its day
+// columns wide enough for their numbers (this platform's bold "31" is wider
+// than the 33rd) and scrolls across.
+TEST_F(DiaryWindowTest, TheMonthViewCentresEveryDayNumberAndSizesItsDaysByThirtyThree)
+{
+    for (const bool wide : {false, true})
+        for (const vb::Date &date : {vb::Date(2001, 2, 15), vb::Date(2001, 3, 7)}) {
+            SCOPED_TRACE(date.toIso().toStdString() + (wide ? " wide" : " as opened"));
+            CalendarApptView *f = diary(QStringLiteral("Month"), date);
+            f->present();
+            if (wide) {
+                formWindow(f)->resize(twipsToPixels(20000), formWindow(f)->height());
+                QCoreApplication::processEvents();
+            }
+            QTableWidget *g = f->grid();
+            const int days = date.toQDate().daysInMonth();
+            ASSERT_EQ(g->columnCount(), 2 * days + 1);
+            QFont bold = g->font();
+            bold.setBold(true);
+            const int number = QFontMetrics(bold).horizontalAdvance(QStringLiteral("31"));
+            const int day = twipsToPixels(int((pixelsToTwips(g->width()) - 1407) / 33));
+            for (int c = 2; c <= 2 * days; c += 2) {
+                EXPECT_EQ(Qt::Alignment(g->item(0, c)->textAlignment()) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter)
+                        << c;
+                EXPECT_TRUE(g->isColumnHidden(c - 1)) << c - 1;
+                if (wide) {
+                    EXPECT_EQ(g->columnWidth(c), day) << c;
+                } else {
+                    EXPECT_GT(g->columnWidth(c), std::max(day, number)) << c;
+                }
+            }
+            EXPECT_EQ(g->columnWidth(0), twipsToPixels(900));
+            EXPECT_EQ(g->rowHeight(0), twipsToPixels(400)); // as the day view left it
+            if (wide) { EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << "the month does not fit"; }
+        }
 }
 
 // The heading row (the days' names and dates) and the time column are fixed:
