@@ -143,3 +143,24 @@ TEST_F(JobsTest, TheUnitsLatestFinishedJobDatesItsNextService)
     EXPECT_EQ(plan.date, vb::Date(2021, 7, 15));
     EXPECT_TRUE(plan.notes.empty());
 }
+
+// A card with no lines and no unit, copied with a blank serial number: no
+// unit is found, so the only note is the missing interval; the new card is
+// dated today, carries the blank text it was given and has no lines or links.
+TEST_F(JobsTest, ACardWithoutLinesOrUnitIsCopiedBareAndDatedToday)
+{
+    addCard(QStringLiteral("40"));
+    exec(QStringLiteral("UPDATE JobCards SET Details1 = 'OLD', Complete = 1 WHERE JobCardNo = '40'"));
+    const CopyJobCardResult r = copyJobCard(*db, QStringLiteral("00"), QStringLiteral("40"), QStringLiteral(" "),
+                                            QStringLiteral("41"), vb::Date(2024, 5, 7));
+    ASSERT_FALSE(r.refusal.has_value()) << r.refusal->text.toStdString();
+    EXPECT_EQ(r.number, QStringLiteral("41"));
+    QStringList titles;
+    for (const MsgRequest &m : r.notes) titles << m.title;
+    EXPECT_EQ(titles.join(QLatin1Char(',')), QStringLiteral("No Service Interval Specified"));
+    EXPECT_EQ(text(QStringLiteral("SELECT date([Date]) || '|' || Details1 || '|' || Complete FROM JobCards WHERE "
+                                  "JobCardNo = '41'")),
+              QStringLiteral("2024-05-07| |0"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCardItems WHERE JobCardNo = '41'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '41'")), 0);
+}
