@@ -4,9 +4,13 @@
 
 #include "cashbook/cashbook_fixture.h"
 
+#include "cashbook/core/AgingAllocation.h"
 #include "cashbook/core/CashBookVatAnalysis.h"
 
 #include "db/statement.h"
+
+#include <algorithm>
+#include <array>
 
 using cashbook::cur;
 using cashbook::line;
@@ -15,7 +19,9 @@ namespace {
 
 QString lineSum(Database &db, const char *type)
 {
-    return db.scalar(QStringLiteral("SELECT money_sum(Amount) FROM LedTrans WHERE [Type] = ?"), {QString::fromLatin1(type)})
+    return db
+            .scalar(QStringLiteral("SELECT money_sum(Amount) FROM LedTrans WHERE [Type] = ?"),
+                    {QString::fromLatin1(type)})
             .toText();
 }
 
@@ -120,9 +126,7 @@ TEST_F(CashBookTest, JournalReferenceByModeAndBox)
         const CashBookPostResult r = post(entry, 3, c.box);
         ASSERT_TRUE(r.posted);
         EXPECT_EQ(r.journalNumber.has_value(), c.number);
-        if (c.number) {
-            EXPECT_EQ(*r.journalNumber, c.counter);
-        }
+        if (c.number) { EXPECT_EQ(*r.journalNumber, c.counter); }
         EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT [Transaction]) FROM LedTrans")),
                   QString::fromLatin1(c.reference));
         EXPECT_EQ(text(QStringLiteral("SELECT [Transaction] FROM CashBookTrans ORDER BY ID DESC LIMIT 1")),
@@ -446,5 +450,141 @@ TEST_F(CashBookTest, OwnTransactionClearedOnlyWhenSettled)
                   c.ownPeriodCleared);
         EXPECT_EQ(scalar(QStringLiteral("SELECT PeriodCleared FROM DrsTrans WHERE ID = ?"), {invoiceId()}).toLongLong(),
                   c.invoicePeriodCleared);
+    }
+}
+
+// A receipt or payment whose rest the allocation window apportioned over the
+// oldest amounts: the account's ageing takes the whole amount by bucket, the
+// open items only what was allocated to them, and the line's own transaction
+// is closed by its bucket total. Nothing is marked cleared, so every row the
+// allocation touched stays on an open-item statement, whose amounts then add
+// up to the account's balance.
+TEST_F(CashBookTest, ARestApportionedOverTheOldestAmountsStaysInTheAgeingAndOnTheStatement)
+{
+    const struct {
+        const char *name;
+        CashBookMode mode;
+        const char *table;
+        const char *master;
+        const char *ledger;
+        const char *code;
+        const char *firstOpen; // the fixture's open item, period 2
+        int olderAmount;       // a second open item, period 1
+        const char *amount;    // the line, signed
+        const char *typed;     // typed against the older item
+        int sign;              // +1 customer, -1 supplier
+    } cases[] = {
+            {"cash book receipt", CashBookMode::CashBook, "DrsTrans", "Debtors", "1100", "C1", "INV100", 80, "-150",
+             "-30", 1},
+            {"journal supplier payment", CashBookMode::Journal, "CrsTrans", "Creditors", "2100", "S1", "SI200", -80,
+             "250", "30", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString table = QString::fromLatin1(c.table);
+        const QString master = QString::fromLatin1(c.master);
+        const QString code = QString::fromLatin1(c.code);
+        // The older item, with the account's balance; the books are checked from here.
+        exec(QStringLiteral("INSERT INTO %1 (CompanyCode, BranchCode, Code, [Transaction], [Date], [Type], Amount, "
+                            "AgeCurr, Period, PeriodCleared) VALUES ('00', '000', ?, 'OLD1', '2024-01-10', 'OB', ?, "
+                            "?, 1, 100)")
+                     .arg(table),
+             {code, c.olderAmount, c.olderAmount});
+        exec(QStringLiteral("UPDATE %1 SET BalCurr = money_add(BalCurr, ?) WHERE Code = ?").arg(master),
+             {c.olderAmount, code});
+        books = std::make_unique<BooksSnapshot>(BooksSnapshot::take(*db, QStringLiteral("00")));
+        const std::int64_t first = scalar(QStringLiteral("SELECT ID FROM %1 WHERE [Transaction] = ?").arg(table),
+                                          {QString::fromLatin1(c.firstOpen)})
+                                           .toLongLong();
+        const std::int64_t older =
+                scalar(QStringLiteral("SELECT ID FROM %1 WHERE [Transaction] = 'OLD1'").arg(table)).toLongLong();
+        const Currency firstAmount = money(QStringLiteral("SELECT Amount FROM %1 WHERE ID = ?").arg(table), {first});
+
+        // As at period 3 the first item is 30 days old, the older one 60.
+        std::vector<AllocationRow> rows(2);
+        rows[0].transactionId = first;
+        rows[0].amount = firstAmount;
+        rows[0].period = 2;
+        rows[1].transactionId = older;
+        rows[1].amount = Currency(c.olderAmount);
+        rows[1].period = 1;
+        AgingAllocation window(cur(c.amount), 3,
+                               {Currency(), firstAmount, Currency(c.olderAmount), Currency(), Currency()}, rows, false);
+        window.toggle(0);
+        ASSERT_FALSE(window.typeAllocation(1, cur(c.typed)).has_value());
+        ASSERT_TRUE(window.hasRemainder());
+        window.spreadRemainder();
+        const AllocationResult accepted = window.result();
+        // The rest (20) went to the 60-day bucket; the rows carry only what was typed or taken.
+        EXPECT_EQ(accepted.buckets,
+                  (std::array<Currency, 5>{Currency(), -firstAmount, Currency(c.sign * -50), Currency(), Currency()}));
+        Currency rowTotal;
+        for (const AllocatedRow &r : accepted.rows) rowTotal += r.allocate;
+        EXPECT_EQ(rowTotal, -firstAmount + cur(c.typed));
+        EXPECT_FALSE(accepted.markAllCleared);
+
+        CashBookEntry entry(c.mode);
+        CashBookLine payment = line(QString::fromLatin1(c.ledger), c.amount, code, QStringLiteral("PAY1"));
+        payment.takeAllocation(accepted);
+        entry.store(payment);
+        entry.store(line(QStringLiteral("8400"), (Currency() - cur(c.amount)).toFixed(2).toLatin1().constData()));
+        const CashBookPostResult r = post(entry);
+        ASSERT_TRUE(r.posted) << (r.refusal ? r.refusal->text.toStdString() : std::string());
+
+        // The line's own transaction: its ageing is the window's buckets, closed by their total, not cleared.
+        EXPECT_EQ(row(QStringLiteral(
+                              "SELECT Amount, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, money_add(Amount, "
+                              "Paid), PeriodCleared FROM %1 WHERE [Transaction] = 'PAY1'")
+                              .arg(table)),
+                  QStringLiteral("%1|0|%2|%3|0|0|0|100")
+                          .arg(QString::fromLatin1(c.amount), Variant(-firstAmount).toText(),
+                               QString::number(c.sign * -50)));
+        // Each open item is paid by exactly its allocation and stays uncleared.
+        EXPECT_EQ(money(QStringLiteral("SELECT Paid FROM %1 WHERE ID = ?").arg(table), {first}), -firstAmount);
+        EXPECT_EQ(money(QStringLiteral("SELECT Paid FROM %1 WHERE ID = ?").arg(table), {older}), cur(c.typed));
+        EXPECT_EQ(text(QStringLiteral("SELECT group_concat(PeriodCleared) FROM %1 WHERE Code = ?").arg(table), {code}),
+                  QStringLiteral("100,100,100"));
+
+        // The account's ageing moved by the buckets: it adds up to its balance,
+        // and it is what a rebuild from the rows' own buckets gives.
+        const Currency balance =
+                money(QStringLiteral("SELECT money_sum(Amount) FROM %1 WHERE Code = ?").arg(table), {code});
+        EXPECT_EQ(balance, Currency(c.olderAmount) + firstAmount + cur(c.amount));
+        EXPECT_EQ(row(QStringLiteral("SELECT BalCurr, Bal30Days, Bal60Days, Bal90Days, Bal120Days FROM %1 WHERE Code "
+                                     "= ?")
+                              .arg(master),
+                      {code}),
+                  QStringLiteral("%1|%2|%3|0|0")
+                          .arg(Variant(firstAmount + Currency(c.olderAmount)).toText(), Variant(-firstAmount).toText(),
+                               QString::number(c.sign * -50)));
+        EXPECT_EQ(money(QStringLiteral("SELECT money_add(money_add(money_add(BalCurr, Bal30Days), money_add(Bal60Days, "
+                                       "Bal90Days)), Bal120Days) FROM %1 WHERE Code = ?")
+                                .arg(master),
+                        {code}),
+                  balance);
+        // Rebuilt as at period 3: a row of period p adds its buckets 3 - p older.
+        std::array<Currency, 5> rebuilt{};
+        Statement s(*db, QStringLiteral("SELECT Period, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days FROM %1 "
+                                        "WHERE Code = ?")
+                                 .arg(table));
+        s.bindAll({code});
+        while (s.step()) {
+            const int shift = 3 - int(s.value(0).toLongLong());
+            for (int i = 0; i < 5; ++i) rebuilt[size_t(std::min(i + shift, 4))] += s.value(i + 1).toCurrency();
+        }
+        EXPECT_EQ(rebuilt,
+                  (std::array<Currency, 5>{Currency(), Currency(), Currency(c.sign * 30), Currency(), Currency()}));
+        Currency rebuiltTotal;
+        for (const Currency &b : rebuilt) rebuiltTotal += b;
+        EXPECT_EQ(rebuiltTotal, balance);
+        // The open-item statement for period 3 (unsettled, or settled in period 3
+        // or later) lists every row the allocation touched: its amounts add up
+        // to the balance, the apportioned rest included.
+        EXPECT_EQ(money(QStringLiteral("SELECT money_sum(Amount) FROM %1 WHERE Code = ? AND (money_add(Amount, Paid) "
+                                       "<> 0 OR PeriodCleared >= 3)")
+                                .arg(table),
+                        {code}),
+                  balance);
+        expectBooks();
     }
 }
