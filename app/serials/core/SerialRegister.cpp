@@ -172,25 +172,28 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
     const QString stockCode = e.stockCode.trimmed();
     const vb::Date date = *parseDate(e.dateText);
     const vb::Date scheduled = e.plannedServiceText.trimmed().isEmpty() ? date : *parseDate(e.plannedServiceText);
-    Currency budget;
-    if (!vb::TryParseNumber(e.budgetText.trimmed(), budget)) budget = Currency::fromDouble(TextToNumber(e.budgetText));
-    const Binds values{NonBlankText(e.branch),
-                       company,
-                       stockCode,
-                       NonBlankText(e.description),
-                       serial,
-                       Variant(date),
-                       *wholeNumber(e.periodText),
-                       e.inStock,
-                       *wholeNumber(e.intervalText),
-                       Variant(scheduled),
-                       NonBlankText(e.specifications),
-                       NonBlankText(e.unitType),
-                       NonBlankText(e.notes),
-                       NonBlankText(e.budgetNotes),
-                       Variant(budget),
-                       NonBlankText(e.location)};
     try {
+        // A budget beyond the range of an amount fails here (Overflow), as a
+        // value the database refuses: reported, nothing written.
+        Currency budget;
+        if (!vb::TryParseNumber(e.budgetText.trimmed(), budget))
+            budget = Currency::fromDouble(TextToNumber(e.budgetText));
+        const Binds values{NonBlankText(e.branch),
+                           company,
+                           stockCode,
+                           NonBlankText(e.description),
+                           serial,
+                           Variant(date),
+                           *wholeNumber(e.periodText),
+                           e.inStock,
+                           *wholeNumber(e.intervalText),
+                           Variant(scheduled),
+                           NonBlankText(e.specifications),
+                           NonBlankText(e.unitType),
+                           NonBlankText(e.notes),
+                           NonBlankText(e.budgetNotes),
+                           Variant(budget),
+                           NonBlankText(e.location)};
         Transaction transaction(db);
         // The row written: the unit loaded while it is still there under the serial number
         // saved, else the first row of the serial number and stock code; none: a new row. A
@@ -211,26 +214,29 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
             }
         }
         if (id.isNull())
-            id = db.scalar(QStringLiteral("SELECT MIN(ID) FROM SerialNumbers WHERE CompanyCode = ? AND SerialNo = ? AND "
-                                          "StockCode = ?"),
-                           {company, serial, stockCode});
+            id = db.scalar(
+                    QStringLiteral("SELECT MIN(ID) FROM SerialNumbers WHERE CompanyCode = ? AND SerialNo = ? AND "
+                                   "StockCode = ?"),
+                    {company, serial, stockCode});
         if (!id.isNull()) {
             Binds binds = values;
             binds.push_back(id);
             binds.push_back(company);
-            db.execute(QStringLiteral("UPDATE SerialNumbers SET BranchCode = ?, CompanyCode = ?, StockCode = ?, [Desc] = "
-                                      "?, SerialNo = ?, [Date] = ?, WarrantyDurationMonths = ?, InStock = ?, "
-                                      "ServiceInterval = ?, ScheduledServiceDate = ?, Specifications = ?, UnitType = ?, "
-                                      "Notes = ?, BudgetNotes = ?, Budget = ?, Location = ? WHERE ID = ? AND "
-                                      "CompanyCode = ?"),
-                       binds);
+            db.execute(
+                    QStringLiteral("UPDATE SerialNumbers SET BranchCode = ?, CompanyCode = ?, StockCode = ?, [Desc] = "
+                                   "?, SerialNo = ?, [Date] = ?, WarrantyDurationMonths = ?, InStock = ?, "
+                                   "ServiceInterval = ?, ScheduledServiceDate = ?, Specifications = ?, UnitType = ?, "
+                                   "Notes = ?, BudgetNotes = ?, Budget = ?, Location = ? WHERE ID = ? AND "
+                                   "CompanyCode = ?"),
+                    binds);
             out.id = id.toLongLong();
         } else {
-            db.execute(QStringLiteral("INSERT INTO SerialNumbers (BranchCode, CompanyCode, StockCode, [Desc], SerialNo, "
-                                      "[Date], WarrantyDurationMonths, InStock, ServiceInterval, ScheduledServiceDate, "
-                                      "Specifications, UnitType, Notes, BudgetNotes, Budget, Location) VALUES (?, ?, ?, "
-                                      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       values);
+            db.execute(
+                    QStringLiteral("INSERT INTO SerialNumbers (BranchCode, CompanyCode, StockCode, [Desc], SerialNo, "
+                                   "[Date], WarrantyDurationMonths, InStock, ServiceInterval, ScheduledServiceDate, "
+                                   "Specifications, UnitType, Notes, BudgetNotes, Budget, Location) VALUES (?, ?, ?, "
+                                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    values);
             out.id = db.lastInsertRowId();
         }
         // A unit registered at a customer: its first movement takes it there.
