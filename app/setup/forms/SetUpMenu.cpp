@@ -166,8 +166,12 @@ void SetUpMenu::setMode(SetUpMode mode)
     setCaption(mode == SetUpMode::Configuration ? keys::mainmenu::ConfigurationCaption.toString()
                                                 : keys::mainmenu::AdditionalModulesCaption.toString());
     int bottom = 0;
+    QPushButton *previous = nullptr;
     for (const SetUpButton &b : setUpMenuButtons(mode)) {
         QPushButton *button = this->button(b.control);
+        // Tab walks the menu from top to bottom, whichever places the buttons have in it.
+        if (previous) QWidget::setTabOrder(previous, button);
+        previous = button;
         button->setText(b.caption.toString());
         button->setProperty("Picture", b.picture.toString());
         if (b.top < 0) {

@@ -51,7 +51,8 @@ struct SetUpButton {
     QStringView stillPending;  // the part of a landed opener still to come ("": none)
 };
 
-// The buttons of one menu, every one of the window's eight buttons once, Exit first.
+// The buttons of one menu, every one of the window's eight buttons once, from
+// the top down (Exit first, the hidden ones last): Tab walks them in this order.
 const std::vector<SetUpButton> &setUpMenuButtons(SetUpMode mode);
 const SetUpButton *findSetUpButton(SetUpMode mode, QStringView control);
 inline bool isPending(const SetUpButton &b) { return b.open == nullptr; }

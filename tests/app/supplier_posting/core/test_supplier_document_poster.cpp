@@ -257,12 +257,18 @@ TEST_F(SupplierPostingTest, AnInvoiceOwesTheSupplierItsTotal)
     DocumentModel m = document(kInv, {line(QStringLiteral("A1"), 1, 203.91, 0, 15)}, QStringLiteral("INV-7"),
                                QStringLiteral("V1"), QStringLiteral("000"), vb::Date(2024, 7, 10));
     ASSERT_EQ(m.totals.total, cur("234.50"));
+    const vb::Date before = vb::Date::now();
     postOk(m);
+    const vb::Date after = vb::Date::now();
     EXPECT_EQ(row("SELECT Actual7, BalCurr, Bal30Days FROM Creditors WHERE Code = 'V1'"),
               QStringLiteral("-234.5|-234.5|0"));
     EXPECT_EQ(row("SELECT Type, Amount, AgeCurr, Paid, PeriodCleared, Period, Rep, [Desc], [User] FROM CrsTrans "
                   "WHERE [Transaction] = 'INV-7'"),
               QStringLiteral("CI|-234.5|-234.5|0|100|7|R1|Goods bought|CLERK"));
+    // The row is stamped with the moment of the posting, its date and its time.
+    const vb::Date stamped = scalar("SELECT [Time] FROM CrsTrans WHERE [Transaction] = 'INV-7'").toDate();
+    EXPECT_LE(before, stamped);
+    EXPECT_LE(stamped, after);
     expectBooks();
 }
 
