@@ -490,9 +490,12 @@ void CustomersReports::ShowStatementOptions()
     m_settledCurrentPeriod->show();
     m_settledCurrentPeriod->setEnabled(true);
     m_finYearEnd->setReadOnly(true);
-    const vb::Date yearEnd =
-            CompanySettings(m_db, programState().CurrentCompanyCode, NormaliseBranchCode(m_branchCode->text(), true))
-                    .EndOfFinPeriod();
+    // The year end of the branch in the box; every branch ("*") or a branch
+    // the company does not hold has no row of its own: the company's main
+    // branch gives it (an empty date would show as 1899).
+    const CompanySettings branch(m_db, programState().CurrentCompanyCode,
+                                 NormaliseBranchCode(m_branchCode->text(), true));
+    const vb::Date yearEnd = branch.exists() ? branch.EndOfFinPeriod() : currentCompanySettings().EndOfFinPeriod();
     m_finYearEnd->setText(vb::Format(Variant(yearEnd), QStringLiteral("Short Date")));
     reportingDateChanged(false);
     m_reportingPeriod->hide();
@@ -626,8 +629,7 @@ void CustomersReports::printFor(QCheckBox *box)
     // The four boxes are one choice, the journal panel's too: the box clicked
     // is ticked and the other three cleared (the journal printed is the one
     // ticked, not an earlier box left ticked).
-    for (QCheckBox *b : {m_activeOrBalance, m_allCustomers, m_balancesOnly, m_singleCustomer})
-        b->setChecked(b == box);
+    for (QCheckBox *b : {m_activeOrBalance, m_allCustomers, m_balancesOnly, m_singleCustomer}) b->setChecked(b == box);
     if (box == m_activeOrBalance) {
         setAccountEnabled(false);
         m_includeNil->setChecked(false);
@@ -727,8 +729,8 @@ ReportCriteria CustomersReports::criteria() const
     // statement panel and hidden with it (the age analysis narrows the window),
     // it would age every customer of a currency in that currency and add those
     // amounts into the local totals.
-    c.foreignCurrency = m_foreignCurrency->isVisibleTo(this) && m_foreignCurrency->isEnabled() &&
-                        m_foreignCurrency->isChecked();
+    c.foreignCurrency =
+            m_foreignCurrency->isVisibleTo(this) && m_foreignCurrency->isEnabled() && m_foreignCurrency->isChecked();
     // So does "Single customer (supplier) only": left ticked on the
     // remittance panel and hidden with it by the age analysis, it would
     // narrow the supplier age analysis (and the ageing it rebuilds) to the
