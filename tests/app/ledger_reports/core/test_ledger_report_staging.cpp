@@ -87,6 +87,14 @@ TEST_F(LedgerReportStagingTest, NettingSetsOffTheBucketsFirst)
     stageAgeAnalysis(*db, c, true);
     EXPECT_EQ(rows(QStringLiteral("SELECT AgeCurr, Age60Days FROM rpt.DrsAgeAnalysis")),
               QStringList{QStringLiteral("0|70")});
+    // The statements take the same netted buckets.
+    const ReportCriteria s = statements(ReportMode::Customers, 3);
+    ASSERT_TRUE(stageStatements(*db, s, false).staged());
+    EXPECT_EQ(rows(QStringLiteral("SELECT AgeCurr, Age60Days FROM rpt.DrsMastFilt")),
+              QStringList{QStringLiteral("-30|100")});
+    ASSERT_TRUE(stageStatements(*db, s, true).staged());
+    EXPECT_EQ(rows(QStringLiteral("SELECT AgeCurr, Age60Days FROM rpt.DrsMastFilt")),
+              QStringList{QStringLiteral("0|70")});
 }
 
 TEST_F(LedgerReportStagingTest, SupplierAgeAnalysisCanNarrowToOneSupplier)

@@ -201,6 +201,13 @@ TEST_F(SerialRegisterFormTest, ADoubledSerialListsItsUnitsAndAStockCodeOrAPickLo
     EXPECT_EQ(dups->model()->value(0, "StockCode").toText(), "S1");
     EXPECT_EQ(dups->model()->value(1, "StockCode").toText(), "S2");
     EXPECT_EQ(f->loadedId(), 0);
+    // 5000 wide, branch 800 (or its heading's width) and serial number and stock code 1600 each; no line
+    // to add a row.
+    EXPECT_EQ(dups->width(), twipsToPixels(5000));
+    EXPECT_GE(dups->grid()->columnWidth(0), twipsToPixels(800));
+    EXPECT_EQ(dups->grid()->columnWidth(1), twipsToPixels(1600));
+    EXPECT_EQ(dups->grid()->columnWidth(2), twipsToPixels(1600));
+    EXPECT_LT(dups->model()->newRowLine(), 0);
 
     // A pick in the list loads that unit: S2's, without a trail.
     dups->setCurrentBookmark(dups->model()->bookmarkAt(1));
