@@ -72,8 +72,8 @@ TEST_F(CashBookTest, CostLedgerCheckComparesTheLinesOwnAnalysis)
             analyse(*db, 1, "100", QStringLiteral("5100"), QStringLiteral("CL1"), QStringLiteral("S2:CashBook:1"));
             analyse(*db, 1, "100", QStringLiteral("5100"), QStringLiteral("CL1"), kDocKey, QStringLiteral("OTHER"));
         }
-        const auto refusal = checkCostLedgerBalance(*db, costEntry(c.lineAmount), QStringLiteral("00"),
-                                                    QStringLiteral("CLERK"));
+        const auto refusal =
+                checkCostLedgerBalance(*db, costEntry(c.lineAmount), QStringLiteral("00"), QStringLiteral("CLERK"));
         if (*c.refusal == '\0') {
             EXPECT_FALSE(refusal.has_value()) << refusal->text.toStdString();
         } else {
@@ -82,6 +82,43 @@ TEST_F(CashBookTest, CostLedgerCheckComparesTheLinesOwnAnalysis)
             EXPECT_EQ(refusal->text, QString::fromLatin1(c.refusal));
         }
     }
+}
+
+// The line's account is looked up at the line's own branch: there it decides
+// whether the line is analysed at all, and only rows under that branch count.
+// An account missing at the branch leaves the line unchecked.
+TEST_F(CashBookTest, CostLedgerCheckTakesTheAccountAtTheLinesBranch)
+{
+    const auto entryAt = [](const QString &branch) {
+        CashBookEntry entry(CashBookMode::Journal);
+        entry.setDocKey(kDocKey);
+        entry.store(line(QStringLiteral("5100"), "100", QString(), QStringLiteral("R1"), branch));
+        entry.store(line(QStringLiteral("5000"), "-100", QString(), QStringLiteral("R1"), branch));
+        return entry;
+    };
+    const auto check = [&](const QString &branch) {
+        return checkCostLedgerBalance(*db, entryAt(branch), QStringLiteral("00"), QStringLiteral("CLERK"));
+    };
+    // Analysed in full, but under the main branch.
+    analyse(*db, 1, "100");
+
+    // At the north branch the account carries no code: nothing to compare.
+    exec(QStringLiteral("UPDATE GeneralLedger SET CostLedgerCode = '' WHERE BranchCode = '001' AND Code = '5100'"));
+    EXPECT_FALSE(check(QStringLiteral("001")).has_value());
+    // With a code there, the main branch's rows are not the line's.
+    exec(QStringLiteral("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE BranchCode = '001' AND Code = '5100'"));
+    const auto refusal = check(QStringLiteral("001"));
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->icon, MsgIcon::Exclamation);
+    EXPECT_EQ(refusal->text, QStringLiteral("The postings to the Cost Ledger do not balance to the posting to the "
+                                            "General Ledger\n\nGeneral Ledger Account 5100 Amount 100.00\n\nCost "
+                                            "Ledger Code CL1 Amount 0.00\n\nRectify this before attempting to post "
+                                            "the entry!"));
+    // The main branch's line is analysed by them.
+    EXPECT_FALSE(check(QStringLiteral("000")).has_value());
+    // No account 5100 at the north branch: the line passes unchecked.
+    exec(QStringLiteral("DELETE FROM GeneralLedger WHERE BranchCode = '001' AND Code = '5100'"));
+    EXPECT_FALSE(check(QStringLiteral("001")).has_value());
 }
 
 // The posting copies exactly the rows the check saw, with bound values (a
@@ -138,12 +175,12 @@ TEST_F(CashBookTest, PreparedBatchTakesTheSuppliersRowsOfTheBranchOnce)
     };
     batchRow("000", "AutoPay", "PREPARER", "200");
     batchRow("000", "AutoPay", "OTHER", "300");
-    batchRow("001", "AutoPay", "PREPARER", "700");    // another branch
-    batchRow("000", "SuppCredit", "CLERK", "50");     // the user's other work rows
+    batchRow("001", "AutoPay", "PREPARER", "700"); // another branch
+    batchRow("000", "SuppCredit", "CLERK", "50");  // the user's other work rows
     batchRow("000", "CashBook", "CLERK", "80");
 
-    const PreparedBatch first = takePreparedBatch(*db, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"),
-                                                  QStringLiteral("CLERK"), kDocKey);
+    const PreparedBatch first = takePreparedBatch(*db, QStringLiteral("00"), QStringLiteral("000"),
+                                                  QStringLiteral("S1"), QStringLiteral("CLERK"), kDocKey);
     EXPECT_EQ(first.rows, 2);
     EXPECT_EQ(first.total, cur("500"));
     EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(BranchCode || BatchNo || [User] || IFNULL(DocKey, '-') || "
@@ -153,9 +190,9 @@ TEST_F(CashBookTest, PreparedBatchTakesTheSuppliersRowsOfTheBranchOnce)
 
     // Another program retrieving the same batch finds nothing.
     auto other = cashbook::openCompany(tempDir());
-    const PreparedBatch second = takePreparedBatch(*other, QStringLiteral("00"), QStringLiteral("000"),
-                                                   QStringLiteral("S1"), QStringLiteral("CLERK2"),
-                                                   QStringLiteral("S2:CashBook:1"));
+    const PreparedBatch second =
+            takePreparedBatch(*other, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"),
+                              QStringLiteral("CLERK2"), QStringLiteral("S2:CashBook:1"));
     EXPECT_EQ(second.rows, 0);
     EXPECT_EQ(second.total, cur("0"));
 }
@@ -167,7 +204,7 @@ TEST(CashBookVat, VatInDiscountRoundsHalfAwayFromZero)
         double rate;
         const char *vat;
     } cases[] = {
-            {"2", 14, "0.25"},     {"-2", 14, "-0.25"}, {"0.01", 14, "0"},  {"5", 0, "0"},
+            {"2", 14, "0.25"},     {"-2", 14, "-0.25"},     {"0.01", 14, "0"},     {"5", 0, "0"},
             {"0.01", 100, "0.01"}, {"-0.01", 100, "-0.01"}, {"0.03", 100, "0.02"}, {"114", 14, "14"},
     };
     for (const auto &c : cases) {
