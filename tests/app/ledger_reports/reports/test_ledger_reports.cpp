@@ -256,6 +256,9 @@ TEST_F(LedgerReportsTest, RefusedPrinterAndBlankCodePrintNothing)
         answerPrinterForm("btnCancel");
         EXPECT_FALSE(PrintDebtorsAgeAnalysis(db, criteria(ReportMode::Customers, 3)));
         EXPECT_TRUE(msg.done());
+        // The run's work table stays built, as at the period asked for.
+        EXPECT_EQ(rows(QStringLiteral("SELECT Code, AgeCurr, Age60Days FROM rpt.DrsAgeAnalysis")),
+                  QStringList{QStringLiteral("A1|250|1000")});
     }
     {
         ScriptedMsg msg(gtestMsgFailure());
