@@ -610,7 +610,12 @@ std::optional<MsgRequest> RunModuleRecalculation(Database &db, CalendarService &
         progress.setStep(lit("Updating Stock to Receipts"));
         RecalcStockReceiptPeriods(db, company, every, progress);
         progress.setStep(lit("Updating Stock costs into Issues"));
-        if (!o.dontUpdateIssueCosts) RecalcStockAverageCost(db, company, every, progress);
+        if (!o.dontUpdateIssueCosts) {
+            RecalcRange replay = every;
+            replay.first = o.replayFirst.value_or(every.first);
+            replay.last = o.replayLast.value_or(every.last);
+            RecalcStockAverageCost(db, company, replay, progress);
+        }
         break;
     }
     progress.setStep(lit("Done..."));
