@@ -533,8 +533,11 @@ void RecalcStockAverageCost(Database &db, const QString &company, const RecalcRa
                 q += mv.qty;
             } else {
                 if (mv.period >= range.first && mv.period <= range.last) {
+                    // The product as it comes, to the four decimals of money
+                    // (not the cent), as the sales postings write it.
                     costIssue.reset();
-                    costIssue.bindAll({Variant(a), Variant(roundedToCent(mv.qty * a)), Variant(mv.id), Variant(company)});
+                    costIssue.bindAll(
+                            {Variant(a), Variant(Currency::fromDouble(mv.qty * a)), Variant(mv.id), Variant(company)});
                     costIssue.execute();
                 }
                 q -= mv.qty;

@@ -100,7 +100,9 @@ TEST_F(StockRecalcTest, ReplayFromTheOpeningValues)
 // costed at the average before it and the receipt after it sets the average to
 // its own cost; a receipt that takes the stock to exactly nil, or one of no
 // quantity into nil stock, leaves the average as it was (an average, not a
-// total of the two lines, that the issues after it are costed at).
+// total of the two lines, that the issues after it are costed at); an issue's
+// cost is its quantity times the average, unrounded but for money's four
+// decimals.
 TEST_F(StockRecalcTest, ReplayCasesOneItemEach)
 {
     struct Move {
@@ -122,6 +124,8 @@ TEST_F(StockRecalcTest, ReplayCasesOneItemEach)
             {"E3", 10, 5, {{"2024-02-01", 10, 7, true}, {"2024-02-10", 4, 0, false}}, "16.0|6.0", {"6.0|24"}},
             {"E4", 10, 5, {{"2024-02-01", -10, 6, true}, {"2024-02-10", 2, 0, false}}, "-2.0|5.0", {"5.0|10"}},
             {"E5", 0, 5, {{"2024-02-01", 0, 9, true}, {"2024-02-10", 1, 0, false}}, "-1.0|5.0", {"5.0|5"}},
+            // The cost as computed, to the four decimals of money, not the cent.
+            {"E6", 7, 6, {{"2024-02-01", 1, 7, true}, {"2024-02-10", 1, 0, false}}, "7.0|6.125", {"6.125|6.125"}},
     };
     for (const Case &c : cases) {
         addItem("00", "000", c.code,
