@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace {
 
 const vb::Date kPeriod3(2024, 3, 15);
@@ -102,7 +104,7 @@ TEST_F(StockRecalcTest, ReplayFromTheOpeningValues)
 // quantity into nil stock, leaves the average as it was (an average, not a
 // total of the two lines, that the issues after it are costed at); an issue's
 // cost is its quantity times the average, unrounded but for money's four
-// decimals.
+// decimals; a receipt weighs in at its quantity times its unit cost.
 TEST_F(StockRecalcTest, ReplayCasesOneItemEach)
 {
     struct Move {
@@ -110,6 +112,7 @@ TEST_F(StockRecalcTest, ReplayCasesOneItemEach)
         double qty;  // receipts positive or negative, issues as issued
         double cost; // receipts only
         bool receipt;
+        std::optional<double> total = std::nullopt; // a receipt's TotalCost: qty x cost unless given
     };
     struct Case {
         const char *code;
@@ -126,6 +129,9 @@ TEST_F(StockRecalcTest, ReplayCasesOneItemEach)
             {"E5", 0, 5, {{"2024-02-01", 0, 9, true}, {"2024-02-10", 1, 0, false}}, "-1.0|5.0", {"5.0|5"}},
             // The cost as computed, to the four decimals of money, not the cent.
             {"E6", 7, 6, {{"2024-02-01", 1, 7, true}, {"2024-02-10", 1, 0, false}}, "7.0|6.125", {"6.125|6.125"}},
+            // A receipt averages at its quantity times its unit cost as stored,
+            // whatever its line total was rounded to (a stock take's, to the cent).
+            {"E7", 1, 6, {{"2024-02-01", 1, 6.125, true, 6.13}}, "2.0|6.0625", {}},
     };
     for (const Case &c : cases) {
         addItem("00", "000", c.code,
@@ -138,7 +144,7 @@ TEST_F(StockRecalcTest, ReplayCasesOneItemEach)
                 db->execute("INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Date, QtyReceived, Cost, "
                             "TotalCost, Period) VALUES ('00', '000', ?, ?, ?, ?, ?, 2)",
                             {QString::fromLatin1(c.code), QString::fromLatin1(m.date), m.qty, m.cost,
-                             Currency::fromDouble(m.qty * m.cost)});
+                             Currency::fromDouble(m.total.value_or(m.qty * m.cost))});
             else
                 db->execute("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Date, QtyIssued, UnitCost, "
                             "Cost, Period) VALUES ('00', '000', ?, ?, ?, 1, 1, 2)",
