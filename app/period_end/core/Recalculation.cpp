@@ -485,7 +485,7 @@ void RecalcStockAverageCost(Database &db, const QString &company, const RecalcRa
             items.push_back({st.readInt64(0), st.readText(1), st.readText(2), st.readDouble(3), st.readDouble(4)});
     }
     progress.setRange(0, 100);
-    Statement receipts(db, lit("SELECT Date, coalesce(QtyReceived, 0), coalesce(Cost, 0), TotalCost FROM Receipts WHERE "
+    Statement receipts(db, lit("SELECT Date, coalesce(QtyReceived, 0), coalesce(Cost, 0) FROM Receipts WHERE "
                                "CompanyCode = ? AND BranchCode = ? AND StockCode = ? AND Period BETWEEN 1 AND 12 "
                                "ORDER BY Date, ID"));
     Statement issues(db, lit("SELECT ID, Date, coalesce(QtyIssued, 0), Period FROM Issues WHERE CompanyCode = ? AND "
@@ -500,7 +500,6 @@ void RecalcStockAverageCost(Database &db, const QString &company, const RecalcRa
             bool receipt;
             std::int64_t id;
             double qty, cost;
-            Currency total;
             int period;
         };
         std::vector<Move> moves;
@@ -513,13 +512,12 @@ void RecalcStockAverageCost(Database &db, const QString &company, const RecalcRa
         receipts.bindAll(key);
         while (receipts.step())
             moves.push_back({receipts.value(0).isNull() ? vb::Date() : receipts.value(0).toDate(), true, 0,
-                             receipts.readDouble(1), receipts.readDouble(2),
-                             receipts.value(3).isNull() ? Currency() : receipts.value(3).toCurrency(), 0});
+                             receipts.readDouble(1), receipts.readDouble(2), 0});
         issues.reset();
         issues.bindAll(key);
         while (issues.step())
             moves.push_back({issues.value(1).isNull() ? vb::Date() : issues.value(1).toDate(), false,
-                             issues.readInt64(0), issues.readDouble(2), 0, Currency(), int(issues.readInt64(3))});
+                             issues.readInt64(0), issues.readDouble(2), 0, int(issues.readInt64(3))});
         // By date, receipts before issues of the same date, each list in its own order.
         std::stable_sort(moves.begin(), moves.end(), [](const Move &a, const Move &b) {
             if (a.date != b.date) return a.date < b.date;
@@ -529,12 +527,17 @@ void RecalcStockAverageCost(Database &db, const QString &company, const RecalcRa
         double a = item.cost;
         for (const Move &mv : moves) {
             if (mv.receipt) {
-                a = weightedAverageCost(q, a, mv.qty, mv.cost, mv.total);
+                // The receipt weighs in at its quantity times its unit cost as
+                // stored, whatever its line total was rounded to.
+                a = weightedAverageCost(q, a, mv.qty, mv.cost, mv.qty * mv.cost);
                 q += mv.qty;
             } else {
                 if (mv.period >= range.first && mv.period <= range.last) {
+                    // The product as it comes, to the four decimals of money
+                    // (not the cent), as the sales postings write it.
                     costIssue.reset();
-                    costIssue.bindAll({Variant(a), Variant(roundedToCent(mv.qty * a)), Variant(mv.id), Variant(company)});
+                    costIssue.bindAll(
+                            {Variant(a), Variant(Currency::fromDouble(mv.qty * a)), Variant(mv.id), Variant(company)});
                     costIssue.execute();
                 }
                 q -= mv.qty;
@@ -610,7 +613,12 @@ std::optional<MsgRequest> RunModuleRecalculation(Database &db, CalendarService &
         progress.setStep(lit("Updating Stock to Receipts"));
         RecalcStockReceiptPeriods(db, company, every, progress);
         progress.setStep(lit("Updating Stock costs into Issues"));
-        if (!o.dontUpdateIssueCosts) RecalcStockAverageCost(db, company, every, progress);
+        if (!o.dontUpdateIssueCosts) {
+            RecalcRange replay = every;
+            replay.first = o.replayFirst.value_or(every.first);
+            replay.last = o.replayLast.value_or(every.last);
+            RecalcStockAverageCost(db, company, replay, progress);
+        }
         break;
     }
     progress.setStep(lit("Done..."));

@@ -116,6 +116,11 @@ struct ModuleRecalcOptions {
     RecalcModule module = RecalcModule::GeneralLedger;
     RecalcRange range;
     bool dontUpdateIssueCosts = true; // stock: leave the replay out
+    // The periods whose issues the stock replay costs again: the period boxes'
+    // numbers rounded to whole numbers, where the period totals take them down
+    // (a box of 1.5 re-costs from period 2). None: the range's own periods.
+    std::optional<int> replayFirst;
+    std::optional<int> replayLast;
 };
 
 // Runs the module's steps in order, the step texts to the sink; returns the

@@ -6,6 +6,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/WaitCursor.h"
 #include "ui/msg.h"
+#include "value/rounding.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,18 +45,35 @@ ModuleTexts textsOf(RecalcModule m)
     return {"", "", "", "", 6};
 }
 
+// The number a period box holds; none when it holds no number.
+std::optional<double> recalcPeriodValue(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || std::isnan(v)) return std::nullopt;
+    return v;
+}
+
 // A period text as a whole number; none when it is not one. The period check
 // compares the number as typed: a value past 12 (12.5 included) stays past it
 // and one below 0 stays below, so it is refused as typed, and a huge value is
 // never converted to a number out of range.
 std::optional<int> periodOf(const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || std::isnan(v)) return std::nullopt;
-    if (v > 12) return 13;
-    if (v < -1) return -1;
-    return int(std::floor(v));
+    const std::optional<double> v = recalcPeriodValue(text);
+    if (!v) return std::nullopt;
+    if (*v > 12) return 13;
+    if (*v < -1) return -1;
+    return int(std::floor(*v));
+}
+
+// The same text rounded to the nearest whole number (half to even), as the
+// stock replay takes its periods; only read once the range check has passed.
+std::optional<int> recalcRoundedPeriod(const QString &text)
+{
+    const std::optional<double> v = recalcPeriodValue(text);
+    if (!v || *v > 12 || *v < -1) return periodOf(text);
+    return vb::CInt(*v);
 }
 
 } // namespace
@@ -176,6 +194,8 @@ void RecalculateModules::Proceed_Click()
     o.range.last = periodOf(m_endPeriod->text()).value_or(-1);
     o.range.firstCode = m_beginLedger->text();
     o.range.lastCode = m_endLedger->text();
+    o.replayFirst = recalcRoundedPeriod(m_beginPeriod->text());
+    o.replayLast = recalcRoundedPeriod(m_endPeriod->text());
     o.dontUpdateIssueCosts = m_dontUpdateIssueCosts->isChecked();
     if (auto refusal = periodRangeRefusal(o.range.first, o.range.last)) {
         Msg::show(*refusal);

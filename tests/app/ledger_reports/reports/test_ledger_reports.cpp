@@ -8,11 +8,15 @@
 #include "ledger_reports/core/LedgerReportStaging.h"
 #include "ledger_reports/reports/LedgerReports.h"
 
+#include "errors/error_log.h"
 #include "ledger/core/GLReportCriteria.h"
 #include "printing/reports/gl_reports.h"
 #include "report/report_document.h"
 #include "report/report_preview.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 using namespace ledger_reports;
@@ -256,6 +260,9 @@ TEST_F(LedgerReportsTest, RefusedPrinterAndBlankCodePrintNothing)
         answerPrinterForm("btnCancel");
         EXPECT_FALSE(PrintDebtorsAgeAnalysis(db, criteria(ReportMode::Customers, 3)));
         EXPECT_TRUE(msg.done());
+        // The run's work table stays built, as at the period asked for.
+        EXPECT_EQ(rows(QStringLiteral("SELECT Code, AgeCurr, Age60Days FROM rpt.DrsAgeAnalysis")),
+                  QStringList{QStringLiteral("A1|250|1000")});
     }
     {
         ScriptedMsg msg(gtestMsgFailure());
@@ -266,6 +273,32 @@ TEST_F(LedgerReportsTest, RefusedPrinterAndBlankCodePrintNothing)
         EXPECT_TRUE(msg.done());
     }
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// A run-time error of an age analysis (here its layout missing) goes to the
+// error handler under the analysis's own location text; the run leaves, the
+// pointer restored, no preview, the work table it built before kept.
+TEST_F(LedgerReportsTest, AnAgeAnalysisErrorIsReportedUnderItsOwnLocation)
+{
+    QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    for (const ReportMode mode : {ReportMode::Customers, ReportMode::Suppliers}) {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+        const ReportCriteria c = criteria(mode, 3);
+        EXPECT_FALSE(mode == ReportMode::Customers ? PrintDebtorsAgeAnalysis(db, c) : PrintCreditorsAgeAnalysis(db, c));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    ErrorLog::close();
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM rpt.CrsAgeAnalysis")), QStringList{QStringLiteral("S1")});
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - Debtors Age Analysis - Date")), 1) << logged.toStdString();
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - Creditors Age Analysis - Date")), 1) << logged.toStdString();
 }
 
 // The trust accounts' age analyses build their tables for the trial

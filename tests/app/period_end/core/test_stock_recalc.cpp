@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace {
 
 const vb::Date kPeriod3(2024, 3, 15);
@@ -93,6 +95,76 @@ TEST_F(StockRecalcTest, ReplayFromTheOpeningValues)
     EXPECT_EQ(rows("SELECT BranchCode, UnitCost, Cost FROM Issues ORDER BY ID"),
               (std::vector<std::string>{"000|1.0|1", "000|1.0|1", "001|3.0|3"}));
     EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '000'"), "16.0");
+}
+
+// One item per case, each replayed from its own opening values: an item
+// without movements keeps its opening values; an issue into negative stock is
+// costed at the average before it and the receipt after it sets the average to
+// its own cost; a receipt that takes the stock to exactly nil, or one of no
+// quantity into nil stock, leaves the average as it was (an average, not a
+// total of the two lines, that the issues after it are costed at); an issue's
+// cost is its quantity times the average, unrounded but for money's four
+// decimals; a receipt weighs in at its quantity times its unit cost.
+TEST_F(StockRecalcTest, ReplayCasesOneItemEach)
+{
+    struct Move {
+        const char *date;
+        double qty;  // receipts positive or negative, issues as issued
+        double cost; // receipts only
+        bool receipt;
+        std::optional<double> total = std::nullopt; // a receipt's TotalCost: qty x cost unless given
+    };
+    struct Case {
+        const char *code;
+        double openingQty, openingCost;
+        std::vector<Move> moves;
+        std::string item;                // QtyInStock|AvgCost
+        std::vector<std::string> issues; // UnitCost|Cost, in date order
+    };
+    const std::vector<Case> cases = {
+            {"E1", 7, 3.25, {}, "7.0|3.25", {}},
+            {"E2", 0, 0, {{"2024-02-01", 5, 0, false}, {"2024-03-01", 10, 8, true}}, "5.0|8.0", {"0.0|0"}},
+            {"E3", 10, 5, {{"2024-02-01", 10, 7, true}, {"2024-02-10", 4, 0, false}}, "16.0|6.0", {"6.0|24"}},
+            {"E4", 10, 5, {{"2024-02-01", -10, 6, true}, {"2024-02-10", 2, 0, false}}, "-2.0|5.0", {"5.0|10"}},
+            {"E5", 0, 5, {{"2024-02-01", 0, 9, true}, {"2024-02-10", 1, 0, false}}, "-1.0|5.0", {"5.0|5"}},
+            // The cost as computed, to the four decimals of money, not the cent.
+            {"E6", 7, 6, {{"2024-02-01", 1, 7, true}, {"2024-02-10", 1, 0, false}}, "7.0|6.125", {"6.125|6.125"}},
+            // A receipt averages at its quantity times its unit cost as stored,
+            // whatever its line total was rounded to (a stock take's, to the cent).
+            {"E7", 1, 6, {{"2024-02-01", 1, 6.125, true, 6.13}}, "2.0|6.0625", {}},
+    };
+    for (const Case &c : cases) {
+        addItem("00", "000", c.code,
+                {{"OpeningBalance", c.openingQty},
+                 {"OpeningCost", c.openingCost},
+                 {"QtyInStock", 99.0},
+                 {"AvgCost", 1.0}});
+        for (const Move &m : c.moves) {
+            if (m.receipt)
+                db->execute("INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Date, QtyReceived, Cost, "
+                            "TotalCost, Period) VALUES ('00', '000', ?, ?, ?, ?, ?, 2)",
+                            {QString::fromLatin1(c.code), QString::fromLatin1(m.date), m.qty, m.cost,
+                             Currency::fromDouble(m.total.value_or(m.qty * m.cost))});
+            else
+                db->execute("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Date, QtyIssued, UnitCost, "
+                            "Cost, Period) VALUES ('00', '000', ?, ?, ?, 1, 1, 2)",
+                            {QString::fromLatin1(c.code), QString::fromLatin1(m.date), m.qty});
+        }
+    }
+    const std::vector<std::string> untouched = rows("SELECT * FROM StockMast ORDER BY ID");
+    RecalcRange none = everyBranch();
+    none.firstCode = QStringLiteral("X");
+    none.lastCode = QStringLiteral("Y");
+    RecalcStockAverageCost(*db, "00", none, nullProgress());
+    EXPECT_EQ(rows("SELECT * FROM StockMast ORDER BY ID"), untouched);
+
+    RecalcStockAverageCost(*db, "00", everyBranch(), nullProgress());
+    for (const Case &c : cases) {
+        const Binds code{QString::fromLatin1(c.code)};
+        EXPECT_EQ(one("SELECT QtyInStock || '|' || AvgCost FROM StockMast WHERE Code = ?", code), c.item) << c.code;
+        EXPECT_EQ(rows("SELECT UnitCost || '|' || Cost FROM Issues WHERE StockCode = ? ORDER BY Date", code), c.issues)
+                << c.code;
+    }
 }
 
 // Another clerk's sale of the item, committed on a second connection the
