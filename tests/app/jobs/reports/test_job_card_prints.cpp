@@ -17,6 +17,7 @@
 #include "ui/testing/close_forms.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -125,8 +126,10 @@ TEST_F(JobCardPrintsTest, ACardWithoutAUnitPrintsTheCardAlone)
 TEST_F(JobCardPrintsTest, ACardWithUnitsPrintsTheCardThenItsUnits)
 {
     exec("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, [Desc], SerialNo, Location) VALUES "
-         "('00', '000', 'PUMP', 'Water pump', 'SN-7', 'Plant room'), ('00', '000', 'FAN', 'Ceiling fan', 'SN-8', 'Hall')");
-    exec("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', '000', 'SN-7', '12'), "
+         "('00', '000', 'PUMP', 'Water pump', 'SN-7', 'Plant room'), ('00', '000', 'FAN', 'Ceiling fan', 'SN-8', "
+         "'Hall')");
+    exec("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', '000', 'SN-7', "
+         "'12'), "
          "('00', '000', 'SN-8', '99')");
     ASSERT_TRUE(PrintJobCard(db, QStringLiteral("00"), QStringLiteral("12"), QString(), folder));
     const QString card = pdfText(pdf("JobCard"));
@@ -183,13 +186,15 @@ TEST_F(JobCardPrintsTest, TheOrderListShowsTheCardsOrderLinesWithTheirSuppliers)
 
 TEST_F(JobCardPrintsTest, PrintJobCardFromTheWindowAsksToSaveAndStopsWhenTheSaveIsRefused)
 {
-    exec("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', '000', 'SN-7', '12')");
+    exec("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', '000', 'SN-7', "
+         "'12')");
     ASSERT_TRUE(LoadJobCard(db, QStringLiteral("12")));
     JobCard *card = JobCard::openForm();
     // No: the stored card, then its units, each after its own printer choice.
     {
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect({QStringLiteral("Save Changes"), vbNo, QStringLiteral("Do you want to save any changes before printing?")});
+        msg.expect({QStringLiteral("Save Changes"), vbNo,
+                    QStringLiteral("Do you want to save any changes before printing?")});
         card->PrintB_Click();
         EXPECT_TRUE(msg.done());
     }
@@ -219,6 +224,39 @@ TEST_F(JobCardPrintsTest, PrintJobCardFromTheWindowAsksToSaveAndStopsWhenTheSave
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(printerForms, 3);
     EXPECT_EQ(previews().size(), 2);
+}
+
+// Yes to the save question: the card is saved with its changes and the card
+// Print was pressed on is printed, also when completing it moved the window on
+// to its next service card.
+TEST_F(JobCardPrintsTest, PrintJobCardAfterASavePrintsTheCardItWasPressedOn)
+{
+    exec("UPDATE JobCards SET Details1 = 'SN1' WHERE JobCardNo = '12'");
+    exec("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, ServiceInterval, "
+         "ScheduledServiceDate) VALUES ('00', '000', 'UNIT1', 'SN1', 6, '2024-01-15')");
+    ASSERT_TRUE(LoadJobCard(db, QStringLiteral("12")));
+    JobCard *card = JobCard::openForm();
+    card->findChild<QLineEdit *>(QStringLiteral("Technician"))->setText(QStringLiteral("Max"));
+    card->findChild<QCheckBox *>(QStringLiteral("Complete"))->click();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("Save Changes"), vbYes})
+            .expect({QStringLiteral("Schedule Another Appointment?"), vbYes})
+            .expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("21"))
+            .expect({QStringLiteral("Confirm Or Change Appointment"), vbOK});
+    card->PrintB_Click();
+    EXPECT_TRUE(msg.done());
+    ASSERT_EQ(JobCard::openForm(), card);
+    EXPECT_EQ(card->findChild<QLineEdit *>(QStringLiteral("JobCardNumber"))->text(), QStringLiteral("21"));
+
+    // The finished card with the technician just saved, then its unit.
+    ASSERT_EQ(previews().size(), 2);
+    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("Job Card"));
+    const QStringList printed = previews()[0]->document()->pageTexts(0);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Max"))) << printed.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("12")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("21")));
+    EXPECT_EQ(previews()[1]->windowTitle(), QStringLiteral("Job Card Serial Numbers"));
+    EXPECT_EQ(printerForms, 2);
 }
 
 TEST_F(JobCardPrintsTest, PrintCostingFromTheWindowPrintsTheStoredCardWithoutAQuestion)
