@@ -18,7 +18,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -334,4 +337,48 @@ TEST_F(CaptureTest, AnAmountStoredInTheLastRowWithoutEnterAddsNoRow)
     EXPECT_EQ(g->cellText(2, 3), QStringLiteral("CL1"));
     f->btnExit_Click();
     EXPECT_TRUE(msg.done());
+}
+
+// What the clerk sees on a document line: the buttons, the grid's seven
+// headings under a heading row 700 twips high, the three totals with their
+// labels; the date button beside the hidden date box, the entry's fields
+// hidden; the line's codes in fixed columns, the cursor in Contract Number.
+TEST_F(CaptureTest, ADocumentLineShowsTheGridHeadingsTotalsAndButtons)
+{
+    auto fake = std::make_shared<Fake>();
+    JobCostLedgerCapture *f = openLine(fake);
+    CostLedgerAllocationGrid *g = f->grid();
+    const QStringList headings = {QStringLiteral("Item"),
+                                  QStringLiteral("Branch Code"),
+                                  QStringLiteral("General Ledger Code"),
+                                  QStringLiteral("Cost Ledger Code"),
+                                  QStringLiteral("Contract Number"),
+                                  QStringLiteral("Cost Ledger Sub A/C"),
+                                  QStringLiteral("Amount")};
+    ASSERT_EQ(g->columnCount(), headings.size());
+    for (int c = 0; c < g->columnCount(); ++c) EXPECT_EQ(g->horizontalHeaderItem(c)->text(), headings[c]) << c;
+    EXPECT_GE(g->horizontalHeader()->height(), twipsToPixels(700));
+    EXPECT_EQ(f->height(), twipsToPixels(5040));
+
+    const auto label = [f](const char *name) { return f->findChild<QLabel *>(QLatin1String(name))->text(); };
+    EXPECT_EQ(label("Label1_0"), QStringLiteral("Total Allocated To Cost Ledger"));
+    EXPECT_EQ(label("Label1_1"), QStringLiteral("Total To Allocate"));
+    EXPECT_EQ(label("Label1_2"), QStringLiteral("Balance"));
+    const auto button = [f](const char *name) { return f->findChild<QPushButton *>(QLatin1String(name)); };
+    EXPECT_EQ(button("btnExit")->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(button("btnAccept")->text(), QStringLiteral("&Accept"));
+    EXPECT_EQ(button("btnDate")->toolTip(), QStringLiteral("Select Item"));
+    EXPECT_FALSE(button("btnDate")->isHidden());
+    EXPECT_TRUE(f->findChild<QLabel *>(QStringLiteral("Label2_0"))->isHidden());
+    EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("txtRef"))->isHidden());
+    EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("txtDesc"))->isHidden());
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("txtDate"))->toolTip(),
+              QStringLiteral("Double click here to select a date from the calendar"));
+
+    EXPECT_EQ(g->fixedColumns(), 4);
+    for (int c = 0; c < 4; ++c) EXPECT_FALSE(g->item(0, c)->flags() & Qt::ItemIsEditable) << c;
+    for (int c = 4; c < 7; ++c) EXPECT_TRUE(g->item(0, c)->flags() & Qt::ItemIsEditable) << c;
+    EXPECT_EQ(g->currentRow(), 0);
+    EXPECT_EQ(g->currentColumn(), CostLedgerAllocationGrid::kContractColumn);
+    f->btnExit_Click();
 }
