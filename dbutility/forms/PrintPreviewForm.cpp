@@ -48,8 +48,8 @@ PrintPreviewForm::PrintPreviewForm(QWidget *parent)
 
 PrintPreviewForm *PrintPreviewForm::instance() { return thePreview().data(); }
 
-PrintPreviewForm &PrintPreviewForm::showStructure(const QString &caption, const QList<QStringList> &rows,
-                                                  int gridWidth, int gridHeight)
+PrintPreviewForm &PrintPreviewForm::showStructure(const QString &caption, const QList<QStringList> &rows, int gridWidth,
+                                                  int gridHeight)
 {
     if (!thePreview()) thePreview() = new PrintPreviewForm;
     thePreview()->layOut(caption, rows, gridWidth, gridHeight);
@@ -65,26 +65,40 @@ void PrintPreviewForm::layOut(const QString &caption, const QList<QStringList> &
         delete r.rule;
     }
     m_rows.clear();
-    resize(twipsToPixels(gridWidth + 200), twipsToPixels(gridHeight + 300));
-    m_title->setText(caption);
-    m_title->resize(qMax(0, width() - twipsToPixels(100)), m_title->height());
+    // A column is as wide as laid out (1332 twips), or as its widest text
+    // where that needs more (a long field name), so every name prints whole.
+    int widths[3];
+    for (int c = 0; c < 3; ++c) widths[c] = twipsToPixels(kLabelWidth);
     for (int i = 0; i < rows.size(); ++i) {
         Row r{};
         for (int c = 0; c < 3; ++c) {
             static const char *const names[] = {"lblCol0", "lblCol1", "lblCol2"};
             auto *l = new QLabel(rows.at(i).value(c), this);
             l->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(names[c])).arg(i));
-            placeTwips(l, c * kLabelWidth, (i + 1) * kLabelHeight, kLabelWidth, kLabelHeight);
-            l->show();
+            widths[c] = qMax(widths[c], l->sizeHint().width());
             r.cells[c] = l;
         }
         r.rule = new QFrame(this);
         r.rule->setObjectName(QStringLiteral("Line1_%1").arg(i));
         r.rule->setFrameShape(QFrame::HLine);
         r.rule->setFrameShadow(QFrame::Plain);
-        r.rule->show();
         m_rows << r;
     }
+    // Each label stands at the widths of the labels before it in its row.
+    for (int i = 0; i < m_rows.size(); ++i) {
+        int left = 0;
+        for (int c = 0; c < 3; ++c) {
+            QLabel *l = m_rows.at(i).cells[c];
+            l->setGeometry(left, twipsToPixels((i + 1) * kLabelHeight), widths[c], twipsToPixels(kLabelHeight));
+            l->show();
+            left += widths[c];
+        }
+        m_rows.at(i).rule->show();
+    }
+    // The editor grid's size, and never narrower than the three columns.
+    resize(qMax(twipsToPixels(gridWidth + 200), widths[0] + widths[1] + widths[2]), twipsToPixels(gridHeight + 300));
+    m_title->setText(caption);
+    m_title->resize(qMax(0, width() - twipsToPixels(100)), m_title->height());
     placeRules();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // "Table Structure Print Preview": the field list of a table laid out as a
 // page (the table's name, then one line per grid row with a rule to its right,
-// 252 twips apart) on the window colour; a right click offers "Print", which
+// 252 twips apart, each column 1332 twips wide or as wide as its longest text)
+// on the window colour; a right click offers "Print", which
 // prints what the window shows on the current printer at once. At most one
 // exists; each layout starts from an emptied window.
 

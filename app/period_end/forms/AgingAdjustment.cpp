@@ -67,7 +67,9 @@ AgingAdjustment::AgingAdjustment(std::shared_ptr<Database> db, QWidget *parent)
     label(this, QStringLiteral("NameLabel"), QStringLiteral("Name"), 2200, 140, 500);
     m_name = label(this, QStringLiteral("AccountName"), QString(), 2720, 140, 5500);
 
-    const double colLeft = 1500, colWidth = 1100;
+    // Each column holds a figure of a clerk's width, a payment of 9,999,999.99
+    // shown "-9999999.99", whole in its label and in its box.
+    const double colLeft = 1500, colWidth = 1300;
     auto frame = [&](const char *name, const char *title, double top, const char *row1, const char *row2,
                      QLabel **total, std::array<QLabel *, 5> &labels, const char *labelPrefix, QLineEdit **edTotal,
                      std::array<QLineEdit *, 5> &boxes, const char *boxPrefix, const char *totalLabel,
@@ -218,10 +220,10 @@ void AgingAdjustment::ButtonAccept_Click()
     // A write the database refuses names the error's description; the window
     // stays open with the clerk's figures.
     auto unableToUpdate = [](const QString &description) {
-        Msg::show(QStringLiteral("Unable To Update Aging"),
-                  QStringLiteral("Unable to update aging!\n\n%1\n\nRectify this problem and try again!")
-                          .arg(description),
-                  MsgIcon::Exclamation, MsgButtons::OK);
+        Msg::show(
+                QStringLiteral("Unable To Update Aging"),
+                QStringLiteral("Unable to update aging!\n\n%1\n\nRectify this problem and try again!").arg(description),
+                MsgIcon::Exclamation, MsgButtons::OK);
     };
     std::optional<MsgRequest> refusal;
     try {

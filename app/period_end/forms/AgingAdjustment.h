@@ -21,7 +21,7 @@ class AgingAdjustment : public MdiChild {
     Q_OBJECT
 
 public:
-    static constexpr int kWidthTwips = 9000;
+    static constexpr int kWidthTwips = 9720;
     static constexpr int kHeightTwips = 4200;
 
     explicit AgingAdjustment(std::shared_ptr<Database> db, QWidget *parent = nullptr);

@@ -163,6 +163,41 @@ TEST_F(UtilityWindowsTest, ThePrintPreviewLaysOutOneLinePerGridRow)
     }
 }
 
+// A field name longer than the laid-out 1332 twips (the company's own tables
+// have many: "DeliveryAddressLine3") shows whole: its column widens to the
+// widest text, the next columns stand at the widths of the labels before them
+// as laid out, each rule still runs from the third column to the window's
+// edge, and the window is at least wide enough for the three columns.
+TEST_F(UtilityWindowsTest, ThePrintPreviewShowsLongFieldNamesWhole)
+{
+    const QList<QStringList> rows{
+            {QStringLiteral("Column"), QStringLiteral("Type"), QStringLiteral("Size")},
+            {QStringLiteral("ID"), QStringLiteral("Long"), QStringLiteral("4")},
+            {QStringLiteral("DeliveryAddressLine3"), QStringLiteral("Text"), QStringLiteral("50")},
+            {QStringLiteral("LastPaymentAmountIncludingTax"), QStringLiteral("Currency"), QStringLiteral("8")}};
+    PrintPreviewForm &p = PrintPreviewForm::showStructure(QStringLiteral("Debtors"), rows, 3000, 2000);
+    ASSERT_EQ(p.rowCount(), 4);
+    for (int i = 0; i < p.rowCount(); ++i) {
+        SCOPED_TRACE(i);
+        for (int c = 0; c < 3; ++c) {
+            const QLabel *l = p.cell(i, c);
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin())
+                    << l->text().toStdString();
+            EXPECT_GE(l->width(), twipsToPixels(1332));
+            EXPECT_EQ(l->width(), p.cell(0, c)->width());
+        }
+        EXPECT_EQ(p.cell(i, 0)->x(), 0);
+        EXPECT_EQ(p.cell(i, 1)->x(), p.cell(i, 0)->width());
+        EXPECT_EQ(p.cell(i, 2)->x(), p.cell(i, 0)->width() + p.cell(i, 1)->width());
+        EXPECT_EQ(p.rule(i)->x(), p.cell(i, 2)->x() + p.cell(i, 2)->width());
+        EXPECT_EQ(p.rule(i)->x() + p.rule(i)->width(), p.width());
+    }
+    EXPECT_GT(p.cell(0, 0)->width(), twipsToPixels(1332));
+    EXPECT_EQ(p.cell(0, 1)->width(), twipsToPixels(1332));
+    EXPECT_GE(p.width(), p.cell(0, 2)->x() + p.cell(0, 2)->width());
+    EXPECT_EQ(p.findChild<QLabel *>(QStringLiteral("Label1"))->width(), p.width() - twipsToPixels(100));
+}
+
 // The table view's grid takes the window's width less 200 twips and grows and
 // shrinks with its height; the row count stays directly under the grid.
 TEST_F(UtilityWindowsTest, TheTableViewsGridFollowsTheWindowWithTheCountBelowIt)
