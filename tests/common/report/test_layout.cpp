@@ -1,16 +1,22 @@
-// The layout format: every layout in Reports/ parses; faults name the file and
-// the line; layouts are found without regard to case, folder or extension, and
-// a family name opens its file with the family's flags.
+// The layout format: every layout in Reports/ parses and prints its fixed texts
+// whole; faults name the file and the line; layouts are found without regard to
+// case, folder or extension, and a family name opens its file with the family's
+// flags.
 
 #include "tav_test.h"
 
 #include "report/layout.h"
 #include "report/report_job.h"
+#include "report/report_text.h"
 
 #include "base/tav_error.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <cmath>
 
 using LayoutTest = TavTest;
 
@@ -37,6 +43,48 @@ TEST_F(LayoutTest, EveryLayoutInReportsParses)
             ADD_FAILURE() << e.description().toStdString();
         }
     }
+}
+
+// The fixed texts of every layout (headings, labels, captions) print whole: the
+// painter cuts a text wider than its item with an ellipsis, measuring it in the
+// item's font on the device it draws on, so each text is measured that way at
+// the resolutions the preview, the PDF and the printer draw at. Wrapped texts
+// are left out (they wrap, never cut).
+TEST_F(LayoutTest, EveryFixedTextFitsItsItem)
+{
+    const QDir dir(sourceDir() + QStringLiteral("/Reports"));
+    const QStringList files = dir.entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    // The preview at each of its zooms on a 96 dpi screen, the PDF and print spool
+    // files, the reference measure the pages are laid out with.
+    const double resolutions[] = {48, 72, 96, 120, 144, 192, 600, 1200};
+    int checked = 0;
+    for (const QString &f : files) {
+        const ReportLayout layout = loadLayoutFile(dir.filePath(f));
+        std::vector<const ReportBand *> bands{&layout.noDataBand};
+        for (const ReportBand &b : layout.main.bands) bands.push_back(&b);
+        for (const auto &sub : layout.subreports)
+            for (const ReportBand &b : sub.second.bands) bands.push_back(&b);
+        for (const ReportBand *band : bands)
+            for (const ReportItem &it : band->items) {
+                if (it.kind != ItemKind::Text || it.wrap || it.text.isEmpty()) continue;
+                ++checked;
+                const QFont font = reportFont(layout, it);
+                for (const double dpi : resolutions) {
+                    QImage device(QSize(4, 4), QImage::Format_RGB32);
+                    device.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+                    device.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+                    const double needed = QFontMetricsF(font, &device).horizontalAdvance(it.text) * 25.4 / dpi;
+                    if (needed > it.w) {
+                        ADD_FAILURE() << f.toStdString() << ":" << it.line << " \"" << it.text.toStdString()
+                                      << "\" needs " << needed << " mm, its item is " << it.w << " mm wide (at " << dpi
+                                      << " dpi)";
+                        break;
+                    }
+                }
+            }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST_F(LayoutTest, ParsesBandsItemsGroupsAndSubreports)
