@@ -539,10 +539,13 @@ bool Planner::build(Plan &plan)
         plan.period = p.period;
         periodTaken = true;
     }
-    if (m_kind.creditNote) setStep(QStringLiteral(" "));
-    // Before the transaction the posting opens its files; inside it the
-    // number's step stands until the lines name theirs.
-    if (m_mode == Mode::Check) openFiles();
+    // Before the transaction the posting opens its files (a credit note holds
+    // a blank until then); inside it the number's step stands until the lines
+    // name theirs.
+    if (m_mode == Mode::Check) {
+        if (m_kind.creditNote) setStep(QStringLiteral(" "));
+        openFiles();
+    }
 
     // An invoice needs a general ledger.
     if (!m_kind.creditNote &&

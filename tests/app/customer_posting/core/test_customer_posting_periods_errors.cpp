@@ -209,6 +209,29 @@ TEST_F(PostingTest, AFullDiskIs3026AtItsStepAndLeavesTheBooksWhole)
     expectBooks();
 }
 
+// Inside the transaction the customer and its currency are looked up after
+// the number is taken: an error met there names the number's step, for the
+// credit note as for the invoice (not the blank the credit note holds between
+// its period and the opening of its files).
+TEST_F(PostingTest, AnErrorInTheLookUpsAfterTheNumberNamesTheNumbersStep)
+{
+    exec("ALTER TABLE Debtors RENAME TO Gone");
+    for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+        const bool creditNote = kind == DocumentKind::CustomerCreditNote;
+        SCOPED_TRACE(creditNote ? "credit note" : "invoice");
+        const QString before = dumpAll(*db);
+        const PostResult r = post(dated(kind, period3Date()));
+        EXPECT_FALSE(r.posted());
+        ASSERT_TRUE(r.error);
+        ASSERT_EQ(r.refusal.size(), 1u);
+        EXPECT_EQ(r.refusal.front().text, (creditNote ? QStringLiteral("Updating last credit note number used  ")
+                                                      : QStringLiteral("Updating last invoice number used  ")) +
+                                                  errorDescription(r.error->number));
+        EXPECT_EQ(dumpAll(*db), before);
+    }
+    exec("ALTER TABLE Gone RENAME TO Debtors");
+}
+
 TEST_F(PostingTest, ALockHeldPastTheTimeoutIs3260AtTheNumbersStep)
 {
     auto other = openCompany(tempDir());
