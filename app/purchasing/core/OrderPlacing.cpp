@@ -56,16 +56,19 @@ PlacingResult placeOrder(const std::shared_ptr<Database> &db, const PlacingReque
             read.reset();
             read.bindAll({company, Variant(static_cast<long long>(line))});
             if (!read.step() || read.value(2).toBool()) continue; // gone, or received: left as it is
-            lines.push_back({line, dateOf(read.value(0)).value_or(*expected), dateOf(read.value(1)).value_or(*ordered)});
+            lines.push_back(
+                    {line, dateOf(read.value(0)).value_or(*expected), dateOf(read.value(1)).value_or(*ordered)});
         }
         // Every line received (or gone): there is nothing to place on order.
         if (lines.empty()) return {PurchasingMessages::noItemsOnOrder()};
         const CompanySettings settings(db, r.company);
-        std::map<vb::Date, int> periods;
+        // Each line asks for both its periods, so a refused date has its
+        // message once for every line that carries it (expected date first).
+        std::map<vb::Date, PeriodLookup> periods;
         const auto lookUp = [&](const vb::Date &d) {
-            if (periods.count(d)) return;
-            const PeriodLookup p = stockPostingPeriod(*db, settings, d);
-            periods[d] = p.period;
+            auto it = periods.find(d);
+            if (it == periods.end()) it = periods.emplace(d, stockPostingPeriod(*db, settings, d)).first;
+            const PeriodLookup &p = it->second;
             if (p.refused() && p.refusal) out.periodRefusals.push_back(*p.refusal);
         };
         for (const LineDates &l : lines) {
@@ -84,12 +87,13 @@ PlacingResult placeOrder(const std::shared_ptr<Database> &db, const PlacingReque
             const Variant id(static_cast<long long>(l.line));
             // Received inside the transaction: a line another clerk received since is left alone.
             placed += db->execute(
-                    QStringLiteral("UPDATE PurchaseOrders SET ExpectedDt = ?, OrderDate = ?, OrderNo = ?, Supplier = ?, "
-                                   "SupplierBranchCode = ?, JobOrBatchNo = CASE WHEN ? = '' THEN JobOrBatchNo ELSE ? "
-                                   "END, DeliveryPeriod = ?, OrderPlaced = 1, OrderPeriod = ?, Received = 0, "
-                                   "BalOwing = QtyToOrder WHERE CompanyCode = ? AND rowid = ? AND Received = 0"),
+                    QStringLiteral(
+                            "UPDATE PurchaseOrders SET ExpectedDt = ?, OrderDate = ?, OrderNo = ?, Supplier = ?, "
+                            "SupplierBranchCode = ?, JobOrBatchNo = CASE WHEN ? = '' THEN JobOrBatchNo ELSE ? "
+                            "END, DeliveryPeriod = ?, OrderPlaced = 1, OrderPeriod = ?, Received = 0, "
+                            "BalOwing = QtyToOrder WHERE CompanyCode = ? AND rowid = ? AND Received = 0"),
                     {Variant(l.expected), Variant(l.ordered), orderNo, supplier, branch, jobCard, jobCard,
-                     periods[l.expected], periods[l.ordered], company, id});
+                     periods[l.expected].period, periods[l.ordered].period, company, id});
         }
         t.commit();
         out.linesPlaced = placed;

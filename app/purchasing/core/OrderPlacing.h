@@ -1,8 +1,9 @@
 #pragma once
 // Placing an order: the header is checked (expected date, order date, order
-// number, supplier, then that there are lines), the stock period of every
-// distinct date the lines will get is looked up before any write (one message
-// per refused date; a refused date places with period 100), then one short
+// number, supplier, then that there are lines), the stock periods of both
+// dates every line will get are looked up before any write (a message for
+// every refused look-up of every line; a refused date places with period
+// 100), then one short
 // write transaction stamps every loaded line that is not received yet: its
 // own valid dates kept (the header's otherwise), order number, supplier and
 // its branch, the job card (when the order has one), both periods, placed,
@@ -32,9 +33,9 @@ struct PlacingRequest {
 };
 
 struct PlacingResult {
-    std::optional<MsgRequest> refusal;   // a header check failed: nothing written
-    std::vector<MsgRequest> periodRefusals; // one per refused date (those lines store 100)
-    std::optional<TavError> error;       // a locked line or a database error: nothing written
+    std::optional<MsgRequest> refusal;      // a header check failed: nothing written
+    std::vector<MsgRequest> periodRefusals; // per line, one per refused date (stored as 100)
+    std::optional<TavError> error;          // a locked line or a database error: nothing written
     int linesPlaced = 0;
     bool placed() const { return !refusal && !error; }
 };

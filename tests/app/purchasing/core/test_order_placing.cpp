@@ -1,5 +1,6 @@
 // Placing an order: the header checks in their order, the lines stamped in one
-// transaction, received lines left alone, one message per refused date.
+// transaction, received lines left alone, a message for every refused period look-up of
+// every line.
 
 #include "stock/movement_fixture.h"
 
@@ -103,7 +104,8 @@ TEST_F(OrderPlacingTest, EveryLoadedLineIsStampedAndPlaced)
     // The quantity on order of the item is the clerk's to keep.
     EXPECT_EQ(one("SELECT QtyOnOrder FROM StockMast WHERE Code = 'A1'"), "3.0");
     // The quantity analysis counts the placed, unreceived lines by delivery period.
-    const PivotTable t = quantityAnalysis(*db, AnalysisMode::ItemPurchaseOrders, AccountKey{"00", "000", "A1", 0}, false);
+    const PivotTable t =
+            quantityAnalysis(*db, AnalysisMode::ItemPurchaseOrders, AccountKey{"00", "000", "A1", 0}, false);
     ASSERT_EQ(t.rows.size(), 1u);
     EXPECT_DOUBLE_EQ(t.cell(0, Variant(3)).toDouble(), 10.0);
     EXPECT_DOUBLE_EQ(t.cell(0, Variant(5)).toDouble(), 4.0);
@@ -147,15 +149,24 @@ TEST_F(OrderPlacingTest, AnOrderWhoseLinesAreAllReceivedHasNothingToPlace)
     EXPECT_EQ(column("quote(OrderNo) || quote(OrderPlaced) || quote(BalOwing) || quote(Received)"), before);
 }
 
-TEST_F(OrderPlacingTest, AnOrderDateOutsideTheCalendarGivesOneMessageAndPeriod100)
+TEST_F(OrderPlacingTest, EveryLineAsksForItsOwnPeriodsAndARefusedDateStores100)
 {
+    // Lines 1 and 3 take both header dates, line 2 keeps its own expected
+    // date: every refused look-up of every line has its message, in the
+    // order of the lines (expected date first), and the lines are placed.
+    header.expectedDate = "2031-03-10";
     header.orderDate = "2031-01-15";
     const PlacingResult r = place();
     ASSERT_TRUE(r.placed());
-    EXPECT_EQ(r.periodRefusals.size(), 1u);
+    ASSERT_EQ(r.periodRefusals.size(), 5u);
+    const char *dates[] = {"3/10/2031", "1/15/2031", "1/15/2031", "3/10/2031", "1/15/2031"};
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(r.periodRefusals[i].text.startsWith(QLatin1String(dates[i]) + QLatin1String(" is outside")))
+                << i << ": " << r.periodRefusals[i].text.toStdString();
     EXPECT_EQ(column("OrderPeriod"), "100|100|100|0");
+    EXPECT_EQ(column("DeliveryPeriod"), "100|5|100|0");
     EXPECT_EQ(column("OrderPlaced"), "1|1|1|0");
-    EXPECT_EQ(column("DeliveryPeriod"), "3|5|3|0");
+    EXPECT_EQ(column("BalOwing"), "10.0|4.0|0.0|0.0");
 }
 
 TEST_F(OrderPlacingTest, ALineLockedByAnotherClerkPlacesNoLine)
