@@ -51,13 +51,6 @@ std::optional<QString> choosePath(QWidget *parent, const QString &title, bool sa
     return execFileNameDialog(&dialog);
 }
 
-// The text a box shows for a field: a single space when it is empty.
-QString shownText(const Variant &v)
-{
-    const QString text = v.isNull() ? QString() : v.toText();
-    return text.trimmed().isEmpty() ? QStringLiteral(" ") : text;
-}
-
 bool configured(const QString &path) { return !path.trimmed().isEmpty() && !path.startsWith(QLatin1String("No")); }
 
 struct PathTab {
@@ -227,7 +220,7 @@ void DataMaintenance::loadSettings()
 {
     openSettingsRows();
     for (const DataMaintenanceStore::Field &f : DataMaintenanceStore::kFields)
-        if (QLineEdit *e = box(f.box.toString())) e->setText(shownText(DataMaintenanceStore::value(*m_db, f.field)));
+        if (QLineEdit *e = box(f.box.toString())) e->setText(NonBlankText(DataMaintenanceStore::value(*m_db, f.field)));
 }
 
 void DataMaintenance::changePath(const QString &title, bool save, const QString &field, const QString &boxName)

@@ -2,7 +2,7 @@
 // The data maintenance window "DataMaintenance": five tabs (back up, compact,
 // restore, reconnect tables, data export) over the settings row of the table
 // DataMaintenance. The row (the first by rowid, created when missing) is read
-// into the boxes when the window opens (an empty field shows a single space);
+// into the boxes when the window opens (trimmed; an empty field shows a single space);
 // each "change" button writes its chosen path to the row and the box at once,
 // and Cancel in its chooser changes nothing. Typing into a box changes the box
 // only: the jobs take their path from the box.

@@ -118,6 +118,45 @@ TEST_F(DataMaintenanceTest, OpensOnANewSettingsRowAndStoresAChosenPathAtOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DataMaintenance")), 1);
 }
 
+// Each "change" button asks with its own title and dialog kind, and stores
+// the chosen path in its own field and box only.
+TEST_F(DataMaintenanceTest, EachChangeButtonStoresItsOwnPathUnderItsOwnTitle)
+{
+    struct Case {
+        const char *button, *title;
+        bool save;
+        const char *field, *box;
+    };
+    const Case cases[] = {
+            {"ChangeBackUp", "Path and File Name to backup to...", true, "BackupPath", "BackupPath"},
+            {"CompactChange", "Path and File Name to save old Database to...", true, "CompactPath", "CompactPath"},
+            {"RestoreChange", "Path and File Name to recover from...", false, "RestorePath", "RestorePath"},
+            {"btnPathToCompany1", "Path and File Name to Company 000...", false, "Branch1Path", "txtCompany1Path"},
+            {"btnPathToCompany2", "Path and File Name to Company 001...", false, "Branch2Path", "txtCompany2Path"},
+    };
+    DataMaintenance *w = open();
+    const auto pathOf = [this](const Case &c) {
+        return tempPath(QString::fromLatin1(c.button) + QStringLiteral(".MDB"));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        QString asked;
+        bool askedSave = !c.save;
+        DataMaintenance::setPathChooser([&](const QString &title, bool save) -> std::optional<QString> {
+            asked = title;
+            askedSave = save;
+            return pathOf(c);
+        });
+        button(w, c.button)->click();
+        EXPECT_EQ(asked, QString::fromLatin1(c.title));
+        EXPECT_EQ(askedSave, c.save);
+        EXPECT_EQ(w->box(QString::fromLatin1(c.box))->text(), pathOf(c));
+    }
+    // Each path is in its own field; no later choice overwrote an earlier one.
+    for (const Case &c : cases)
+        EXPECT_EQ(DataMaintenanceStore::value(*db, QString::fromLatin1(c.field)).toText(), pathOf(c)) << c.field;
+}
+
 // A chosen path that cannot be stored ends the chooser without a message:
 // neither the stored field nor the box changes.
 TEST_F(DataMaintenanceTest, APathThatCannotBeStoredChangesNothingAndSaysNothing)
