@@ -6,6 +6,7 @@
 
 #include "ledger_reports/ledger_reports_fixture.h"
 
+#include "ledger_reports/core/AccountListStaging.h"
 #include "ledger_reports/core/LedgerReportStaging.h"
 
 #include "shell/core/OpenDatabases.h"
@@ -405,6 +406,96 @@ TEST_F(LedgerReportStagingTest, TheDepartmentKeepsToTheAgeAnalyses)
         EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Code, AgeCurr FROM rpt.%1 ORDER BY Code").arg(QLatin1String(k.table))),
                   k.printed);
     }
+}
+
+// The window's filters pick the accounts of every run alike: area, category
+// (CustomerType), agent (Rep) and branch, each unless "*", compared without
+// regard to letter case; the department only in the age analyses and the
+// customer details list. One account per filter, so a filter that reads the
+// wrong column, or is dropped, selects the wrong one.
+TEST_F(LedgerReportStagingTest, EachFilterSelectsItsOwnColumnInEveryRun)
+{
+    const struct {
+        const char *code, *column, *value, *branch;
+    } accounts[] = {
+            {"K0", nullptr, nullptr, "000"},         {"KA", "Area", "North", "000"},
+            {"KC", "CustomerType", "Retail", "000"}, {"KR", "Rep", "Bob", "000"},
+            {"KD", "Department", "Sales", "000"},    {"KB", nullptr, nullptr, "001"},
+    };
+    for (const char *table : {"Debtors", "Creditors"})
+        for (const auto &a : accounts) {
+            const QString code = QString::fromLatin1(a.code);
+            account(table, code, code, QString::fromLatin1(a.branch));
+            if (a.column)
+                db->execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE Code = ?")
+                                    .arg(QString::fromLatin1(table), QString::fromLatin1(a.column)),
+                            {Variant(QString::fromLatin1(a.value)), Variant(code)});
+            const Row r{.code = code, .period = 1, .amount = 10, .branch = QString::fromLatin1(a.branch)};
+            if (QLatin1String(table) == QLatin1String("Debtors"))
+                drs(r);
+            else
+                crs(r);
+        }
+    const QStringList every{QStringLiteral("K0"), QStringLiteral("KA"), QStringLiteral("KB"),
+                            QStringLiteral("KC"), QStringLiteral("KD"), QStringLiteral("KR")};
+    const struct {
+        const char *filter;
+        void (*set)(ReportCriteria &);
+        QStringList selected;     // the age analyses and the details list
+        QStringList statementRun; // statements and remittance advices
+    } filters[] = {
+            {"none", [](ReportCriteria &) {}, every, every},
+            {"area",
+             [](ReportCriteria &c) { c.area = QStringLiteral("NORTH"); },
+             {QStringLiteral("KA")},
+             {QStringLiteral("KA")}},
+            {"category",
+             [](ReportCriteria &c) { c.category = QStringLiteral("retail"); },
+             {QStringLiteral("KC")},
+             {QStringLiteral("KC")}},
+            {"agent",
+             [](ReportCriteria &c) { c.agent = QStringLiteral("Bob"); },
+             {QStringLiteral("KR")},
+             {QStringLiteral("KR")}},
+            {"branch",
+             [](ReportCriteria &c) { c.branch = QStringLiteral("001"); },
+             {QStringLiteral("KB")},
+             {QStringLiteral("KB")}},
+            {"department",
+             [](ReportCriteria &c) { c.department = QStringLiteral("Sales"); },
+             {QStringLiteral("KD")},
+             every},
+    };
+    const struct {
+        const char *run;
+        ReportMode mode;
+        const char *table;
+        bool statementRun;
+    } runs[] = {
+            {"customer age analysis", ReportMode::Customers, "DrsAgeAnalysis", false},
+            {"supplier age analysis", ReportMode::Suppliers, "CrsAgeAnalysis", false},
+            {"customer details list", ReportMode::Customers, nullptr, false},
+            {"statements", ReportMode::Customers, "Statements", true},
+            {"remittance advices", ReportMode::Suppliers, "Remittance", true},
+    };
+    for (const auto &f : filters)
+        for (const auto &r : runs) {
+            SCOPED_TRACE(std::string(f.filter) + " / " + r.run);
+            ReportCriteria c = r.statementRun ? statements(r.mode, 1) : criteria(r.mode, 1);
+            c.branch = QStringLiteral("*");
+            f.set(c);
+            if (!r.table) {
+                stageDebtorsDetail(*db, c);
+            } else if (!r.statementRun) {
+                ASSERT_TRUE(stageAgeAnalysis(*db, c, false).staged());
+            } else {
+                ASSERT_TRUE((r.mode == ReportMode::Suppliers ? stageRemittance(*db, c) : stageStatements(*db, c, false))
+                                    .staged());
+            }
+            const QString table = QString::fromLatin1(r.table ? r.table : "DrsAgeAnalysis");
+            EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Code FROM rpt.[%1] ORDER BY Code").arg(table)),
+                      r.statementRun ? f.statementRun : f.selected);
+        }
 }
 
 // Branch "*": every branch's letterhead, each statement under its own.

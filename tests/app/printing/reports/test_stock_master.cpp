@@ -459,6 +459,38 @@ TEST_F(StockGraphTest, BranchesByProductGroupMakeOneBarSetPerBranch)
     EXPECT_EQ(g.pointAt(2, 2)->pattern, 18);
 }
 
+// A branch by product group graph draws at most 3800 bars: 1900 branches of
+// two product groups still draw, 1901 are too many.
+TEST_F(StockGraphTest, BranchesByProductGroupDrawAtMost3800Bars)
+{
+    StockReportCriteria c = pieByGroup("0");
+    c.groupStockAcrossBranches = true;
+    for (const int branches : {1900, 1901}) {
+        SCOPED_TRACE(branches);
+        db->execute(QStringLiteral("DELETE FROM StockMast"));
+        db->execute(QStringLiteral("WITH RECURSIVE b(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM b WHERE n < ?) "
+                                   "INSERT INTO StockMast (CompanyCode, BranchCode, Code, ProductType, QtyInStock, "
+                                   "AvgCost) SELECT '00', printf('%03X', n), g.code, g.grp, 1, 10 FROM b, (SELECT "
+                                   "'P1' AS code, 'PAINT' AS grp UNION ALL SELECT 'T1', 'TOOLS') AS g"),
+                    {Variant(branches)});
+        const StockGraphResult r = graph(c);
+        if (branches == 1900) {
+            ASSERT_TRUE(std::holds_alternative<GraphSpec>(r));
+            EXPECT_EQ(std::get<GraphSpec>(r).numSets, 1900);
+            EXPECT_EQ(std::get<GraphSpec>(r).numPoints, 2);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<MsgRequest>(r));
+            const MsgRequest m = std::get<MsgRequest>(r);
+            EXPECT_EQ(m.title, QStringLiteral("Impractical Graph Data"));
+            EXPECT_EQ(m.text, QStringLiteral("The data selected for this graph is to be presented in a 3d bar graph.\n"
+                                             "However there are too many points to graph!\n\nYou need to group more "
+                                             "point together.\n\nContact Tav support"));
+            EXPECT_EQ(m.icon, MsgIcon::Information);
+            EXPECT_EQ(m.buttons, MsgButtons::OK);
+        }
+    }
+}
+
 // Items without a product group make a slice of their own: its label is the
 // single blank every blank label gets, while its legend starts with the bare
 // (empty) group, so the line begins with the four blanks before the amount.
