@@ -267,32 +267,53 @@ TEST_F(NonStockTest, AJobCostedLineWhoseAllocationsDoNotAddUpIsRefused)
     }
 }
 
+// Each refusal shows its own box (title, text, an exclamation and OK) and
+// writes nothing.
 TEST_F(NonStockTest, RefusalsWriteNothing)
 {
     struct Case {
         const char *name;
         std::function<void(NonStockEntry &)> change;
         const char *title;
+        const char *text;
     };
+    const char *missingAccount = "An error occurred updating the transaction!\n\nEither no account code has been "
+                                 "specified or the account code specified for the Default %1 account does not exist!";
     const std::vector<Case> cases{
-            {"total 0", [](NonStockEntry &e) { e.total = Currency(); }, "Transaction Amount Not Entered"},
-            {"no date", [](NonStockEntry &e) { e.date.reset(); }, "Invalid Date Specified"},
-            {"earlier year", [](NonStockEntry &e) { e.date = posting::periodM2Date(); }, "Invalid Date Selected"},
+            {"total 0", [](NonStockEntry &e) { e.total = Currency(); }, "Transaction Amount Not Entered",
+             "You must enter the total amount of the transaction!"},
+            {"no date", [](NonStockEntry &e) { e.date.reset(); }, "Invalid Date Specified",
+             "You must enter a valid date!\n\n(in the format specified in your Regional Settings)"},
+            {"earlier year", [](NonStockEntry &e) { e.date = posting::periodM2Date(); }, "Invalid Date Selected",
+             "The date selected falls outside of the financial period for this set of accounts!\n\nSelect a valid "
+             "date!"},
             {"no supplier", [](NonStockEntry &e) { e.supplier = QStringLiteral(" "); },
-             "No Suppliers Account Code Entered"},
-            {"no branch", [](NonStockEntry &e) { e.branch.clear(); }, "No Branch Code Entered"},
-            {"no reference", [](NonStockEntry &e) { e.reference.clear(); }, "No Reference Entered"},
+             "No Suppliers Account Code Entered", "You must enter a valid suppliers account code!"},
+            {"no branch", [](NonStockEntry &e) { e.branch.clear(); }, "No Branch Code Entered",
+             "you must enter a valid branch code!"},
+            {"no reference", [](NonStockEntry &e) { e.reference.clear(); }, "No Reference Entered",
+             "you must enter a valid reference!"},
             {"supplier in another branch", [](NonStockEntry &e) { e.supplier = QStringLiteral("V2"); },
-             "Invalid Suppliers Account Code Entered"},
-            {"line account missing", [](NonStockEntry &e) { e.lines.push_back({QStringLiteral("9999"), cur("1"), 1}); },
-             "Problem Updating Transaction"},
+             "Invalid Suppliers Account Code Entered", "You must enter a valid Suppliers account / Branch code!"},
+            {"creditors control missing",
+             [this](NonStockEntry &) {
+                 exec("UPDATE [Company Setup] SET DefaultCrsControl = NULL WHERE BranchCode = '000'");
+             },
+             "Problem Updating Transaction", "Creditors Control"},
+            {"line account missing",
+             [](NonStockEntry &e) {
+                 e.lines.push_back({QStringLiteral("9999"), cur("1"), 1});
+             },
+             "Problem Updating Transaction", "An error occurred updating the transaction!"},
             {"VAT account missing",
              [this](NonStockEntry &) { exec("UPDATE [Company Setup] SET DefaultVatInPut = '9999'"); },
-             "Problem Updating Transaction"},
+             "Problem Updating Transaction", "VAT Input"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         exec("DELETE FROM DrsCrsNonStock");
+        exec("UPDATE [Company Setup] SET DefaultCrsControl = '2100', DefaultVatInPut = '1500' WHERE BranchCode = "
+             "'000'");
         NonStockEntry e = entry("115", {{"4000", "100"}});
         c.change(e);
         const QString before = posting::dumpAll(*db);
@@ -300,7 +321,13 @@ TEST_F(NonStockTest, RefusalsWriteNothing)
         EXPECT_FALSE(r.posted);
         // One box each: a date in an earlier period of the previous year brings the posting's own warning alone.
         ASSERT_EQ(r.refusal.size(), 1u);
-        EXPECT_EQ(r.refusal.back().title, QString::fromLatin1(c.title));
+        const MsgRequest &box = r.refusal.back();
+        EXPECT_EQ(box.title, QString::fromLatin1(c.title));
+        const QString text = QString::fromLatin1(c.text);
+        // The two ledger defaults' boxes name their account in the one text.
+        EXPECT_EQ(box.text, text.contains(QLatin1Char('!')) ? text : QString::fromLatin1(missingAccount).arg(text));
+        EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+        EXPECT_EQ(box.buttons, MsgButtons::OK);
         EXPECT_EQ(posting::dumpAll(*db), before);
     }
 }
