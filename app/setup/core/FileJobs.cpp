@@ -90,13 +90,17 @@ std::optional<MsgRequest> fileJobRefusal(const FileJobRequest &r)
         pairs = compactTargets(r);
     else
         pairs.push_back({r.databasePath, path});
+    // The databases no copy may land on: those of the job and, for the jobs
+    // that write a copy (a restore only reads its file), the program's others.
+    QStringList databases;
+    for (const CompactTarget &db : pairs) databases << db.path;
+    if (r.job != FileJob::Restore) databases << r.programDatabases;
     for (const CompactTarget &t : pairs) {
-        // The copy must differ from every database of the job, not only its own.
-        for (const CompactTarget &db : pairs)
-            if (sameFile(t.oldCopy, db.path))
+        for (const QString &db : databases)
+            if (sameFile(t.oldCopy, db))
                 return box(QStringLiteral("Invalid Path"),
                            QStringLiteral("%1 is the database %2 itself. Choose another path and file name.")
-                                   .arg(t.oldCopy, db.path),
+                                   .arg(t.oldCopy, db),
                            MsgIcon::Exclamation);
     }
     // Two databases whose old copies fall on one file: the later would

@@ -3,7 +3,8 @@
 // before the shutdown question, so a refused job has changed nothing:
 //   1. a path is stored for the job (the settings field holds a value);
 //   2. the box's path is absolute and names none of the databases the job
-//      touches (the copy of a database onto itself would lose its only copy);
+//      touches (the copy of a database onto itself would lose its only copy),
+//      and no backup or old copy falls on another database of the program;
 //   3. the question before the job (overwrite an existing backup or old copy;
 //      replace the company database by the restore file): nothing is deleted;
 //   4. a restore file is a sound company database of this program's template
@@ -42,6 +43,9 @@ struct FileJobRequest {
     // Compaction: the history and reports databases ticked and configured, in
     // order (their old copies go into the folder of path under their own name).
     QStringList otherDatabases;
+    // Every other database the program works with (the history and reports
+    // databases configured), ticked or not: no backup or old copy may replace one.
+    QStringList programDatabases;
 };
 
 // Restore: where the company database being replaced is kept, beside it,

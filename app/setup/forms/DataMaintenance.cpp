@@ -248,14 +248,13 @@ void DataMaintenance::runJob(FileJob job)
     r.pathStored = !stored.isNull() && !stored.toText().trimmed().isEmpty();
     r.path = box(field)->text();
     r.databasePath = m_db->path();
-    if (job == FileJob::Compact) {
-        const ProgramState &s = programState();
-        const std::pair<int, QString> others[] = {
-                {11, s.HistoryDB1Path}, {12, s.HistoryDB2Path}, {13, s.ReportsDBPath}};
-        for (const auto &[index, path] : others) {
-            auto *c = findChild<QCheckBox *>(QStringLiteral("FileName%1").arg(index));
-            if (c && c->isChecked() && configured(path)) r.otherDatabases << path.trimmed();
-        }
+    const ProgramState &s = programState();
+    const std::pair<int, QString> others[] = {{11, s.HistoryDB1Path}, {12, s.HistoryDB2Path}, {13, s.ReportsDBPath}};
+    for (const auto &[index, path] : others) {
+        if (!configured(path)) continue;
+        r.programDatabases << path.trimmed();
+        auto *c = findChild<QCheckBox *>(QStringLiteral("FileName%1").arg(index));
+        if (job == FileJob::Compact && c && c->isChecked()) r.otherDatabases << path.trimmed();
     }
     if (auto refusal = fileJobRefusal(r)) {
         Msg::show(*refusal);

@@ -96,6 +96,43 @@ TEST_F(FileJobsTest, RefusalsComeFirstAndNameTheJob)
     EXPECT_FALSE(fileJobRefusal(clash));
 }
 
+// The program's other databases (history, reports) are live files too: no
+// backup and no old copy may land on one, ticked for the compaction or not.
+TEST_F(FileJobsTest, NoCopyLandsOnAnotherDatabaseOfTheProgram)
+{
+    const QString reports = tempPath(QStringLiteral("Reports.db"));
+    const QString history = tempPath(QStringLiteral("keep/Year2.db"));
+    struct Case {
+        FileJob job;
+        QString path;
+        QStringList ticked;
+        QString named; // the database the refusal names
+    };
+    for (const Case &c : {Case{FileJob::Backup, reports, {}, reports}, Case{FileJob::Compact, history, {}, history},
+                          // A ticked history database's old copy would fall on the unticked one.
+                          Case{FileJob::Compact,
+                               tempPath(QStringLiteral("keep/Old.db")),
+                               {tempPath(QStringLiteral("hist/Year2.db"))},
+                               history}}) {
+        FileJobRequest r = request(c.job, c.path);
+        r.otherDatabases = c.ticked;
+        r.programDatabases = {reports, history};
+        SCOPED_TRACE(c.path.toStdString());
+        const auto refusal = fileJobRefusal(r);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->title, QStringLiteral("Invalid Path"));
+        EXPECT_TRUE(refusal->text.contains(QStringLiteral(" is the database ") + c.named + QStringLiteral(" itself.")))
+                << refusal->text.toStdString();
+    }
+    // A restore only reads its file; another path is no database of the program.
+    FileJobRequest restore = request(FileJob::Restore, reports);
+    restore.programDatabases = {reports, history};
+    EXPECT_FALSE(fileJobRefusal(restore));
+    FileJobRequest backup = request(FileJob::Backup, tempPath(QStringLiteral("Backup.db")));
+    backup.programDatabases = {reports, history};
+    EXPECT_FALSE(fileJobRefusal(backup));
+}
+
 TEST_F(FileJobsTest, BackupOverAnExistingFileAsksAndDeletesNothingBeforeTheJob)
 {
     const QString target = tempPath(QStringLiteral("backup.db"));
