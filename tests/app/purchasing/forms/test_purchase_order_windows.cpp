@@ -702,6 +702,39 @@ TEST_F(PurchaseOrderWindowTest, ALinesNullCellsAreNotTakenForBlankWhenAnItemFill
     f->model()->revertRow();
 }
 
+// A second item chosen for the same line replaces the item's cells and its
+// supplier code, keeps the supplier the first choice gave the line (the
+// window's, so no question), and leaves the defaults the first choice gave
+// the blank cells: a job card changed on the header meanwhile is not taken.
+TEST_F(PurchaseOrderWindowTest, ASecondItemForTheSameLineKeepsItsSupplierAndDefaults)
+{
+    db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, LastPaid, SuppCode, DutyRate) "
+                "VALUES ('00', '000', 'P1', 'Pliers', 3, 'A', 5), ('00', '000', 'P2', 'Spanner', 4, 'B', 7)");
+    PurchOrdCapture *f = retrieve("0041");
+    ASSERT_TRUE(f);
+    box(f, "SuppCode")->setText("S2");
+    box(f, "BranchCode")->setText("001");
+    box(f, "OrderNo")->setProperty("Tag", QStringLiteral("J7"));
+    f->grid()->setCurrentIndex(f->model()->index(f->model()->newRowLine(), f->GetColumnNo("StockCode")));
+    ScriptedMsg msg(gtestMsgFailure()); // no question at either choice
+    f->InsertStockDetails("000", "P1");
+    const int row = f->grid()->currentIndex().row();
+    ASSERT_EQ(text(f, row, "Supplier"), "S2");
+    box(f, "OrderNo")->setProperty("Tag", QStringLiteral("J9"));
+    f->InsertStockDetails("000", "P2");
+    EXPECT_EQ(f->grid()->currentIndex().row(), row);
+    EXPECT_EQ(text(f, row, "StockCode"), "P2");
+    EXPECT_EQ(text(f, row, "Description"), "Spanner");
+    EXPECT_EQ(text(f, row, "SupCode"), "B");
+    EXPECT_EQ(cell(f, row, "OrdPrice"), 4);
+    EXPECT_EQ(cell(f, row, "DutyRate"), 7);
+    EXPECT_EQ(text(f, row, "Supplier"), "S2");
+    EXPECT_EQ(text(f, row, "SupplierBranchCode"), "001");
+    EXPECT_EQ(text(f, row, "JobOrBatchNo"), "J7") << "only cells still blank take a default";
+    EXPECT_TRUE(msg.done());
+    f->model()->revertRow();
+}
+
 namespace {
 
 // A mouse event of the right button on the grid, at the middle of a column
