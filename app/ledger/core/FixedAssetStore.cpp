@@ -8,6 +8,7 @@
 #include "value/conversions.h"
 #include "value/format.h"
 #include "value/locale.h"
+#include "value/rounding.h"
 
 namespace {
 
@@ -103,9 +104,9 @@ AssetSave saveFixedAsset(Database &db, const FixedAsset &asset, const std::vecto
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {Variant(serial), Variant(TextToNumber(Variant(item[ItemQtyIssued]))), Variant(item[ItemReference]),
                     Variant(item[ItemStockCode]), Variant(item[ItemDesc]), dateOf(item[ItemDate]),
-                    Variant(static_cast<long long>(TextToNumber(Variant(item[ItemPeriod])))),
-                    Variant(static_cast<long long>(TextToNumber(Variant(item[ItemAuditTrail])))),
-                    Variant(item[ItemDocType]), Variant(item[ItemSerialNo]), moneyOf(item[ItemCost])});
+                    Variant(static_cast<long long>(vb::CInt(TextToNumber(Variant(item[ItemPeriod]))))),
+                    Variant(vb::CLng(TextToNumber(Variant(item[ItemAuditTrail])))), Variant(item[ItemDocType]),
+                    Variant(item[ItemSerialNo]), moneyOf(item[ItemCost])});
     }
     t.commit();
     result.saved = true;

@@ -7,7 +7,9 @@
 // saving and Delete alike (AssetItemColumn). A save replaces the stored asset
 // and every item by what it is given, in one transaction: an empty serial
 // number is refused; an item whose description is blank is no item; a date
-// that is not a valid date is stored empty; an amount that is no number is 0.
+// that is not a valid date is stored empty; an amount that is no number is 0;
+// a period or audit-trail number outside its field's range is refused with the
+// engine's Overflow (nothing is then changed).
 // Values are bound, so a serial number holding a quote saves like any other.
 
 #include "errors/message_sink.h"
