@@ -35,6 +35,7 @@
 #include "stock/messages.h"
 
 #include "db/sessions.h"
+#include "db/transaction.h"
 #include "errors/handle_error.h"
 #include "errors/trap.h"
 #include "ui/FieldText.h"
@@ -872,14 +873,23 @@ void PurchOrdCapture::deleteCurrentLine()
         Msg::show(PurchasingMessages::receivedLineNotDeleted(m_model->value(row, QStringLiteral("StockCode")).toText()));
         return;
     }
+    // The serial numbers captured for the line go with it (a line stored
+    // later under the same ID must not find them), their list first.
+    const QString company = programState().CurrentCompanyCode;
+    const CaptureKey capture = orderLineCaptureKey(company, m_model->value(row, QStringLiteral("IndentNo")).toText(),
+                                                   line, QString(), QString());
+    closeCaptureWindows(capture.docKey, capture.reference);
     // The menu deletes the line in every view, also where the grid itself
     // takes no deletes (costing, checking in).
     m_model->revertRow();
     // The lines as loaded, taken before the delete changes the recordset's rows.
     const std::vector<std::int64_t> kept = loadedLineIds();
     try {
+        Transaction together(*m_db);
         m_lines->setBookmark(line);
         m_lines->deleteRecord();
+        deleteCapturedUnits(*m_db, company, capture.docKey, capture.reference);
+        together.commit();
     } catch (const TavError &e) {
         HandleError(e, QStringLiteral("PurchOrdCapture"));
     }
