@@ -583,7 +583,7 @@ bool RecordBinder::saveRow(SaveReason reason)
             location(),
             [&] {
                 std::optional<Transaction> together;
-                if (m_writeWith) together.emplace(m_rs->database());
+                if (m_writeWith || (adding && m_insertWith)) together.emplace(m_rs->database());
                 if (!adding) {
                     // Someone else may have marked the row since (or no mark was taken).
                     if (locksKept()) checkLock(m_rs->bookmark(), 3186, false);
@@ -594,6 +594,7 @@ bool RecordBinder::saveRow(SaveReason reason)
                 for (const auto &[field, v] : values) m_rs->field(field).setValue(v);
                 if (m_writeWith) m_writeWith();
                 m_rs->update();
+                if (adding && m_insertWith) m_insertWith(m_rs->lastModified());
                 if (together) together->commit();
             },
             policy);

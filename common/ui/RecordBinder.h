@@ -112,6 +112,11 @@ public:
     // in one transaction with the row's write, before it, so a write refused
     // leaves neither. A hook that throws refuses the save as the row's write would.
     void setWriteHook(std::function<void()> hook) { m_writeWith = std::move(hook); }
+    // What else the insert of a new row writes once the row has its key (rows
+    // kept under a provisional key moved to the row's): run in one transaction
+    // with the row's write, after it, given the new row's bookmark; a hook that
+    // throws refuses the save and leaves neither.
+    void setInsertHook(std::function<void(Bookmark inserted)> hook) { m_insertWith = std::move(hook); }
 
     // The session whose marks this binder keeps (0: none, the default of
     // setDefaultSessionId, which the login sets once for the program).
@@ -209,6 +214,7 @@ private:
     QString m_refusedText;
     ValidateHook m_validate;
     std::function<void()> m_writeWith;
+    std::function<void(Bookmark)> m_insertWith;
     std::int64_t m_sessionId = 0;
     QString m_lockTable;
     std::int64_t m_lockedRow = 0;

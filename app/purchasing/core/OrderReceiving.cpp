@@ -79,12 +79,9 @@ std::optional<OrderLine> readLine(Database &db, const QString &company, std::int
     return l;
 }
 
-// The capture rows of a line: the order's capture (DocKey "PO:" and the
-// indent), the line's reference "L" and its ID, its branch and item.
 CaptureKey captureKeyOf(const OrderLine &l)
 {
-    return {l.company, QStringLiteral("PO:") + l.indentNo.trimmed(), QStringLiteral("L%1").arg(l.id), l.branch,
-            l.stockCode};
+    return orderLineCaptureKey(l.company, l.indentNo, l.id, l.branch, l.stockCode);
 }
 
 // What each line needs, looked up alike by the pre-pass and inside the
@@ -298,6 +295,23 @@ private:
 };
 
 } // namespace
+
+CaptureKey orderLineCaptureKey(const QString &company, const QString &indentNo, std::int64_t lineId,
+                               const QString &branch, const QString &stockCode)
+{
+    return {company, QStringLiteral("PO:") + indentNo.trimmed(), QStringLiteral("L%1").arg(lineId), branch, stockCode};
+}
+
+void adoptUnstoredLineSerials(Database &db, const QString &company, const QString &provisionalDocKey,
+                              std::int64_t lineId)
+{
+    const Variant indent =
+            db.scalar(QStringLiteral("SELECT IndentNo FROM PurchaseOrders WHERE CompanyCode = ? AND ID = ?"),
+                      {company, Variant(static_cast<long long>(lineId))});
+    const CaptureKey stored = orderLineCaptureKey(company, indent.toText(), lineId, QString(), QString());
+    moveCapturedUnits(db, company, provisionalDocKey, QString::fromLatin1(kUnstoredLineReference), stored.docKey,
+                      stored.reference);
+}
 
 QString nextBackOrderNumber(const QString &orderNo)
 {

@@ -18,6 +18,7 @@
 #include "purchasing/core/PurchaseSelection.h"
 
 #include "errors/message_sink.h"
+#include "stock/core/SerialCapture.h"
 
 #include <QString>
 #include <cstdint>
@@ -72,6 +73,19 @@ struct ReceiptOutcome {
 
 ReceiptCheck checkReceipt(Database &db, const ReceiveRequest &request);
 ReceiptOutcome postReceipt(Database &db, const ReceiveRequest &request, const ReceiptAnswers &answers);
+
+// The serial numbers captured for an order line, which receiving takes into
+// the register: the order's capture (DocKey "PO:" and the indent), the line's
+// reference "L" and its ID, its branch and item.
+CaptureKey orderLineCaptureKey(const QString &company, const QString &indentNo, std::int64_t lineId,
+                               const QString &branch, const QString &stockCode);
+// A line typed on the order window has no ID until it is stored: the serial
+// numbers captured for it meanwhile wait under a provisional document key of
+// the window (line reference "L0"). Once the line is stored (in the same
+// transaction as its insert) they move to the stored line's capture.
+inline constexpr const char *kUnstoredLineReference = "L0";
+void adoptUnstoredLineSerials(Database &db, const QString &company, const QString &provisionalDocKey,
+                              std::int64_t lineId);
 
 // The order number of the next back order of `orderNo`: "/A" appended when it
 // has no "/", else the letter after the first "/" stepped on with what follows it

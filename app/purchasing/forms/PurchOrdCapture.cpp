@@ -9,6 +9,7 @@
 #include "purchasing/core/OrderNumbers.h"
 #include "purchasing/core/OrderPlacing.h"
 #include "purchasing/core/OrderQueries.h"
+#include "purchasing/core/OrderReceiving.h"
 #include "purchasing/core/OrderTotals.h"
 #include "purchasing/core/StockDetails.h"
 #include "purchasing/forms/ArrayGrid.h"
@@ -34,6 +35,7 @@
 #include "stock/messages.h"
 
 #include "db/sessions.h"
+#include "db/transaction.h"
 #include "errors/handle_error.h"
 #include "errors/trap.h"
 #include "ui/FieldText.h"
@@ -371,7 +373,10 @@ bool PurchOrdCapture::load()
         const bool creating = m_view == OrderView::CreateNew || m_view == OrderView::ContinueCreate;
         m_model->setEditing(creating, true, creating);
         RecordsetModel::EditHooks hooks;
-        hooks.onAddNew = [this](RecordBinder &row) { fillNewLineKeys(row); };
+        hooks.onAddNew = [this](RecordBinder &row) {
+            fillNewLineKeys(row);
+            beginUnstoredLineSerials(row);
+        };
         hooks.beforeColUpdate = [this](int row, int column, const Variant &v) { onBeforeColUpdate(row, column, v); };
         hooks.afterColUpdate = [this](int row, int column) { onAfterColUpdate(row, column); };
         m_model->setEditHooks(hooks);
@@ -441,6 +446,32 @@ void PurchOrdCapture::fillNewLineKeys(RecordBinder &row)
     put("JobOrBatchNo", box(QStringLiteral("OrderNo"))->property("Tag").toString());
     if (m_selection.key == OrderKey::Supplier) put("Supplier", m_selection.forValue);
     if (m_selection.key == OrderKey::StockCode) put("StockCode", m_selection.forValue);
+}
+
+// Each line begun on the new-row line has a key of its own for the serial
+// numbers captured before it is stored, so that two new lines of one item
+// never share them; the insert of the line moves them to the stored line's
+// capture in the insert's own transaction. What a line given up (never
+// stored) left there goes when the next line is begun or the window closes.
+void PurchOrdCapture::beginUnstoredLineSerials(RecordBinder &row)
+{
+    static int lines = 0;
+    discardUnstoredLineSerials();
+    m_unstoredSerialsKey = Sessions::makeDocKey(Sessions::currentSessionId(), kp::InstanceCapture.toString(),
+                                                QString::number(++lines));
+    row.setInsertHook([this, key = m_unstoredSerialsKey](Bookmark inserted) {
+        adoptUnstoredLineSerials(*m_db, programState().CurrentCompanyCode, key, inserted);
+    });
+}
+
+void PurchOrdCapture::discardUnstoredLineSerials()
+{
+    if (m_unstoredSerialsKey.isEmpty()) return;
+    try {
+        deleteCapturedUnits(*m_db, programState().CurrentCompanyCode, m_unstoredSerialsKey);
+    } catch (const TavError &e) {
+        HandleError(e, QStringLiteral("PurchOrdCapture"));
+    }
 }
 
 void PurchOrdCapture::applyViewSettings()
@@ -609,14 +640,19 @@ void PurchOrdCapture::onBeforeColUpdate(int row, int column, const Variant &valu
     const LineEdit e = lineArithmetic(field, value, [b](const QString &f) { return b ? b->value(f) : Variant(); }, s);
     for (const CellWrite &w : e.writes) writeCell(row, w.field, w.value);
     if (e.captureSerials && b) {
-        // The capture lasts until the order is received: keyed by the order, not the session.
-        CaptureKey key;
-        key.company = programState().CurrentCompanyCode;
+        // The capture of a stored line lasts until the order is received: keyed
+        // by the order and the line, not the session. A line not stored yet has
+        // no ID: its serial numbers wait under this window's key for the line
+        // being added and follow the line when it is stored.
         // A line of an order not yet on an indent (or without a branch or item) holds Nulls: they read as blank.
-        key.docKey = QStringLiteral("PO:") + b->value(QStringLiteral("IndentNo")).toText().trimmed();
-        key.reference = QStringLiteral("L") + QString::number(m_model->bookmarkAt(row));
-        key.branch = b->value(QStringLiteral("BranchCode")).toText();
-        key.stockCode = b->value(QStringLiteral("StockCode")).toText();
+        const QString company = programState().CurrentCompanyCode;
+        const QString branch = b->value(QStringLiteral("BranchCode")).toText();
+        const QString stockCode = b->value(QStringLiteral("StockCode")).toText();
+        const CaptureKey key = b->isAdding()
+                                       ? CaptureKey{company, m_unstoredSerialsKey,
+                                                    QString::fromLatin1(kUnstoredLineReference), branch, stockCode}
+                                       : orderLineCaptureKey(company, b->value(QStringLiteral("IndentNo")).toText(),
+                                                             m_model->bookmarkAt(row), branch, stockCode);
         CaptureReceiptSerialNumbers(m_db, key, TextToNumber(value));
     }
 }
@@ -837,14 +873,23 @@ void PurchOrdCapture::deleteCurrentLine()
         Msg::show(PurchasingMessages::receivedLineNotDeleted(m_model->value(row, QStringLiteral("StockCode")).toText()));
         return;
     }
+    // The serial numbers captured for the line go with it (a line stored
+    // later under the same ID must not find them), their list first.
+    const QString company = programState().CurrentCompanyCode;
+    const CaptureKey capture = orderLineCaptureKey(company, m_model->value(row, QStringLiteral("IndentNo")).toText(),
+                                                   line, QString(), QString());
+    closeCaptureWindows(capture.docKey, capture.reference);
     // The menu deletes the line in every view, also where the grid itself
     // takes no deletes (costing, checking in).
     m_model->revertRow();
     // The lines as loaded, taken before the delete changes the recordset's rows.
     const std::vector<std::int64_t> kept = loadedLineIds();
     try {
+        Transaction together(*m_db);
         m_lines->setBookmark(line);
         m_lines->deleteRecord();
+        deleteCapturedUnits(*m_db, company, capture.docKey, capture.reference);
+        together.commit();
     } catch (const TavError &e) {
         HandleError(e, QStringLiteral("PurchOrdCapture"));
     }
@@ -970,7 +1015,10 @@ void PurchOrdCapture::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (m_model->isLive()) SavePurchOrderMemo();
+    if (m_model->isLive()) {
+        SavePurchOrderMemo();
+        discardUnstoredLineSerials();
+    }
     MdiChild::closeEvent(event);
 }
 

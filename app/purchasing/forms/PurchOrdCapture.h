@@ -191,6 +191,11 @@ private:
     int m_gridTopTwips = 2280;
     QString m_notesLoaded;
     QString m_notesOrderNo; // the order number the notes shown were read or last saved under
+    // The document key the serial numbers of the line being added wait under
+    // until the line is stored and has its ID (empty before the first new line).
+    QString m_unstoredSerialsKey;
+    void beginUnstoredLineSerials(RecordBinder &row);
+    void discardUnstoredLineSerials();
     bool m_loaded = false;
     bool m_returningToRow = false;
     bool m_columnDragActive = false;

@@ -75,6 +75,17 @@ void deleteCapturedUnits(Database &db, const CaptureKey &key)
                lineBinds(key));
 }
 
+void moveCapturedUnits(Database &db, const QString &company, const QString &fromDocKey, const QString &fromReference,
+                       const QString &toDocKey, const QString &toReference)
+{
+    Transaction t(db);
+    deleteCapturedUnits(db, company, toDocKey, toReference);
+    db.execute(QStringLiteral("UPDATE SerialNumberCapture SET DocKey = ?, Reference = ? WHERE CompanyCode = ? AND "
+                              "DocKey = ? AND Reference = ?"),
+               {toDocKey, toReference, company, fromDocKey, fromReference});
+    t.commit();
+}
+
 CaptureTopUp topUpCaptureRows(Database &db, const CaptureKey &key, double quantity)
 {
     CaptureTopUp out;

@@ -50,6 +50,12 @@ void deleteCapturedUnits(Database &db, const QString &company, const QString &do
 // Deletes the capture rows of a line that capturedUnits reads: those of its
 // branch and stock code only.
 void deleteCapturedUnits(Database &db, const CaptureKey &key);
+// Gives the capture rows of a line another document key and line reference
+// (a line captured before it had its own key, moved to it once stored). Rows
+// already under the new key are stale leftovers of a line that held it before
+// and are deleted first.
+void moveCapturedUnits(Database &db, const QString &company, const QString &fromDocKey, const QString &fromReference,
+                       const QString &toDocKey, const QString &toReference);
 // The capture of a line's quantity: a blank row added for each whole unit by
 // which the quantity exceeds the rows the line has (2.5 over none adds 2),
 // or, when the line already has more rows than units, the mismatch warning

@@ -396,6 +396,45 @@ TEST_F(RecordBinderTest, AddNewInsertsOnSaveAndStandsOnTheNewRow)
     EXPECT_FALSE(binder->isAdding());
 }
 
+// The insert hook writes with the new row's key in the row's own transaction:
+// it sees the bookmark of the row just inserted, and when it fails the save is
+// refused and neither the row nor the hook's write is left.
+TEST_F(RecordBinderTest, TheInsertHookWritesWithTheNewRowsKeyOrNotAtAll)
+{
+    ScopedExitFunction noEnd;
+    bool fail = false;
+    binder->setInsertHook([&](Bookmark inserted) {
+        db->execute(
+                QStringLiteral("UPDATE Debtors SET ContactPerson1 = 'id ' || ID WHERE CompanyCode = '00' AND ID = ?"),
+                {Variant(static_cast<long long>(inserted))});
+        if (fail) throw TavError(3021, QStringLiteral("No current record."));
+    });
+    const auto addRow = [&](const char *rowCode) {
+        EXPECT_TRUE(binder->addNew());
+        binder->setValue(QStringLiteral("CompanyCode"), Variant("00"));
+        binder->setValue(QStringLiteral("BranchCode"), Variant("000"));
+        code->setText(QString::fromLatin1(rowCode));
+        return binder->save();
+    };
+    ASSERT_TRUE(addRow("D4"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ContactPerson1 = 'id ' || ID FROM Debtors WHERE CompanyCode = '00' AND "
+                                        "Code = 'D4'"))
+                      .toText(),
+              QStringLiteral("1"));
+    // An edit of a stored row runs no insert hook.
+    name->setText(QStringLiteral("Delta"));
+    fail = true;
+    EXPECT_TRUE(binder->save());
+
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Tavora"), vbOK);
+    EXPECT_FALSE(addRow("E5"));
+    EXPECT_EQ(msg.shown().size(), 1);
+    EXPECT_TRUE(
+            db->scalar(QStringLiteral("SELECT Code FROM Debtors WHERE CompanyCode = '00' AND Code = 'E5'")).isNull());
+    EXPECT_TRUE(binder->isAdding()) << "the row keeps its edits";
+}
+
 // A number box saved (a move, Exit) holding text that is no number, without
 // being left first, is refused with one box naming it, the focus and the
 // selection in it; one left first (refused there, named) is not refused a

@@ -370,6 +370,35 @@ TEST_F(OrderReceivingTest, CapturedSerialNumbersAreRecorded)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// Serial numbers captured for a line before it was stored wait under their
+// window's provisional key; the stored line adopts them (and only them):
+// rows left under its own key by a line that held its ID before are dropped,
+// another new line's rows stay where they are, and receiving registers the
+// adopted units.
+TEST_F(OrderReceivingTest, ALineStoredAfterItsSerialsWereCapturedAdoptsThem)
+{
+    db->execute("UPDATE [Company Setup] SET SerialNumberTracking = 1 WHERE BranchCode = '001'");
+    const std::int64_t a = addLine("A1", "4711", 2, 2, 8, 16);
+    const QString unstored = QString::fromLatin1(kUnstoredLineReference);
+    const auto capture = [&](const CaptureKey &key, QStringList serials) {
+        ASSERT_EQ(topUpCaptureRows(*db, key, double(serials.size())).added, serials.size());
+        for (const CapturedUnit &u : capturedUnits(*db, key))
+            db->execute("UPDATE SerialNumberCapture SET SerialNumber = ? WHERE ID = ?",
+                        {serials.takeFirst(), Variant(static_cast<long long>(u.captureId))});
+    };
+    capture({"00", "S1:PurchOrdCapture:1", unstored, "001", "A1"}, {"SN-1", "SN-2"});
+    capture({"00", "S1:PurchOrdCapture:2", unstored, "001", "A1"}, {"SN-3"});
+    capture(orderLineCaptureKey("00", "IND1", a, "001", "A1"), {"OLD-1"});
+
+    adoptUnstoredLineSerials(*db, "00", "S1:PurchOrdCapture:1", a);
+    EXPECT_EQ(rows("SELECT DocKey, Reference, SerialNumber FROM SerialNumberCapture ORDER BY SerialNumber"),
+              (Rows{QStringLiteral("PO:IND1|L%1|SN-1").arg(a).toStdString(),
+                    QStringLiteral("PO:IND1|L%1|SN-2").arg(a).toStdString(), "S1:PurchOrdCapture:2|L0|SN-3"}));
+    ASSERT_TRUE(postReceipt(*db, request({a}), {}).posted());
+    EXPECT_EQ(rows("SELECT SerialNo, InStock FROM SerialNumbers ORDER BY SerialNo"), (Rows{"SN-1|1", "SN-2|1"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 // A serial-number step that fails (here the movement row cannot be written)
 // is reported as that step's error, and nothing of the receipt remains.
 TEST_F(OrderReceivingTest, AFailedSerialNumberStepIsReportedAsSuchAndUndoesTheReceipt)

@@ -218,6 +218,30 @@ TEST_F(PurchaseOrderWindowTest, DeletingALineAsksFirstThenSaysWhenThereIsNone)
     EXPECT_EQ(lines(), "0");
 }
 
+// A deleted line takes the serial numbers captured for it along: a line
+// stored later under its ID starts with none. Another line's stay.
+TEST_F(PurchaseOrderWindowTest, ADeletedLineTakesItsCapturedSerialNumbersAlong)
+{
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, IndentNo, Supplier, "
+                "QtyToOrder, QtyReceived, OrderPlaced, Imported) VALUES "
+                "('00', '000', 'S100', '0070', 'IND7', 'S1', 2, 2, 1, 0), "
+                "('00', '000', 'S101', '0070', 'IND7', 'S1', 1, 1, 1, 0)");
+    db->execute("INSERT INTO SerialNumberCapture (CompanyCode, BranchCode, StockCode, Reference, SerialNumber, DocKey) "
+                "SELECT CompanyCode, BranchCode, StockCode, 'L' || ID, 'SN-' || StockCode, 'PO:IND7' FROM "
+                "PurchaseOrders WHERE IndentNo = 'IND7'");
+    PurchOrdCapture *f = retrieveAs(OrderView::CheckIn, "Local", "IndentNo", "IND7");
+    ASSERT_TRUE(f);
+    int row = 0;
+    while (text(f, row, "StockCode") != QLatin1String("S100")) ++row;
+    ScriptedMsg msg(gtestMsgFailure());
+    f->grid()->setCurrentIndex(f->model()->index(row, 1));
+    msg.expect("Confirm Deletion", vbYes);
+    f->deleteCurrentLine();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(one("SELECT group_concat(SerialNumber) FROM SerialNumberCapture"), "SN-S101");
+    f->close();
+}
+
 // The menu's delete works in the costing and checking-in views too, where the
 // grid itself takes no deletes; a line already received into stock stays.
 TEST_F(PurchaseOrderWindowTest, TheMenusDeleteRemovesALineInEveryViewButNotAReceivedOne)
