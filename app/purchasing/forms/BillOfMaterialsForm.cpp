@@ -69,10 +69,11 @@ struct ColumnDesign {
     int width;
 };
 const ColumnDesign kShown[] = {
-        {"Raw Material Code", 2500},      {"Raw Material Description", 3500}, {"Qty Of Goods Produced", 0},
-        {"Qty Of Materials", 0},          {"Materials Unit Cost", 0},         {"Materials Unit Foreign Cost", 0},
-        {"Added Cost Per Unit", 0},       {"Added Cost Percentage", 0},       {"Added Cost Total", 0},
-        {"TotalCost", 0},
+        {"Raw Material Code", 2500},  {"Raw Material Description", 3500},
+        {"Qty Of Goods Produced", 0}, {"Qty Of Materials", 0},
+        {"Materials Unit Cost", 0},   {"Materials Unit Foreign Cost", 0},
+        {"Added Cost Per Unit", 0},   {"Added Cost Percentage", 0},
+        {"Added Cost Total", 0},      {"TotalCost", 0},
 };
 
 } // namespace
@@ -166,6 +167,18 @@ void BillOfMaterialsForm::buildControls()
                             QAbstractItemView::AnyKeyPressed);
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
+
+    // The keyboard order: the header's boxes from the finished good's code,
+    // then the buttons, then the materials. The code comes first, so the
+    // window gives it the focus when it is opened or a bill is chosen from
+    // the list (not Exit, which Enter would press).
+    QWidget *previous = nullptr;
+    for (const char *name : {"Branch", "IndentNo", "OrderNo", "ForeignFOB", "LocalFOB", "DutyCosts",
+                             "TotalCostOfIndent", "Exit", "Cost", "PrintCosting", "TDBGridS1"}) {
+        QWidget *w = findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 QLineEdit *BillOfMaterialsForm::box(const QString &name) const { return findChild<QLineEdit *>(name); }
@@ -292,15 +305,14 @@ void BillOfMaterialsForm::pickMaterial(const PickSelection &s)
 
 void BillOfMaterialsForm::showMaterialList()
 {
-    if (CustPickList *list = pickList(PickListKind::StockItems))
-        list->showFor(kp::PickBillOfMaterials.toString());
+    if (CustPickList *list = pickList(PickListKind::StockItems)) list->showFor(kp::PickBillOfMaterials.toString());
 }
 
 void BillOfMaterialsForm::Cost_Click()
 {
     if (!m_model->submitRow()) return;
-    const BomCosting c = UpdateBOMCosts(*m_db, programState().CurrentCompanyCode,
-                                        box(QStringLiteral("Branch"))->text(), box(QStringLiteral("OrderNo"))->text());
+    const BomCosting c = UpdateBOMCosts(*m_db, programState().CurrentCompanyCode, box(QStringLiteral("Branch"))->text(),
+                                        box(QStringLiteral("OrderNo"))->text());
     if (c.error) {
         HandleError(*c.error, QStringLiteral("UpdateBOMCosts"));
         return;
@@ -346,8 +358,8 @@ bool BillOfMaterialsForm::eventFilter(QObject *watched, QEvent *event)
         if (acceptPickDrop(event, drop, [this](const PickDrag &) { activateWindow(); })) return true;
     }
     if (watched == branch) {
-        const bool pageDown = event->type() == QEvent::KeyPress &&
-                              static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown;
+        const bool pageDown =
+                event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown;
         if (pageDown || event->type() == QEvent::MouseButtonDblClick) {
             ShowBOMPickList(kp::PickBillOfMaterials.toString());
             return true;
