@@ -247,17 +247,53 @@ TEST_F(AgeingRunTest, ASuppliersRunNamesTheStepThatFailedAndChangesNothing)
     EXPECT_EQ(columns("Creditors", "Bal", QStringLiteral("S1")), QStringLiteral("0 25 0 0 0"));
 }
 
-TEST_F(AgeingRunTest, ADateAfterTheCalendarStopsTheRunAndSaysWhy)
+// A day the calendar refuses stops the run before anything is written, with
+// the look-up's own reason: a day after the calendar's last period, and any
+// day while the company is in set-up mode.
+TEST_F(AgeingRunTest, ARefusedDayStopsTheRunAndSaysWhy)
 {
     addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
     sql("UPDATE Debtors SET AgeCurr = 7, BalCurr = 8");
     row("DrsTrans", QStringLiteral("00"), QStringLiteral("C1"), 5, {25, 0, 0, 0, 0});
-    const FullAgeingResult r = fullRun(AgeingLedger::Debtors, vb::DateSerial(2026, 1, 1));
-    EXPECT_FALSE(r.completed);
-    ASSERT_TRUE(r.failure.has_value());
-    EXPECT_FALSE(r.failure->text.isEmpty());
-    EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("C1")), QStringLiteral("7 0 0 0 0"));
-    EXPECT_EQ(columns("Debtors", "Bal", QStringLiteral("C1")), QStringLiteral("8 0 0 0 0"));
+    const struct {
+        const char *name;
+        vb::Date today;
+        bool setUpMode;
+        const char *title;
+    } cases[] = {
+            {"after the calendar", vb::DateSerial(2026, 1, 1), false, "Invalid Date"},
+            {"in set-up mode", vb::DateSerial(2024, 7, 15), true, "Tavora Not Configured Correctly"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sql("UPDATE [Company Setup] SET InSetupMode = ? WHERE CompanyCode = '00'", {Variant(c.setUpMode)});
+        for (AgeingLedger ledger : {AgeingLedger::Debtors, AgeingLedger::Creditors}) {
+            const FullAgeingResult r = fullRun(ledger, c.today);
+            EXPECT_FALSE(r.completed);
+            ASSERT_TRUE(r.failure.has_value());
+            EXPECT_EQ(r.failure->title, QString::fromLatin1(c.title));
+            EXPECT_FALSE(r.failure->text.isEmpty());
+            EXPECT_FALSE(r.error.has_value());
+        }
+        EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("C1")), QStringLiteral("7 0 0 0 0"));
+        EXPECT_EQ(columns("Debtors", "Bal", QStringLiteral("C1")), QStringLiteral("8 0 0 0 0"));
+    }
+}
+
+// One code in two branches is two accounts: each is aged from its own rows.
+TEST_F(AgeingRunTest, OneCodeInTwoBranchesAgesAsTwoAccounts)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    addDebtor(QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("C1"));
+    row("DrsTrans", QStringLiteral("00"), QStringLiteral("C1"), 4, {25, 0, 0, 0, 0});
+    sql("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount, Period, AgeCurr) VALUES "
+        "('00', '001', 'C1', 40, 5, 40)");
+    ASSERT_TRUE(fullRun(AgeingLedger::Debtors).completed);
+    EXPECT_EQ(columns("Debtors", "Bal", QStringLiteral("C1")), QStringLiteral("0 25 0 0 0"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT BalCurr FROM Debtors WHERE BranchCode = '001'")).toCurrency(),
+              Currency(40));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Bal30Days FROM Debtors WHERE BranchCode = '001'")).toCurrency(),
+              Currency());
 }
 
 // Today's period closed to every module's postings: the run still ages as at

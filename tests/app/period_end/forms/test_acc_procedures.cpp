@@ -380,7 +380,9 @@ TEST_F(AccProceduresTest, TheSupplierRunKeepsToOneSupplierOnlyWhereTheWindowOffe
 }
 
 // A step of the full run that fails shows the error's own text first, then
-// the step's message; the run is undone whole (the clearing included).
+// the step's message (a failed clearing its message alone); the run is undone
+// whole (the clearing included). The step text names the step that failed; a
+// failed copy ends the run as a good one does, with no step text left.
 TEST_F(AccProceduresTest, AFailedAgeingStepShowsTheErrorBeforeTheStepsMessage)
 {
     calendarAroundToday();
@@ -388,21 +390,39 @@ TEST_F(AccProceduresTest, AFailedAgeingStepShowsTheErrorBeforeTheStepsMessage)
     sql("UPDATE Debtors SET AgeCurr = 7, BalCurr = 8 WHERE Code = 'C1'");
     sql("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount, Period, AgeCurr) VALUES ('00', '000', 'C1', 30, 6, "
         "30)");
-    sql("CREATE TRIGGER failing BEFORE UPDATE OF BalCurr ON Debtors BEGIN SELECT RAISE(ABORT, 'no'); END");
+    const struct {
+        const char *trigger;
+        bool error; // the error's own box first
+        const char *message;
+        const char *stepLeft;
+    } cases[] = {
+            {"BEFORE UPDATE OF AgeCurr ON Debtors WHEN NEW.AgeCurr = 0", false, "Problem zeroing aging",
+             "Zeroing debtors ages"},
+            {"BEFORE UPDATE OF AgeCurr ON Debtors WHEN NEW.AgeCurr = 30", true, "Problem updating debtors ages",
+             "Updating debtors ages"},
+            {"BEFORE UPDATE OF BalCurr ON Debtors", true, "Problem updating debtors balances to ages", ""},
+    };
     AccProcedures *w = AccProcedures::open();
-    ScriptedMsg msg;
-    msg.expect(QStringLiteral("Tavora"), vbOK)
-            .expect({QStringLiteral("Tavora"), vbOK, QStringLiteral("Problem updating debtors balances to ages"),
-                     MsgIcon::None, MsgButtons::OK});
-    w->DebtorsAging_Click();
-    EXPECT_TRUE(msg.done());
-    ASSERT_EQ(msg.shown().size(), 2);
-    EXPECT_FALSE(msg.shown()[0].text.isEmpty());
-    EXPECT_NE(msg.shown()[0].text, msg.shown()[1].text);
-    EXPECT_EQ(msg.shown()[0].buttons, MsgButtons::OK);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT AgeCurr FROM Debtors WHERE Code = 'C1'")).toDouble(), 7.0);
-    // After a failed copy the run ends as after a good one: no step text left.
-    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("AgingProgress"))->text(), QString());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        db->execute(QStringLiteral("CREATE TRIGGER failing %1 BEGIN SELECT RAISE(ABORT, 'no'); END")
+                            .arg(QString::fromLatin1(c.trigger)));
+        ScriptedMsg msg;
+        if (c.error) msg.expect(QStringLiteral("Tavora"), vbOK);
+        msg.expect({QStringLiteral("Tavora"), vbOK, QString::fromLatin1(c.message), MsgIcon::None, MsgButtons::OK});
+        w->DebtorsAging_Click();
+        EXPECT_TRUE(msg.done());
+        ASSERT_EQ(msg.shown().size(), c.error ? 2 : 1);
+        if (c.error) {
+            EXPECT_FALSE(msg.shown()[0].text.isEmpty());
+            EXPECT_NE(msg.shown()[0].text, msg.shown()[1].text);
+            EXPECT_EQ(msg.shown()[0].buttons, MsgButtons::OK);
+        }
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT AgeCurr FROM Debtors WHERE Code = 'C1'")).toDouble(), 7.0);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT BalCurr FROM Debtors WHERE Code = 'C1'")).toDouble(), 8.0);
+        EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("AgingProgress"))->text(), QString::fromLatin1(c.stepLeft));
+        sql("DROP TRIGGER failing");
+    }
     FormRegistry::global().closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
