@@ -11,6 +11,7 @@
 #include "shell/forms/Calendar.h"
 #include "shell/forms/GetPostingPeriod.h"
 #include "shell/forms/HasAccess.h"
+#include "shell/forms/Sessions.h"
 #include "shell/forms/TaMainMenu.h"
 #include "shell/forms/TavDIMain.h"
 
@@ -128,8 +129,12 @@ Issues::Issues(std::shared_ptr<Database> db, MovementKind kind, bool viewCosts, 
         : MdiChild(kind == MovementKind::Issue ? kIssuesName : kReceiptsName, parent), m_db(std::move(db)),
           m_kind(kind), m_viewCosts(viewCosts), m_company(programState().CurrentCompanyCode)
 {
+    // The capture rows of the window's serial numbers are kept under a key of
+    // this session, so that another clerk's program with the same window open
+    // never reads, posts or deletes them, and the rows of a program that died
+    // are cleared at the user's next login.
     static std::int64_t instances = 0;
-    m_docKey = objectName() + u'#' + QString::number(++instances);
+    m_docKey = Sessions::makeDocKey(Sessions::currentSessionId(), objectName(), QString::number(++instances));
     setCaption(kind == MovementKind::Issue ? kIssuesCaption : kReceiptsCaption);
     resizeTwips(this, kWidthTwips, kHeightTwips);
     buildControls();

@@ -14,6 +14,7 @@
 
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
+#include "shell/forms/Sessions.h"
 #include "ui/FormRegistry.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
@@ -145,9 +146,12 @@ TEST_F(SerialWindowsTest, TheQuantityOfASerialLineOpensItsCaptureListTopsItUpAnd
     EXPECT_GE(grid->columnWidth(1), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Months Warranty")));
     EXPECT_GE(grid->width(), grid->columnWidth(0) + grid->columnWidth(1));
     EXPECT_GE(list->width(), grid->x() + grid->width());
-    EXPECT_EQ(rows("SELECT DISTINCT substr(DocKey, 1, 7) || '|' || Reference || '|' || BranchCode || '|' || "
-                   "StockCode FROM SerialNumberCapture"),
-              Rows({"Issues#|L1|000|S1"}));
+    // The rows are kept under the window's key of this session.
+    const QString ownKeys = Sessions::makeDocKey(Sessions::currentSessionId(), QStringLiteral("Issues"), {});
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT substr(DocKey, 1, %1) || '|' || Reference || '|' || BranchCode "
+                                  "|| '|' || StockCode FROM SerialNumberCapture")
+                           .arg(ownKeys.size())),
+              Rows({(ownKeys + "|L1|000|S1").toStdString()}));
 
     // A typed serial number is saved as soon as its cell is committed.
     typeSerial(0, "U2");
