@@ -241,7 +241,8 @@ TEST_F(PostingTest, BlankBoxesAreStoredAsEachKindStoresThemAndAZeroDocumentStill
                       {doc, k.kind == DocumentKind::CustomerInvoice ? QStringLiteral("IN") : QStringLiteral("CN")}),
                   QStringLiteral("0||"));
         // A document without VAT still gets its VAT output row, of 0.
-        EXPECT_TRUE(ledgerRows(doc).contains(QStringLiteral("2200 000 0.00"))) << ledgerRows(doc).join(u',').toStdString();
+        EXPECT_TRUE(ledgerRows(doc).contains(QStringLiteral("2200 000 0.00")))
+                << ledgerRows(doc).join(u',').toStdString();
     }
     expectBooks();
 }
@@ -277,6 +278,33 @@ TEST_F(PostingTest, CounterIsTheRowOfTheCurrentCompanyAndTheDocumentsBranch)
     EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE CompanyCode = '01' AND BranchCode = '000'"), 900);
     EXPECT_EQ(text("SELECT CompanyName FROM InvoiceHistDetails WHERE InvNo = 'NTH8'"),
               QStringLiteral("Tavora Trading North"));
+    expectBooks();
+}
+
+// The history header keeps the company details of the document's branch as
+// they stood at the posting: its street address (not the postal one), its
+// numbers and advertisement lines, whichever branch's row was read before.
+TEST_F(PostingTest, TheHeaderCarriesTheDocumentBranchsCompanyDetails)
+{
+    exec("UPDATE [Company Setup] SET CompanyName = 'North Ltd', CompanyNameLine2 = 'North two', Address1 = 'N1', "
+         "Address2 = 'N2', Address3 = 'N3', PostCode = '9001', PostalAddress1 = 'PO 1', PostalAddress2 = 'PO 2', "
+         "PostalAddress3 = 'PO 3', PostalCode = '9999', Telephone = 'N tel', Facsimile = 'N fax', Advert1 = 'NA1', "
+         "Advert2 = 'NA2', Advert3 = 'NA3', Advert4 = 'NA4', CompanyRegNo = 'Nreg', VATReg = 'N vat', "
+         "InvoiceType = 'North style' WHERE CompanyCode = '00' AND BranchCode = '001'");
+    const QString main = postOk(firstExample());
+    const QString north = postOk(document(DocumentKind::CustomerInvoice,
+                                          {line(QStringLiteral("A1"), 1, 30, 0, 14, QStringLiteral("001"))},
+                                          QStringLiteral("C2"), QStringLiteral("001")));
+    // A later change of the branch's details leaves the posted header as it was.
+    exec("UPDATE [Company Setup] SET Address1 = 'moved' WHERE CompanyCode = '00' AND BranchCode = '001'");
+    const char *fields = "SELECT CompanyName, CompanyNameLine2, CompanyAddress1, CompanyAddress2, CompanyAddress3, "
+                         "CompanyPostCode, CompanyTelephone, CompanyFacsimile, Advert1, Advert2, Advert3, "
+                         "CompanyRegNo, VATReg, InvType FROM InvoiceHistDetails WHERE InvNo = ? AND BranchCode = ?";
+    EXPECT_EQ(row(fields, {north, QStringLiteral("001")}),
+              QStringLiteral("North Ltd|North two|N1|N2|N3|9001|N tel|N fax|NA1|NA2|NA3|Nreg|N vat|North style"));
+    EXPECT_EQ(row(fields, {main, QStringLiteral("000")}),
+              QStringLiteral("Tavora Trading|Line Two|1 High Street|Town|Region|8001|021 555 0100|021 555 "
+                             "0101|Advert one|Advert two|Advert three|2001/1|4100000001|Plain A4"));
     expectBooks();
 }
 
@@ -672,7 +700,8 @@ TEST_F(PostingTest, ForeignCreditNoteLinesConvertTheProceedsButNotTheHistory)
     for (const char *order : {"ASC", "DESC"}) {
         SCOPED_TRACE(order);
         EXPECT_EQ(row(QStringLiteral("SELECT QtyIssued, UnitCost, Cost, UnitSell, Proceeds, Period FROM Issues "
-                                     "WHERE Reference = ? ORDER BY ID %1").arg(QLatin1String(order)),
+                                     "WHERE Reference = ? ORDER BY ID %1")
+                              .arg(QLatin1String(order)),
                       {doc}),
                   QStringLiteral("-3|10|-30|34.2|-102.6|4"));
         EXPECT_EQ(row(QStringLiteral("SELECT Quantity, SellPrice, DiscountAmount, TotalSell, CostPrice, TotalCost "
