@@ -6,10 +6,14 @@
 #include "tav_test.h"
 
 #include "report/layout.h"
+#include "report/report_format.h"
 #include "report/report_job.h"
 #include "report/report_text.h"
 
 #include "base/tav_error.h"
+#include "value/currency.h"
+#include "value/variant.h"
+#include "value/vbdate.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +86,150 @@ TEST_F(LayoutTest, EveryFixedTextFitsItsItem)
                         break;
                     }
                 }
+            }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// The widths of the figures a layout prints: every field that prints an amount,
+// a quantity, a date or a document number must hold a clerk's large value in its
+// own format, measured as the painter measures it, or the figure prints cut with
+// an ellipsis. Names, descriptions and other texts are left out (they may be cut
+// by design, or wrap), and so are wrapped fields.
+namespace {
+
+enum class FigureKind { None, Money, Quantity, Date, DocumentNumber };
+
+bool isDateFormat(const QString &format)
+{
+    const QString f = format.trimmed().toLower();
+    if (f.endsWith(QLatin1String(" date")) || f.endsWith(QLatin1String(" time"))) return true;
+    if (f.contains(QLatin1Char('#')) || f.contains(QLatin1Char('0'))) return false;
+    return f.contains(QLatin1String("yy")) || f.contains(QLatin1String("dd")) || f.contains(QLatin1String("mm"));
+}
+
+bool hasTimeFormat(const QString &format)
+{
+    const QString f = format.trimmed().toLower();
+    return f.endsWith(QLatin1String(" time")) || f == u"general date" || f.contains(QLatin1String("hh")) ||
+           f.contains(QLatin1String("nn"));
+}
+
+bool isNumberFormat(const QString &format)
+{
+    const QString f = format.trimmed().toLower();
+    return f == u"standard" || f == u"fixed" || f == u"currency" || f == u"general number" ||
+           f.contains(QLatin1Char('0')) || f.contains(QLatin1Char('#'));
+}
+
+// What a printed value is, from the item's format and its column's name.
+FigureKind figureKind(const ReportItem &it)
+{
+    if (it.kind != ItemKind::Field && it.kind != ItemKind::Param && it.kind != ItemKind::Calc &&
+        it.kind != ItemKind::Total)
+        return FigureKind::None;
+    if (it.wrap || (it.kind == ItemKind::Total && it.function == TotalFunction::Count)) return FigureKind::None;
+    const QString name = it.name.startsWith(QLatin1Char('@')) ? it.name.mid(1) : it.name;
+    const QString lower = name.toLower();
+    if (isDateFormat(it.format)) return FigureKind::Date;
+    // Rates and percentages are short figures of their own (an invoice line's
+    // discount and VAT columns are its percentages).
+    if (lower.contains(QLatin1String("rate")) || lower.contains(QLatin1String("percent")) || lower == u"linediscount" ||
+        lower == u"vat")
+        return FigureKind::None;
+    // Counts and other quantities; every other figure is taken to be money.
+    static const char *const quantities[] = {"qty",      "quantity",  "stockcount", "eoq",      "purchased",
+                                             "received", "invoiced",  "complete",   "makequan", "finishedgoodsrequired",
+                                             "months",   "difference"};
+    if (isNumberFormat(it.format) || (it.format.isEmpty() && lower.startsWith(QLatin1String("quantity")))) {
+        for (const char *q : quantities)
+            if (lower.contains(QLatin1String(q))) return FigureKind::Quantity;
+        return FigureKind::Money;
+    }
+    if (!it.format.isEmpty()) return FigureKind::None; // Yes/No and other texts
+    // Without a format a date column prints as the short date.
+    if (lower.endsWith(QLatin1String("date")) || lower.startsWith(QLatin1String("dateof"))) return FigureKind::Date;
+    // The system's own document numbers (the customer's or carrier's are their text).
+    static const char *const documents[] = {"jobcardno",       "thisjobcardno",  "invno",      "orderno",
+                                            "quoteno",         "indentno",       "issueno",    "jobno",
+                                            "internalorderno", "intordernumber", "stocktakeid"};
+    for (const char *d : documents)
+        if (lower == QLatin1String(d)) return FigureKind::DocumentNumber;
+    return FigureKind::None;
+}
+
+bool isTotalsBand(BandKind kind) { return kind == BandKind::GroupFooter || kind == BandKind::ReportFooter; }
+
+} // namespace
+
+TEST_F(LayoutTest, EveryFigureFitsItsItem)
+{
+    const QDir dir(sourceDir() + QStringLiteral("/Reports"));
+    const QStringList files = dir.entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    const double resolutions[] = {48, 72, 96, 120, 144, 192, 600, 1200};
+    // A clerk's large values; a totals band sums many rows. Dates with two-digit
+    // days and months (ten characters as a short date), in the widest months.
+    const Currency money = -Currency(9999999) - Currency::fromRaw(9900);
+    const Currency moneyTotal = -Currency(99999999) - Currency::fromRaw(9900);
+    const double quantity = -999999.99;
+    const double quantityTotal = -9999999.99;
+    const std::vector<Variant> dates{Variant(vb::Date(2025, 12, 28)), Variant(vb::Date(2025, 9, 27))};
+    // A date and time: the widest hour and the afternoon.
+    const std::vector<Variant> dateTimes{Variant(vb::Date(2025, 12, 28, 23, 58, 59)),
+                                         Variant(vb::Date(2025, 9, 27, 23, 58, 59))};
+    const Variant documentNumber(QStringLiteral("9999999"));
+    int checked = 0;
+    for (const QString &f : files) {
+        const ReportLayout layout = loadLayoutFile(dir.filePath(f));
+        std::vector<const ReportBand *> bands;
+        for (const ReportBand &b : layout.main.bands) bands.push_back(&b);
+        for (const auto &sub : layout.subreports)
+            for (const ReportBand &b : sub.second.bands) bands.push_back(&b);
+        for (const ReportBand *band : bands)
+            for (const ReportItem &it : band->items) {
+                const FigureKind kind = figureKind(it);
+                if (kind == FigureKind::None) continue;
+                const bool total = isTotalsBand(band->kind);
+                std::vector<Variant> samples;
+                switch (kind) {
+                case FigureKind::Money:
+                    samples = {Variant(total ? moneyTotal : money)};
+                    break;
+                case FigureKind::Quantity:
+                    samples = {Variant(total ? quantityTotal : quantity)};
+                    break;
+                case FigureKind::Date:
+                    samples = hasTimeFormat(it.format) ? dateTimes : dates;
+                    break;
+                case FigureKind::DocumentNumber:
+                    samples = {documentNumber};
+                    break;
+                case FigureKind::None:
+                    break;
+                }
+                ++checked;
+                const QFont font = reportFont(layout, it);
+                // The widest sample at the resolution that needs the most room.
+                QString widest;
+                double needed = 0;
+                for (const Variant &sample : samples) {
+                    const QString text = reportValueText(sample, it.format);
+                    for (const double dpi : resolutions) {
+                        QImage device(QSize(4, 4), QImage::Format_RGB32);
+                        device.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+                        device.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+                        const double mm = QFontMetricsF(font, &device).horizontalAdvance(text) * 25.4 / dpi;
+                        if (mm > needed) {
+                            needed = mm;
+                            widest = text;
+                        }
+                    }
+                }
+                if (needed > it.w)
+                    ADD_FAILURE() << f.toStdString() << ":" << it.line << " " << it.name.toStdString() << " \""
+                                  << widest.toStdString() << "\" needs " << needed << " mm, its item is " << it.w
+                                  << " mm wide";
             }
     }
     EXPECT_GT(checked, 0);
