@@ -313,6 +313,25 @@ void adoptUnstoredLineSerials(Database &db, const QString &company, const QStrin
                       stored.reference);
 }
 
+int setOrderLineIndentNo(Database &db, const QString &company, std::int64_t lineId, const QString &indentNo)
+{
+    const Variant id(static_cast<long long>(lineId));
+    Transaction t(db);
+    const Variant before = db.scalar(
+            QStringLiteral("SELECT IndentNo FROM PurchaseOrders WHERE CompanyCode = ? AND ID = ?"), {company, id});
+    const int written =
+            db.execute(QStringLiteral("UPDATE PurchaseOrders SET IndentNo = ? WHERE CompanyCode = ? AND ID = ?"),
+                       {indentNo, company, id});
+    // The same indent (as the key reads it) keeps its capture where it is:
+    // moving it onto itself would delete it.
+    const CaptureKey from = orderLineCaptureKey(company, before.toText(), lineId, QString(), QString());
+    const CaptureKey to = orderLineCaptureKey(company, indentNo, lineId, QString(), QString());
+    if (written > 0 && from.docKey != to.docKey)
+        moveCapturedUnits(db, company, from.docKey, from.reference, to.docKey, to.reference);
+    t.commit();
+    return written;
+}
+
 QString nextBackOrderNumber(const QString &orderNo)
 {
     const QString number = orderNo.trimmed();
