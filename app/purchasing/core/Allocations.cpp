@@ -1,5 +1,6 @@
 #include "purchasing/core/Allocations.h"
 
+#include "purchasing/core/OrderReceiving.h"
 #include "purchasing/messages.h"
 
 #include "db/database.h"
@@ -28,6 +29,7 @@ std::optional<vb::Date> dateOfText(const QString &text)
 struct Assignment {
     QString sql; // the UPDATE of one line: the values first, then company and the line's ID
     Binds values;
+    bool indent = false; // the indent number: written by setOrderLineIndentNo (its capture follows)
 };
 
 } // namespace
@@ -52,7 +54,7 @@ HeaderAllocationResult allocateHeaderValue(const std::shared_ptr<Database> &db, 
         break;
     case A::IndentNo:
         if (h.indentNo.trimmed().isEmpty()) return {PurchasingMessages::invalidIndentNumber()};
-        set.sql = QStringLiteral("UPDATE PurchaseOrders SET IndentNo = ? WHERE CompanyCode = ? AND ID = ?");
+        set.indent = true;
         set.values.push_back(h.indentNo.trimmed());
         break;
     case A::SuppCode:
@@ -118,6 +120,10 @@ HeaderAllocationResult allocateHeaderValue(const std::shared_ptr<Database> &db, 
         for (const std::int64_t line : r.lines) {
             if (locks && RowLocks::otherHolder(*db, QStringLiteral("PurchaseOrders"), line, r.sessionId) != 0)
                 throwTavError(3260);
+            if (set.indent) {
+                written += setOrderLineIndentNo(*db, company, line, set.values.front().toText());
+                continue;
+            }
             Binds binds = set.values;
             binds.push_back(company);
             binds.push_back(Variant(static_cast<long long>(line)));

@@ -313,6 +313,30 @@ void adoptUnstoredLineSerials(Database &db, const QString &company, const QStrin
                       stored.reference);
 }
 
+void moveOrderLineCapture(Database &db, const QString &company, std::int64_t lineId, const QString &newIndentNo)
+{
+    const Variant stored =
+            db.scalar(QStringLiteral("SELECT IndentNo FROM PurchaseOrders WHERE CompanyCode = ? AND ID = ?"),
+                      {company, Variant(static_cast<long long>(lineId))});
+    // The same indent (as the key reads it) keeps its capture where it is:
+    // moving it onto itself would delete it.
+    const CaptureKey from = orderLineCaptureKey(company, stored.toText(), lineId, QString(), QString());
+    const CaptureKey to = orderLineCaptureKey(company, newIndentNo, lineId, QString(), QString());
+    if (from.docKey != to.docKey) moveCapturedUnits(db, company, from.docKey, from.reference, to.docKey, to.reference);
+}
+
+int setOrderLineIndentNo(Database &db, const QString &company, std::int64_t lineId, const QString &indentNo)
+{
+    Transaction t(db);
+    moveOrderLineCapture(db, company, lineId, indentNo);
+    const int written =
+            db.execute(QStringLiteral("UPDATE PurchaseOrders SET IndentNo = ? WHERE CompanyCode = ? AND ID = ?"),
+                       {indentNo, company, Variant(static_cast<long long>(lineId))});
+    if (written == 0) return 0; // no such line: the move rolls back with the transaction
+    t.commit();
+    return written;
+}
+
 QString nextBackOrderNumber(const QString &orderNo)
 {
     const QString number = orderNo.trimmed();

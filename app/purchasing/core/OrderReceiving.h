@@ -79,6 +79,15 @@ ReceiptOutcome postReceipt(Database &db, const ReceiveRequest &request, const Re
 // reference "L" and its ID, its branch and item.
 CaptureKey orderLineCaptureKey(const QString &company, const QString &indentNo, std::int64_t lineId,
                                const QString &branch, const QString &stockCode);
+// Gives an order line another indent number. The serial numbers captured for
+// the line are kept under its indent (orderLineCaptureKey), so they move with
+// it to the new indent's capture, in the same transaction as the write:
+// receiving reads them there. Returns the lines written (0 or 1).
+int setOrderLineIndentNo(Database &db, const QString &company, std::int64_t lineId, const QString &indentNo);
+// The move alone, for a writer of the line's row that writes the indent
+// itself (the order window's grid): run in the row write's transaction,
+// before the write, while the line still holds its old indent.
+void moveOrderLineCapture(Database &db, const QString &company, std::int64_t lineId, const QString &newIndentNo);
 // A line typed on the order window has no ID until it is stored: the serial
 // numbers captured for it meanwhile wait under a provisional document key of
 // the window (line reference "L0"). Once the line is stored (in the same

@@ -639,6 +639,16 @@ void PurchOrdCapture::onBeforeColUpdate(int row, int column, const Variant &valu
     RecordBinder *b = m_model->rowBinder();
     const LineEdit e = lineArithmetic(field, value, [b](const QString &f) { return b ? b->value(f) : Variant(); }, s);
     for (const CellWrite &w : e.writes) writeCell(row, w.field, w.value);
+    if (field == QLatin1String("IndentNo") && b) {
+        // The indent typed over on a stored line: the serial numbers captured
+        // for it follow the line to the new indent's capture, in the write of
+        // the row (a new line's are adopted by its insert).
+        b->setWriteHook([this, b] {
+            if (b->isAdding()) return;
+            moveOrderLineCapture(*m_db, programState().CurrentCompanyCode, b->recordset()->bookmark(),
+                                 b->value(QStringLiteral("IndentNo")).toText());
+        });
+    }
     if (e.captureSerials && b) {
         // The capture of a stored line lasts until the order is received: keyed
         // by the order and the line, not the session. A line not stored yet has

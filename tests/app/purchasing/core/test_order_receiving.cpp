@@ -5,6 +5,8 @@
 
 #include "purchasing/core/OrderReceiving.h"
 
+#include "purchasing/core/Allocations.h"
+
 #include "accounts/core/QuantityAnalysis.h"
 #include "stock/core/JobOrders.h"
 #include "stock/core/SerialCapture.h"
@@ -396,6 +398,42 @@ TEST_F(OrderReceivingTest, ALineStoredAfterItsSerialsWereCapturedAdoptsThem)
                     QStringLiteral("PO:IND1|L%1|SN-2").arg(a).toStdString(), "S1:PurchOrdCapture:2|L0|SN-3"}));
     ASSERT_TRUE(postReceipt(*db, request({a}), {}).posted());
     EXPECT_EQ(rows("SELECT SerialNo, InStock FROM SerialNumbers ORDER BY SerialNo"), (Rows{"SN-1|1", "SN-2|1"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// Serial numbers captured on a line before its order had an indent (an import
+// line being created) follow the line when the indent is allocated from the
+// header afterwards: receiving the indent registers them with the units. An
+// allocation of the indent the line already has leaves its capture alone.
+TEST_F(OrderReceivingTest, SerialsCapturedBeforeTheIndentWasAllocatedAreReceivedWithTheLine)
+{
+    db->execute("UPDATE [Company Setup] SET SerialNumberTracking = 1 WHERE BranchCode = '001'");
+    const std::int64_t a = addLine("A1", "4711", 2, 2, 8, 16, "");
+    const CaptureKey blank = orderLineCaptureKey("00", "", a, "001", "A1");
+    ASSERT_EQ(topUpCaptureRows(*db, blank, 2).added, 2);
+    db->execute("UPDATE SerialNumberCapture SET SerialNumber = 'SN-' || ID");
+
+    HeaderAllocationRequest ar;
+    ar.company = "00";
+    ar.lines = {a};
+    ar.allocation = PurchaseOrderAllocation::IndentNo;
+    for (const char *indent : {"IND1", " IND1 "}) {
+        ar.header.indentNo = QString::fromLatin1(indent);
+        const HeaderAllocationResult res = allocateHeaderValue(db, ar);
+        ASSERT_FALSE(res.refusal || res.error);
+        EXPECT_EQ(res.linesWritten, 1);
+        EXPECT_EQ(rows("SELECT DocKey, Reference, SerialNumber FROM SerialNumberCapture ORDER BY ID"),
+                  (Rows{QStringLiteral("PO:IND1|L%1|SN-1").arg(a).toStdString(),
+                        QStringLiteral("PO:IND1|L%1|SN-2").arg(a).toStdString()}));
+    }
+
+    ASSERT_TRUE(postReceipt(*db, request({a}), {}).posted());
+    EXPECT_EQ(rows("SELECT SerialNo, StockCode, InStock FROM SerialNumbers ORDER BY SerialNo"),
+              (Rows{"SN-1|A1|1", "SN-2|A1|1"}));
+    EXPECT_EQ(rows("SELECT SerialNo, Reference, DocType FROM SerialNumberTransactions ORDER BY SerialNo"),
+              (Rows{"SN-1|IND1|PO", "SN-2|IND1|PO"}));
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE Code = 'A1'"), "12.0");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumberCapture"), "0");
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
