@@ -79,7 +79,7 @@ Currency AgingAllocation::toggle(std::size_t i)
         r.allocate = settledBefore && outstanding.abs() <= Tolerance::AllocationCurrency ? r.amount : -outstanding;
         // A row that uses up the amount takes no more than is left of it.
         if (usesUpAmount(r.allocate)) {
-            const Currency left = usesUpAmount(m_balPaid) ? m_balPaid : Currency();
+            const Currency left = leftToAllocate();
             if (r.allocate.abs() > left.abs()) {
                 r.allocate = left;
                 m_markAllCleared = false;
@@ -95,8 +95,13 @@ std::optional<MsgRequest> AgingAllocation::typeAllocation(std::size_t i, const C
 {
     AllocationRow &r = m_rows.at(i);
     if (!paidWithinAmount(r.amount, r.paid + typed)) return AgingMessages::invalidAllocation();
-    if (!settlesInFull(r, typed)) m_markAllCleared = false;
     const Currency before = r.allocate;
+    // A change that uses up the amount takes no more than is left of it, as a
+    // double click is held to it: a typed value beyond would mark the rows
+    // settled by more than was paid or credited.
+    if (usesUpAmount(typed - before) && (typed - before).abs() > leftToAllocate().abs())
+        return AgingMessages::beyondAmountToAllocate();
+    if (!settlesInFull(r, typed)) m_markAllCleared = false;
     m_balPaid = m_balPaid - typed + before;
     moveBucket(r, typed - before);
     r.allocate = typed;
@@ -107,6 +112,8 @@ bool AgingAllocation::usesUpAmount(const Currency &c) const
 {
     return (m_totalPaid.raw() < 0 && c.raw() < 0) || (m_totalPaid.raw() > 0 && c.raw() > 0);
 }
+
+Currency AgingAllocation::leftToAllocate() const { return usesUpAmount(m_balPaid) ? m_balPaid : Currency(); }
 
 bool AgingAllocation::hasRemainder() const { return beyondRemainder(m_balPaid); }
 

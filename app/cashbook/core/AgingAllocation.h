@@ -20,7 +20,8 @@
 //    for rows that add to the amount, BalPaid is no limit. BalPaid moves by
 //    the change and so does the row's bucket.
 //  - typeAllocation (a typed Allocate): refused with "Invalid Allocation" when
-//    it would take Paid past the amount or past zero (the value stays);
+//    it would take Paid past the amount or past zero, or use up more of the
+//    amount than is left of it (the value stays);
 //    otherwise BalPaid and the row's bucket move by the difference, and a
 //    value that does not settle the row in full clears MarkAllCleared.
 //  - bucketOf: a row's age is FinPeriod - its Period: 0 or less current, 1
@@ -83,6 +84,8 @@ private:
     void moveBucket(const AllocationRow &row, const Currency &change);
     // The value goes the amount's way, so allocating it uses the amount up.
     bool usesUpAmount(const Currency &c) const;
+    // What is still left of the amount to use up (0 once BalPaid has passed zero).
+    Currency leftToAllocate() const;
 
     Currency m_totalPaid;
     Currency m_balPaid;

@@ -9,6 +9,13 @@ MsgRequest invalidAllocation()
             MsgIcon::Exclamation, MsgButtons::OK, 0};
 }
 
+MsgRequest beyondAmountToAllocate()
+{
+    return {QStringLiteral("Invalid Allocation"),
+            QStringLiteral("The allocation cannot be more than the amount still to allocate."), MsgIcon::Exclamation,
+            MsgButtons::OK, 0};
+}
+
 MsgRequest balanceToBeAged(const QString &balanceText)
 {
     return {QStringLiteral("Balnce To Be Aged"),

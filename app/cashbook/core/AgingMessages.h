@@ -10,6 +10,8 @@ namespace AgingMessages {
 
 // A typed allocation past the amount outstanding on its transaction.
 MsgRequest invalidAllocation();
+// A typed allocation that would use up more of the amount than is left to allocate.
+MsgRequest beyondAmountToAllocate();
 // Accept with a remainder left: spread it over the oldest buckets? (balance as shown)
 MsgRequest balanceToBeAged(const QString &balanceText);
 // The close box (or the main window's close) while the window is open.

@@ -180,6 +180,48 @@ TEST(AgingAllocation, TypedAllocationOnASupplierInvoiceKeepsItsOwnSide)
     EXPECT_TRUE(a.markAllCleared());
 }
 
+TEST(AgingAllocation, TypedAllocationTakesNoMoreThanIsLeftToAllocate)
+{
+    // A receipt of -100 over an invoice of 100 (current) and one of 300 (30
+    // days); a typed allocation that would use up more of the receipt than is
+    // left is refused as a double click would cut it, and changes nothing.
+    struct Case {
+        const char *name;
+        bool allocateFirst; // the first invoice double-clicked before the typing
+        const char *typed;
+        bool accepted;
+        const char *balPaid, *pay30;
+    } cases[] = {
+            {"the whole receipt on the second", false, "-100", true, "0", "-100"},
+            {"more than the receipt", false, "-150", false, "-100", "0"},
+            {"nothing left after the first", true, "-50", false, "0", "0"},
+            {"a cent beyond what is left", false, "-100.01", false, "-100", "0"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        AgingAllocation a(cur("-100"), 5, {}, {row("100", "0", 5, 1), row("300", "0", 4, 2)}, false);
+        if (k.allocateFirst) a.toggle(0);
+        const std::optional<MsgRequest> refusal = a.typeAllocation(1, cur(k.typed));
+        EXPECT_EQ(!refusal, k.accepted);
+        if (refusal) {
+            EXPECT_EQ(refusal->title, QStringLiteral("Invalid Allocation"));
+            EXPECT_EQ(refusal->text,
+                      QStringLiteral("The allocation cannot be more than the amount still to allocate."));
+            EXPECT_EQ(a.row(1).allocate, Currency());
+        }
+        EXPECT_EQ(a.balPaid(), cur(k.balPaid));
+        EXPECT_EQ(a.pay()[1], cur(k.pay30));
+    }
+    // With the amount grown by a credit row, the invoice may take the credit too.
+    AgingAllocation a(cur("-100"), 5, {}, {row("-25", "0", 5, 1), row("300", "0", 4, 2)}, false);
+    EXPECT_EQ(a.toggle(0), cur("25"));
+    EXPECT_FALSE(a.typeAllocation(1, cur("-125")).has_value());
+    EXPECT_EQ(a.balPaid(), Currency());
+    // Matching open items against each other (no amount) is not limited.
+    AgingAllocation m(Currency(), 5, {}, {row("300", "0", 4, 2)}, false);
+    EXPECT_FALSE(m.typeAllocation(0, cur("-300")).has_value());
+}
+
 TEST(AgingAllocation, RemainderSpreadsOverTheOldestOpenBucketsThenTheCurrentOne)
 {
     struct Case {
