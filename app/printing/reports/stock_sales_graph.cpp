@@ -115,10 +115,11 @@ FoldedGraph foldSmallGroups(const std::vector<GraphRow> &rows, double x)
         return g;
     }
     ::Currency other;
-    for (const GraphRow &r : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const GraphRow &r = rows[i];
         if (shareBelow(graphShareOf(r.value, g.totalAmount), x)) {
             other += r.value;
-            g.folded.push_back(r.key);
+            g.folded.push_back(i);
         } else {
             g.rows.push_back(r);
         }
@@ -177,6 +178,7 @@ std::optional<GraphSpec> BuildStockSalesGraph(Database &db, const StockSalesCrit
         return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
     };
     std::vector<GraphRow> rows;
+    std::vector<std::int64_t> rowIds; // the work table's rows, as read
     FoldedGraph folded;
     bool dropped = false;
     {
@@ -187,19 +189,24 @@ std::optional<GraphSpec> BuildStockSalesGraph(Database &db, const StockSalesCrit
                 StockSalesLocations::SalesGraph,
                 [&] {
                     rows.clear();
+                    rowIds.clear();
                     dropped = DropReportsTable(db, QStringLiteral("StockSalesGraph"));
                     if (!dropped) return;
                     db.execute(q.sql, q.binds);
                     Statement s(db, QStringLiteral(
-                                            "SELECT ProductType, SumOfProceeds FROM rpt.StockSalesGraph ORDER BY rowid"));
-                    while (s.step()) rows.push_back({s.value(0).toText(), s.readCurrency(1).toCurrency()});
+                                            "SELECT ProductType, SumOfProceeds, rowid FROM rpt.StockSalesGraph ORDER BY rowid"));
+                    while (s.step()) {
+                        rows.push_back({s.value(0).toText(), s.readCurrency(1).toCurrency()});
+                        rowIds.push_back(s.readInt64(2));
+                    }
                     if (rows.size() < 2) return;
                     folded = foldSmallGroups(rows, TextToNumber(Variant(c.removeLessThan)));
-                    // The work table holds what the graph shows.
+                    // The work table holds what the graph shows. The folded rows
+                    // go by their row, not by their key: a blank key is Null there.
                     Transaction t(db);
-                    for (const QString &key : folded.folded)
-                        db.execute(QStringLiteral("DELETE FROM rpt.StockSalesGraph WHERE ProductType IS ?"),
-                                   {Variant(key)});
+                    for (const std::size_t i : folded.folded)
+                        db.execute(QStringLiteral("DELETE FROM rpt.StockSalesGraph WHERE rowid = ?"),
+                                   {Variant(static_cast<long long>(rowIds[i]))});
                     if (!folded.rows.empty() && folded.rows.size() + folded.folded.size() != rows.size())
                         db.execute(QStringLiteral(
                                            "INSERT INTO rpt.StockSalesGraph (SumOfProceeds, ProductType) VALUES (?, ?)"),

@@ -47,7 +47,7 @@ struct GraphRow {
 // The rows after the small groups are folded, with the total the percentages use.
 struct FoldedGraph {
     std::vector<GraphRow> rows;
-    std::vector<QString> folded; // the keys folded into "Other"
+    std::vector<std::size_t> folded; // the rows (their indices) folded into "Other"
     // The total the shares are taken of: the sum of the groups, or 1 when the
     // sum is below 1. A share is worked out exactly on the amounts.
     ::Currency totalAmount = ::Currency(1);

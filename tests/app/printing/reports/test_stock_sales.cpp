@@ -350,6 +350,37 @@ TEST_F(StockSalesReportsTest, SmallGroupsFoldIntoOtherAndTheLegendShowsAmountAnd
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A group whose key is blank on its records (customers without an area) folds
+// like any other: the work table keeps only what the graph shows.
+TEST_F(StockSalesReportsTest, AGroupWithoutAKeyFoldsOutOfTheWorkTableToo)
+{
+    db->execute("UPDATE Debtors SET Area = NULL WHERE CompanyCode = '00' AND Code = 'C002'");
+    StockSalesCriteria c = criteria();
+    c.byStockThenCustomer = false;
+    c.customerGrouping = StockSalesCriteria::CustomerGrouping::Area;
+    c.removeLessThan = QStringLiteral("100");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        const std::optional<GraphSpec> g = BuildStockSalesGraph(*db, c, range("*", "*"));
+        ASSERT_TRUE(g.has_value());
+        ASSERT_EQ(g->numPoints, 1);
+        EXPECT_EQ(g->pointAt(1, 1)->label, QStringLiteral("Other"));
+        EXPECT_EQ(graphTable(), (std::vector<std::string>{"Other|1300.0"}));
+    }
+    // Below the threshold it stays, a point with a blank label.
+    c.removeLessThan = QStringLiteral("50");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        const std::optional<GraphSpec> g = BuildStockSalesGraph(*db, c, range("*", "*"));
+        ASSERT_TRUE(g.has_value());
+        ASSERT_EQ(g->numPoints, 2);
+        EXPECT_EQ(g->pointAt(1, 1)->label, QString());
+        EXPECT_EQ(graphTable(), (std::vector<std::string>{"<null>|700.0", "Other|600.0"}));
+    }
+    GraphCanvas::instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // A share is taken of the amounts as they stand: 0.29 of 1.00 is 29 %, in the
 // legend and against the "Other" threshold alike (worked out in floating point,
 // 100 x 0.29 is 28.999... and the legend said 28 %, the group fell under 29 %).
