@@ -241,7 +241,8 @@ TEST_F(PostingTest, BlankBoxesAreStoredAsEachKindStoresThemAndAZeroDocumentStill
                       {doc, k.kind == DocumentKind::CustomerInvoice ? QStringLiteral("IN") : QStringLiteral("CN")}),
                   QStringLiteral("0||"));
         // A document without VAT still gets its VAT output row, of 0.
-        EXPECT_TRUE(ledgerRows(doc).contains(QStringLiteral("2200 000 0.00"))) << ledgerRows(doc).join(u',').toStdString();
+        EXPECT_TRUE(ledgerRows(doc).contains(QStringLiteral("2200 000 0.00")))
+                << ledgerRows(doc).join(u',').toStdString();
     }
     expectBooks();
 }
@@ -672,7 +673,8 @@ TEST_F(PostingTest, ForeignCreditNoteLinesConvertTheProceedsButNotTheHistory)
     for (const char *order : {"ASC", "DESC"}) {
         SCOPED_TRACE(order);
         EXPECT_EQ(row(QStringLiteral("SELECT QtyIssued, UnitCost, Cost, UnitSell, Proceeds, Period FROM Issues "
-                                     "WHERE Reference = ? ORDER BY ID %1").arg(QLatin1String(order)),
+                                     "WHERE Reference = ? ORDER BY ID %1")
+                              .arg(QLatin1String(order)),
                       {doc}),
                   QStringLiteral("-3|10|-30|34.2|-102.6|4"));
         EXPECT_EQ(row(QStringLiteral("SELECT Quantity, SellPrice, DiscountAmount, TotalSell, CostPrice, TotalCost "
@@ -711,5 +713,29 @@ TEST_F(PostingTest, LineCostAndProceedsAreTheUnroundedProducts)
                       {doc}),
                   QStringLiteral("3|0.3333|1|10.3333|30.9999"));
     }
+    expectBooks();
+}
+
+// Under strict branch control with the discount shown on the sales account,
+// each entry's sales row and its discount row stand on the entry's own branch
+// (the two halves of one entry never part), the VAT row on the last line's.
+// A sales account whose code is longer than six characters is found whole.
+TEST_F(PostingTest, StrictShownDiscountKeepsEachEntryOnItsBranchAndLongSalesCodesPost)
+{
+    setOption("StrictBranchControl", true);
+    setOption("ShowTradeDisc", true);
+    exec("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', '4000SERV', "
+         "'Service sales')");
+    exec("UPDATE StockMast SET SalesCode = '4000SERV' WHERE Code = 'B1' AND BranchCode = '000'");
+    takeBooks();
+    const DocumentModel m =
+            document(DocumentKind::CustomerInvoice, {line(QStringLiteral("B1"), 1, 40, 10),
+                                                     line(QStringLiteral("A1"), 2, 50, 10, 14, QStringLiteral("001"))});
+    const QString doc = postOk(m);
+    EXPECT_EQ(ledgerRows(doc),
+              QStringList({"1100 000 143.64", "4500 001 0.00", "2200 001 -17.64", "4000SERV 000 -40.00",
+                           "4000SERV 000 4.00", "4100 001 -100.00", "4100 001 10.00"}));
+    EXPECT_EQ(money("SELECT Actual4 FROM GeneralLedger WHERE Code = '4000SERV' AND BranchCode = '000'"), cur("-36"));
+    EXPECT_EQ(money("SELECT Actual4 FROM GeneralLedger WHERE Code = '2200' AND BranchCode = '001'"), cur("-17.64"));
     expectBooks();
 }
