@@ -382,6 +382,45 @@ void addValue(std::vector<Variant> &values, const Variant &v)
         values.push_back(v);
 }
 
+void toSql(const Node &n, QString &sql, std::vector<Variant> &values);
+
+// The terms of a chain of one connective (a OR b OR c ...), in order: a list
+// of many alternatives is built one term at a time, into a tree as deep as
+// the list is long.
+void collectChainTerms(const Node &n, Node::Kind kind, std::vector<const Node *> &terms)
+{
+    std::vector<const Node *> pending{&n};
+    while (!pending.empty()) {
+        const Node *top = pending.back();
+        pending.pop_back();
+        if (top->kind != kind) {
+            terms.push_back(top);
+            continue;
+        }
+        pending.push_back(top->b.get());
+        pending.push_back(top->a.get());
+    }
+}
+
+// Writes terms [from, to) of a chain halved at each level: the engine limits
+// how deeply a statement may nest (its parser and its expression tree), and
+// a chain written as it was built reaches that limit at about a hundred
+// terms. The same terms and values, in the same order, mean the same.
+void balancedChainSql(const std::vector<const Node *> &terms, std::size_t from, std::size_t to, Node::Kind kind,
+                      QString &sql, std::vector<Variant> &values)
+{
+    if (to - from == 1) {
+        toSql(*terms[from], sql, values);
+        return;
+    }
+    const std::size_t middle = from + (to - from + 1) / 2;
+    sql += u'(';
+    balancedChainSql(terms, from, middle, kind, sql, values);
+    sql += kind == Node::Kind::And ? QLatin1String(" AND ") : QLatin1String(" OR ");
+    balancedChainSql(terms, middle, to, kind, sql, values);
+    sql += u')';
+}
+
 void toSql(const Node &n, QString &sql, std::vector<Variant> &values)
 {
     static const char *const ops[] = {" = ", " <> ", " < ", " <= ", " > ", " >= "};
@@ -428,13 +467,12 @@ void toSql(const Node &n, QString &sql, std::vector<Variant> &values)
         return;
     }
     case Node::Kind::And:
-    case Node::Kind::Or:
-        sql += u'(';
-        toSql(*n.a, sql, values);
-        sql += n.kind == Node::Kind::And ? QLatin1String(" AND ") : QLatin1String(" OR ");
-        toSql(*n.b, sql, values);
-        sql += u')';
+    case Node::Kind::Or: {
+        std::vector<const Node *> terms;
+        collectChainTerms(n, n.kind, terms);
+        balancedChainSql(terms, 0, terms.size(), n.kind, sql, values);
         return;
+    }
     case Node::Kind::Not:
         sql += QLatin1String("(NOT ");
         toSql(*n.a, sql, values);

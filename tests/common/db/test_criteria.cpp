@@ -235,8 +235,8 @@ TEST_F(CriteriaTest, NoCaseKeyAgreesWithTheEngine)
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
     sqlite3_stmt *st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT ? = ? COLLATE NOCASE", -1, &st, nullptr), SQLITE_OK);
-    const char *const pairs[][2] = {{"abc", "ABC"}, {"a1-z", "A1-Z"}, {"CAFé", "CAFÉ"}, {"café", "CAFé"},
-                                    {"straße", "STRASSE"}, {"Ω1", "ω1"}, {"4000", "4000 "}, {"", ""}};
+    const char *const pairs[][2] = {{"abc", "ABC"},        {"a1-z", "A1-Z"}, {"CAFé", "CAFÉ"},  {"café", "CAFé"},
+                                    {"straße", "STRASSE"}, {"Ω1", "ω1"},     {"4000", "4000 "}, {"", ""}};
     for (const auto &p : pairs) {
         SCOPED_TRACE(std::string(p[0]) + " / " + p[1]);
         sqlite3_reset(st);
@@ -248,4 +248,25 @@ TEST_F(CriteriaTest, NoCaseKeyAgreesWithTheEngine)
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+// A chain of many terms of one connective, built one term at a time as a
+// window builds the list of the lines it shows, runs in the engine and picks
+// the rows the predicate picks.
+TEST_F(CriteriaTest, ALongChainOfOneConnectiveRunsInTheEngine)
+{
+    Fixture f;
+    for (const int count : {2, 3, 4, 150, 2500}) {
+        SCOPED_TRACE(count);
+        Criteria any = eq("ID", 3);
+        Criteria all = ge("ID", 0);
+        for (int i = 2; i <= count; ++i) {
+            any = any || eq("ID", i == count ? 6 : 1000 + i);
+            all = all && ne("ID", i == count ? 2 : 1000 + i);
+        }
+        EXPECT_EQ(f.bySql(any), (std::set<long long>{3, 6}));
+        EXPECT_EQ(f.bySql(any), f.byPredicate(any));
+        EXPECT_EQ(f.bySql(all), (std::set<long long>{1, 3, 4, 5, 6, 7, 8}));
+        EXPECT_EQ(f.bySql(all), f.byPredicate(all));
+    }
 }

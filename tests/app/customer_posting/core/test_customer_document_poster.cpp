@@ -742,3 +742,27 @@ TEST_F(PostingTest, LineCostAndProceedsAreTheUnroundedProducts)
     }
     expectBooks();
 }
+
+// Under strict branch control with the discount shown on the sales account,
+// each entry's sales row and its discount row stand on the entry's own branch
+// (the two halves of one entry never part), the VAT row on the last line's.
+// A sales account whose code is longer than six characters is found whole.
+TEST_F(PostingTest, StrictShownDiscountKeepsEachEntryOnItsBranchAndLongSalesCodesPost)
+{
+    setOption("StrictBranchControl", true);
+    setOption("ShowTradeDisc", true);
+    exec("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', '4000SERV', "
+         "'Service sales')");
+    exec("UPDATE StockMast SET SalesCode = '4000SERV' WHERE Code = 'B1' AND BranchCode = '000'");
+    takeBooks();
+    const DocumentModel m =
+            document(DocumentKind::CustomerInvoice, {line(QStringLiteral("B1"), 1, 40, 10),
+                                                     line(QStringLiteral("A1"), 2, 50, 10, 14, QStringLiteral("001"))});
+    const QString doc = postOk(m);
+    EXPECT_EQ(ledgerRows(doc),
+              QStringList({"1100 000 143.64", "4500 001 0.00", "2200 001 -17.64", "4000SERV 000 -40.00",
+                           "4000SERV 000 4.00", "4100 001 -100.00", "4100 001 10.00"}));
+    EXPECT_EQ(money("SELECT Actual4 FROM GeneralLedger WHERE Code = '4000SERV' AND BranchCode = '000'"), cur("-36"));
+    EXPECT_EQ(money("SELECT Actual4 FROM GeneralLedger WHERE Code = '2200' AND BranchCode = '001'"), cur("-17.64"));
+    expectBooks();
+}

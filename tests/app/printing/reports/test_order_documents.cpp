@@ -309,3 +309,20 @@ TEST_F(QuotationDocumentsTest, AMissingLayoutIsReportedAndNothingPrints)
     EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("w.pdf"))));
     EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("o.pdf"))));
 }
+
+// A job that cannot reach the company database: after the printer is chosen,
+// "Cannot set database location!" (critical, OK) and nothing is printed.
+TEST_F(QuotationDocumentsTest, ADatabaseOutOfReachIsSaidAndNothingPrints)
+{
+    using Print = bool (*)(const std::shared_ptr<Database> &, const QString &, const QString &, const QString &);
+    for (const Print print : {&PrintQuoteLetter, &PrintSupplierQuoteRequest, &PrintWorksOrderReport}) {
+        const QString pdf = tempPath(QStringLiteral("none.pdf"));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK}); // the error handler's message
+        msg.expect(ExpectedBox{QStringLiteral("Cannot Set Database Location"), vbOK,
+                               QStringLiteral("Cannot set database location!"), MsgIcon::Critical, MsgButtons::OK});
+        EXPECT_FALSE(print(nullptr, QStringLiteral("00"), QStringLiteral("Q1"), pdf));
+        EXPECT_TRUE(msg.done());
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}

@@ -112,10 +112,13 @@ TEST_F(OrdersWindowTest, NewOrderTotalsSaveOnceAndPrintTheSavedNumber)
     // Before a line the part totals read 0 "Fixed", the total 0 "Currency";
     // the lines' totals are all shown as "Currency".
     const QString fixedZero = vb::Format(Variant(0.0), QStringLiteral("Fixed"));
-    const auto money = [](double v) { return vb::Format(Variant(Currency::fromDouble(v)), QStringLiteral("Currency")); };
+    const auto money = [](double v) {
+        return vb::Format(Variant(Currency::fromDouble(v)), QStringLiteral("Currency"));
+    };
     const auto totalsShown = [f] {
         QStringList t;
-        for (const char *name : {"TotalCost", "TotalSellExVAT", "VAT", "TotalSell"}) t << child<QLabel>(f, name)->text();
+        for (const char *name : {"TotalCost", "TotalSellExVAT", "VAT", "TotalSell"})
+            t << child<QLabel>(f, name)->text();
         return t;
     };
     EXPECT_EQ(totalsShown(), (QStringList{fixedZero, fixedZero, fixedZero, money(0)}));
@@ -352,8 +355,9 @@ TEST_F(OrdersWindowTest, EachModeShowsItsOwnPartOfTheHeader)
     addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("A1"),
                  QStringLiteral("P1"), QStringLiteral("10"), 5, 0);
     const char *customer[] = {"CustCode", "CustName"};
-    const char *header[] = {"BranchCode", "Branch",   "CustOrdNo",     "IntOrdNo",   "OrderDate",    "DueDate",
-                            "SalesAgent", "btnCustCode", "btnBranchCode", "btnOrderDate", "btnDueDate", "btnSalesAgent"};
+    const char *header[] = {"BranchCode",    "Branch",       "CustOrdNo",  "IntOrdNo",
+                            "OrderDate",     "DueDate",      "SalesAgent", "btnCustCode",
+                            "btnBranchCode", "btnOrderDate", "btnDueDate", "btnSalesAgent"};
     auto shown = [](OrdersDisplay *f, const char *name) {
         QWidget *w = f->findChild<QWidget *>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
@@ -394,7 +398,9 @@ TEST_F(OrdersWindowTest, TheSelectionsStatusSelectsTheDisplayedOrdersOption)
     const struct {
         const char *status;
         const char *shown;
-    } cases[] = {{"AllItemsSelected", "AllOrders"}, {"DeliveredOnly", "Completed"}, {"OutStanding", "OutStanding"},
+    } cases[] = {{"AllItemsSelected", "AllOrders"},
+                 {"DeliveredOnly", "Completed"},
+                 {"OutStanding", "OutStanding"},
                  {"AllItemsSelected", "AllOrders"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.status);
@@ -516,7 +522,8 @@ TEST_F(OrdersWindowTest, AnItemBringsItsDescriptionAndPriceAndALineWithoutAnItem
     {
         // The window closes: the clerk is told the number the order was saved under.
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect({QStringLiteral("Sales Order Saved"), vbOK, QStringLiteral("Sales order number 42 has been saved.")});
+        msg.expect(
+                {QStringLiteral("Sales Order Saved"), vbOK, QStringLiteral("Sales order number 42 has been saved.")});
         f->AcceptB_Click();
         EXPECT_TRUE(msg.done());
     }
@@ -583,9 +590,8 @@ TEST_F(OrdersWindowTest, AnItemOfAnotherBranchStaysTheEntrysItemOnLeavingItsCode
         SCOPED_TRACE(c.code);
         f->startNewOrder(QStringLiteral("C001"), QString(), QString());
         ASSERT_EQ(child(f, "BranchCode")->text(), QStringLiteral("000"));
-        dropOn(child(f, "StockCode"),
-               {QStringLiteral("Stock ItemsCode"), QString::fromLatin1(c.code), QString::fromLatin1(c.name),
-                QStringLiteral("001")});
+        dropOn(child(f, "StockCode"), {QStringLiteral("Stock ItemsCode"), QString::fromLatin1(c.code),
+                                       QString::fromLatin1(c.name), QStringLiteral("001")});
         child(f, "StockCode")->setFocus();
         child(f, "Quantity")->setFocus();
         EXPECT_EQ(QApplication::focusWidget(), child(f, "Quantity"));
@@ -643,7 +649,8 @@ TEST_F(OrdersWindowTest, LeavingTheQuotedPriceStoresTheLineEntered)
 
     {
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect({QStringLiteral("Sales Order Saved"), vbOK, QStringLiteral("Sales order number 42 has been saved.")});
+        msg.expect(
+                {QStringLiteral("Sales Order Saved"), vbOK, QStringLiteral("Sales order number 42 has been saved.")});
         f->AcceptB_Click();
         EXPECT_TRUE(msg.done());
     }
@@ -678,9 +685,10 @@ TEST_F(OrdersWindowTest, RetrievedLinesShowBlankTextsAsOneSpace)
         int col;
         const char *shown;
     } cases[] = {
-            {0, Description, " "}, {0, IntOrd, "10"},        {0, ProductType, "Tools"}, {0, Unit, "each"},
-            {0, Area, " "},        {0, CustomerType, " "},   {1, Description, " "},     {1, IntOrd, " "},
-            {1, ProductType, " "}, {1, Unit, " "},           {1, Area, " "},
+            {0, Description, " "}, {0, IntOrd, "10"}, {0, ProductType, "Tools"},
+            {0, Unit, "each"},     {0, Area, " "},    {0, CustomerType, " "},
+            {1, Description, " "}, {1, IntOrd, " "},  {1, ProductType, " "},
+            {1, Unit, " "},        {1, Area, " "},
     };
     for (const auto &c : cases)
         EXPECT_EQ(grid->item(c.row == 0 ? a1 : 1 - a1, c.col)->text(), QString::fromLatin1(c.shown))
@@ -712,8 +720,8 @@ TEST_F(OrdersWindowTest, RetrievedLinesShowTheSummaryPricesAndMarks)
         int col;
         const char *shown;
     } cases[] = {
-            {0, Stock, "ABC123;RED;M"}, {0, Cost, "12.50"}, {0, Quoted, "20.00"}, {0, Complete, "Yes"},
-            {0, Cancelled, "No"},       {1, Stock, "A1"},   {1, Cost, "3.00"},    {1, Quoted, "7.25"},
+            {0, Stock, "ABC123;RED;M"}, {0, Cost, "12.50"},    {0, Quoted, "20.00"}, {0, Complete, "Yes"},
+            {0, Cancelled, "No"},       {1, Stock, "A1"},      {1, Cost, "3.00"},    {1, Quoted, "7.25"},
             {1, Complete, "No"},        {1, Cancelled, "Yes"},
     };
     for (const auto &c : cases)
@@ -808,7 +816,8 @@ TEST_F(OrdersWindowTest, RetrievedQuantitiesKeepTheirDecimalsOnADecimalCommaDesk
 
     // A new order's item brings its cost and proposed price the same way: a
     // line of 2 at the item's 12.50 costing 2.50 totals 25.00 and 5.00.
-    exec(QStringLiteral("UPDATE StockMast SET AvgCost = 2.5, SellPrice = 12.5 WHERE CompanyCode = '00' AND Code = 'A1'"));
+    exec(QStringLiteral(
+            "UPDATE StockMast SET AvgCost = 2.5, SellPrice = 12.5 WHERE CompanyCode = '00' AND Code = 'A1'"));
     f->startNewOrder(QStringLiteral("C001"), QString(), QString());
     child(f, "StockCode")->setText(QStringLiteral("A1"));
     f->pickStock(QStringLiteral("A1"), QStringLiteral("Item"), QStringLiteral("000"));
@@ -826,11 +835,11 @@ TEST_F(OrdersWindowTest, RetrievedQuantitiesKeepTheirDecimalsOnADecimalCommaDesk
 // without lines hides the grid behind "No Data To Display".
 TEST_F(OrdersWindowTest, TheCustomerViewShowsTheLinesOfTheStatusChosen)
 {
-    OrdersDisplay *f = showCustomerC001Orders(QStringLiteral(
-            "INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, "
-            "QuantityDelivered, Completed, Cancelled) VALUES "
-            "('00', '000', 'A1', 'C001', 5, 1, 0, 0), ('00', '000', 'B1', 'C001', 2, 2, 1, 0), "
-            "('00', '000', 'C1', 'C001', 3, 0, 0, 1), ('00', '000', 'C1', 'C001', 4, 4, 1, 1)"));
+    OrdersDisplay *f = showCustomerC001Orders(
+            QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, "
+                           "QuantityDelivered, Completed, Cancelled) VALUES "
+                           "('00', '000', 'A1', 'C001', 5, 1, 0, 0), ('00', '000', 'B1', 'C001', 2, 2, 1, 0), "
+                           "('00', '000', 'C1', 'C001', 3, 0, 0, 1), ('00', '000', 'C1', 'C001', 4, 4, 1, 1)"));
     const auto *grid = child<QTableWidget>(f, "Grid1");
     const auto stocks = [grid] {
         QStringList codes;
@@ -870,13 +879,14 @@ TEST_F(OrdersWindowTest, ComingBackToTheCustomerViewReadsItsLinesAgain)
         FormRegistry::global().closeAll();
         FormRegistry::global().setMdiArea(nullptr);
     });
-    OrdersDisplay *f = showCustomerC001Orders(QStringLiteral(
-            "INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, "
-            "QuantityDelivered, Completed, Cancelled) VALUES "
-            "('00', '000', 'A1', 'C001', 5, 0, 0, 0), ('00', '000', 'B1', 'C001', 2, 0, 0, 0)"));
+    OrdersDisplay *f = showCustomerC001Orders(
+            QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, "
+                           "QuantityDelivered, Completed, Cancelled) VALUES "
+                           "('00', '000', 'A1', 'C001', 5, 0, 0, 0), ('00', '000', 'B1', 'C001', 2, 0, 0, 0)"));
     const auto *grid = child<QTableWidget>(f, "Grid1");
     ASSERT_EQ(grid->rowCount(), 2);
-    auto *other = FormRegistry::global().instance<MdiChild>(QStringLiteral("OtherWindow"), QStringLiteral("OtherWindow"));
+    auto *other =
+            FormRegistry::global().instance<MdiChild>(QStringLiteral("OtherWindow"), QStringLiteral("OtherWindow"));
     other->showForm();
     area.setActiveSubWindow(formSubWindow(other));
     exec(QStringLiteral("UPDATE SalesOrders SET QuantityDelivered = 5 WHERE StockCode = 'A1'"));
@@ -918,22 +928,32 @@ TEST_F(OrdersWindowTest, CustomerViewCellsShowBlanksAsOneSpaceAndNumbersWithThei
                 return grid->item(r, col) ? grid->item(r, col)->text() : QStringLiteral("<no item>");
         return QStringLiteral("<no row>");
     };
-    enum { Description = 3, IntOrd = 4, CustOrd = 5, Date = 6, Due = 7, Cost = 8, Quoted = 9, Qty = 10,
-           Delivered = 11, Agent = 12 };
+    enum {
+        Description = 3,
+        IntOrd = 4,
+        CustOrd = 5,
+        Date = 6,
+        Due = 7,
+        Cost = 8,
+        Quoted = 9,
+        Qty = 10,
+        Delivered = 11,
+        Agent = 12
+    };
     const struct {
         const char *stock;
         int col;
         QString shown;
     } cases[] = {
-            {"A1", CustOrd, QStringLiteral(" ")},   // Null text
-            {"A1", Agent, QStringLiteral(" ")},     // blanks only
-            {"A1", IntOrd, QStringLiteral("7")},    // trimmed
-            {"A1", Due, QStringLiteral(" ")},       // no date
+            {"A1", CustOrd, QStringLiteral(" ")}, // Null text
+            {"A1", Agent, QStringLiteral(" ")},   // blanks only
+            {"A1", IntOrd, QStringLiteral("7")},  // trimmed
+            {"A1", Due, QStringLiteral(" ")},     // no date
             {"A1", Date, vb::Format(Variant(vb::Date(2024, 4, 15)), QStringLiteral("Short Date"))},
-            {"A1", Qty, QStringLiteral(" 5")},      // a whole quantity keeps its leading blank
+            {"A1", Qty, QStringLiteral(" 5")}, // a whole quantity keeps its leading blank
             {"A1", Delivered, QStringLiteral(" .25")},
             {"A1", Cost, QStringLiteral(" 12.5")},
-            {"A1", Quoted, QStringLiteral("4")},    // money: its plain text
+            {"A1", Quoted, QStringLiteral("4")},            // money: its plain text
             {"A1", Description, QStringLiteral("Item A1")}, // the stock item's name, not the line's text
             {"B1", Description, QStringLiteral("Item B1")},
             {"B1", IntOrd, QStringLiteral(" ")},
@@ -946,8 +966,7 @@ TEST_F(OrdersWindowTest, CustomerViewCellsShowBlanksAsOneSpaceAndNumbersWithThei
             {"C1", Cost, QStringLiteral("-1.5")},
             {"C1", CustOrd, QStringLiteral("P-8")},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(cellOf(c.stock, c.col), c.shown) << c.stock << " column " << c.col;
+    for (const auto &c : cases) EXPECT_EQ(cellOf(c.stock, c.col), c.shown) << c.stock << " column " << c.col;
     // The totals still read the cells: 5 x 4 + 1234567.5 x 2.75 + 10 x 0.
     EXPECT_EQ(f->totals().sellExVat.toFixed(2), QStringLiteral("3395080.63"));
 }
@@ -977,21 +996,19 @@ TEST_F(OrdersWindowTest, DropsTakeTheirOwnListsRowsAndRefuseOthers)
         const char *field; // the field the row fills
         const char *text;
     } cases[] = {
-            {"StockName", customer, onlyStock, "StockCode", ""},
-            {"StockCode", area, onlyStock, "StockCode", ""},
-            {"StockCode", stockA1, {}, "StockCode", "A1"},
-            {"Grid1", stockA1, {}, "StockName", "Item A North"},
-            {"CustName", stockA1, onlyCustomers, "CustCode", ""},
-            {"", area, onlyCustomers, "CustCode", ""},
-            {"CustCode", customer, {}, "CustCode", "C001"},
-            {"", customer, {}, "SalesAgent", "Agent North"},
+            {"StockName", customer, onlyStock, "StockCode", ""},  {"StockCode", area, onlyStock, "StockCode", ""},
+            {"StockCode", stockA1, {}, "StockCode", "A1"},        {"Grid1", stockA1, {}, "StockName", "Item A North"},
+            {"CustName", stockA1, onlyCustomers, "CustCode", ""}, {"", area, onlyCustomers, "CustCode", ""},
+            {"CustCode", customer, {}, "CustCode", "C001"},       {"", customer, {}, "SalesAgent", "Agent North"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.target);
         f->startNewOrder(QString(), QString(), QString());
         QWidget *target = f;
-        if (QString::fromLatin1(c.target) == u"Grid1") target = child<QTableWidget>(f, "Grid1")->viewport();
-        else if (*c.target) target = child<QWidget>(f, c.target);
+        if (QString::fromLatin1(c.target) == u"Grid1")
+            target = child<QTableWidget>(f, "Grid1")->viewport();
+        else if (*c.target)
+            target = child<QWidget>(f, c.target);
         ScriptedMsg msg(gtestMsgFailure());
         if (!c.refusal.isEmpty()) msg.expect({QStringLiteral("Drag And Drop Incompatible"), vbOK, c.refusal});
         EXPECT_TRUE(dropOn(target, c.drag));
@@ -1111,3 +1128,27 @@ TEST_F(OrdersWindowTest, ADropOnAFilterPutsItsListAway)
 }
 
 } // namespace
+
+// A long order prints whole: the lines a print selects (here 1200 called up
+// at once) reach the engine as a statement it can run, and select exactly the
+// lines shown.
+TEST_F(OrdersWindowTest, APrintOfManyLinesSelectsThemAll)
+{
+    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+                        "INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, IntOrderNumber, "
+                        "OrderQuantity, QuantityDelivered, Completed, Cancelled) SELECT '00', '000', 'A1', 'C001', "
+                        "'SO9', i, 0, 0, 0 FROM n"));
+    exec(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, IntOrderNumber, "
+                        "OrderQuantity, QuantityDelivered, Completed, Cancelled) VALUES ('00', '000', 'A1', 'C002', "
+                        "'SO8', 1, 0, 0, 0)"));
+    OrdersDisplay *f = retrieveCustomerC001Orders();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(child<QTableWidget>(f, "Grid1")->rowCount(), 1200);
+    f->PrintB_Click();
+    const Criteria::Sql lines = lastPrinted.toSql();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SalesOrders WHERE ") + lines.where, lines.values).toDouble(),
+              1200);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(OrderQuantity) FROM SalesOrders WHERE ") + lines.where, lines.values)
+                      .toDouble(),
+              1200 * 1201 / 2);
+}
