@@ -292,6 +292,9 @@ void PurchOrdCapture::buildControls()
     m_notes->setObjectName(QStringLiteral("txtOrderNotes"));
     placeTwips(m_notes, 0, 1860, 12700, 432);
     limitMemoLength(m_notes, kNotesLimit);
+    // Tab leaves the notes for the next control, as it leaves every box of the
+    // window; it types no tab character into them.
+    m_notes->setTabChangesFocus(true);
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));
