@@ -261,9 +261,12 @@ MatchResult matchReconItem(Database &db, const ReconSelection &s, const std::vec
                            const QString &reference, Currency amount)
 {
     MatchResult m;
+    const QString typed = reference.trimmed();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ReconRow &r = rows[i];
-        if (r.amount != amount || !sameText(r.reference, reference) || !sameText(r.code, s.code) ||
+        // A reference is compared as the clerk reads it: blanks stored at
+        // its ends (typed when it was posted) do not show and are not typed.
+        if (r.amount != amount || !sameText(r.reference.trimmed(), typed) || !sameText(r.code, s.code) ||
             !sameText(r.branch, s.branch) || r.company != s.company)
             continue;
         // A row shown marked is passed over, unless another clerk took the
@@ -288,8 +291,8 @@ MatchResult matchReconItem(Database &db, const ReconSelection &s, const std::vec
     if (!isBank(s.mode)) return m;
     std::vector<std::int64_t> found;
     Statement st(db, QStringLiteral("SELECT ID, Amount FROM CashBookTrans WHERE CompanyCode = ? AND BranchCode = ? "
-                                    "AND Code = ? AND [Transaction] = ? COLLATE NOCASE AND Cleared = 0"));
-    st.bindAll({Variant(s.company), Variant(s.branch), Variant(s.code), Variant(reference)});
+                                    "AND Code = ? AND trim([Transaction]) = ? COLLATE NOCASE AND Cleared = 0"));
+    st.bindAll({Variant(s.company), Variant(s.branch), Variant(s.code), Variant(typed)});
     while (st.step())
         if (money(st.value(1)) == amount) found.push_back(st.readInt64(0));
     if (found.empty()) return m;

@@ -30,8 +30,9 @@
 //    Each returns the row as written and how far the running balance per
 //    statement moves.
 //  - matchReconItem: the first uncleared retrieved row (in the rows' order) of
-//    that reference and amount, to the cent; in bank mode, when none, the one
-//    uncleared row of the account in CashBookTrans (several: nothing changes);
+//    that reference (blanks at its ends aside, case aside) and amount, to the
+//    cent; in bank mode, when none, the one uncleared row of the account in
+//    CashBookTrans (several: nothing changes);
 //    a listed row found marked meanwhile is passed over and handed back, and
 //    one the list shows marked that another clerk unmarked meanwhile is
 //    matched in the list (in both modes), as the stored rows now stand.

@@ -254,6 +254,23 @@ TEST_F(Reconciliation, MatchClearsTheEarlierOfTwoAndSearchesTheBankOnlyInBankMod
     EXPECT_EQ(scalar("SELECT Cleared FROM CashBookTrans WHERE [Transaction] = 'INV9'").toLongLong(), 0);
 }
 
+// A reference posted with a blank at its end shows as the clerk reads it, and
+// is matched as typed without the blank, in the list and outside it.
+TEST_F(Reconciliation, MatchFindsAReferenceStoredWithATrailingBlank)
+{
+    const auto listed = addBankLine("00", "B1", vb::Date(2024, 6, 4), "CHQ8 ", "-70", 4);
+    const auto outside = addBankLine("00", "B1", vb::Date(2024, 8, 4), "DEP2 ", "90", 6);
+    const ReconSelection s = june(ReconMode::Bank, QStringLiteral("B1"));
+    const std::vector<ReconRow> rows = retrieveReconRows(*db, s);
+
+    MatchResult m = matchReconItem(*db, s, rows, QStringLiteral("CHQ8"), money("-70"));
+    ASSERT_EQ(m.outcome, MatchResult::Outcome::Marked);
+    EXPECT_EQ(rows[std::size_t(m.rowIndex)].id, listed);
+    m = matchReconItem(*db, s, rows, QStringLiteral("DEP2"), money("90"));
+    ASSERT_EQ(m.outcome, MatchResult::Outcome::Marked);
+    EXPECT_EQ(m.mark.row.id, outside);
+}
+
 // A listed row shown marked that another clerk unmarked since the retrieval
 // is matched in the list, in either mode, as the stored rows now stand: the
 // bank is not searched for it as a row outside the list, and a supplier's
