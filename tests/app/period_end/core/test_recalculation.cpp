@@ -472,6 +472,21 @@ TEST_F(RecalculationTest, YearEndEntriesStayOutOfThePreviousYearInAnyCase)
     }
 }
 
+// Only the year-end closing entries stay out of the previous year: an entry
+// without a type (as rows brought in from other files may stand) is counted.
+TEST_F(RecalculationTest, AnEntryWithoutATypeCountsInThePreviousYear)
+{
+    ledger("00", "000", "R1");
+    ledger("00", "000", "R2");
+    const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
+    entry("00", "000", "R1", 25, -3, "JN", "N");
+    entry("00", "000", "R2", -25, -3, "JN", "N");
+    sql("UPDATE LedTrans SET Type = NULL WHERE [Transaction] = 'N'");
+    RecalcLedgerPeriodActuals(*db, QStringLiteral("00"), RecalcRange{}, nullProgress());
+    EXPECT_EQ(cols("SELECT Year1Actual9, Actual0 FROM GeneralLedger ORDER BY Code"), QStringLiteral("25 25|-25 -25"));
+    EXPECT_TRUE(booksHold(*db, before));
+}
+
 TEST_F(RecalculationTest, CustomerAndSupplierTotalsCountTheirDocumentTypes)
 {
     addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
