@@ -28,6 +28,8 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<TavDBTableStructure> &theWindow()
@@ -169,9 +171,11 @@ void TavDBTableStructure::fill(const QString &table)
             const QStringList cells{f.name, fieldTypeName(f.type), QString::number(f.size)};
             for (int c = 0; c < 3; ++c) m_grid->setItem(r, c, new QTableWidgetItem(cells[c]));
         }
-        if (keptRow >= 0 && m_grid->rowCount() > 0) {
-            const int named = def.fieldIndex(keptName);
-            m_grid->setCurrentCell(named >= 0 ? named : std::min(keptRow, m_grid->rowCount() - 1), 0);
+        // A fresh listing stands on the first field, so Delete acts on the
+        // field the grid shows as current even before a click.
+        if (m_grid->rowCount() > 0) {
+            const int named = keptRow >= 0 ? def.fieldIndex(keptName) : -1;
+            m_grid->setCurrentCell(named >= 0 ? named : std::clamp(keptRow, 0, m_grid->rowCount() - 1), 0);
         }
     }
     show();
