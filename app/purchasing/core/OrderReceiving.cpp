@@ -337,21 +337,33 @@ int setOrderLineIndentNo(Database &db, const QString &company, std::int64_t line
     return written;
 }
 
+namespace {
+// The character one code above c, where that is still a letter of c's case or
+// a digit; nothing past Z, z or 9, nor for any other character.
+std::optional<QChar> steppedSuffixCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    if ((u >= u'A' && u < u'Z') || (u >= u'a' && u < u'z') || (u >= u'0' && u < u'9')) return QChar(char16_t(u + 1));
+    return std::nullopt;
+}
+} // namespace
+
 QString nextBackOrderNumber(const QString &orderNo)
 {
     const QString number = orderNo.trimmed();
     const qsizetype slash = number.indexOf(u'/');
     if (slash < 0) return number + QStringLiteral("/A");
-    const QString suffix = number.mid(slash + 1).toUpper();
+    const QString suffix = number.mid(slash + 1);
     const QString head = number.left(slash + 1);
     if (suffix.isEmpty()) return head + u'A';
-    // The letter after the slash steps on and what follows it is dropped
-    // (4711/AB -> 4711/B); past Z the suffix grows instead (Z, ZA, ZB ... ZZ, ZZA).
-    const QChar first = suffix.front();
-    if (first >= u'A' && first < u'Z') return head + QChar(first.unicode() + 1);
-    const QChar last = suffix.back();
-    if (last >= u'A' && last < u'Z') return head + suffix.chopped(1) + QChar(last.unicode() + 1);
-    return head + suffix + u'A';
+    // The character after the slash steps on, as typed, and what follows it
+    // is dropped (4711/AB -> 4711/B, 4711/b -> 4711/c, 2024/0153 -> 2024/1);
+    // past Z (z, 9) the suffix grows instead (Z, ZA, ZB ... ZZ, ZZA).
+    if (const std::optional<QChar> next = steppedSuffixCharacter(suffix.front())) return head + *next;
+    if (suffix.size() > 1)
+        if (const std::optional<QChar> next = steppedSuffixCharacter(suffix.back()))
+            return head + suffix.chopped(1) + *next;
+    return head + suffix + (suffix.back().isLower() ? u'a' : u'A');
 }
 
 ReceiptCheck checkReceipt(Database &db, const ReceiveRequest &request)

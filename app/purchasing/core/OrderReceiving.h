@@ -97,7 +97,8 @@ void adoptUnstoredLineSerials(Database &db, const QString &company, const QStrin
                               std::int64_t lineId);
 
 // The order number of the next back order of `orderNo`: "/A" appended when it
-// has no "/", else the letter after the first "/" stepped on with what follows it
-// dropped, A...Z, then ZA, ZB... (4711 -> 4711/A, 4711/A -> 4711/B,
-// 4711/AB -> 4711/B, 4711/Z -> 4711/ZA, 4711/ZA -> 4711/ZB).
+// has no "/", else the character after the first "/" stepped on as typed (a
+// letter of either case or a digit) with what follows it dropped, and past Z
+// (z, 9) ZA, ZB... (4711 -> 4711/A, 4711/A -> 4711/B, 4711/AB -> 4711/B,
+// 4711/b -> 4711/c, 4711/1 -> 4711/2, 4711/Z -> 4711/ZA, 4711/ZA -> 4711/ZB).
 QString nextBackOrderNumber(const QString &orderNo);

@@ -154,10 +154,23 @@ TEST_F(OrderReceivingTest, ANewLevelTypedOnTheLineBecomesTheItemsReorderQuantity
 TEST_F(OrderReceivingTest, BackOrderNumbers)
 {
     const std::pair<const char *, const char *> cases[] = {
-            {"4711", "4711/A"}, {"4711/A", "4711/B"}, {"4711/Y", "4711/Z"}, {"4711/Z", "4711/ZA"},
-            {"4711/ZA", "4711/ZB"}, {"4711/ZZ", "4711/ZZA"}, {" 4711/b ", "4711/C"}, {"4711/", "4711/A"},
-            // The letter after the slash steps on and what follows it goes.
-            {"4711/AB", "4711/B"}, {"4711/YZ", "4711/Z"},
+            {"4711", "4711/A"},
+            {"4711/A", "4711/B"},
+            {"4711/Y", "4711/Z"},
+            {"4711/Z", "4711/ZA"},
+            {"4711/ZA", "4711/ZB"},
+            {"4711/ZZ", "4711/ZZA"},
+            {"4711/", "4711/A"},
+            // The character after the slash steps on and what follows it goes.
+            {"4711/AB", "4711/B"},
+            {"4711/YZ", "4711/Z"},
+            // A small letter or a digit steps on as it is typed.
+            {" 4711/b ", "4711/c"},
+            {"4711/1", "4711/2"},
+            {"2024/0153", "2024/1"},
+            {"4711/z", "4711/za"},
+            {"4711/zb", "4711/zc"},
+            {"4711/9", "4711/9A"},
     };
     for (const auto &[from, to] : cases) EXPECT_EQ(nextBackOrderNumber(from), QString::fromLatin1(to)) << from;
 }
