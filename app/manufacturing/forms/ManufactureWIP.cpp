@@ -90,6 +90,9 @@ ManufactureWIP::ManufactureWIP(std::shared_ptr<Database> db, QWidget *parent)
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     buildControls();
     setMode(ProductionMode::Issue);
+    // Issuing waits for a work list: pressed before any retrieval it would
+    // close the window as if the materials had gone into production.
+    m_issue->setEnabled(false);
 }
 
 void ManufactureWIP::buildControls()
@@ -232,8 +235,9 @@ void ManufactureWIP::setMode(ProductionMode mode)
         m_ticketShown = false;
         m_totalCost = Currency();
         m_date->clear();
-        // A fresh start: the buttons stand ready as when the window is loaded.
-        m_issue->setEnabled(true);
+        // A fresh start, as when the window is loaded: issuing waits for a
+        // retrieval, receiving refuses a ticket not yet retrieved.
+        m_issue->setEnabled(false);
         m_receive->setEnabled(true);
     }
     // Receiving dates today at every press; the same button again on an open

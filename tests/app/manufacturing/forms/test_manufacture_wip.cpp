@@ -148,6 +148,8 @@ TEST_F(ManufactureWIPTest, EachMenuButtonGivesItsWholeModeAlsoOnTheOpenWindow)
     EXPECT_EQ(f->box("IssueRef_0")->property("HelpContextID").toInt(), ManufactureWIP::kTotalCostHelpContext);
     menu->button("ProductionStart")->click();
     expectShape(f, kIssueShape);
+    // Back in issue mode, issuing waits for a retrieval as on a new window.
+    EXPECT_FALSE(f->button("IssueIntoProduction")->isEnabled());
 }
 
 // The production window opens in the very middle of the main window, or at
@@ -374,9 +376,12 @@ TEST_F(ManufactureWIPTest, AFailedIssueSaysSoAndKeepsTheWindowAndItsList)
     EXPECT_TRUE(f->button("IssueIntoProduction")->isEnabled());
 }
 
+// Issuing waits for a retrieval; an issue without a list writes nothing.
 TEST_F(ManufactureWIPTest, IssuingWithoutARetrievalWritesNothingAndCloses)
 {
     ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Issue);
+    EXPECT_FALSE(f->button("IssueIntoProduction")->isEnabled());
+    EXPECT_TRUE(f->button("RetrieveShortItems")->isEnabled());
     f->IssueIntoProduction_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM WorkInProgress").toLongLong(), 0);
