@@ -48,6 +48,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -68,10 +69,13 @@ QLineEdit *nonStockBox(QWidget *parent, const char *name, double left, double to
     return makeTextBox(parent, QString::fromLatin1(name), left, top, width, kTextBoxHeightTwips, {.maxLength = maxLength});
 }
 
-// A "Select Item" button beside a box: clicked only, never tabbed to.
-QPushButton *nonStockListButton(QWidget *parent, const char *name, double left, double top)
+// A "Select Item" picture button just before the box it serves: clicked
+// only, never tabbed to. A little narrower than its picture's 252 twips, so
+// it ends where its box begins instead of over the box's first pixel.
+QToolButton *nonStockListButton(QWidget *parent, const char *name, double left, double top)
 {
-    return makeSelectItemButton(parent, QString::fromLatin1(name), left, top, 360, 288);
+    return makeSelectItemPictureButton(parent, QString::fromLatin1(name), left, top, 240, 252,
+                                       SelectItemFocus::ClickOnly);
 }
 
 QString currencyText(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Currency")); }
@@ -135,7 +139,8 @@ void DrsCrsNonStock::buildControls()
     connect(m_accept, &QPushButton::clicked, this, &DrsCrsNonStock::Accept_Click);
 
     nonStockLabel(this, QStringLiteral("Label1_0"), QStringLiteral("For Branch"), 120, 1110, 1020);
-    connect(nonStockListButton(this, "btnBranch", 1170, 1080), &QPushButton::clicked, this, &DrsCrsNonStock::btnBranch_Click);
+    connect(nonStockListButton(this, "btnBranch", 1320, 1080), &QToolButton::clicked, this,
+            &DrsCrsNonStock::btnBranch_Click);
     m_branch = nonStockBox(this, "BranchCode", 1560, 1080, 672, 3);
     m_branch->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
     m_branchName = nonStockBox(this, "Branchname", 2260, 1080, 3312);
@@ -144,9 +149,9 @@ void DrsCrsNonStock::buildControls()
 
     nonStockLabel(this, QStringLiteral("Label1_1"), QStringLiteral("Code"), 360, 1400, 852);
     nonStockLabel(this, QStringLiteral("Label1_2"), QStringLiteral("Name"), 1560, 1400, 1200);
-    connect(nonStockListButton(this, "btnDrsControl", 1170, 1680), &QPushButton::clicked, this,
+    connect(nonStockListButton(this, "btnDrsControl", 120, 1680), &QToolButton::clicked, this,
             &DrsCrsNonStock::btnDrsControl_Click);
-    m_code = nonStockBox(this, "Code", 360, 1680, 780, 6);
+    m_code = nonStockBox(this, "Code", 360, 1680, 852, 6);
     m_code->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
     m_accountName = nonStockBox(this, "AccountName", 1560, 1680, 3972);
     m_accountName->setReadOnly(true);
@@ -156,7 +161,7 @@ void DrsCrsNonStock::buildControls()
     nonStockLabel(this, QStringLiteral("Label1_3"), QStringLiteral("Reference"), 360, 2070, 1150);
     m_reference = nonStockBox(this, "Reference", 1560, 2040, 1572, 15);
     nonStockLabel(this, QStringLiteral("Label1_4"), QStringLiteral("Date"), 3240, 2070, 560);
-    connect(nonStockListButton(this, "btnDrsCrsDate", 3820, 2040), &QPushButton::clicked, this,
+    connect(nonStockListButton(this, "btnDrsCrsDate", 3960, 2040), &QToolButton::clicked, this,
             &DrsCrsNonStock::btnDrsCrsDate_Click);
     m_date = nonStockBox(this, "DrsCrsDate", 4200, 2040, 1332);
     // A click into the date selects it, as Tab does: the date typed next replaces it.

@@ -95,6 +95,30 @@ TEST_F(NonStockWindowTest, TheGridHasTheWidthsOfItsLayout)
         EXPECT_EQ(w->grid()->columnWidth(c), twipsToPixels(widths[c])) << c;
 }
 
+// The three list buttons stand where the layout puts them, each just before
+// the box it serves and over none: the branch's and the date's left of their
+// boxes, the account's left of the code, which keeps its own width.
+TEST_F(NonStockWindowTest, TheListButtonsStandBeforeTheirBoxes)
+{
+    DrsCrsNonStock *w = openWindow(false);
+    const struct {
+        const char *button;
+        const char *box;
+        int left;
+        int top;
+    } cases[] = {{"btnBranch", "BranchCode", 1320, 1080},
+                 {"btnDrsControl", "Code", 120, 1680},
+                 {"btnDrsCrsDate", "DrsCrsDate", 3960, 2040}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        const QRect button = w->findChild<QWidget *>(QString::fromLatin1(c.button))->geometry();
+        const QRect box = w->findChild<QWidget *>(QString::fromLatin1(c.box))->geometry();
+        EXPECT_EQ(button.topLeft(), twipsRect(c.left, c.top, 1, 1).topLeft());
+        EXPECT_LT(button.right(), box.left());
+    }
+    EXPECT_EQ(w->findChild<QWidget *>(QStringLiteral("Code"))->geometry(), twipsRect(360, 1680, 852, 288));
+}
+
 TEST_F(NonStockWindowTest, AcceptBeforeTheReferenceWasLeftRefuses)
 {
     ScriptedMsg msg(gtestMsgFailure());
