@@ -8,6 +8,7 @@
 #include "schema/schema_builder.h"
 #include "ui/testing/hourglass_probe.h"
 #include "ui/testing/scripted_msg_gtest.h"
+#include "value/currency.h"
 #include "value/vbdate.h"
 
 #include <QColor>
@@ -26,9 +27,10 @@ protected:
         createCompanyDatabase(tempPath(QStringLiteral("company.db")));
         db = Database::open(tempPath(QStringLiteral("company.db")));
         db->attach(tempPath(QStringLiteral("rpt.db")), QStringLiteral("rpt"), AttachMode::Create);
-        db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, CompanyName, Address1) VALUES "
-                                   "('00', '000', 'Acme Trading', '1 Main Road'), ('00', '001', 'Acme North', 'x'), "
-                                   "('01', '000', 'Other Company', 'y')"));
+        db->execute(
+                QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, CompanyName, Address1) VALUES "
+                               "('00', '000', 'Acme Trading', '1 Main Road'), ('00', '001', 'Acme North', 'x'), "
+                               "('01', '000', 'Other Company', 'y')"));
     }
     QString text(const std::shared_ptr<ReportDocument> &doc)
     {
@@ -46,8 +48,8 @@ TEST_F(InvoicePreviewTest, TheSampleInvoiceOfTheCurrentCompanysMainBranchIsPrevi
     ReportEngine::setPreviewHost(&area);
     answerPrinterForm("btnOK");
     ScriptedMsg none(gtestMsgFailure());
-    const InvoicePreviewResult r = PreviewInvoiceLayout(db, QStringLiteral("00"), QStringLiteral("ANNA"),
-                                                        QStringLiteral("Plain A4"));
+    const InvoicePreviewResult r =
+            PreviewInvoiceLayout(db, QStringLiteral("00"), QStringLiteral("ANNA"), QStringLiteral("Plain A4"));
     // One sample: the current company's "000" row only, never one per company.
     EXPECT_EQ(r.rows, 1);
     EXPECT_EQ(r.layout, QStringLiteral("InvA4VL"));
@@ -65,7 +67,9 @@ TEST_F(InvoicePreviewTest, TheSampleInvoiceOfTheCurrentCompanysMainBranchIsPrevi
               1);
     const QString printed = text(r.document);
     for (const char *wanted : {"TAX INVOICE", "Invoice No:", "IN1", "STOCKITEMTEST00", "20,520.00", "Acme Trading"})
-        EXPECT_TRUE(printed.contains(QLatin1String(wanted))) << wanted << "\n" << printed.toStdString() << "\n" << r.layout.toStdString();
+        EXPECT_TRUE(printed.contains(QLatin1String(wanted))) << wanted << "\n"
+                                                             << printed.toStdString() << "\n"
+                                                             << r.layout.toStdString();
     EXPECT_FALSE(printed.contains(QLatin1String("Other Company")));
 }
 
@@ -77,8 +81,8 @@ TEST_F(InvoicePreviewTest, TheSampleIsStagedUnderTheHourglassAndThePrinterChosen
     answerPrinterForm("btnOK", false, [&] { hourglassWhileChoosing = HourglassProbe::hourglassShown(); });
     ScriptedMsg none(gtestMsgFailure());
     HourglassProbe probe(db->handle(), {"INSERT INTO rpt.Invoice"});
-    const InvoicePreviewResult r = PreviewInvoiceLayout(db, QStringLiteral("00"), QStringLiteral("ANNA"),
-                                                        QStringLiteral("Logo A4"));
+    const InvoicePreviewResult r =
+            PreviewInvoiceLayout(db, QStringLiteral("00"), QStringLiteral("ANNA"), QStringLiteral("Logo A4"));
     EXPECT_TRUE(r.shown);
     EXPECT_EQ(probe.underHourglass, 1);
     EXPECT_EQ(probe.withoutHourglass, 0);
@@ -91,11 +95,14 @@ TEST_F(InvoicePreviewTest, AStyleWithoutALayoutGivesTheProblemMessageAndNoPrevie
     QMdiArea area;
     ReportEngine::setPreviewHost(&area);
     ScriptedMsg msg(gtestMsgFailure());
-    msg.expect(QStringLiteral("Invoice Preview Problem"), vbOK);
-    const InvoicePreviewResult r = PreviewInvoiceLayout(db, QStringLiteral("00"), QStringLiteral("ANNA"),
-                                                        QStringLiteral("No Such Style"));
+    msg.expect({QStringLiteral("Invoice Preview Problem"), vbOK, std::nullopt, MsgIcon::Exclamation});
+    const InvoicePreviewResult r =
+            PreviewInvoiceLayout(db, QStringLiteral("00"), QStringLiteral("ANNA"), QStringLiteral("No Such Style"));
     EXPECT_TRUE(msg.done());
     EXPECT_TRUE(msg.shown().first().text.contains(QStringLiteral("no layout for the invoice style")));
+    EXPECT_TRUE(msg.shown().first().text.startsWith(
+            QStringLiteral("Tav encountered a problem printing a preview of your Invoice layout.\n\n")));
+    EXPECT_TRUE(msg.shown().first().text.endsWith(QStringLiteral(".\n\nRectify this and try again!")));
     EXPECT_FALSE(r.shown);
     EXPECT_TRUE(area.subWindowList().isEmpty());
 }
@@ -158,3 +165,121 @@ TEST_F(InvoicePreviewTest, TheCompanysLogoIsOnTheSampleOfALogoStyle)
 }
 
 } // namespace
+
+// Every column of the sample: the company's main-branch details under the
+// work table's names, then the fixed sample values.
+TEST_F(InvoicePreviewTest, TheSampleRowCarriesTheCompanyDetailsAndTheFixedValues)
+{
+    db->execute(QStringLiteral(
+            "UPDATE [Company Setup] SET CompanyNameLine2 = 'Line Two', Address2 = '2 Side St', Address3 = "
+            "'Townsville', "
+            "PostCode = '7700', Telephone = '021 555', Facsimile = '021 556', Advert1 = 'Ad one', Advert2 = 'Ad two', "
+            "Advert3 = 'Ad three', CompanyRegNo = 'REG9', VATReg = 'VAT9', InvoiceMessage = 'Thank you' "
+            "WHERE CompanyCode = '00' AND BranchCode = '000'"));
+    ASSERT_EQ(stageSampleInvoice(*db, QStringLiteral("00"), QStringLiteral("ANNA"), QStringLiteral("Logo A4")), 1);
+    const struct {
+        const char *column;
+        const char *text;
+    } texts[] = {
+            {"InvoiceHistDetails_CompanyCode", "00"},
+            {"InvoiceHistDetails_BranchCode", "000"},
+            {"CompanyName", "Acme Trading"},
+            {"CompanyNameLine2", "Line Two"},
+            {"CompanyAddress1", "1 Main Road"},
+            {"CompanyAddress2", "2 Side St"},
+            {"CompanyAddress3", "Townsville"},
+            {"CompanyPostCode", "7700"},
+            {"CompanyTelephone", "021 555"},
+            {"CompanyFacsimile", "021 556"},
+            {"Advert1", "Ad one"},
+            {"Advert2", "Ad two"},
+            {"Advert3", "Ad three"},
+            {"CompanyRegNo", "REG9"},
+            {"VATReg", "VAT9"},
+            {"InvoiceMessage", "Thank you"},
+            {"InvoiceHistItems_CompanyCode", "00"},
+            {"InvoiceHistItems_BranchCode", "000"},
+            {"Code", "STOCKITEMTEST00"},
+            {"InvoiceHistItems_Description", "Test Description For Item 00"},
+            {"Unit", "EACH"},
+            {"Customer", "TEST00"},
+            {"Reference", "INV1"},
+            {"Ledger", "TEST01"},
+            {"CustCode", "TEST00"},
+            {"CustName", "Test Customer 01"},
+            {"PostAdd1", "Postal Address Line 1"},
+            {"PostAdd2", "Postal Address Line 2"},
+            {"PostAdd3", "Postal Address Line 3"},
+            {"PostAdd4", "Postal Address Line 4"},
+            {"PostCode", "1234"},
+            {"DelAdd1", "Delivery Address Line1"},
+            {"DelAdd2", "Delivery Address Line 2"},
+            {"DelAdd3", "Delivery Address Line 3"},
+            {"DelAdd4", "Delivery Address Line 4"},
+            {"InvoiceHistDetails_Description", "Test descrioption for Accounts"},
+            {"[User]", "ANNA"},
+            {"InvNo", "IN1"},
+            {"Rep", "Test Rep 1"},
+            {"Telephone", "+27 21 123 4567"},
+            {"Fax", "+27 21 123 4568"},
+            {"DocType", "IN"},
+            {"InvType", "Logo A4"},
+            {"DispatchedVia", "DISPATCHED"},
+            {"WayBillNo", "WAYBILL #"},
+            {"DeliveryNote", "DELIVERY NOTE"},
+            {"IntOrderNo", "1"},
+            {"CustOrdNo", "CUSTORDNO"},
+            {"Terms", "30 Days"},
+            {"CurrencySymbol", "R"},
+            {"CustVATReg", "0123456789"},
+    };
+    for (const auto &c : texts)
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT %1 FROM rpt.Invoice").arg(QLatin1String(c.column))).toText(),
+                  QLatin1String(c.text))
+                << c.column;
+    const struct {
+        const char *column;
+        double value;
+    } numbers[] = {
+            {"Quantity", 1200},
+            {"LineDiscount", 0},
+            {"VAT", 2520},
+            {"InvoiceHistItems_AuditTrail", 0},
+            {"DiscPerc", 0},
+            {"CustVatRate", 14},
+            {"InvoiceHistDetails_AuditTrail", 0},
+    };
+    for (const auto &c : numbers)
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT %1 FROM rpt.Invoice").arg(QLatin1String(c.column))).toDouble(),
+                  c.value)
+                << c.column;
+    const struct {
+        const char *column;
+        int units;
+    } amounts[] = {
+            {"SellPrice", 15}, {"TotalSell", 18000},  {"DiscountAmount", 0}, {"TotalExVAT", 18000},
+            {"Carriage", 0},   {"OverAllDiscAmt", 0}, {"VATAmt", 2520},      {"OverAllTotal", 20520},
+    };
+    for (const auto &c : amounts)
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT %1 FROM rpt.Invoice").arg(QLatin1String(c.column))).toCurrency(),
+                  Currency(c.units))
+                << c.column;
+}
+
+// The printer choice cancelled: the printer warning, no preview, and the
+// sample stays staged for the next try.
+TEST_F(InvoicePreviewTest, ACancelledPrinterChoiceWarnsAndShowsNoPreview)
+{
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+    answerPrinterForm("btnCancel");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({QStringLiteral("Printer Selection Error"), vbOK, std::nullopt, MsgIcon::Exclamation});
+    const InvoicePreviewResult r =
+            PreviewInvoiceLayout(db, QStringLiteral("00"), QStringLiteral("ANNA"), QStringLiteral("Logo A4"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(msg.shown().first().text.startsWith(QStringLiteral("Unable to select the specified printer!\n\n")));
+    EXPECT_FALSE(r.shown);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_FALSE(HourglassProbe::hourglassShown());
+}
