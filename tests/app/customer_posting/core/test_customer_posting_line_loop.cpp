@@ -21,9 +21,9 @@ TEST_F(PostingTest, NonStockLinesBeforeAStockLineLeaveOnlyTheStockLinesIssue)
     // Two non-stock lines (one whose code is an item's) and then a stock line:
     // the stock line alone issues stock, and the item named by the non-stock
     // line keeps its quantity and period sales.
-    const QString doc = postOk(document(DocumentKind::CustomerInvoice,
-                                        {nonStock(QStringLiteral("B1"), 2, 10), nonStock(QString(), 1, 5),
-                                         line(QStringLiteral("A1"), 3, 20)}));
+    const QString doc = postOk(
+            document(DocumentKind::CustomerInvoice, {nonStock(QStringLiteral("B1"), 2, 10), nonStock(QString(), 1, 5),
+                                                     line(QStringLiteral("A1"), 3, 20)}));
     EXPECT_EQ(row("SELECT COUNT(*), group_concat(StockCode), group_concat(QtyIssued) FROM Issues WHERE Reference = ?",
                   {doc}),
               QStringLiteral("1|A1|3.0"));
@@ -48,7 +48,8 @@ TEST_F(PostingTest, CreditNoteLinePickedAtAnotherBranchReturnsToTheCustomersBran
         EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'A1' AND BranchCode = '001'"), 40);
         EXPECT_EQ(row("SELECT BranchCode, QtyIssued FROM Issues WHERE Reference = ?", {doc}), QStringLiteral("000|-2"));
         EXPECT_EQ(text("SELECT BranchCode FROM InvoiceHistItems WHERE Reference = ?", {doc}), QStringLiteral("000"));
-        EXPECT_EQ(ledgerRows(doc), QStringList({"1100 000 -22.80", "4500 000 0.00", "2200 000 2.80", "4000 000 20.00"}));
+        EXPECT_EQ(ledgerRows(doc),
+                  QStringList({"1100 000 -22.80", "4500 000 0.00", "2200 000 2.80", "4000 000 20.00"}));
     }
     expectBooks();
 }
@@ -83,10 +84,10 @@ TEST_F(PostingTest, LinesShareASalesEntryByAccountAndTheBranchItWasLookedUpUnder
     exec("UPDATE StockMast SET SalesCode = '4000' WHERE Code = 'A1'");
     exec("UPDATE StockMast SET SalesCode = '4100' WHERE Code = 'B1'");
     takeBooks();
-    const DocumentModel m = document(DocumentKind::CustomerInvoice,
-                                     {line(QStringLiteral("A1"), 1, 100),
-                                      line(QStringLiteral("A1"), 1, 50, 0, 14, QStringLiteral("001")),
-                                      line(QStringLiteral("B1"), 0, 20)});
+    const DocumentModel m =
+            document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 100),
+                                                     line(QStringLiteral("A1"), 1, 50, 0, 14, QStringLiteral("001")),
+                                                     line(QStringLiteral("B1"), 0, 20)});
     struct Case {
         bool strict;
         QStringList rows;
@@ -167,6 +168,76 @@ TEST_F(PostingTest, ANonStockLineWithoutAnAccountOfItsOwnNeedsTheDefaultSalesAcc
             EXPECT_EQ(box.icon, k.icon);
             EXPECT_EQ(box.buttons, MsgButtons::OK);
         }
+        EXPECT_EQ(dumpAll(*db), before);
+    }
+}
+
+TEST_F(PostingTest, TheLineLoopsRefusalsReadAsTheClerkSeesThem)
+{
+    // Each box in its own words: a typo in a message would pass any test that
+    // compares a box with the function that builds it.
+    const QString abortingLine = QStringLiteral("\n\nAborting invoice update.");
+    struct Case {
+        const char *name;
+        DocumentKind kind;
+        const char *code;   // the document's one line
+        bool nullSalesCode; // the item has no sales code (asked, answered Yes)
+        Variant defaultSales;
+        MsgRequest expected;
+    } cases[] = {
+            {"item missing",
+             DocumentKind::CustomerInvoice,
+             "X9",
+             false,
+             QStringLiteral("4000"),
+             {QStringLiteral("Error Detected"),
+              QStringLiteral("Could not locate stock item X9 - Aborting invoice update"), MsgIcon::None, MsgButtons::OK,
+              0}},
+            {"invoice, Yes without a default",
+             DocumentKind::CustomerInvoice,
+             "N1",
+             true,
+             Variant::null(),
+             {QStringLiteral("Aborting Invoice"),
+              QStringLiteral("No default sales code specified in the system settings.\n\nAborting Invoice"),
+              MsgIcon::Exclamation, MsgButtons::OK, 0}},
+            {"credit note, Yes without a default",
+             DocumentKind::CustomerCreditNote,
+             "N1",
+             true,
+             Variant::null(),
+             {QStringLiteral("Aborting Invoice Update"),
+              QStringLiteral("The default sales account code is not specified. Correct this and repost the invoice."),
+              MsgIcon::None, MsgButtons::OK, 0}},
+            {"Yes with a default not in the ledger",
+             DocumentKind::CustomerInvoice,
+             "N1",
+             true,
+             QStringLiteral("7777"),
+             {QStringLiteral("Aborting Invoice Update"),
+              QStringLiteral("The default sales account code specified in the system setup does not exist.") +
+                      abortingLine,
+              MsgIcon::None, MsgButtons::OK, 160}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        if (!k.nullSalesCode) exec("UPDATE StockMast SET SalesCode = '4000' WHERE Code = 'N1'");
+        setOption("DefaultSalesAccount", k.defaultSales);
+        const DocumentModel m = document(k.kind, {line(QString::fromLatin1(k.code), 1, 10)});
+        const QString before = dumpAll(*db);
+        PostAnswers yes;
+        for (const PostQuestion &q : check(m).questions) yes.set(q.key, vbYes);
+        const PostResult r = post(m, yes);
+        EXPECT_FALSE(r.posted());
+        ASSERT_EQ(r.refusal.size(), 1u);
+        const MsgRequest &box = r.refusal.front();
+        EXPECT_EQ(box.title, k.expected.title);
+        EXPECT_EQ(box.text, k.expected.text);
+        EXPECT_EQ(box.icon, k.expected.icon);
+        EXPECT_EQ(box.buttons, k.expected.buttons);
+        EXPECT_EQ(box.helpContext, k.expected.helpContext);
         EXPECT_EQ(dumpAll(*db), before);
     }
 }
