@@ -324,7 +324,8 @@ void ReportJob::setSelection(const Criteria &selection) { m_selection = selectio
 
 bool ReportJob::setSubreportSelection(const QString &subreport, const Criteria &selection)
 {
-    if (!m_layout || !m_layout->subreport(subreport)) return false;
+    // The subreport is found by its name exactly as the layout writes it, letter case included.
+    if (!m_layout || !m_layout->subreports.count(subreport)) return false;
     m_subSelections.insert_or_assign(subreport.toUpper(), selection);
     return true;
 }
