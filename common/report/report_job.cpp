@@ -79,9 +79,7 @@ bool dropTable(Database &db, const QString &table, const QString &schema, const 
 {
     if (table.trimmed().isEmpty()) return false;
     TrapPolicy policy;
-    policy.action = [](int code) {
-        return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
-    };
+    policy.action = reportTrapAction; // 1 retries the failed step, 3 ends the program, any other returns false
     const TrapResult r = trap(
             location,
             [&] {
