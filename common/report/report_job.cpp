@@ -79,9 +79,7 @@ bool dropTable(Database &db, const QString &table, const QString &schema, const 
 {
     if (table.trimmed().isEmpty()) return false;
     TrapPolicy policy;
-    policy.action = [](int code) {
-        return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
-    };
+    policy.action = reportTrapAction; // 1 retries the failed step, 3 ends the program, any other returns false
     const TrapResult r = trap(
             location,
             [&] {
@@ -324,7 +322,8 @@ void ReportJob::setSelection(const Criteria &selection) { m_selection = selectio
 
 bool ReportJob::setSubreportSelection(const QString &subreport, const Criteria &selection)
 {
-    if (!m_layout || !m_layout->subreport(subreport)) return false;
+    // The subreport is found by its name exactly as the layout writes it, letter case included.
+    if (!m_layout || !m_layout->subreports.count(subreport)) return false;
     m_subSelections.insert_or_assign(subreport.toUpper(), selection);
     return true;
 }

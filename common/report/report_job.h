@@ -108,7 +108,8 @@ public:
 
     // The record selection: a WHERE over the layout's query columns, values bound.
     void setSelection(const Criteria &selection);
-    // The selection of a named subreport; false when the layout has no subreport of that name.
+    // The selection of a named subreport; false when the layout has no subreport of that
+    // name, spelt exactly (letter case included).
     bool setSubreportSelection(const QString &subreport, const Criteria &selection);
 
     // Where the output goes.

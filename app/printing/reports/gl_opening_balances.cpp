@@ -9,9 +9,7 @@ void PrintGLOpeningBalances(const std::shared_ptr<Database> &db, const QString &
     const QString location = QStringLiteral("Print General Ledger Opening Balances");
     // 1 retries the failed step, 3 ends the program; 2 closes the job and leaves, as any other code.
     TrapPolicy policy;
-    policy.action = [](int code) {
-        return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
-    };
+    policy.action = reportTrapAction;
     ReportJob job;
     auto step = [&](const std::function<void()> &f) { return trap(location, f, policy) == TrapResult::Done; };
 

@@ -288,14 +288,14 @@ TEST_F(ReportJobTest, SubreportPrintsTheLinkedRowsOfEachParentRow)
             " ('00', '000', 'C001', '2026-09-01', 'IN1009', 'IN', 99.99, 9),"
             " ('00', '000', 'C002', '2026-07-02', 'IN1002', 'IN', 250, 1),"
             " ('00', '001', 'C001', '2026-07-03', 'IN1003', 'IN', 75.5, 1)"));
-    auto runJob = [&](std::optional<Criteria> sub) {
+    auto runJob = [&](std::optional<Criteria> sub, const QString &name = QStringLiteral("Transactions")) {
         ReportJob job;
         job.open(QStringLiteral("CustomerTransactions"));
         job.setParam(QStringLiteral("CompanyName"), QVariant(QStringLiteral("Acme")));
         job.setParam(QStringLiteral("CompanyCode"), QVariant(QStringLiteral("00")));
         job.setParam(QStringLiteral("FromPeriod"), QVariant(1));
         job.setParam(QStringLiteral("ToPeriod"), QVariant(3));
-        if (sub) { EXPECT_TRUE(job.setSubreportSelection(QStringLiteral("Transactions"), *sub)); }
+        if (sub) { EXPECT_EQ(job.setSubreportSelection(name, *sub), name == QStringLiteral("Transactions")); }
         EXPECT_FALSE(job.setSubreportSelection(QStringLiteral("NoSuchSubreport"), Criteria()));
         EXPECT_TRUE(job.ConnectReportToCompanyDB(db));
         job.outputToPdf(tempPath(QStringLiteral("sub.pdf")));
@@ -319,6 +319,10 @@ TEST_F(ReportJobTest, SubreportPrintsTheLinkedRowsOfEachParentRow)
     const QString invoicesOnly = runJob(gt("Amount", Variant(0)));
     EXPECT_FALSE(invoicesOnly.contains(QStringLiteral("RC2001")));
     EXPECT_TRUE(invoicesOnly.contains(QStringLiteral("IN1001|IN|1|1,500.25|Transactions|1|Account total|1,500.25")));
+
+    // A subreport is found by its name exactly as written: the name in other
+    // letters finds none, and the subreport keeps all its rows.
+    EXPECT_EQ(runJob(gt("Amount", Variant(0)), QStringLiteral("TRANSACTIONS")), all);
 }
 
 // Totals of every kind, Currency sums exact, computed fields and family flags.
@@ -604,7 +608,6 @@ TEST_F(ReportJobTest, ParameterValuesKeepTheirTypes)
     EXPECT_EQ(*reportParamValue(QVariant::fromValue(::Currency::fromRaw(12345))).get<::Currency>(),
               ::Currency::fromRaw(12345));
 }
-
 
 // A preview opens wholly inside a small MDI area, and closing it activates the
 // window beneath it, not a window marked to be activated last (the main menu).
