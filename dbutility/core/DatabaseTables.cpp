@@ -62,6 +62,10 @@ void dropTable(Database &db, const QString &table) { db.execute(QStringLiteral("
 
 void dropIndex(Database &db, const QString &index, const QString &table)
 {
+    // The index name stands in the statement as it is, unbracketed: a name with
+    // a blank in it breaks the statement and is refused, the index kept.
+    if (std::any_of(index.begin(), index.end(), [](QChar c) { return c.isSpace(); }))
+        throw TavError(3295, QStringLiteral("Syntax error in DROP TABLE or DROP INDEX."), index);
     const Variant owner =
             db.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?"), {index});
     if (owner.isNull() || owner.toText().compare(table, Qt::CaseInsensitive) != 0)

@@ -41,7 +41,8 @@ std::vector<IndexRow> indexListRows(Database &db, const QString &table);
 // Drops a table and its data.
 void dropTable(Database &db, const QString &table);
 
-// Drops an index of a table; an index the table does not have is refused (3265).
+// Drops an index of a table; an index the table does not have is refused (3265),
+// a name with a blank in it too (3295), as the unbracketed statement would be.
 void dropIndex(Database &db, const QString &index, const QString &table);
 
 // Creates a table with an automatic "ID" key. A name with a blank in it is
