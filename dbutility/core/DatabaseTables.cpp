@@ -93,7 +93,16 @@ void copyTableStructure(Database &db, const QString &source, const QString &newN
     const QString text = sql.toText();
     const int open = text.indexOf(QLatin1Char('('));
     if (open < 0) throwTavError(3078, source);
+    const TableDef def = readTableDef(db, source);
+    Transaction t(db);
     db.execute(QStringLiteral("CREATE TABLE %1 %2").arg(sqlName(newName), text.mid(open)));
+    // Each field's validation rule goes with it; its validation text does not.
+    for (TableDef::Field field : def.fields) {
+        if (field.validationRule.isEmpty()) continue;
+        field.validationText.clear();
+        writeFieldProperties(db, newName, field);
+    }
+    t.commit();
 }
 
 QStringList copyAllData(Database &db, const QString &targetPath)

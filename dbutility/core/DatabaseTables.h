@@ -49,9 +49,9 @@ void dropIndex(Database &db, const QString &index, const QString &table);
 // refused (3290), as the unbracketed name of the statement is.
 void createTable(Database &db, const QString &name);
 
-// Creates a table of the same fields (types, sizes, defaults, rules) as source,
-// without its indexes or data. A table of exactly that name (letter case
-// counts) is refused with 3010.
+// Creates a table of the same fields (types, sizes, defaults, rules, validation
+// rules without their texts) as source, without its indexes or data. A table of
+// exactly that name (letter case counts) is refused with 3010.
 void copyTableStructure(Database &db, const QString &source, const QString &newName);
 
 // Copies every table but the internal ones ("sqlite_...", and the "MSy..." engine

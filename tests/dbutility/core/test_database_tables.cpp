@@ -119,6 +119,27 @@ TEST_F(DatabaseTablesTest, CreateDropAndCopyStructure)
     EXPECT_FALSE(db->tableExists(QStringLiteral("Stock Copy")));
 }
 
+// The copy of a table's structure carries each field's validation rule, never
+// its validation text; the source keeps both.
+TEST_F(DatabaseTablesTest, ACopiedStructureKeepsTheValidationRulesWithoutTheirTexts)
+{
+    auto db = makeDb();
+    db->execute(QStringLiteral("CREATE TABLE _tav_fieldprops (TableName TEXT(64) NOT NULL, FieldName TEXT(64) NOT "
+                               "NULL, PropName TEXT(64) NOT NULL, PropValue TEXT)"));
+    TableDef::Field price = *readTableDef(*db, QStringLiteral("Stock")).field(QStringLiteral("Price"));
+    price.validationRule = QStringLiteral(">= 0");
+    price.validationText = QStringLiteral("No negative prices");
+    writeFieldProperties(*db, QStringLiteral("Stock"), price);
+
+    copyTableStructure(*db, QStringLiteral("Stock"), QStringLiteral("Stock Copy"));
+    const TableDef copy = readTableDef(*db, QStringLiteral("Stock Copy"));
+    EXPECT_EQ(copy.field(QStringLiteral("Price"))->validationRule, QStringLiteral(">= 0"));
+    EXPECT_EQ(copy.field(QStringLiteral("Price"))->validationText, QString());
+    EXPECT_EQ(copy.field(QStringLiteral("Qty"))->validationRule, QString());
+    const TableDef source = readTableDef(*db, QStringLiteral("Stock"));
+    EXPECT_EQ(source.field(QStringLiteral("Price"))->validationText, QStringLiteral("No negative prices"));
+}
+
 // Copy Data: every table but the internal ones, with its declared columns and
 // rows, without indexes; an existing target is refused and kept.
 TEST_F(DatabaseTablesTest, CopyDataWritesEveryTableWithoutIndexes)
