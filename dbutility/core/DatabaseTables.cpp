@@ -58,7 +58,14 @@ std::vector<IndexRow> indexListRows(Database &db, const QString &table)
     return rows;
 }
 
-void dropTable(Database &db, const QString &table) { db.execute(QStringLiteral("DROP TABLE %1").arg(sqlName(table))); }
+void dropTable(Database &db, const QString &table)
+{
+    // The table's validation rules go with it, so a later table of that name starts clean.
+    Transaction t(db);
+    db.execute(QStringLiteral("DROP TABLE %1").arg(sqlName(table)));
+    deleteFieldProperties(db, table);
+    t.commit();
+}
 
 void dropIndex(Database &db, const QString &index, const QString &table)
 {

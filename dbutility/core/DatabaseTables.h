@@ -38,7 +38,7 @@ struct IndexRow {
 };
 std::vector<IndexRow> indexListRows(Database &db, const QString &table);
 
-// Drops a table and its data.
+// Drops a table, its data and its fields' validation rules.
 void dropTable(Database &db, const QString &table);
 
 // Drops an index of a table; an index the table does not have is refused (3265),

@@ -140,6 +140,25 @@ TEST_F(DatabaseTablesTest, ACopiedStructureKeepsTheValidationRulesWithoutTheirTe
     EXPECT_EQ(source.field(QStringLiteral("Price"))->validationText, QStringLiteral("No negative prices"));
 }
 
+// A dropped table's validation rules go with it: a new table of that name
+// starts without them.
+TEST_F(DatabaseTablesTest, ADroppedTableLeavesNoValidationRulesBehind)
+{
+    auto db = makeDb();
+    db->execute(QStringLiteral("CREATE TABLE _tav_fieldprops (TableName TEXT(64) NOT NULL, FieldName TEXT(64) NOT "
+                               "NULL, PropName TEXT(64) NOT NULL, PropValue TEXT)"));
+    TableDef::Field qty = *readTableDef(*db, QStringLiteral("Stock")).field(QStringLiteral("Qty"));
+    qty.validationRule = QStringLiteral("> 0");
+    qty.validationText = QStringLiteral("Positive");
+    writeFieldProperties(*db, QStringLiteral("Stock"), qty);
+
+    dropTable(*db, QStringLiteral("Stock"));
+    db->execute(QStringLiteral("CREATE TABLE Stock (ID INTEGER PRIMARY KEY AUTOINCREMENT, Qty DOUBLE)"));
+    const TableDef again = readTableDef(*db, QStringLiteral("Stock"));
+    EXPECT_EQ(again.field(QStringLiteral("Qty"))->validationRule, QString());
+    EXPECT_EQ(again.field(QStringLiteral("Qty"))->validationText, QString());
+}
+
 // Copy Data: every table but the internal ones, with its declared columns and
 // rows, without indexes; an existing target is refused and kept.
 TEST_F(DatabaseTablesTest, CopyDataWritesEveryTableWithoutIndexes)
