@@ -31,6 +31,16 @@ protected:
                 "INSERT INTO [Odd Name] VALUES (2, 'x'), (1, 'y');"));
         return db;
     }
+    // Gives a field of Stock a validation rule and text (the properties table made when missing).
+    static void setStockRule(Database &db, const char *field, const char *rule, const char *text)
+    {
+        db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS _tav_fieldprops (TableName TEXT(64) NOT NULL, FieldName "
+                                  "TEXT(64) NOT NULL, PropName TEXT(64) NOT NULL, PropValue TEXT)"));
+        TableDef::Field f = *readTableDef(db, QStringLiteral("Stock")).field(QLatin1String(field));
+        f.validationRule = QLatin1String(rule);
+        f.validationText = QLatin1String(text);
+        writeFieldProperties(db, QStringLiteral("Stock"), f);
+    }
 };
 
 long errorOf(const std::function<void()> &f)
@@ -124,12 +134,7 @@ TEST_F(DatabaseTablesTest, CreateDropAndCopyStructure)
 TEST_F(DatabaseTablesTest, ACopiedStructureKeepsTheValidationRulesWithoutTheirTexts)
 {
     auto db = makeDb();
-    db->execute(QStringLiteral("CREATE TABLE _tav_fieldprops (TableName TEXT(64) NOT NULL, FieldName TEXT(64) NOT "
-                               "NULL, PropName TEXT(64) NOT NULL, PropValue TEXT)"));
-    TableDef::Field price = *readTableDef(*db, QStringLiteral("Stock")).field(QStringLiteral("Price"));
-    price.validationRule = QStringLiteral(">= 0");
-    price.validationText = QStringLiteral("No negative prices");
-    writeFieldProperties(*db, QStringLiteral("Stock"), price);
+    setStockRule(*db, "Price", ">= 0", "No negative prices");
 
     copyTableStructure(*db, QStringLiteral("Stock"), QStringLiteral("Stock Copy"));
     const TableDef copy = readTableDef(*db, QStringLiteral("Stock Copy"));
@@ -145,12 +150,7 @@ TEST_F(DatabaseTablesTest, ACopiedStructureKeepsTheValidationRulesWithoutTheirTe
 TEST_F(DatabaseTablesTest, ADroppedTableLeavesNoValidationRulesBehind)
 {
     auto db = makeDb();
-    db->execute(QStringLiteral("CREATE TABLE _tav_fieldprops (TableName TEXT(64) NOT NULL, FieldName TEXT(64) NOT "
-                               "NULL, PropName TEXT(64) NOT NULL, PropValue TEXT)"));
-    TableDef::Field qty = *readTableDef(*db, QStringLiteral("Stock")).field(QStringLiteral("Qty"));
-    qty.validationRule = QStringLiteral("> 0");
-    qty.validationText = QStringLiteral("Positive");
-    writeFieldProperties(*db, QStringLiteral("Stock"), qty);
+    setStockRule(*db, "Qty", "> 0", "Positive");
 
     dropTable(*db, QStringLiteral("Stock"));
     db->execute(QStringLiteral("CREATE TABLE Stock (ID INTEGER PRIMARY KEY AUTOINCREMENT, Qty DOUBLE)"));
