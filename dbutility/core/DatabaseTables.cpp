@@ -2,6 +2,8 @@
 
 #include "core/UtilityState.h"
 
+#include "schema/schema_builder.h"
+
 #include "db/database.h"
 #include "db/engine_errors.h"
 #include "db/field_info.h"
@@ -93,16 +95,11 @@ void createTable(Database &db, const QString &name)
 void copyTableStructure(Database &db, const QString &source, const QString &newName)
 {
     if (listedTableNames(db).contains(newName)) throwTavError(3010, newName);
-    const Variant sql = db.scalar(
-            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {source});
-    if (sql.isNull()) throwTavError(3078, source);
-    // The definition after the name: "(<columns and constraints>)".
-    const QString text = sql.toText();
-    const int open = text.indexOf(QLatin1Char('('));
-    if (open < 0) throwTavError(3078, source);
+    // The fields alone, declared as the templates declare them: no key or unique
+    // constraint of the source's definition comes along, as no index does.
     const TableDef def = readTableDef(db, source);
     Transaction t(db);
-    db.execute(QStringLiteral("CREATE TABLE %1 %2").arg(sqlName(newName), text.mid(open)));
+    db.executeScript(generateSql(tableSourceSql(newName, def.fields)));
     // Each field's validation rule goes with it; its validation text does not.
     for (TableDef::Field field : def.fields) {
         if (field.validationRule.isEmpty()) continue;

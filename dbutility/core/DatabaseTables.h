@@ -50,8 +50,10 @@ void dropIndex(Database &db, const QString &index, const QString &table);
 void createTable(Database &db, const QString &name);
 
 // Creates a table of the same fields (types, sizes, defaults, rules, validation
-// rules without their texts) as source, without its indexes or data. A table of
-// exactly that name (letter case counts) is refused with 3010.
+// rules without their texts) as source, declared as the templates declare them:
+// no index, key or unique constraint of the source, no data. A table of exactly
+// that name (letter case counts) is refused with 3010; a field of a type the
+// templates cannot declare with 3259.
 void copyTableStructure(Database &db, const QString &source, const QString &newName);
 
 // Copies every table but the internal ones ("sqlite_...", and the "MSy..." engine

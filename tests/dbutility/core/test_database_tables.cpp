@@ -145,6 +145,28 @@ TEST_F(DatabaseTablesTest, ACopiedStructureKeepsTheValidationRulesWithoutTheirTe
     EXPECT_EQ(source.field(QStringLiteral("Price"))->validationText, QStringLiteral("No negative prices"));
 }
 
+// A key or unique constraint written into a table's own definition is an
+// index too: the copy of the structure has none of them.
+TEST_F(DatabaseTablesTest, ACopiedStructureHasNoIndexOfTheSourcesDefinition)
+{
+    auto db = makeDb();
+    db->execute(QStringLiteral("CREATE TABLE Bins (Bin TEXT(10) NOT NULL UNIQUE, Aisle TEXT(4), Slot LONG, "
+                               "PRIMARY KEY (Aisle, Slot))"));
+    ASSERT_EQ(indexListRows(*db, QStringLiteral("Bins")).size(), 2u);
+    copyTableStructure(*db, QStringLiteral("Bins"), QStringLiteral("Bins Copy"));
+    EXPECT_EQ(fieldNamesText(*db, QStringLiteral("Bins Copy")), QStringLiteral("Bin, Aisle, Slot, "));
+    EXPECT_TRUE(indexListRows(*db, QStringLiteral("Bins Copy")).empty());
+    db->execute(QStringLiteral("INSERT INTO [Bins Copy] (Bin, Aisle, Slot) VALUES ('A', 'X', 1), ('A', 'X', 1)"));
+    // The required field stays required, as in the source.
+    const auto missingBin = [&](const char *table) {
+        return errorOf([&] {
+            db->execute(QStringLiteral("INSERT INTO [%1] (Aisle, Slot) VALUES ('Y', 2)").arg(QLatin1String(table)));
+        });
+    };
+    EXPECT_NE(missingBin("Bins Copy"), 0);
+    EXPECT_EQ(missingBin("Bins Copy"), missingBin("Bins"));
+}
+
 // A dropped table's validation rules go with it: a new table of that name
 // starts without them.
 TEST_F(DatabaseTablesTest, ADroppedTableLeavesNoValidationRulesBehind)
