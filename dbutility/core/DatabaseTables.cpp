@@ -2,6 +2,8 @@
 
 #include "core/UtilityState.h"
 
+#include "schema/schema_builder.h"
+
 #include "db/database.h"
 #include "db/engine_errors.h"
 #include "db/field_info.h"
@@ -58,10 +60,21 @@ std::vector<IndexRow> indexListRows(Database &db, const QString &table)
     return rows;
 }
 
-void dropTable(Database &db, const QString &table) { db.execute(QStringLiteral("DROP TABLE %1").arg(sqlName(table))); }
+void dropTable(Database &db, const QString &table)
+{
+    // The table's validation rules go with it, so a later table of that name starts clean.
+    Transaction t(db);
+    db.execute(QStringLiteral("DROP TABLE %1").arg(sqlName(table)));
+    deleteFieldProperties(db, table);
+    t.commit();
+}
 
 void dropIndex(Database &db, const QString &index, const QString &table)
 {
+    // The index name stands in the statement as it is, unbracketed: a name with
+    // a blank in it breaks the statement and is refused, the index kept.
+    if (std::any_of(index.begin(), index.end(), [](QChar c) { return c.isSpace(); }))
+        throw TavError(3295, QStringLiteral("Syntax error in DROP TABLE or DROP INDEX."), index);
     const Variant owner =
             db.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?"), {index});
     if (owner.isNull() || owner.toText().compare(table, Qt::CaseInsensitive) != 0)
@@ -82,14 +95,18 @@ void createTable(Database &db, const QString &name)
 void copyTableStructure(Database &db, const QString &source, const QString &newName)
 {
     if (listedTableNames(db).contains(newName)) throwTavError(3010, newName);
-    const Variant sql = db.scalar(
-            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {source});
-    if (sql.isNull()) throwTavError(3078, source);
-    // The definition after the name: "(<columns and constraints>)".
-    const QString text = sql.toText();
-    const int open = text.indexOf(QLatin1Char('('));
-    if (open < 0) throwTavError(3078, source);
-    db.execute(QStringLiteral("CREATE TABLE %1 %2").arg(sqlName(newName), text.mid(open)));
+    // The fields alone, declared as the templates declare them: no key or unique
+    // constraint of the source's definition comes along, as no index does.
+    const TableDef def = readTableDef(db, source);
+    Transaction t(db);
+    db.executeScript(generateSql(tableSourceSql(newName, def.fields)));
+    // Each field's validation rule goes with it; its validation text does not.
+    for (TableDef::Field field : def.fields) {
+        if (field.validationRule.isEmpty()) continue;
+        field.validationText.clear();
+        writeFieldProperties(db, newName, field);
+    }
+    t.commit();
 }
 
 QStringList copyAllData(Database &db, const QString &targetPath)

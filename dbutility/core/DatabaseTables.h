@@ -38,19 +38,22 @@ struct IndexRow {
 };
 std::vector<IndexRow> indexListRows(Database &db, const QString &table);
 
-// Drops a table and its data.
+// Drops a table, its data and its fields' validation rules.
 void dropTable(Database &db, const QString &table);
 
-// Drops an index of a table; an index the table does not have is refused (3265).
+// Drops an index of a table; an index the table does not have is refused (3265),
+// a name with a blank in it too (3295), as the unbracketed statement would be.
 void dropIndex(Database &db, const QString &index, const QString &table);
 
 // Creates a table with an automatic "ID" key. A name with a blank in it is
 // refused (3290), as the unbracketed name of the statement is.
 void createTable(Database &db, const QString &name);
 
-// Creates a table of the same fields (types, sizes, defaults, rules) as source,
-// without its indexes or data. A table of exactly that name (letter case
-// counts) is refused with 3010.
+// Creates a table of the same fields (types, sizes, defaults, rules, validation
+// rules without their texts) as source, declared as the templates declare them:
+// no index, key or unique constraint of the source, no data. A table of exactly
+// that name (letter case counts) is refused with 3010; a field of a type the
+// templates cannot declare with 3259.
 void copyTableStructure(Database &db, const QString &source, const QString &newName);
 
 // Copies every table but the internal ones ("sqlite_...", and the "MSy..." engine

@@ -13,6 +13,7 @@
 #include "db/database.h"
 #include "errors/handle_error.h"
 #include "errors/program_end.h"
+#include "errors/trap.h"
 #include "ui/Controls.h"
 #include "ui/MdiChild.h"
 #include "ui/WaitCursor.h"
@@ -95,11 +96,13 @@ DatabaseForm::DatabaseForm(Kind kind, QWidget *parent) : QMainWindow(parent), m_
     auto *central = new QWidget(this);
     setCentralWidget(central);
     central->installEventFilter(this);
-    connect(databaseFormButton(central, "Exit", QStringLiteral("E&xit"), 120), &QPushButton::clicked, this, &QWidget::close);
-    connect(databaseFormButton(central, "BExecuteSQL", QStringLiteral("Execute SQL"), 1440), &QPushButton::clicked, this, [this] {
-        if (refusedOnDbaseFolder(QStringLiteral("Execute SQL"))) return;
-        if (UtilityDB().isOpen()) openSqlWindow(this, *UtilityDB().db);
-    });
+    connect(databaseFormButton(central, "Exit", QStringLiteral("E&xit"), 120), &QPushButton::clicked, this,
+            &QWidget::close);
+    connect(databaseFormButton(central, "BExecuteSQL", QStringLiteral("Execute SQL"), 1440), &QPushButton::clicked,
+            this, [this] {
+                if (refusedOnDbaseFolder(QStringLiteral("Execute SQL"))) return;
+                if (UtilityDB().isOpen()) openSqlWindow(this, *UtilityDB().db);
+            });
     connect(databaseFormButton(central, "BCopyData", QStringLiteral("Copy Data"), 2760), &QPushButton::clicked, this,
             [this] { copyData(); });
     m_grid = new QTableWidget(central);
@@ -152,8 +155,8 @@ void DatabaseForm::closeWorkingWindows()
     TableView::closeAll();
     for (QWidget *w : QApplication::topLevelWidgets()) {
         const auto *form = dynamic_cast<DatabaseForm *>(w);
-        if ((form && form != mainInstance()) || dynamic_cast<ExecuteSql *>(w) || dynamic_cast<TavDBTableStructure *>(w) ||
-            dynamic_cast<ImportDataForm *>(w))
+        if ((form && form != mainInstance()) || dynamic_cast<ExecuteSql *>(w) ||
+            dynamic_cast<TavDBTableStructure *>(w) || dynamic_cast<ImportDataForm *>(w))
             w->close();
     }
 }
@@ -208,14 +211,19 @@ void DatabaseForm::openTable()
     if (!UtilityDB().isOpen() && !UtilityDB().isDbaseFolder()) return;
     const QString table = selectedTable();
     if (table.isEmpty()) return;
-    try {
-        if (UtilityDB().isDbaseFolder())
-            TableView::openDbase(table);
-        else
-            TableView::open(table);
-    } catch (const TavError &e) {
-        handleFailure(e, QStringLiteral("Tav Utils Main"));
-    }
+    // A retry (a lock box's Yes) opens the table again; the end of the program
+    // ends it; any other answer leaves the view as far as it got.
+    TrapPolicy policy;
+    policy.action = reportTrapAction;
+    trap(
+            QStringLiteral("Tav Utils Main"),
+            [&] {
+                if (UtilityDB().isDbaseFolder())
+                    TableView::openDbase(table);
+                else
+                    TableView::open(table);
+            },
+            policy);
 }
 
 void DatabaseForm::listStructure()
@@ -365,8 +373,8 @@ void DatabaseForm::copyData()
         return;
     }
     if (QFileInfo::exists(target)) {
-        if (Msg::show(QStringLiteral("Confirm Overwrite"), QStringLiteral("Over writing ") + target,
-                      MsgIcon::Question, MsgButtons::YesNo) != vbYes)
+        if (Msg::show(QStringLiteral("Confirm Overwrite"), QStringLiteral("Over writing ") + target, MsgIcon::Question,
+                      MsgButtons::YesNo) != vbYes)
             return;
         if (!QFile::remove(target)) {
             Msg::show(title, QStringLiteral("%1 could not be deleted.").arg(target), MsgIcon::Exclamation);

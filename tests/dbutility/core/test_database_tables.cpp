@@ -31,6 +31,16 @@ protected:
                 "INSERT INTO [Odd Name] VALUES (2, 'x'), (1, 'y');"));
         return db;
     }
+    // Gives a field of Stock a validation rule and text (the properties table made when missing).
+    static void setStockRule(Database &db, const char *field, const char *rule, const char *text)
+    {
+        db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS _tav_fieldprops (TableName TEXT(64) NOT NULL, FieldName "
+                                  "TEXT(64) NOT NULL, PropName TEXT(64) NOT NULL, PropValue TEXT)"));
+        TableDef::Field f = *readTableDef(db, QStringLiteral("Stock")).field(QLatin1String(field));
+        f.validationRule = QLatin1String(rule);
+        f.validationText = QLatin1String(text);
+        writeFieldProperties(db, QStringLiteral("Stock"), f);
+    }
 };
 
 long errorOf(const std::function<void()> &f)
@@ -117,6 +127,58 @@ TEST_F(DatabaseTablesTest, CreateDropAndCopyStructure)
 
     dropTable(*db, QStringLiteral("Stock Copy"));
     EXPECT_FALSE(db->tableExists(QStringLiteral("Stock Copy")));
+}
+
+// The copy of a table's structure carries each field's validation rule, never
+// its validation text; the source keeps both.
+TEST_F(DatabaseTablesTest, ACopiedStructureKeepsTheValidationRulesWithoutTheirTexts)
+{
+    auto db = makeDb();
+    setStockRule(*db, "Price", ">= 0", "No negative prices");
+
+    copyTableStructure(*db, QStringLiteral("Stock"), QStringLiteral("Stock Copy"));
+    const TableDef copy = readTableDef(*db, QStringLiteral("Stock Copy"));
+    EXPECT_EQ(copy.field(QStringLiteral("Price"))->validationRule, QStringLiteral(">= 0"));
+    EXPECT_EQ(copy.field(QStringLiteral("Price"))->validationText, QString());
+    EXPECT_EQ(copy.field(QStringLiteral("Qty"))->validationRule, QString());
+    const TableDef source = readTableDef(*db, QStringLiteral("Stock"));
+    EXPECT_EQ(source.field(QStringLiteral("Price"))->validationText, QStringLiteral("No negative prices"));
+}
+
+// A key or unique constraint written into a table's own definition is an
+// index too: the copy of the structure has none of them.
+TEST_F(DatabaseTablesTest, ACopiedStructureHasNoIndexOfTheSourcesDefinition)
+{
+    auto db = makeDb();
+    db->execute(QStringLiteral("CREATE TABLE Bins (Bin TEXT(10) NOT NULL UNIQUE, Aisle TEXT(4), Slot LONG, "
+                               "PRIMARY KEY (Aisle, Slot))"));
+    ASSERT_EQ(indexListRows(*db, QStringLiteral("Bins")).size(), 2u);
+    copyTableStructure(*db, QStringLiteral("Bins"), QStringLiteral("Bins Copy"));
+    EXPECT_EQ(fieldNamesText(*db, QStringLiteral("Bins Copy")), QStringLiteral("Bin, Aisle, Slot, "));
+    EXPECT_TRUE(indexListRows(*db, QStringLiteral("Bins Copy")).empty());
+    db->execute(QStringLiteral("INSERT INTO [Bins Copy] (Bin, Aisle, Slot) VALUES ('A', 'X', 1), ('A', 'X', 1)"));
+    // The required field stays required, as in the source.
+    const auto missingBin = [&](const char *table) {
+        return errorOf([&] {
+            db->execute(QStringLiteral("INSERT INTO [%1] (Aisle, Slot) VALUES ('Y', 2)").arg(QLatin1String(table)));
+        });
+    };
+    EXPECT_NE(missingBin("Bins Copy"), 0);
+    EXPECT_EQ(missingBin("Bins Copy"), missingBin("Bins"));
+}
+
+// A dropped table's validation rules go with it: a new table of that name
+// starts without them.
+TEST_F(DatabaseTablesTest, ADroppedTableLeavesNoValidationRulesBehind)
+{
+    auto db = makeDb();
+    setStockRule(*db, "Qty", "> 0", "Positive");
+
+    dropTable(*db, QStringLiteral("Stock"));
+    db->execute(QStringLiteral("CREATE TABLE Stock (ID INTEGER PRIMARY KEY AUTOINCREMENT, Qty DOUBLE)"));
+    const TableDef again = readTableDef(*db, QStringLiteral("Stock"));
+    EXPECT_EQ(again.field(QStringLiteral("Qty"))->validationRule, QString());
+    EXPECT_EQ(again.field(QStringLiteral("Qty"))->validationText, QString());
 }
 
 // Copy Data: every table but the internal ones, with its declared columns and

@@ -20,6 +20,10 @@
 #include "ui/testing/grid_typing.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include "errors/message_sink.h"
+
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
@@ -280,6 +284,58 @@ TEST_F(UtilityWindowsTest, ThePreviewIsAWhitePageThatPrintsAtOnceOnTheCurrentPri
 // Drop Index drops the index from the index window's own table and lists that
 // table's indexes again in a new window, whatever table the database window
 // has selected meanwhile; the window the index was dropped from stays.
+// A table that another program holds locked when the clerk opens it: the
+// lock box's Yes opens it again, and once the lock has gone the table view
+// shows the table, as though the first try had not failed.
+TEST_F(UtilityWindowsTest, OpeningALockedTableIsTriedAgainOnRetry)
+{
+    // A file in the engine's rollback journal, where a writer's lock keeps readers out.
+    const QString path = UtilityDB().path;
+    closeUtilityDatabase();
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+    OpenOptions readOnly;
+    readOnly.readOnly = true;
+    UtilityDB().db = Database::open(path, readOnly);
+    UtilityDB().path = path;
+    db().setBusyTimeout(0);
+    OpenDatabaseForm(path);
+    DatabaseForm *main = DatabaseForm::mainInstance();
+    ASSERT_NE(main, nullptr);
+    main->grid()->setCurrentCell(0, 1);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    // The other program lets go while the lock box is up; the clerk answers Yes.
+    struct ReleasingSink : MessageSink {
+        sqlite3 *&holder;
+        QStringList titles;
+        explicit ReleasingSink(sqlite3 *&h) : holder(h) {}
+        int show(const MsgRequest &box) override
+        {
+            titles << box.title;
+            if (holder) {
+                sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+                sqlite3_close(holder);
+                holder = nullptr;
+            }
+            return box.buttons == MsgButtons::YesNo ? vbYes : vbRetry;
+        }
+        std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    } sink(other);
+    MessageSink *before = setMessageSink(&sink);
+    main->openTable();
+    setMessageSink(before);
+    if (other) sqlite3_close(other);
+
+    EXPECT_EQ(sink.titles, QStringList{QStringLiteral("Data Contention")});
+    TableView *view = TableView::instance();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("SELECT * FROM [Parts] ORDER BY ID"));
+    main->close();
+}
+
 TEST_F(UtilityWindowsTest, ADroppedIndexIsListedAgainForItsOwnTable)
 {
     db().executeScript(QStringLiteral("CREATE INDEX PartsPrice ON Parts (Price);"
