@@ -302,25 +302,30 @@ CaptureKey orderLineCaptureKey(const QString &company, const QString &indentNo, 
     return {company, QStringLiteral("PO:") + indentNo.trimmed(), QStringLiteral("L%1").arg(lineId), branch, stockCode};
 }
 
-void adoptUnstoredLineSerials(Database &db, const QString &company, const QString &provisionalDocKey,
-                              std::int64_t lineId)
+namespace {
+// The capture key of a stored line under the indent it holds now.
+CaptureKey storedOrderLineKey(Database &db, const QString &company, std::int64_t lineId)
 {
     const Variant indent =
             db.scalar(QStringLiteral("SELECT IndentNo FROM PurchaseOrders WHERE CompanyCode = ? AND ID = ?"),
                       {company, Variant(static_cast<long long>(lineId))});
-    const CaptureKey stored = orderLineCaptureKey(company, indent.toText(), lineId, QString(), QString());
+    return orderLineCaptureKey(company, indent.toText(), lineId, QString(), QString());
+}
+} // namespace
+
+void adoptUnstoredLineSerials(Database &db, const QString &company, const QString &provisionalDocKey,
+                              std::int64_t lineId)
+{
+    const CaptureKey stored = storedOrderLineKey(db, company, lineId);
     moveCapturedUnits(db, company, provisionalDocKey, QString::fromLatin1(kUnstoredLineReference), stored.docKey,
                       stored.reference);
 }
 
 void moveOrderLineCapture(Database &db, const QString &company, std::int64_t lineId, const QString &newIndentNo)
 {
-    const Variant stored =
-            db.scalar(QStringLiteral("SELECT IndentNo FROM PurchaseOrders WHERE CompanyCode = ? AND ID = ?"),
-                      {company, Variant(static_cast<long long>(lineId))});
     // The same indent (as the key reads it) keeps its capture where it is:
     // moving it onto itself would delete it.
-    const CaptureKey from = orderLineCaptureKey(company, stored.toText(), lineId, QString(), QString());
+    const CaptureKey from = storedOrderLineKey(db, company, lineId);
     const CaptureKey to = orderLineCaptureKey(company, newIndentNo, lineId, QString(), QString());
     if (from.docKey != to.docKey) moveCapturedUnits(db, company, from.docKey, from.reference, to.docKey, to.reference);
 }
