@@ -27,9 +27,9 @@
 
 namespace {
 
-const char *const kItemCaptions[AssetItemColumns] = {"ID",     "Description", "Qty Issued",  "Reference",
-                                                     "Stock Code", "Destination", "Date",   "Period",
-                                                     "Audit Trail", "Doc Type",   "Serial No", "Cost"};
+const char *const kItemCaptions[AssetItemColumns] = {"ID",          "Description", "Qty Issued", "Reference",
+                                                     "Stock Code",  "Destination", "Date",       "Period",
+                                                     "Audit Trail", "Doc Type",    "Serial No",  "Cost"};
 const int kItemWidths[AssetItemColumns] = {500, 2000, 800, 1000, 1000, 0, 1000, 600, 900, 800, 1100, 900};
 
 } // namespace
@@ -109,16 +109,16 @@ FixedAssetRegister::FixedAssetRegister(std::shared_ptr<Database> db, QWidget *pa
     txt_Accum = box("txt_Accum");
     txt_BookValue = box("txt_BookValue");
     const std::pair<const char *, QWidget *> left[] = {{"&Name", cbo_SerialNo},
-                                                        {"&Description", txt_Description},
-                                                        {"&Stock Code", txt_StockCode},
-                                                        {"&Assigned to", txt_AssignedTo},
-                                                        {"&Supplier Stock Code", txt_SupplierStock},
-                                                        {"&Invoice Number", txt_Inv}};
+                                                       {"&Description", txt_Description},
+                                                       {"&Stock Code", txt_StockCode},
+                                                       {"&Assigned to", txt_AssignedTo},
+                                                       {"&Supplier Stock Code", txt_SupplierStock},
+                                                       {"&Invoice Number", txt_Inv}};
     const std::pair<const char *, QWidget *> right[] = {{"&Date Acquired", txt_DateAq},
-                                                         {"&Date Disposed Of", txt_DateDis},
-                                                         {"&Cost", txt_Cost},
-                                                         {"&Accumulated Depreciation", txt_Accum},
-                                                         {"&Book Value", txt_BookValue}};
+                                                        {"&Date Disposed Of", txt_DateDis},
+                                                        {"&Cost", txt_Cost},
+                                                        {"&Accumulated Depreciation", txt_Accum},
+                                                        {"&Book Value", txt_BookValue}};
     int r = 0;
     for (const auto &[text, w] : left) {
         head->addWidget(label(text, w), r, 0);
@@ -144,7 +144,8 @@ FixedAssetRegister::FixedAssetRegister(std::shared_ptr<Database> db, QWidget *pa
             grdAssetItems->setColumnHidden(c, true);
         else
             grdAssetItems->setColumnWidth(
-                    c, twipsToPixels(headingWidthTwips(grdAssetItems, QString::fromLatin1(kItemCaptions[c]), kItemWidths[c])));
+                    c, twipsToPixels(headingWidthTwips(grdAssetItems, QString::fromLatin1(kItemCaptions[c]),
+                                                       kItemWidths[c])));
     }
     grdAssetItems->setMinimumHeight(twipsToPixels(3600));
     outer->addWidget(grdAssetItems, 1);
@@ -158,7 +159,8 @@ FixedAssetRegister::FixedAssetRegister(std::shared_ptr<Database> db, QWidget *pa
     connect(cbo_SerialNo, &QComboBox::activated, this, [this](int index) {
         if (index >= 0) cbo_SerialNo_Click();
     });
-    onLostFocus(cbo_SerialNo, [this] { LoadAssetItems(); }, this);
+    onLostFocus(
+            cbo_SerialNo, [this] { serialNumberLeft(); }, this);
     keepBlankRow();
     EnterAsTab::installOnForm(this);
     resize(twipsToPixels(11736), twipsToPixels(8952));
@@ -189,10 +191,20 @@ void FixedAssetRegister::cbo_SerialNo_Click()
     LoadAssetItems();
 }
 
+void FixedAssetRegister::serialNumberLeft()
+{
+    // Passing through the box without changing the number keeps the items as
+    // the clerk edited them; a number typed anew takes up its own.
+    if (m_itemsOf && *m_itemsOf == cbo_SerialNo->currentText().trimmed()) return;
+    LoadAssetItems();
+}
+
 void FixedAssetRegister::LoadAssetItems()
 {
     if (!m_db->isOpen()) return;
-    std::vector<AssetItem> items = loadAssetItems(*m_db, cbo_SerialNo->currentText().trimmed());
+    const QString serial = cbo_SerialNo->currentText().trimmed();
+    std::vector<AssetItem> items = loadAssetItems(*m_db, serial);
+    m_itemsOf = serial;
     // A serial number with no items stored leaves the items the clerk typed
     // (a new asset's, its serial number typed after them, as after the refusal
     // of an empty one); only another asset's stored items are taken away.
@@ -308,6 +320,7 @@ void FixedAssetRegister::Add_Click()
 {
     ClearText();
     setItems({});
+    m_itemsOf.reset();
     cbo_SerialNo->setFocus(Qt::OtherFocusReason);
 }
 

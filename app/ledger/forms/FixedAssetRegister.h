@@ -6,8 +6,10 @@
 // its items by what the window shows, then closes; "&Delete" empties the
 // grid's current item (gone from the store at the next save); "&Add New"
 // empties the window for a new asset; "&Exit" closes without saving. Leaving
-// the serial number box takes up its stored items, except that items typed
-// for a new asset stay when the number has none stored. The grid
+// the serial number box takes up its stored items when the number is another
+// than the one the grid holds items for (so items edited meanwhile stay),
+// except that items typed for a new asset stay when the number has none
+// stored. The grid
 // keeps one column layout for loading, saving and Delete (AssetItemColumn):
 // ID, description, quantity, reference, stock code, (hidden destination),
 // date, period, audit trail, document type, serial number, cost.
@@ -19,6 +21,7 @@
 #include "ui/MdiChild.h"
 
 #include <memory>
+#include <optional>
 
 class Database;
 class QComboBox;
@@ -56,6 +59,7 @@ private:
     // True when a row of the grid is a stored item (it has its ID).
     bool showsStoredItems() const;
     void keepBlankRow();
+    void serialNumberLeft();
 
     std::shared_ptr<Database> m_db;
     QComboBox *cbo_SerialNo = nullptr;
@@ -71,4 +75,7 @@ private:
     QLineEdit *txt_BookValue = nullptr;
     QTableWidget *grdAssetItems = nullptr;
     bool m_filling = false;
+    // The serial number (trimmed) whose items the grid holds, as the clerk may
+    // have edited them; none before the first load and after "&Add New".
+    std::optional<QString> m_itemsOf;
 };
