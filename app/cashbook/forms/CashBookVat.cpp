@@ -274,17 +274,26 @@ bool CashBookVat::leavingForExit() const
     return m_exit && QApplication::focusWidget() == m_exit;
 }
 
+bool CashBookVat::leavingForList(const QString &tag) const
+{
+    // The clerk went to the ledger list opened for this field to choose there:
+    // the code is not looked at. Moving on within the analysis, with the list
+    // still open behind it, looks the typed code up as ever.
+    const CustPickList *list = pickList(PickListKind::GeneralLedger);
+    if (!list || list->tag() != tag) return false;
+    const QWidget *focus = QApplication::focusWidget();
+    return !focus || !isAncestorOf(focus);
+}
+
 void CashBookVat::BankAccCode_LostFocus()
 {
-    CustPickList *list = pickListInstance(PickListKind::GeneralLedger);
-    if (m_done || m_refusing || (list && list->tag() == kBankTag) || leavingForExit()) return;
+    if (m_done || m_refusing || leavingForList(kBankTag) || leavingForExit()) return;
     lookUpAccount(m_bankCode, m_bankName);
 }
 
 void CashBookVat::SettlementDiscAccount_LostFocus()
 {
-    CustPickList *list = pickListInstance(PickListKind::GeneralLedger);
-    if (m_done || m_refusing || (list && list->tag() == kDiscountTag) || leavingForExit()) return;
+    if (m_done || m_refusing || leavingForList(kDiscountTag) || leavingForExit()) return;
     lookUpAccount(m_discountCode, m_discountName);
 }
 

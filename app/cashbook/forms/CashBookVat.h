@@ -75,6 +75,8 @@ private:
     bool takeAccountName(QLineEdit *code, QLineEdit *name);
     // The focus is leaving for Exit.
     bool leavingForExit() const;
+    // The focus is leaving the analysis while the ledger list is open for the field (its tag).
+    bool leavingForList(const QString &tag) const;
     Currency amountOf(QLineEdit *box) const;
     // The amount left in TotalBank or DiscountAmount: the other follows.
     void takeAmount(QLineEdit *box);
