@@ -202,6 +202,9 @@ JobCostingMenu *JobCostingMenu::show(JobCostingFrame which)
         menu->setProperty("placed", true);
     }
     fixHeight(menu, menu->m_heightTwips);
+    // The frames share one place: the one shown before is hidden, or its
+    // buttons would stand under and beside the new frame's.
+    menu->InitialiseMenu();
     QFrame *f = menu->frame(which);
     f->move(0, twipsToPixels(kFrameTopTwips));
     f->show();

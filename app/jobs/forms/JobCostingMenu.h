@@ -9,7 +9,8 @@
 // The window is made one frame wide (2976 twips) with its frames hidden. Each
 // opener shows the menu (making it when none is open), places its frame at
 // left 0, top 840 and brings the menu to the front; an opener that finds the
-// menu open leaves the frame shown before visible beneath its own. The main
+// menu open hides the frame shown before, whose buttons would otherwise stand
+// under its own at the same place. The main
 // menu's "Job Cost Ledger" captions it "Job Cost Ledger" and makes it 4656
 // twips high; "General Structure" captions it "General Ledger Structure"; the
 // additional modules menu's "&Job Costing" (after right 39, tested there)

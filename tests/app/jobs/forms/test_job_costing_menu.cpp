@@ -1,6 +1,6 @@
 // The job costing menu: each opener shows its frame at the left edge with its
-// caption and height; an opener on the open menu leaves the earlier frame
-// shown; the lists it opens (editing, one or many windows); the structure
+// caption and height; an opener on the open menu hides the earlier frame but
+// keeps its caption; the lists it opens (editing, one or many windows); the structure
 // lists refused without their right.
 
 #include "jobs/jobs_fixture.h"
@@ -104,16 +104,17 @@ TEST_F(JobCostingMenuTest, EachOpenerShowsItsFrameWithItsCaptionAndHeight)
     }
 }
 
-TEST_F(JobCostingMenuTest, AnOpenerOnTheOpenMenuKeepsTheEarlierFrameAndCaption)
+TEST_F(JobCostingMenuTest, AnOpenerOnTheOpenMenuHidesTheEarlierFrameAndKeepsItsCaption)
 {
     JobCostingMenu *menu = JobCostingMenu::openCostLedger();
     EXPECT_EQ(JobCostingMenu::openJobCosting(), menu);
     // The job costing opener sets no caption or height: the cost ledger's stay.
     EXPECT_EQ(menu->caption(), QStringLiteral("Job Cost Ledger"));
     EXPECT_EQ(menu->height(), twipsToPixels(4656));
-    EXPECT_EQ(shownFrames(menu), (std::vector<JobCostingFrame>{JobCostingFrame::JobCosting, JobCostingFrame::CostLedger}));
-    EXPECT_TRUE(menu->frame(JobCostingFrame::JobCosting)->geometry().intersects(
-            menu->frame(JobCostingFrame::CostLedger)->geometry()));
+    // The frames share one place: only the last opener's is shown.
+    EXPECT_EQ(shownFrames(menu), std::vector<JobCostingFrame>{JobCostingFrame::JobCosting});
+    EXPECT_EQ(JobCostingMenu::openStructure(), menu);
+    EXPECT_EQ(shownFrames(menu), std::vector<JobCostingFrame>{JobCostingFrame::Structure});
 }
 
 TEST_F(JobCostingMenuTest, CostLedgerListsOpenANewWindowEachClickAndOnlyChangeRows)
