@@ -88,16 +88,6 @@ MsgRequest vatOutputMissing(bool creditNote)
             MsgIcon::None, MsgButtons::OK, kHelpAbortingUpdate};
 }
 
-MsgRequest lineHoursOrRateInvalid(bool creditNote, const QString &stepText, int lineNumber, const QString &details)
-{
-    const QString first = details.section(QLatin1Char('\n'), 0, 0).trimmed();
-    return {abortingUpdateTitle(creditNote),
-            stepText + QStringLiteral("  ") + errorDescription(13) + kBreak + QStringLiteral("Line ") +
-                    QString::number(lineNumber) + (first.isEmpty() ? QString() : QStringLiteral(" (") + first + ')') +
-                    QStringLiteral(": the hours or the rate is blank or not a number."),
-            MsgIcon::Critical, MsgButtons::OK, 0};
-}
-
 MsgRequest totalsDisagree(bool creditNote, const QString &capturedTotal, const QString &computedTotal)
 {
     return {abortingUpdateTitle(creditNote),

@@ -23,8 +23,6 @@ MsgRequest defaultSalesAccountMissing(bool creditNote);
 // R5, R6: the debtors control / VAT output account is not in the ledger (OK and Help).
 MsgRequest debtorsControlMissing(bool creditNote);
 MsgRequest vatOutputMissing(bool creditNote);
-// A charged line (number from 1) whose hours or rate was blank or no number.
-MsgRequest lineHoursOrRateInvalid(bool creditNote, const QString &stepText, int lineNumber, const QString &details);
 // The service lines do not add up to the document's totals.
 MsgRequest totalsDisagree(bool creditNote, const QString &capturedTotal, const QString &computedTotal);
 // The credit note's allocation over the ageing buckets does not add up to it.

@@ -12,6 +12,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/transaction.h"
+#include "errors/error_texts.h"
 #include "value/conversions.h"
 #include "value/money_text.h"
 #include "value/tolerances.h"
@@ -51,6 +52,7 @@ const KindSpec kCreditNote{true,
 const KindSpec &specOf(DocumentKind kind) { return kind == DocumentKind::CustomerCreditNote ? kCreditNote : kInvoice; }
 
 const QString kStepLineLedger = QStringLiteral("Updating General Ledger \n\n");
+constexpr long kTypeMismatch = 13;
 
 std::pair<QString, QString> ledgerSteps(const KindSpec &kind, LedgerRole role)
 {
@@ -99,18 +101,27 @@ Figures figuresOf(const DocumentModel &model)
 }
 
 // The refusals that need no look-up: a posted document, totals the lines do
-// not give, a charged line whose hours or rate could not be read.
+// not give.
 std::optional<MsgRequest> documentRefusal(const DocumentModel &model, const KindSpec &kind, const Figures &f)
 {
     if (model.posted) return Msgs::alreadyPosted(kind.creditNote);
     if ((f.total - model.totals.total).abs() >= Tolerance::BalancingCurrency ||
         (f.sub - model.totals.goods).abs() >= Tolerance::BalancingCurrency)
         return Msgs::totalsDisagree(kind.creditNote, formatMoney(model.totals.total), formatMoney(f.total));
-    for (std::size_t i = 0; i < f.lines.size(); ++i)
-        if (f.lines[i].line->hoursOrRateUnreadable)
-            return Msgs::lineHoursOrRateInvalid(kind.creditNote, i == 0 ? kind.stepLines.toString() : kStepLineLedger,
-                                                f.lines[i].number, f.lines[i].line->details);
     return std::nullopt;
+}
+
+// A charged line whose hours or rate cannot be read as a number is the line
+// rows' type mismatch: a run-time error under the step the line rows are in,
+// their own before the first charged line is written, "Updating General
+// Ledger " after it.
+void throwOnUnreadableLine(const KindSpec &kind, const Figures &f, QString &step)
+{
+    for (std::size_t i = 0; i < f.lines.size(); ++i)
+        if (f.lines[i].line->hoursOrRateUnreadable) {
+            step = i == 0 ? kind.stepLines.toString() : kStepLineLedger;
+            throw TavError(kTypeMismatch, errorDescription(kTypeMismatch));
+        }
 }
 
 // --- The look-ups -----------------------------------------------------------------
@@ -129,8 +140,9 @@ struct Plan {
 // Fills plan; the refusal box when the document cannot be posted. step names
 // the look-up under way for a run-time error's message, as the posting names
 // it: none before the period (checking), the counter's step for the customer
-// and its currency, then the line rows' last step for the sales account and
-// each ledger row's own for the debtors control and the VAT output.
+// and its currency, the line rows' steps for a line that cannot be read (a
+// type mismatch, thrown), then the line rows' last step for the sales account
+// and each ledger row's own for the debtors control and the VAT output.
 std::optional<MsgRequest> lookUp(Database &db, const DocumentModel &model, const KindSpec &kind, const Figures &f,
                                  bool checking, Plan &plan, QString &step)
 {
@@ -167,6 +179,7 @@ std::optional<MsgRequest> lookUp(Database &db, const DocumentModel &model, const
     if (!customer) return Msgs::customerNotFound(kind.creditNote, h.accountCode);
     if (customer->rate == 0) return Msgs::exchangeRateNotSet(kind.creditNote, customer->currency);
     plan.customer = *customer;
+    throwOnUnreadableLine(kind, f, step);
 
     auto account = [&](const char *field) -> std::optional<LedgerAccountRef> {
         const QString code = plan.settings->text(QString::fromLatin1(field)).trimmed();

@@ -5,10 +5,10 @@
 // error location) held as data.
 //
 // check(model) only reads: a posted document, totals that disagree with the
-// lines, a charged line whose hours or rate was blank or no number, the
-// period, the branch's setup row, the customer and its exchange rate, the
-// default sales, debtors control and VAT output accounts of the document's
-// branch. It asks no questions.
+// lines, the period, the branch's setup row, the customer and its exchange
+// rate, a charged line whose hours or rate was blank or no number (a type
+// mismatch, the posting's run-time error), the default sales, debtors control
+// and VAT output accounts of the document's branch. It asks no questions.
 //
 // post(model, answers, allocation) takes the file's write lock, repeats every
 // look-up and writes in that one transaction: the counter of the document

@@ -267,6 +267,66 @@ TEST_F(ProfessionalTest, ARunTimeErrorAmongTheLookUpsIsReturnedWithItsStep)
     expectBooks();
 }
 
+// A charged line whose hours or rate is blank or no number is a run-time
+// error (type mismatch) of the line rows: it goes to the error handler under
+// the posting's location and its box names the step, the line rows' own when
+// no charged line comes before it, "Updating General Ledger " when one does.
+// The customer and its currency are looked up before the lines, so a missing
+// customer is refused first. Nothing is written.
+TEST_F(ProfessionalTest, AChargedLineWithoutReadableHoursOrRateTakesTheErrorPathOfTheLineRows)
+{
+    const DocumentKind inv = DocumentKind::CustomerInvoice;
+    const DocumentKind crn = DocumentKind::CustomerCreditNote;
+    auto badLine = [](DocumentModel &m, bool first) {
+        ServiceLine l;
+        l.details = QStringLiteral("Travel");
+        l.typedTotal = cur("30");
+        l.hoursOrRateUnreadable = true;
+        m.serviceLines.insert(first ? m.serviceLines.begin() : m.serviceLines.end(), l);
+        m.totals = computeTotals(m);
+    };
+    struct Case {
+        DocumentKind kind;
+        bool first;
+        const char *step;
+    };
+    for (const Case &c : {Case{inv, true, "Appending invoice items to saved invoices - line items\n\n"},
+                          Case{inv, false, "Updating General Ledger \n\n"},
+                          Case{crn, true, "Appending Credit Note items to saved invoices - line items\n\n"}}) {
+        const bool creditNote = c.kind == crn;
+        SCOPED_TRACE(c.step);
+        DocumentModel m = pro115(c.kind);
+        badLine(m, c.first);
+        const QString before = dumpAll(*db);
+        const PostCheck checked = proCheck(m);
+        AllocationResult alloc;
+        alloc.buckets[0] = -m.totals.total;
+        alloc.markAllCleared = true;
+        const PostResult posted = proPost(m, creditNote ? std::optional(alloc) : std::nullopt);
+        EXPECT_FALSE(posted.posted());
+        for (const auto &[error, refusal] :
+             {std::pair{checked.error, checked.refusal}, std::pair{posted.error, posted.refusal}}) {
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->number, 13);
+            EXPECT_EQ(error->location,
+                      creditNote ? QStringLiteral("Credit Note Update") : QStringLiteral("Invoice Update"));
+            ASSERT_EQ(refusal.size(), 1u);
+            EXPECT_EQ(refusal.front().title, creditNote ? QStringLiteral("Aborting Credit Note Update")
+                                                        : QStringLiteral("Aborting Invoice Update"));
+            EXPECT_EQ(refusal.front().text, QString::fromUtf8(c.step) + QStringLiteral("  ") + errorDescription(13));
+            EXPECT_EQ(refusal.front().icon, MsgIcon::Critical);
+        }
+        EXPECT_EQ(dumpAll(*db), before);
+    }
+    DocumentModel unknown = pro115(inv, QStringLiteral("C9"));
+    badLine(unknown, true);
+    const PostCheck checked = proCheck(unknown);
+    EXPECT_FALSE(checked.error);
+    ASSERT_EQ(checked.refusal.size(), 1u);
+    EXPECT_EQ(checked.refusal.front().title, QStringLiteral("Error Detected"));
+    expectBooks();
+}
+
 struct RefusalCase {
     const char *name;
     DocumentKind kind;
@@ -323,17 +383,6 @@ auto dropAccount(const char *code)
         t.exec("DELETE FROM GeneralLedger WHERE Code = ? AND BranchCode = '000'", {QString::fromLatin1(code)});
     };
 }
-auto unreadableSecondLine()
-{
-    return [](ProfessionalTest &, DocumentModel &m) {
-        ServiceLine l;
-        l.details = QStringLiteral("Travel");
-        l.typedTotal = cur("30");
-        l.hoursOrRateUnreadable = true;
-        m.serviceLines.push_back(l);
-        m.totals = computeTotals(m);
-    };
-}
 
 INSTANTIATE_TEST_SUITE_P(
         Cases, ProfessionalRefusals,
@@ -355,9 +404,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "Aborting Credit Note Update", "Exchange Rate for GBP is not set!"},
                 RefusalCase{"R3Invoice", inv, setup("DefaultSalesAccount", Variant::null()), "Aborting Invoice",
                             "No default sales code specified in the system settings."},
-                RefusalCase{"R3CreditNote", crn, setup("DefaultSalesAccount", Variant::null()),
-                            "Aborting Credit Note", "No default sales code specified in the system settings.", 0,
-                            MsgIcon::Exclamation},
+                RefusalCase{"R3CreditNote", crn, setup("DefaultSalesAccount", Variant::null()), "Aborting Credit Note",
+                            "No default sales code specified in the system settings.", 0, MsgIcon::Exclamation},
                 RefusalCase{"R4EmptyCreditNote", crn, setup("DefaultSalesAccount", QStringLiteral("")),
                             "Default Sales Account Code Not Found",
                             "The default sales account code specified in the system settings does not exist!\n\nThis "
@@ -373,10 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "The default debtors control account code specified in the system setup does not exist.",
                             160},
                 RefusalCase{"R6CreditNote", crn, dropAccount("2200"), "Aborting Credit Note Update",
-                            "The default VAT output account code specified in the system setup does not exist.",
-                            160},
-                RefusalCase{"UnreadableHours", inv, unreadableSecondLine(), "Aborting Invoice Update",
-                            "Updating General Ledger \n\n  Type mismatch\n\nLine 2 (Travel)"},
+                            "The default VAT output account code specified in the system setup does not exist.", 160},
                 RefusalCase{"ClosedPeriod", inv,
                             [](ProfessionalTest &t, DocumentModel &) {
                                 t.exec("UPDATE FinancialCalendar SET Debtors = 0 WHERE Period = 4");

@@ -111,19 +111,24 @@ TEST_F(ProfessionalAcceptTest, AnInvoiceAcceptedOnTheFormIsPostedPrintedAndClose
     expectBooks();
 }
 
-TEST_F(ProfessionalAcceptTest, ALineWithATotalButNoRateIsRefusedNamingItAndNothingIsPosted)
+// A line with a total but no rate is a type mismatch of the line rows: the
+// error handler's box and log line under "Invoice Update", then the posting's
+// own box with the step it was in; nothing is posted and the form stays.
+TEST_F(ProfessionalAcceptTest, ALineWithATotalButNoRateTakesThePostingsErrorPathAndNothingIsPosted)
 {
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
     ScriptedMsg msg(gtestMsgFailure());
     Invoice *form = typeDocument(DocumentKind::CustomerInvoice,
                                  {{"2", "Consulting", "50", ""}, {"", "Travel", "", "30"}});
     ASSERT_NE(form, nullptr);
     const QString before = dumpAll(*db);
+    msg.expect(QStringLiteral("Tavora"), vbOK); // the error handler's own box
     msg.expect(ExpectedBox{QStringLiteral("Aborting Invoice Update"), vbOK,
-                           QStringLiteral("Updating General Ledger \n\n  Type mismatch\n\nLine 2 (Travel): the hours "
-                                          "or the rate is blank or not a number."),
-                           MsgIcon::Critical, MsgButtons::OK});
+                           QStringLiteral("Updating General Ledger \n\n  Type mismatch"), MsgIcon::Critical,
+                           MsgButtons::OK});
     form->ProInvoiceAccept_Click();
     EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(logged().contains(QStringLiteral(" - Called From - Invoice Update - "))) << logged().toStdString();
     EXPECT_EQ(dumpAll(*db), before);
     EXPECT_NE(documentForm(DocumentKind::CustomerInvoice), nullptr);
     EXPECT_TRUE(printed.isEmpty());
