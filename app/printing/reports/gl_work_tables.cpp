@@ -238,7 +238,8 @@ LedgerBuild buildTwelveMonthData(Database &db, CalendarService &calendar, const 
     out.heading = heading + QStringLiteral(" For The Year Ended ") + reportDate(yearEnd);
     // An archive's page names its own year's last period, as its heading does.
     const bool archive = c.dataSource == GLDataSource::Archive1 || c.dataSource == GLDataSource::Archive2;
-    out.forPeriodEnded = c.toPeriod.trimmed() + QStringLiteral("    ") +
+    // The To period as the clerk typed it, as in the one-month report.
+    out.forPeriodEnded = c.toPeriod + QStringLiteral("    ") +
                          reportDate(archive ? yearEnd : ledgerPeriodEndDate(calendar, Periods::LastOfYear));
     return out;
 }
@@ -280,9 +281,10 @@ LedgerBuild buildMonthData(Database &db, CalendarService &calendar, const GLRepo
     db.execute(sql, binds);
     out.heading = (c.department != AllDepartments ? QStringLiteral("Department Balances To Period ")
                                                   : QStringLiteral("Trial Balance To Period ")) +
-                  c.toPeriod.trimmed() + ledgerYearText(calendar, range->to);
-    out.forPeriodEnded =
-            c.toPeriod.trimmed() + QStringLiteral("    ") + reportDate(ledgerPeriodEndDate(calendar, range->to));
+                  c.toPeriod + ledgerYearText(calendar, range->to);
+    // The heading and the period's line print the To period as typed; the
+    // figures took the number it holds.
+    out.forPeriodEnded = c.toPeriod + QStringLiteral("    ") + reportDate(ledgerPeriodEndDate(calendar, range->to));
     return out;
 }
 

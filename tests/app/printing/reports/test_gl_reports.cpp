@@ -98,8 +98,9 @@ TEST_F(GLReportsTest, RefusedPeriodsBuildAndPrintNothing)
 }
 
 // One month, From 4 To 4: the opening balance and period 4 to date, period 4
-// alone for the month, the budget of period 4; only accounts whose type has a
-// category row; a department gives the department heading and filter.
+// alone for the month, the budget of period 4; every account of the company,
+// whether its type has a category row or not (a trial balance that left one
+// out would not balance); a department gives the department heading and filter.
 TEST_F(GLReportsTest, OneMonthTrialBalanceColumnsAndHeadings)
 {
     account("00", "000", "1000", "Bank", "ASSET",
@@ -133,6 +134,27 @@ TEST_F(GLReportsTest, OneMonthTrialBalanceColumnsAndHeadings)
     EXPECT_EQ(built.refusal->title, QStringLiteral("Feature Not Supported In This Release"));
     EXPECT_EQ(built.refusal->text, QStringLiteral("Archive reporting not supported in this release.\n\nSelect Actual "
                                                   "Figures in the Data Source section of the menu."));
+}
+
+// The To period is printed as the clerk typed it, in the heading and beside
+// the period's end date, while the figures take the number it holds: " 4"
+// reads period 4 and prints " 4"; " 12" is the twelve-month report.
+TEST_F(GLReportsTest, TheToPeriodIsPrintedAsTyped)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual0", cur("1000")}, {"Actual4", cur("250")}});
+    const QString yearEnd = reportDate(vb::DateSerial(2024, 12, 31));
+    const LedgerBuild month = buildMonthData(*db, calendarService(), criteria(GLReport::TrialBalance, "4", " 4"));
+    ASSERT_TRUE(month.built());
+    EXPECT_EQ(rows(QStringLiteral("SELECT ActualMonthToDate, ActualYearToDate FROM rpt.LedgerMasterData")),
+              QStringLiteral("250|1250"));
+    EXPECT_EQ(month.heading, QStringLiteral("Trial Balance To Period  4 For The Year Ended ") + yearEnd);
+    EXPECT_EQ(month.forPeriodEnded, QStringLiteral(" 4    ") + reportDate(vb::DateSerial(2024, 4, 30)));
+
+    const GLReportCriteria c = criteria(GLReport::TrialBalance, "1", " 12");
+    ASSERT_TRUE(isTwelveMonthRequest(c));
+    const LedgerBuild twelve = buildTwelveMonthData(*db, calendarService(), c, vb::DateSerial(2024, 12, 31));
+    ASSERT_TRUE(twelve.built());
+    EXPECT_EQ(twelve.forPeriodEnded, QStringLiteral(" 12    ") + yearEnd);
 }
 
 // The previous year, -11 to 0: its twelve columns without an opening term,
