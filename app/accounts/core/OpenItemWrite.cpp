@@ -1,5 +1,7 @@
 #include "accounts/core/OpenItemWrite.h"
 
+#include "shell/core/PostingPeriods.h"
+
 #include "db/database.h"
 #include "db/sql_names.h"
 #include "db/statement.h"
@@ -59,9 +61,20 @@ OpenItemWrite writeOpenItem(Database &db, AccountKind kind, const AccountKey &ac
                                                 "WHERE ID = ? AND CompanyCode = ? AND BranchCode = ? AND Code = ?")
                                          .arg(table));
     write.reset();
-    write.bindAll({Variant(allocate), Variant(out.settled ? clearedPeriod : 100), where[0], where[1], where[2],
+    write.bindAll({Variant(allocate), Variant(out.settled ? clearedPeriod : Periods::Refused), where[0], where[1], where[2],
                    where[3]});
     write.execute();
     write.reset();
     return out;
+}
+
+bool writeDocumentAllocation(Database &db, AccountKind kind, const AccountKey &account,
+                             const AllocationResult &allocation, int documentPeriod)
+{
+    const int clearedPeriod = allocation.markAllCleared ? documentPeriod : Periods::Refused;
+    for (const AllocatedRow &row : allocation.rows) {
+        if (row.allocate.abs() <= Tolerance::AllocationCurrency) continue;
+        if (!writeOpenItem(db, kind, account, row.transactionId, row.allocate, clearedPeriod).written()) return false;
+    }
+    return true;
 }

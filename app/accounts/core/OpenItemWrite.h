@@ -16,6 +16,7 @@
 // stale or foreign ID never touches another account's transaction.
 
 #include "accounts/core/AccountKey.h"
+#include "accounts/core/AllocationResult.h"
 #include "value/currency.h"
 
 #include <QString>
@@ -45,3 +46,11 @@ bool paidWithinAmount(const Currency &amount, const Currency &paid);
 // kind: Customer (DrsTrans) or Supplier (CrsTrans).
 OpenItemWrite writeOpenItem(Database &db, AccountKind kind, const AccountKey &account, std::int64_t transactionId,
                             const Currency &allocate, int clearedPeriod);
+
+// A document's allocation (a credit note's) applied to the account's open
+// items: every row above the allocation tolerance, in order; a settled row
+// takes the document's period when the allocation marks all cleared, else
+// 100. False at the first row refused (gone or past what it owes), after
+// which nothing more is written and the caller rolls back.
+bool writeDocumentAllocation(Database &db, AccountKind kind, const AccountKey &account,
+                             const AllocationResult &allocation, int documentPeriod);

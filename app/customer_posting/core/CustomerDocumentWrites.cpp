@@ -324,12 +324,5 @@ bool CustomerDocumentWriter::allocations(const AllocationResult &allocation)
 {
     m_step = QStringLiteral("Updating aging and allocations \n\n");
     const AccountKey account{m_target.company, m_target.docBranch, m_target.customerCode, 0};
-    const int clearedPeriod = allocation.markAllCleared ? m_target.period : Periods::Refused;
-    for (const AllocatedRow &row : allocation.rows) {
-        if (row.allocate.abs() <= Tolerance::AllocationCurrency) continue;
-        if (!writeOpenItem(m_db, AccountKind::Customer, account, row.transactionId, row.allocate, clearedPeriod)
-                     .written())
-            return false;
-    }
-    return true;
+    return writeDocumentAllocation(m_db, AccountKind::Customer, account, allocation, m_target.period);
 }

@@ -183,13 +183,8 @@ NonStockResult postNonStock(Database &db, const NonStockEntry &entry,
 
         if (e.creditNote) {
             const AccountKey account{e.company, e.branch, e.supplier, 0};
-            const int clearedPeriod = alloc.markAllCleared ? period : Periods::Refused;
-            for (const AllocatedRow &row : alloc.rows) {
-                if (row.allocate.abs() <= Tolerance::AllocationCurrency) continue;
-                if (!writeOpenItem(db, AccountKind::Supplier, account, row.transactionId, row.allocate, clearedPeriod)
-                             .written())
-                    return refused({CustomerPostingMessages::agingError(e.supplier)});
-            }
+            if (!writeDocumentAllocation(db, AccountKind::Supplier, account, alloc, period))
+                return refused({CustomerPostingMessages::agingError(e.supplier)});
         }
 
         Currency paid;

@@ -679,14 +679,7 @@ bool Writer::allocations(const AllocationResult &allocation)
 {
     m_step = stepText("Updating aging and allocations ");
     const AccountKey account{m_plan.company, m_plan.docBranch, m_plan.supplierCode, 0};
-    const int clearedPeriod = allocation.markAllCleared ? m_plan.period : Periods::Refused;
-    for (const AllocatedRow &row : allocation.rows) {
-        if (row.allocate.abs() <= Tolerance::AllocationCurrency) continue;
-        if (!writeOpenItem(m_db, AccountKind::Supplier, account, row.transactionId, row.allocate, clearedPeriod)
-                     .written())
-            return false;
-    }
-    return true;
+    return writeDocumentAllocation(m_db, AccountKind::Supplier, account, allocation, m_plan.period);
 }
 
 PostResult refused(std::vector<MsgRequest> boxes)
