@@ -161,8 +161,9 @@ JobCardSelect::JobCardSelect(std::shared_ptr<Database> db, JobCardSelectMode mod
     installMasterCodeTypeAhead(m_code, supplier ? QStringLiteral("Creditors") : QStringLiteral("Debtors"),
                                [this] { return m_branch->text(); });
     installMasterCodeTypeAhead(m_stock, QStringLiteral("Stock"), [this] { return m_branch->text(); });
-    // Double click and Page Down in the boxes that have a list; rows dragged
-    // from the lists; dragging over the window brings it forward.
+    // Double click (and Page Down, but in the branch box) in the boxes that
+    // have a list; rows dragged from the lists; dragging over the window
+    // brings it forward.
     for (QWidget *w : std::initializer_list<QWidget *>{m_number, m_branch, m_code, m_stock, this, frame})
         w->installEventFilter(this);
     takeDropsOn(this, {m_number, m_branch, m_code, m_stock, this, frame});
@@ -364,7 +365,10 @@ bool JobCardSelect::eventFilter(QObject *watched, QEvent *event)
                     [this](const PickDrag &) { bringWindowForward(this); }))
             return true;
     }
-    const bool pageDown = type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown;
+    // Page Down opens the lists of the code, stock and number boxes; the
+    // branch list opens only by a double click or its button.
+    const bool pageDown =
+            type == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown && box != m_branch;
     if (box && (type == QEvent::MouseButtonDblClick || pageDown)) {
         if (box == m_code) btnCustCode_Click();
         else if (box == m_stock) btnStockCode_Click();

@@ -253,6 +253,31 @@ TEST_F(DiaryWindowTest, JobModeHandsTheSlotBackThenTheNextDoubleClickOpensTheEdi
     EXPECT_EQ(Appointment::openForm()->customer()->currentText(), QStringLiteral("C1"));
 }
 
+// Job mode in the month view of March 2001: the column headed 7 on the 14:00
+// row hands back 7 March at 14:00; no editor is filled or shown, and the
+// cursor goes to the time column of the row.
+TEST_F(DiaryWindowTest, JobModeInTheMonthViewHandsBackTheDayOfTheColumn)
+{
+    vb::Date pickedDay;
+    QString pickedTime;
+    const auto picked = [&](const vb::Date &d, const QString &t) {
+        pickedDay = d;
+        pickedTime = t;
+    };
+    CalendarApptView *f = CalendarApptView::openForJob(db, vb::Date(2001, 3, 20), picked);
+    f->setViewText(QStringLiteral("Month"));
+    f->DateToView_Change();
+    const int row = slotRow(QStringLiteral("14:00"));
+    f->grid()->setCurrentCell(row, 14);
+    f->openCell(row, 14);
+    EXPECT_EQ(pickedDay, vb::Date(2001, 3, 7));
+    EXPECT_EQ(pickedTime, QStringLiteral("14:00"));
+    EXPECT_EQ(f->tag(), QString());
+    EXPECT_EQ(Appointment::openForm(), nullptr);
+    EXPECT_EQ(f->grid()->currentRow(), row);
+    EXPECT_EQ(f->grid()->currentColumn(), 0);
+}
+
 TEST_F(DiaryWindowTest, JobModeWithTheJobCardClosedOnlyClearsTheTag)
 {
     int calls = 0;

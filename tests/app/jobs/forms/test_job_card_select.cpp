@@ -146,12 +146,15 @@ TEST_F(JobCardSelectTest, EachModeOpensInAFixedFrameWithTheWholeRetrieveByFrame)
     FormRegistry::global().setMdiArea(nullptr);
 }
 
+// The branch and number boxes open their lists by a double click; Page Down
+// opens the number box's list, never the branch list.
 TEST_F(JobCardSelectTest, BranchAndNumberBoxesOpenTheirListsByDoubleClickAndPageDown)
 {
     const struct {
         const char *box;
         ListKind list;
-    } cases[] = {{"BranchCode", ListKind::SelectBranch}, {"JobCardNo", ListKind::JobCards}};
+        bool byPageDown;
+    } cases[] = {{"BranchCode", ListKind::SelectBranch, false}, {"JobCardNo", ListKind::JobCards, true}};
     for (const auto &c : cases)
         for (How how : {How::DoubleClick, How::PageDown}) {
             SCOPED_TRACE(std::string(c.box) + " " + std::to_string(int(how)));
@@ -159,6 +162,10 @@ TEST_F(JobCardSelectTest, BranchAndNumberBoxesOpenTheirListsByDoubleClickAndPage
             JobCardSelect *s = JobCardSelect::open(db, JobCardSelectMode::JobCard);
             open(s, c.box, how);
             QWidget *list = FormRegistry::global().find(listKindInfo(c.list).instance.toString());
+            if (how == How::PageDown && !c.byPageDown) {
+                EXPECT_TRUE(list == nullptr || !list->isVisible());
+                continue;
+            }
             ASSERT_NE(list, nullptr);
             EXPECT_TRUE(list->isVisible());
         }
