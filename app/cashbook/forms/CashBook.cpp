@@ -1071,7 +1071,8 @@ void CashBook::btnRetrieveBatch_Click()
         const PreparedBatch batch = takePreparedBatch(*m_db, m_company, m_branch->text(), m_sub->text(), userName(),
                                                       m_entry.docKey());
         if (batch.rows > 0) {
-            m_debit->setText(vb::Format(Variant(batch.total), QStringLiteral("#,###,##0.00")));
+            // The total stands as a plain number (formatted once the debit is left).
+            m_debit->setText(vb::CStr(Variant(batch.total)));
             m_preparedBatch = true;
             m_retrieveBatch->setProperty("Tag", QStringLiteral("True"));
             m_debit->setFocus(Qt::OtherFocusReason);
