@@ -277,12 +277,7 @@ void CashBook::buildControls()
     onLostFocus(m_date, [this] { EntryDate_LostFocus(); }, this);
     onLostFocus(m_debit, [this] { Debit_LostFocus(); }, this);
     onGotFocus(m_credit, [this] { Credit_GotFocus(); }, this);
-    // A supplier payment's amount is its debit: while its VAT analysis is
-    // open the debit leads back there, as the credit does for a receipt.
-    onGotFocus(m_debit, [this] {
-        if (CashBookVat *vat = vatAnalysisInProgress()) vat->takeFocusBack();
-        m_debit->selectAll();
-    }, this);
+    onGotFocus(m_debit, [this] { Debit_GotFocus(); }, this);
     // Entering the sub-account, reference or description selects what it holds.
     for (QLineEdit *e : {m_sub, m_ref, m_description})
         onGotFocus(e, [e] { e->selectAll(); }, this);
@@ -650,9 +645,44 @@ CashBookLine CashBook::lineFromFields(const Currency &amount) const
     return l;
 }
 
+void CashBook::Debit_GotFocus()
+{
+    // A supplier payment's amount is its debit: while its VAT analysis is
+    // open the debit leads back there, as the credit does for a receipt.
+    if (CashBookVat *vat = vatAnalysisInProgress()) {
+        vat->takeFocusBack();
+        m_debit->selectAll();
+        return;
+    }
+    m_allocationOpen = false;
+    m_debit->selectAll();
+    if (m_entryClosed || !m_captureLayout || m_refusing) return;
+    // A line on an account with a cost-ledger code is analysed before it has
+    // an amount: the cursor goes on to the description and the cost-ledger
+    // capture opens for the line; its acceptance writes the total allocated
+    // as the line's debit (above zero) or credit and stores the line.
+    const LedgerCodeCheck account =
+            ValidateLedgerCode(*m_db, m_company, NormaliseBranchCode(m_branch->text()), m_ledger->text().trimmed());
+    if (!account.found || account.costLedgerCode.trimmed().isEmpty()) return;
+    {
+        // Leaving the debit for the description writes no line: the analysis does.
+        const QScopedValueRollback<bool> opening(m_costLedgerOpening, true);
+        m_description->setFocus(Qt::OtherFocusReason);
+    }
+    commitLine(lineFromFields(Currency()));
+}
+
+bool CashBook::costLedgerCaptureServesThisEntry() const
+{
+    const auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+    return capture && capture->request().line.docKey == m_entry.docKey();
+}
+
 void CashBook::Debit_LostFocus()
 {
     if (m_entryClosed || !m_captureLayout || m_refusing) return;
+    // Left for the description as the line's cost-ledger analysis opens.
+    if (m_costLedgerOpening) return;
     // Left for the VAT analysis of the line in hand: nothing is started again.
     if (vatAnalysisInProgress()) return;
     if (m_lineAllocated && m_editingLine) return;
@@ -693,7 +723,9 @@ void CashBook::Debit_LostFocus()
         return;
     }
     m_allocationOpen = false;
-    if (amount > Currency::fromRaw(10)) {
+    // While this entry's cost-ledger analysis is open, its acceptance writes
+    // the amount and the line.
+    if (amount > Currency::fromRaw(10) && !costLedgerCaptureServesThisEntry()) {
         setAmountText(m_credit, Currency(), QStringLiteral("Currency"));
         commitLine(lineFromFields(amount));
     }
@@ -1071,7 +1103,8 @@ void CashBook::btnRetrieveBatch_Click()
         const PreparedBatch batch = takePreparedBatch(*m_db, m_company, m_branch->text(), m_sub->text(), userName(),
                                                       m_entry.docKey());
         if (batch.rows > 0) {
-            m_debit->setText(vb::Format(Variant(batch.total), QStringLiteral("#,###,##0.00")));
+            // The total stands as a plain number (formatted once the debit is left).
+            m_debit->setText(vb::CStr(Variant(batch.total)));
             m_preparedBatch = true;
             m_retrieveBatch->setProperty("Tag", QStringLiteral("True"));
             m_debit->setFocus(Qt::OtherFocusReason);

@@ -8,8 +8,10 @@
 // the entry fields and committed when the clerk leaves Debit or Credit (focus
 // out or Enter): a line on the debtors or creditors control account first goes
 // to the open-item allocation window, and in the cash book then through the
-// settlement-discount VAT analysis (CashBookVat); every other line goes
-// straight into the grid. A line picked back from the grid (double click) is
+// settlement-discount VAT analysis (CashBookVat); a line on an account with a
+// cost-ledger code is analysed in the cost-ledger capture as soon as the clerk
+// enters its debit, the total allocated becoming its amount; every other line
+// goes straight into the grid. A line picked back from the grid (double click) is
 // edited in the fields and replaces its own line when committed again, its
 // allocation included. Accept checks the balance, the cost-ledger analysis and
 // the period, then posts the whole entry in one transaction; Exit abandons it
@@ -96,6 +98,7 @@ public slots:
     void SubAccCode_LostFocus();
     void EntryDate_GotFocus();
     void EntryDate_LostFocus();
+    void Debit_GotFocus();
     void Debit_LostFocus();
     void Credit_LostFocus();
     void Credit_GotFocus();
@@ -114,6 +117,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The cost-ledger capture is open for a line of this entry.
+    bool costLedgerCaptureServesThisEntry() const;
     // The VAT analysis of a cash book line, while it is shown and neither accepted nor left.
     static CashBookVat *vatAnalysisInProgress();
     // Gives a refused field the focus back with its text selected.
@@ -185,8 +190,9 @@ private:
     bool m_allocationOpen = false;
     bool m_lineAllocated = false;
     bool m_preparedBatch = false;
-    bool m_refusing = false; // a refused field is being given the focus back (focusBack)
-    int m_editingLine = 0; // the line picked back (0: a new line)
+    bool m_refusing = false;          // a refused field is being given the focus back (focusBack)
+    bool m_costLedgerOpening = false; // the debit is left for the description as a line's cost-ledger analysis opens
+    int m_editingLine = 0;            // the line picked back (0: a new line)
     // Counts the entries begun in this window: a line's allocation or analysis
     // finished after its entry was given up (another capture type) is dropped.
     int m_entryGeneration = 0;

@@ -1033,7 +1033,7 @@ TEST_F(CashBookWindowTest, PreparedBatchBecomesThePaymentLine)
     type(f, "LedgerCode", QStringLiteral("2100"));
     type(f, "SubAccCode", QStringLiteral("S1"));
     f->btnRetrieveBatch_Click();
-    EXPECT_EQ(edit(f, "Debit")->text(), QStringLiteral("500.00"));
+    EXPECT_EQ(edit(f, "Debit")->text(), QStringLiteral("500"));
     leave(edit(f, "Debit"));
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].kind, AgingKind::CashBookCreditor);

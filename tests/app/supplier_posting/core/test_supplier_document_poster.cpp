@@ -1183,3 +1183,23 @@ TEST_F(SupplierPostingTest, LinesOfOneAccountMakeOnePurchasesRowAtTheirFirstLine
               Currency(250));
     expectBooks();
 }
+
+// A purchase account's code is taken whole, whatever its length: a code of
+// more than six characters is charged to its own account, never to another
+// whose code is its first six characters, and a code stored with trailing
+// blanks finds the account of its code.
+TEST_F(SupplierPostingTest, APurchaseAccountCodeIsTakenWhole)
+{
+    exec("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', '5000100', "
+         "'Purchases Long'), ('00', '000', '500010', 'Purchases Prefix')");
+    exec("UPDATE StockMast SET PurchaseCode = '5000100' WHERE BranchCode = '000' AND Code = 'A1'");
+    exec("UPDATE StockMast SET PurchaseCode = '5100  ' WHERE BranchCode = '000' AND Code = 'B1'");
+    takeBooks();
+    postOk(document(kInv, {line(QStringLiteral("A1"), 1, 40, 0, 0), line(QStringLiteral("B1"), 1, 30, 0, 0)},
+                    QStringLiteral("W1"), QStringLiteral("V1"), QStringLiteral("000"), posting::period3Date()));
+    EXPECT_EQ(rowsOf(QStringLiteral("W1")),
+              (QStringList{"2100 000 -70.00", "5900 000 0.00", "5500 000 0.00", "1500 000 0.00",
+                           "5000100 000 40.00", "5100 000 30.00"}));
+    EXPECT_EQ(money("SELECT Actual3 FROM GeneralLedger WHERE BranchCode = '000' AND Code = '500010'"), Currency());
+    expectBooks();
+}
