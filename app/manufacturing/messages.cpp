@@ -81,13 +81,6 @@ MsgRequest noTicketToRetrieve()
                QStringLiteral("You must enter a work ticket number to retrieve!"), MsgIcon::Information);
 }
 
-MsgRequest nothingInProduction(const QString &ticket)
-{
-    return box(QStringLiteral("No Work In Progress"),
-               QStringLiteral("There is nothing in production under work ticket %1.").arg(ticket),
-               MsgIcon::Information);
-}
-
 MsgRequest finishedGoodNotInStock(const QString &code)
 {
     return box(QStringLiteral("Unable To Update Finished Goods"),

@@ -24,7 +24,6 @@ MsgRequest onlyBillsOfMaterialDropped();
 
 // Receiving a work ticket into finished goods stock.
 MsgRequest noTicketToRetrieve();
-MsgRequest nothingInProduction(const QString &ticket);
 MsgRequest finishedGoodNotInStock(const QString &code);
 MsgRequest receiveFailed(const QString &errorDescription);
 

@@ -479,14 +479,16 @@ void CashBook::LedgerCode_LostFocus()
         focusBack(m_ledger);
         return;
     }
-    // The next field follows from the tab order: SubAccCode when it is
-    // enabled (a control account), else Ref. A field the clerk clicked keeps
-    // the focus.
+    // The field the focus is headed for (the next by Tab, or one clicked) has
+    // not been entered yet: shutting or opening the sub-account, and the move
+    // below, take the focus from it without running its leaving.
+    const QScopedValueRollback<bool> redirecting(m_redirecting, true);
     pickLedger(s.readText(0), NonBlankText(s.value(1)).trimmed());
-    // SubAccCode was still disabled by the previous line's account when the
-    // focus left the code, so Tab skipped it: a control account takes the
-    // clerk on to its customer or supplier.
-    if (m_sub->isEnabled() && QApplication::focusWidget() == m_ref) m_sub->setFocus(Qt::TabFocusReason);
+    // The account found sends the cursor on, however the code was left: to
+    // the customer or supplier of a control account, else to the reference.
+    QLineEdit *next = m_sub->isEnabled() ? m_sub : m_ref;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != next && isAncestorOf(focus)) next->setFocus(Qt::OtherFocusReason);
 }
 
 void CashBook::pickLedger(const QString &code, const QString &name)
@@ -553,7 +555,11 @@ bool CashBook::checkSubAccount()
     return lookUpSubAccount(customer);
 }
 
-void CashBook::SubAccCode_LostFocus() { checkSubAccount(); }
+void CashBook::SubAccCode_LostFocus()
+{
+    if (m_redirecting) return;
+    checkSubAccount();
+}
 
 void CashBook::focusBack(QLineEdit *box)
 {
@@ -561,7 +567,7 @@ void CashBook::focusBack(QLineEdit *box)
     // Debit, a field clicked) held the focus only while the refusal's box
     // was up: the clerk never entered it, so taking the focus from it again
     // does not run its leaving (which would move the focus on once more).
-    const QScopedValueRollback<bool> refusing(m_refusing, true);
+    const QScopedValueRollback<bool> redirecting(m_redirecting, true);
     box->setFocus(Qt::OtherFocusReason);
     // Selected once the leaving that refused the field is over (it clears a
     // selection), so that what the clerk types next replaces the text.
@@ -572,6 +578,7 @@ void CashBook::EntryDate_GotFocus() { m_date->selectAll(); }
 
 void CashBook::EntryDate_LostFocus()
 {
+    if (m_redirecting) return;
     vb::Date date;
     if (!Locale::parseShortDate(m_date->text().trimmed(), date)) {
         Msg::show(CashBookMessages::invalidDate(m_date->text()));
@@ -656,7 +663,7 @@ void CashBook::Debit_GotFocus()
     }
     m_allocationOpen = false;
     m_debit->selectAll();
-    if (m_entryClosed || !m_captureLayout || m_refusing) return;
+    if (m_entryClosed || !m_captureLayout || m_redirecting) return;
     // A line on an account with a cost-ledger code is analysed before it has
     // an amount: the cursor goes on to the description and the cost-ledger
     // capture opens for the line; its acceptance writes the total allocated
@@ -680,7 +687,7 @@ bool CashBook::costLedgerCaptureServesThisEntry() const
 
 void CashBook::Debit_LostFocus()
 {
-    if (m_entryClosed || !m_captureLayout || m_refusing) return;
+    if (m_entryClosed || !m_captureLayout || m_redirecting) return;
     // Left for the description as the line's cost-ledger analysis opens.
     if (m_costLedgerOpening) return;
     // Left for the VAT analysis of the line in hand: nothing is started again.
@@ -733,7 +740,7 @@ void CashBook::Debit_LostFocus()
 
 void CashBook::Credit_LostFocus()
 {
-    if (m_entryClosed || !m_captureLayout || m_refusing) return;
+    if (m_entryClosed || !m_captureLayout || m_redirecting) return;
     // Left for the VAT analysis of the line in hand: nothing is started again.
     if (vatAnalysisInProgress()) return;
     if (m_credit->text().trimmed().isEmpty()) m_credit->setText(QStringLiteral("0"));

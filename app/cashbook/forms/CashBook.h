@@ -190,7 +190,10 @@ private:
     bool m_allocationOpen = false;
     bool m_lineAllocated = false;
     bool m_preparedBatch = false;
-    bool m_refusing = false;          // a refused field is being given the focus back (focusBack)
+    // The program moves the focus on from a field the clerk never entered (a
+    // refused field given the focus back, the cursor sent on from a found
+    // account): that field's leaving does not run.
+    bool m_redirecting = false;
     bool m_costLedgerOpening = false; // the debit is left for the description as a line's cost-ledger analysis opens
     int m_editingLine = 0;            // the line picked back (0: a new line)
     // Counts the entries begun in this window: a line's allocation or analysis

@@ -8,6 +8,7 @@
 #include "shell/messages.h"
 #include "stock/core/MovementRows.h"
 
+#include "errors/error_texts.h"
 #include "db/database.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -320,12 +321,15 @@ RunResult receiveIntoStock(Database &db, const ReceiveRequest &r)
 {
     RunResult out;
     const QString ticket = r.ticket.trimmed();
-    if (r.quantityProduced <= 0) {
-        out.refusal = mm::noFinishedGoodQuantity();
+    // A ticket with nothing in production has no work row to give the
+    // finished good's branch: the receipt fails as any receipt without its
+    // row does, whatever quantity was typed.
+    if (readOpenTicket(db, r.company, ticket).rows.empty()) {
+        out.refusal = mm::receiveFailed(errorDescription(3021));
         return out;
     }
-    if (readOpenTicket(db, r.company, ticket).rows.empty()) {
-        out.refusal = mm::nothingInProduction(ticket);
+    if (r.quantityProduced <= 0) {
+        out.refusal = mm::noFinishedGoodQuantity();
         return out;
     }
     const PeriodCheck period = productionPeriod(db, r.company, r.date);
@@ -339,7 +343,7 @@ RunResult receiveIntoStock(Database &db, const ReceiveRequest &r)
     const OpenTicket t = readOpenTicket(db, r.company, ticket);
     if (t.rows.empty()) {
         transaction.rollback();
-        out.refusal = mm::nothingInProduction(ticket);
+        out.refusal = mm::receiveFailed(errorDescription(3021));
         return out;
     }
     const std::optional<StockItemRow> item = readStockItem(db, r.company, t.branch, t.finishedGood);

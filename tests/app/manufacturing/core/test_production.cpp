@@ -343,7 +343,8 @@ TEST_F(ReceiveTest, RefusedReceiptsWriteNothing)
     };
     const Case cases[] = {
             {"T1", 0, "No Finished Good Quantity Specified"},
-            {"T9", 10, "No Work In Progress"},
+            {"T9", 10, "Unable To Update Work In Progress Into Stock"},
+            {"T9", 0, "Unable To Update Work In Progress Into Stock"},
     };
     const Rows before = everything();
     for (const Case &c : cases) {
@@ -352,7 +353,8 @@ TEST_F(ReceiveTest, RefusedReceiptsWriteNothing)
         EXPECT_EQ(r.refusal->title, QString::fromLatin1(c.title));
         EXPECT_EQ(everything(), before);
     }
-    EXPECT_EQ(receive("T9", 1).refusal->text, "There is nothing in production under work ticket T9.");
+    EXPECT_EQ(receive("T9", 1).refusal->text,
+              "An Error Occurred receiving the production into stock!\n\nNo current record.");
     // The finished good missing from stock.
     db->execute("UPDATE StockMast SET Code = 'K1X' WHERE Code = 'K1'");
     const Rows missing = everything();
@@ -458,7 +460,7 @@ TEST_F(ReceiveTest, ATicketAnotherClerkHasJustReceivedIsRefused)
     const Rows after = everything();
     const RunResult r = receive("T1", 10);
     ASSERT_TRUE(r.refusal);
-    EXPECT_EQ(r.refusal->title, "No Work In Progress");
+    EXPECT_EQ(r.refusal->title, "Unable To Update Work In Progress Into Stock");
     EXPECT_EQ(everything(), after);
 }
 
