@@ -7,6 +7,7 @@
 // markAllCleared is set, else stays open (100).
 
 #include "value/currency.h"
+#include "value/rounding.h"
 
 #include <QString>
 #include <array>
@@ -33,5 +34,25 @@ struct AllocationResult {
         Currency sum;
         for (const Currency &b : buckets) sum += b;
         return sum;
+    }
+
+    // The buckets as a posting moves the account by them: each taken to the
+    // cent, and what they leave of the document's amount (a remainder the
+    // window left unspread, fractions of a cent of the open items spread) put
+    // into the newest bucket they use, the current one when they use none. So
+    // the account moves by the amount exactly, as its control account does.
+    std::array<Currency, 5> bucketsMoving(const Currency &amount) const
+    {
+        std::array<Currency, 5> out{};
+        Currency sum;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] = vb::RoundHalfAway(buckets[i], 2);
+            sum += out[i];
+        }
+        std::size_t newest = 0;
+        while (newest + 1 < out.size() && out[newest].isZero()) ++newest;
+        if (out[newest].isZero()) newest = 0;
+        out[newest] += amount - sum;
+        return out;
     }
 };

@@ -218,15 +218,7 @@ void CustomerDocumentWriter::customer(const QString &number, const AllocationRes
         // The allocation window works in home currency (the open items it
         // lists, the account's ageing and the credit it spreads), so its
         // buckets are applied as they stand, at any exchange rate.
-        Currency sum;
-        for (std::size_t i = 0; i < buckets.size(); ++i) {
-            buckets[i] = roundMoney(allocation.buckets[i]);
-            sum += buckets[i];
-        }
-        std::size_t newest = 0;
-        while (newest + 1 < buckets.size() && buckets[newest].isZero()) ++newest;
-        if (buckets[newest].isZero()) newest = 0;
-        buckets[newest] += amount - sum;
+        buckets = allocation.bucketsMoving(amount);
     }
 
     m_step = QStringLiteral("Updating debtors master \n\n");

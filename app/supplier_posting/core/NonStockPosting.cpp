@@ -167,7 +167,7 @@ NonStockResult postNonStock(Database &db, const NonStockEntry &entry,
         // The supplier: a purchase owes T more (negative), a return moves the buckets.
         std::array<Currency, 5> buckets{};
         if (e.creditNote)
-            buckets = alloc.buckets;
+            buckets = alloc.bucketsMoving(e.total);
         else
             buckets[0] = -e.total;
         const QString column = w.periodColumn(QStringLiteral("Actual"));
@@ -190,7 +190,7 @@ NonStockResult postNonStock(Database &db, const NonStockEntry &entry,
         Currency paid;
         int periodCleared = Periods::Refused;
         if (e.creditNote) {
-            paid = -alloc.bucketTotal();
+            paid = -e.total;
             if (alloc.markAllCleared) periodCleared = period;
         }
         db.execute(QStringLiteral("INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Type, "

@@ -600,7 +600,7 @@ void Writer::supplier(const AllocationResult &allocation)
     if (!m_kind.creditNote)
         buckets[0] = amount;
     else
-        buckets = allocation.buckets;
+        buckets = allocation.bucketsMoving(amount);
 
     m_step = stepText("Updating suppliers master ");
     const QString column = periodColumn(QStringLiteral("Actual"), m_plan.period);

@@ -8,6 +8,8 @@
 #include "supplier_posting/core/NonStockPosting.h"
 #include "shell/core/CostLedgerWork.h"
 
+#include <array>
+
 using posting::cur;
 
 namespace {
@@ -60,16 +62,21 @@ TEST_F(NonStockTest, AReturnReversesTheSignsAndCountsItsAllocationPaid)
 {
     struct Case {
         bool markAllCleared;
-        const char *expected; // Amount|AgeCurr|Age30Days|Paid|PeriodCleared
+        std::array<const char *, 2> buckets; // current, 30 days
+        const char *expected;                // Amount|AgeCurr|Age30Days|Paid|PeriodCleared
     };
-    const Case cases[] = {{true, "115|15|100|-115|4"}, {false, "115|15|100|-115|100"}};
+    const Case cases[] = {{true, {"15", "100"}, "115|15|100|-115|4"},
+                          {false, {"15", "100"}, "115|15|100|-115|100"},
+                          // A remainder the window left unspread, under a tenth of a cent, still
+                          // moves the supplier: its balance moves by the whole return.
+                          {false, {"15", "99.9993"}, "115|15|100|-115|100"}};
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(n);
         const QString ref = QStringLiteral("RT-%1").arg(++n);
         const NonStockEntry e = entry("115", {{"4000", "100"}}, ref, true);
         AllocationResult a;
-        a.buckets = {cur("15"), cur("100"), {}, {}, {}};
+        a.buckets = {cur(c.buckets[0]), cur(c.buckets[1]), {}, {}, {}};
         a.markAllCleared = c.markAllCleared;
         ASSERT_TRUE(postNonStock(*db, e, a).posted);
         EXPECT_EQ(rowsOf(ref), (QStringList{"2100 000 115.00", "1500 000 -15.00", "4000 000 -100.00"}));

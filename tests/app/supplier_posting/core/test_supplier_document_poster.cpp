@@ -11,6 +11,8 @@
 #include "errors/error_texts.h"
 #include "value/tolerances.h"
 
+#include <QRegularExpression>
+
 #include <array>
 #include <set>
 
@@ -284,6 +286,23 @@ protected:
     {
         return document(kCrn, {line(QStringLiteral("A1"), 1, total, 0, 0)}, ref);
     }
+    // V1's columns named, as they stand.
+    std::vector<Currency> supplierColumns(const QString &columns)
+    {
+        std::vector<Currency> v;
+        Statement s(*db, QStringLiteral("SELECT %1 FROM Creditors WHERE Code = 'V1'").arg(columns));
+        if (s.step())
+            for (int i = 0; i < s.columnCount(); ++i) v.push_back(s.value(i).toCurrency());
+        return v;
+    }
+    // How far each column moved, "|"-separated, without trailing zeros.
+    static QString moves(const std::vector<Currency> &before, const std::vector<Currency> &after)
+    {
+        QStringList moved;
+        for (std::size_t i = 0; i < after.size() && i < before.size(); ++i)
+            moved << (after[i] - before[i]).toFixed(4).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+        return moved.join(QLatin1Char('|'));
+    }
 };
 
 TEST_F(SupplierCreditTest, TheCreditMovesTheBucketsAndCountsItselfPaid)
@@ -327,21 +346,13 @@ TEST_F(SupplierCreditTest, TheCreditsOwnRowRecordsItsSpreadAndClearsOnlyWhenAllo
             {{"300", "0", "0", "0", "0"}, false, posting::periodM2Date(), "",
              "300|0|0|0|0|-300|100|-2|", "300|0|0|0|0|0|300"},
     };
-    const QString balances = QStringLiteral(
-            "SELECT BalCurr, Bal30Days, Bal60Days, Bal90Days, Bal120Days, Actual4, Year1Actual10 FROM Creditors "
-            "WHERE Code = 'V1'");
-    auto read = [&] {
-        std::array<Currency, 7> v{};
-        Statement s(*db, balances);
-        if (s.step())
-            for (int i = 0; i < 7; ++i) v[i] = s.value(i).toCurrency();
-        return v;
-    };
+    const QString balances =
+            QStringLiteral("BalCurr, Bal30Days, Bal60Days, Bal90Days, Bal120Days, Actual4, Year1Actual10");
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(n);
         const QString ref = QStringLiteral("CS%1").arg(++n);
-        const std::array<Currency, 7> before = read();
+        const std::vector<Currency> before = supplierColumns(balances);
         AllocationResult a;
         for (int i = 0; i < 5; ++i) a.buckets[i] = cur(c.buckets[i]);
         a.markAllCleared = c.markAllCleared;
@@ -353,10 +364,45 @@ TEST_F(SupplierCreditTest, TheCreditsOwnRowRecordsItsSpreadAndClearsOnlyWhenAllo
                       "Rep FROM CrsTrans WHERE [Transaction] = ? AND Rep IS NOT NULL",
                       {ref}),
                   QString::fromLatin1(c.ownRow));
-        const std::array<Currency, 7> after = read();
-        QStringList moved;
-        for (int i = 0; i < 7; ++i) moved << (after[i] - before[i]).toFixed(2).remove(QStringLiteral(".00"));
-        EXPECT_EQ(moved.join(QLatin1Char('|')), QString::fromLatin1(c.movements));
+        EXPECT_EQ(moves(before, supplierColumns(balances)), QString::fromLatin1(c.movements));
+        expectBooks();
+    }
+}
+
+// The allocation window leaves a remainder of up to a tenth of a cent
+// unspread, and spreads open items that hold fractions of a cent as they
+// stand. The supplier's balance still moves by the credit's total, as the
+// creditors control account does: the buckets are taken to the cent and what
+// they leave of the total goes into the newest bucket they use.
+TEST_F(SupplierCreditTest, TheBucketsMoveTheBalanceByTheWholeCredit)
+{
+    struct Case {
+        std::array<const char *, 5> buckets;
+        const char *moves; // BalCurr..Bal120Days
+    };
+    const Case cases[] = {
+            {{"0", "100", "199.9995", "0", "0"}, "0|100|200|0|0"},
+            {{"0", "0", "0", "300.0004", "0"}, "0|0|0|300|0"},
+            {{"33.3333", "33.3333", "33.3333", "200", "0"}, "33.34|33.33|33.33|200|0"},
+            {{"100", "0", "200", "0", "0"}, "100|0|200|0|0"},
+    };
+    const QString balances = QStringLiteral("BalCurr, Bal30Days, Bal60Days, Bal90Days, Bal120Days");
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        const QString ref = QStringLiteral("CB%1").arg(++n);
+        const std::vector<Currency> before = supplierColumns(balances);
+        AllocationResult a;
+        for (int i = 0; i < 5; ++i) a.buckets[i] = cur(c.buckets[i]);
+        a.markAllCleared = true;
+        postOk(credit(ref, 300), a);
+        EXPECT_EQ(moves(before, supplierColumns(balances)), QString::fromLatin1(c.moves));
+        // The credit's own row counts itself paid in full.
+        EXPECT_EQ(row("SELECT money_add(Amount, Paid), money_add(money_add(money_add(AgeCurr, Age30Days), "
+                      "money_add(Age60Days, Age90Days)), Age120Days) FROM CrsTrans "
+                      "WHERE [Transaction] = ?",
+                      {ref}),
+                  QStringLiteral("0|300"));
         expectBooks();
     }
 }
