@@ -90,10 +90,13 @@ std::optional<MsgRequest> ComputeSalesAgentCommission(Database &db, const QStrin
                           QStringLiteral("You must specify a valid to date!"), MsgIcon::Exclamation, MsgButtons::OK};
 
     Transaction t(db);
+    // Texts compare without regard to case, as in the company database, so the
+    // print's choice of agent and product type finds the rows worked out here.
     db.execute(QStringLiteral("DROP TABLE IF EXISTS rpt.SalesAgentsSales"));
     db.execute(QStringLiteral(
-            "CREATE TABLE rpt.SalesAgentsSales (ID INTEGER PRIMARY KEY, CompanyCode TEXT(2), BranchCode TEXT(3),"
-            " SalesAgent TEXT(50), ProductType TEXT(50), MinimumSales CURRENCY NOT NULL DEFAULT 0,"
+            "CREATE TABLE rpt.SalesAgentsSales (ID INTEGER PRIMARY KEY, CompanyCode TEXT(2) COLLATE NOCASE,"
+            " BranchCode TEXT(3) COLLATE NOCASE, SalesAgent TEXT(50) COLLATE NOCASE,"
+            " ProductType TEXT(50) COLLATE NOCASE, MinimumSales CURRENCY NOT NULL DEFAULT 0,"
             " CommissionPercentage DOUBLE NOT NULL DEFAULT 0, AccomplishedSales CURRENCY NOT NULL DEFAULT 0,"
             " CommissionPayable CURRENCY NOT NULL DEFAULT 0)"));
     db.execute(QStringLiteral("INSERT INTO rpt.SalesAgentsSales (ID, CompanyCode, BranchCode, SalesAgent, ProductType,"

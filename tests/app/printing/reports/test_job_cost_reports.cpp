@@ -197,9 +197,9 @@ TEST_F(CommissionTest, AnItemsProfitCountsEveryUnit)
     const std::int64_t low = band("00", "000", "Ann", "Tyres", "100", 0);
     const std::int64_t high = band("00", "000", "Ann", "Tyres", "100000", 10);
     jobCard("00", "000", "J1", "2026-11-03", "Ann");
-    item("00", "000", "J1", "Tyres", 3, "100", 60);   // 120
-    item("00", "000", "J1", "Tyres", 0.5, "80", 20);  // 30
-    item("00", "000", "J1", "Rims", 4, "1000", 0);    // another product type
+    item("00", "000", "J1", "Tyres", 3, "100", 60);  // 120
+    item("00", "000", "J1", "Tyres", 0.5, "80", 20); // 30
+    item("00", "000", "J1", "Rims", 4, "1000", 0);   // another product type
     ASSERT_FALSE(ComputeSalesAgentCommission(*db, QStringLiteral("00"), criteria("Ann")));
     expectBand(low, "100", "0");
     expectBand(high, "50", "5");
@@ -343,6 +343,9 @@ TEST_F(CommissionTest, ThePrintShowsTheAgentsBands)
              {"Bob", "Exhausts"}},
             {"ALL", "*", {"Ann", "Bob", "Exhausts", "300.00", "30.00", "107.50"}, {}},
             {"ALL", "Tyres", {"Ann", "Tyres", "250.00", "37.50", "77.50"}, {"Bob", "Exhausts"}},
+            // Agents and product types are matched without regard to case, in
+            // the work table as in the bands and the job cards.
+            {"ann", "tyres", {"Ann", "Tyres", "250.00", "37.50", "77.50"}, {"Bob", "Exhausts"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.agent) + " " + c.productType);
