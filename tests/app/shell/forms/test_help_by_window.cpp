@@ -39,6 +39,7 @@
 #include "diary/forms/Appointment.h"
 #include "diary/forms/Contact.h"
 #include "jobs/forms/JobCard.h"
+#include "jobs/forms/JobCostingMenu.h"
 #include "ledger/forms/IncomeStatement.h"
 #include "picklists/forms/ColorPickList.h"
 #include "picklists/forms/CreateNewRecord.h"
@@ -290,8 +291,17 @@ TEST_F(HelpByWindowTest, F1InAWindowOpensTheSectionThatNamesIt)
             checkWindowsOpenedBy(
                     [&] { return SetUpMenu::open(mode)->runButton(button.control) == CommandResult::Opened; });
         }
-    // The windows the menus of the modules open: each button of the menu on screen.
-    for (const char *menuName : {"JobCostingMenu", "ManufactureMenu"}) {
+    // The windows the menus of the modules open: each button of the menu on
+    // screen. The job costing menu shows one frame at a time: each of its
+    // openers in turn.
+    const std::vector<std::pair<const char *, std::function<void()>>> subMenus = {
+            {"JobCostingMenu", [] { JobCostingMenu::openCostLedger(); }},
+            {"JobCostingMenu", [] { JobCostingMenu::openStructure(); }},
+            {"JobCostingMenu", [] { JobCostingMenu::openJobCosting(); }},
+            {"ManufactureMenu", [] {}},
+    };
+    for (const auto &[menuName, openMenu] : subMenus) {
+        openMenu();
         QWidget *subMenu = FormRegistry::global().find(QString::fromLatin1(menuName));
         if (!subMenu) continue;
         for (QPushButton *button : subMenu->findChildren<QPushButton *>()) {
