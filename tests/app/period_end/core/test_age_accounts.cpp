@@ -133,6 +133,42 @@ TEST_F(AgeAccountsTest, RowsOfOneAccountAgeTogetherWhateverTheLetterCaseOfTheirC
     }
 }
 
+// Each account's rows as SQL value lists (Period, AgeCurr, Age30Days,
+// Age60Days, Age90Days, Age120Days) and its buckets after the rebuild.
+TEST_F(AgeAccountsTest, EdgesOfTheRebuild)
+{
+    struct Case {
+        const char *what;
+        int period;
+        std::vector<const char *> rows;
+        const char *after;
+    };
+    const Case cases[] = {
+            {"take-on row, four periods on", 4, {"0, 10, 20, 0, 0, 5"}, "0 0 0 0 35"},
+            {"take-on row, three periods on", 3, {"0, 10, 20, 0, 0, 5"}, "0 0 0 10 25"},
+            {"take-on row as at the take-on", 0, {"0, 10, 20, 0, 0, 5"}, "10 20 0 0 5"},
+            {"last year's row", 4, {"-2, 10, 0, 0, 0, 0"}, "0 0 0 0 10"},
+            {"two periods back", 5, {"3, 10, 20, 30, 40, 50"}, "0 0 10 20 120"},
+            {"two equal rows both count", 2, {"2, 7, 1, 0, 0, 0", "2, 7, 1, 0, 0, 0"}, "14 2 0 0 0"},
+            {"rows that cancel stay cleared", 2, {"2, 100, 0, 0, 0, 0", "2, -100, 0, 0, 0, 0"}, "0 0 0 0 0"},
+            {"opposite buckets are written", 2, {"2, 100, 0, 0, 0, -100"}, "100 0 0 0 -100"},
+            {"a later period adds nothing", 2, {"3, 30, 0, 0, 0, 0"}, "0 0 0 0 0"},
+    };
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    for (const Case &c : cases) {
+        sql("DELETE FROM DrsTrans");
+        sql("UPDATE Debtors SET AgeCurr = 9, Age30Days = 9, Age60Days = 9, Age90Days = 9, Age120Days = 9");
+        for (const char *r : c.rows)
+            db->execute(QStringLiteral("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount, Period, "
+                                       "AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days) VALUES ('00', '000', "
+                                       "'C1', 0, %1)")
+                                .arg(QString::fromLatin1(r)));
+        AgeAccounts(*db, AgeingFilter::oneAccount(AgeingLedger::Debtors, QStringLiteral("00"), QStringLiteral("000"),
+                                                  QStringLiteral("C1"), c.period));
+        EXPECT_EQ(buckets(QStringLiteral("C1")), QString::fromLatin1(c.after)) << c.what;
+    }
+}
+
 TEST_F(AgeAccountsTest, AFailingRebuildLeavesTheBucketsAsTheyWere)
 {
     addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
