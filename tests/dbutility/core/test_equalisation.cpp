@@ -444,6 +444,31 @@ TEST_F(EqualisationTest, IndexToolsWorkIndexByIndex)
     EXPECT_TRUE(laid[0].fields[1].descending); // the direction is kept
 }
 
+// An index the table still holds under the template index's name is not laid
+// over: that index fails, is logged with its error number, and the table keeps
+// the one it had.
+TEST_F(EqualisationTest, AnIndexOfTheSameNameStillThereFailsAndIsLogged)
+{
+    RecordingHost h;
+    TableDef wanted;
+    wanted.name = QStringLiteral("Matching");
+    TableDef::Index again;
+    again.name = QStringLiteral("Matching_K");
+    again.fields = {{QStringLiteral("V"), false}};
+    wanted.indexes = {again};
+    EXPECT_FALSE(AddTableIndexes(*target, QStringLiteral("matching"), wanted, h));
+    EXPECT_EQ(h.captions, QStringList{QStringLiteral("Adding Index - Matching_K")});
+    ASSERT_EQ(h.lines.size(), 2);
+    EXPECT_EQ(h.lines[0], QStringLiteral("Problem Index -----> Matching_K"));
+    EXPECT_TRUE(h.lines[1].startsWith(QStringLiteral("***           ")));
+    EXPECT_TRUE(h.lines[1].contains(QStringLiteral(" |"))) << qPrintable(h.lines[1]); // description, blank, number
+    for (const TableDef::Index &ix : tableIndexes(*target, QStringLiteral("matching"))) {
+        if (ix.name == QLatin1String("Matching_K")) {
+            EXPECT_EQ(ix.fields[0].name, QStringLiteral("K"));
+        }
+    }
+}
+
 // The keys a table's own definition holds (PRIMARY KEY, UNIQUE) are indexes of
 // the table like the others: the equalised table has the template's and no
 // others, also when every field already agrees.

@@ -9,6 +9,7 @@
 
 #include "db/statement.h"
 #include "ui/testing/scripted_msg_gtest.h"
+#include "value/vbdate.h"
 
 #include "test_values.h"
 
@@ -508,6 +509,37 @@ TEST(CostLedgerChecks, Checks)
     k.condensed = true;
     k.fromDate = QStringLiteral("100");
     EXPECT_EQ(costledgerreports::check(k)->text, QStringLiteral("You must specify a valid period to print for!"));
+}
+
+// The contract: exactly "All" takes every contract; anything else, "All" with
+// blanks around it included, is one contract, compared without the blanks.
+TEST(CostLedgerChecks, TheContractIsAllOnlyWhenTypedExactly)
+{
+    struct Case {
+        const char *typed;
+        const char *posting; // the contract of a posting that is otherwise chosen
+        bool chosen;
+    } cases[] = {
+            {"All", "C1", true},  {"All", "All", true},  {" All ", "All", true}, {" All ", "C1", false},
+            {" C1 ", "C1", true}, {" C1 ", "C2", false}, {"All ", "C2", false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::string("'") + k.typed + "' / " + k.posting);
+        CL c;
+        c.fromAccount = c.toAccount = QStringLiteral("A1");
+        c.fromSub = c.toSub = QStringLiteral("S1");
+        c.fromDate = c.toDate = QStringLiteral("2024-06-10");
+        c.contract = QString::fromLatin1(k.typed);
+        const Criteria s = costledgerreports::selection(c);
+        const auto row = [&](const QString &column) -> Variant {
+            if (column == QLatin1String("CostLedger_Code")) return Variant(QStringLiteral("A1"));
+            if (column == QLatin1String("CategoryCode")) return Variant(QStringLiteral("S1"));
+            if (column == QLatin1String("TransactionDate")) return Variant(vb::Date(2024, 6, 10));
+            if (column == QLatin1String("CostCentre")) return Variant(QString::fromLatin1(k.posting));
+            return Variant::null();
+        };
+        EXPECT_EQ(s.matches(row), k.chosen);
+    }
 }
 
 // The listing between two dates for one contract, the condensed report up to
