@@ -143,7 +143,8 @@ void PurchOrderSelection::buildControls()
     connect(m_retrieveCheckIn, &QPushButton::clicked, this, &PurchOrderSelection::RetrieveCheckIn_Click);
     installEventFilter(this);
     takeDropsOn(this, {this, m_for, m_branch});
-    fillBranchName();
+    // The branch name box starts empty: the name is looked up when the code
+    // box is left or a branch is picked.
 }
 
 PurchOrderSelection *PurchOrderSelection::open(const std::shared_ptr<Database> &db)

@@ -664,17 +664,34 @@ TEST_F(DiaryWindowTest, MonthScheduleHeadsEveryDayAndCountsACustomerOnce)
               28);
 }
 
+// A week prints from its Monday 00:00 up to and including the next Monday
+// 00:00; a Sunday prints the week that starts the next day, as the week view
+// shows it.
 TEST_F(DiaryWindowTest, WeekAndDaySchedulesListTheirRows)
 {
-    add(at(5, 3, 9), at(5, 3, 10), QStringLiteral("C1"), QStringLiteral("Monday visit"));
-    add(at(12, 3, 0), at(12, 3, 1), QStringLiteral("C1"), QStringLiteral("Next Monday midnight"));
-    add(at(12, 3, 9), at(12, 3, 10), QStringLiteral("C1"), QStringLiteral("Next week"));
-    const QString week = tempPath(QStringLiteral("week.pdf"));
-    ASSERT_TRUE(printDiarySchedule(*db, QStringLiteral("Week"), vb::Date(2001, 3, 7), week));
-    const QString w = pdfText(week);
-    EXPECT_TRUE(w.contains(QStringLiteral("Monday visit")));
-    EXPECT_TRUE(w.contains(QStringLiteral("Next Monday midnight")));
-    EXPECT_FALSE(w.contains(QStringLiteral("Next week")));
+    const struct {
+        vb::Date from;
+        const char *details;
+        bool onWednesday7, onSunday11;
+    } calls[] = {
+            {at(4, 3, 9), "Sunday before", false, false},
+            {at(5, 3, 9), "Monday visit", true, false},
+            {at(11, 3, 9), "Sunday itself", true, false},
+            {at(12, 3, 0), "Next Monday midnight", true, true},
+            {at(12, 3, 9), "Next week", false, true},
+            {at(19, 3, 0), "Following Monday midnight", false, true},
+            {at(19, 3, 9), "Following Monday later", false, false},
+    };
+    for (const auto &c : calls) add(c.from, c.from, QStringLiteral("C1"), QString::fromLatin1(c.details));
+    for (const int day : {7, 11}) {
+        SCOPED_TRACE(day);
+        const QString week = tempPath(QStringLiteral("week%1.pdf").arg(day));
+        ASSERT_TRUE(printDiarySchedule(*db, QStringLiteral("Week"), vb::Date(2001, 3, day), week));
+        const QString w = pdfText(week);
+        for (const auto &c : calls)
+            EXPECT_EQ(w.contains(QString::fromLatin1(c.details)), day == 7 ? c.onWednesday7 : c.onSunday11)
+                    << c.details;
+    }
 
     exec(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode, [Date], Details1) VALUES "
                         "('00', '000', '124', 'C1', ?, 'Fix pump'), ('00', '000', '125', 'C1', ?, 'Other day')"),
@@ -1314,4 +1331,27 @@ TEST_F(DiaryWindowTest, TheContactLogOpensWithTheNoteColumnAtItsWidth)
     }
     tavtest::deleteLoadedForms();
     FormRegistry::global().setMdiArea(nullptr);
+}
+
+// A leap February heads 29 days; a call with no customer code is left out of
+// the month.
+TEST_F(DiaryWindowTest, ALeapFebruaryMonthScheduleHas29Days)
+{
+    // February 2004: 29 fillers; an empty code absent.
+    exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details) VALUES "
+                        "('2004-02-29 10:30:00', '2004-02-29 11:00:00', '', 'Blank')"));
+    exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details) VALUES "
+                        "('2004-02-29 14:15:00', '2004-02-29 15:00:00', 'C1', 'Leap')"));
+    const QString pdf = tempPath(QStringLiteral("feb.pdf"));
+    ASSERT_TRUE(printDiarySchedule(*db, QStringLiteral("Month"), vb::Date(2004, 2, 1), pdf));
+    const QString m = pdfText(pdf);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.MonthsAppointments WHERE CustomerCode IS NULL"))
+                      .toLongLong(),
+              29);
+    EXPECT_EQ(db->scalar(QStringLiteral(
+                                 "SELECT group_concat(DayOfMonth || '|' || Expr1 || '|' || CustomerCode || '|' || "
+                                 "CountOfAppointmentID) FROM rpt.MonthsAppointments WHERE CustomerCode IS NOT NULL"))
+                      .toText(),
+              QStringLiteral("29|14:15|C1|1"));
+    EXPECT_TRUE(m.contains(QStringLiteral("29 Sunday")));
 }
