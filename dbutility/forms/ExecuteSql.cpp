@@ -9,6 +9,7 @@
 #include "ui/FormFields.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
+#include "ui/Twips.h"
 #include "ui/WaitCursor.h"
 #include "ui/msg.h"
 
@@ -111,10 +112,14 @@ ExecuteSql::ExecuteSql(Database &db, QWidget *parent) : QWidget(parent), m_db(db
     buttons->addWidget(exportButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(m_instruction, 3);
-    layout->addWidget(m_grid, 5);
+    // The instruction and result boxes keep their designed heights; a taller
+    // window gives its height to the grid, a wider one its width to them all.
+    m_instruction->setFixedHeight(twipsToPixels(1575));
+    m_result->setFixedHeight(twipsToPixels(792));
+    layout->addWidget(m_instruction);
+    layout->addWidget(m_grid, 1);
     layout->addWidget(dataControl);
-    layout->addWidget(m_result, 2);
+    layout->addWidget(m_result);
     // A row clicked in the grid is the data control's current record.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {

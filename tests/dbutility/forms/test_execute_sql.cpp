@@ -214,6 +214,32 @@ TEST_F(ExecuteSqlTest, CodeChangeFailureAndParkedCustomersAreTold)
     EXPECT_TRUE(msg.done());
 }
 
+// A larger window gives its height to the grid alone: the instruction and
+// result boxes keep theirs; every box takes the width.
+TEST_F(ExecuteSqlTest, AGrownWindowGivesItsHeightToTheGrid)
+{
+    window->show();
+    QApplication::processEvents();
+    const QSize before = window->size();
+    const QRect instruction = window->instruction()->geometry();
+    const QRect grid = window->grid()->geometry();
+    const QRect result = window->result()->geometry();
+    window->resize(before + QSize(300, 200));
+    QApplication::processEvents();
+    EXPECT_EQ(window->instruction()->height(), instruction.height());
+    EXPECT_EQ(window->result()->height(), result.height());
+    EXPECT_EQ(window->grid()->height(), grid.height() + 200);
+    EXPECT_EQ(window->result()->y(), result.y() + 200);
+    for (QWidget *w : {static_cast<QWidget *>(window->instruction()), static_cast<QWidget *>(window->grid()),
+                       static_cast<QWidget *>(window->result()),
+                       window->findChild<QWidget *>(QStringLiteral("Data1"))})
+        EXPECT_EQ(w->width(), window->width() - (before.width() - (w == window->grid() ? grid.width()
+                                                                     : w == window->result() ? result.width()
+                                                                                             : instruction.width())))
+                << w->objectName().toStdString();
+    window->close();
+}
+
 TEST_F(ExecuteSqlTest, OpenerShowsOneWindow)
 {
     openSqlWindow(nullptr, *db);
