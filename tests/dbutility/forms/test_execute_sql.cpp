@@ -231,11 +231,10 @@ TEST_F(ExecuteSqlTest, AGrownWindowGivesItsHeightToTheGrid)
     EXPECT_EQ(window->grid()->height(), grid.height() + 200);
     EXPECT_EQ(window->result()->y(), result.y() + 200);
     for (QWidget *w : {static_cast<QWidget *>(window->instruction()), static_cast<QWidget *>(window->grid()),
-                       static_cast<QWidget *>(window->result()),
-                       window->findChild<QWidget *>(QStringLiteral("Data1"))})
-        EXPECT_EQ(w->width(), window->width() - (before.width() - (w == window->grid() ? grid.width()
-                                                                     : w == window->result() ? result.width()
-                                                                                             : instruction.width())))
+                       static_cast<QWidget *>(window->result()), window->findChild<QWidget *>(QStringLiteral("Data1"))})
+        EXPECT_EQ(w->width(), window->width() - (before.width() - (w == window->grid()     ? grid.width()
+                                                                   : w == window->result() ? result.width()
+                                                                                           : instruction.width())))
                 << w->objectName().toStdString();
     window->close();
 }
