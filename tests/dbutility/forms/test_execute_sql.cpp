@@ -220,22 +220,21 @@ TEST_F(ExecuteSqlTest, AGrownWindowGivesItsHeightToTheGrid)
 {
     window->show();
     QApplication::processEvents();
-    const QSize before = window->size();
-    const QRect instruction = window->instruction()->geometry();
-    const QRect grid = window->grid()->geometry();
-    const QRect result = window->result()->geometry();
-    window->resize(before + QSize(300, 200));
+    QWidget *const boxes[] = {window->instruction(), window->grid(),
+                              window->findChild<QWidget *>(QStringLiteral("Data1")), window->result()};
+    std::vector<QRect> before;
+    for (QWidget *w : boxes) before.push_back(w->geometry());
+    window->resize(window->size() + QSize(300, 200));
     QApplication::processEvents();
-    EXPECT_EQ(window->instruction()->height(), instruction.height());
-    EXPECT_EQ(window->result()->height(), result.height());
-    EXPECT_EQ(window->grid()->height(), grid.height() + 200);
-    EXPECT_EQ(window->result()->y(), result.y() + 200);
-    for (QWidget *w : {static_cast<QWidget *>(window->instruction()), static_cast<QWidget *>(window->grid()),
-                       static_cast<QWidget *>(window->result()), window->findChild<QWidget *>(QStringLiteral("Data1"))})
-        EXPECT_EQ(w->width(), window->width() - (before.width() - (w == window->grid()     ? grid.width()
-                                                                   : w == window->result() ? result.width()
-                                                                                           : instruction.width())))
-                << w->objectName().toStdString();
+    // instruction, grid, data control, result: height and top added
+    const int grows[] = {0, 200, 0, 0};
+    const int moves[] = {0, 0, 200, 200};
+    for (std::size_t i = 0; i < std::size(boxes); ++i) {
+        SCOPED_TRACE(boxes[i]->objectName().toStdString());
+        EXPECT_EQ(boxes[i]->width(), before[i].width() + 300);
+        EXPECT_EQ(boxes[i]->height(), before[i].height() + grows[i]);
+        EXPECT_EQ(boxes[i]->y(), before[i].y() + moves[i]);
+    }
     window->close();
 }
 
