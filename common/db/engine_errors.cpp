@@ -92,6 +92,9 @@ long engineErrorNumber(int sqliteResult, const QString &message, EngineContext c
     if (const QRegularExpressionMatch m = functionError.match(message); m.hasMatch()) return m.captured(1).toLong();
     if (contains(message, "no such table") || contains(message, "no such view")) return 3078;
     if (contains(message, "no such column")) return 3061;
+    // A name already taken: a table's (3010), or a view's or an index's (3012).
+    if (message.startsWith(QLatin1String("table ")) && contains(message, "already exists")) return 3010;
+    if (contains(message, "already exists") || contains(message, "there is already")) return 3012;
     if (contains(message, "syntax error")) {
         if (contains(message, "near \"FROM\"") || contains(message, "near \"JOIN\"") ||
             contains(message, "near \"ON\"") || errorInFromClause(sqlBeforeError))

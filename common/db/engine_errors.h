@@ -8,6 +8,7 @@
 //   BUSY / LOCKED past the busy timeout   -> 3260 (updating) or 3186 (saving a record)
 //   "no such table"                       -> 3078 table not found
 //   "no such column"                      -> 3061 too few parameters
+//   a name already taken                  -> 3010 (a table) / 3012 (a view or an index)
 //   CANTOPEN                              -> 3024 (opening: file missing) / 3051 (not accessible)
 //   CORRUPT / NOTADB / IOERR              -> 3043
 //   FULL (the disk or the file is full)   -> 3026 not enough space on disk

@@ -9,6 +9,7 @@
 #include "ui/FormFields.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
+#include "ui/Twips.h"
 #include "ui/WaitCursor.h"
 #include "ui/msg.h"
 
@@ -100,6 +101,7 @@ ExecuteSql::ExecuteSql(Database &db, QWidget *parent) : QWidget(parent), m_db(db
     m_result = new QPlainTextEdit(this);
     m_result->setObjectName(QStringLiteral("SQLResult"));
     m_result->setReadOnly(true);
+    m_result->setUndoRedoEnabled(false);
     m_result->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     auto *buttons = new QHBoxLayout;
@@ -111,10 +113,14 @@ ExecuteSql::ExecuteSql(Database &db, QWidget *parent) : QWidget(parent), m_db(db
     buttons->addWidget(exportButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(m_instruction, 3);
-    layout->addWidget(m_grid, 5);
+    // The instruction and result boxes keep their designed heights; a taller
+    // window gives its height to the grid, a wider one its width to them all.
+    m_instruction->setFixedHeight(twipsToPixels(1575));
+    m_result->setFixedHeight(twipsToPixels(792));
+    layout->addWidget(m_instruction);
+    layout->addWidget(m_grid, 1);
     layout->addWidget(dataControl);
-    layout->addWidget(m_result, 2);
+    layout->addWidget(m_result);
     // A row clicked in the grid is the data control's current record.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
@@ -137,10 +143,15 @@ ExecuteSql::~ExecuteSql()
     m_model->setRecordset(nullptr);
 }
 
-void ExecuteSql::appendResult(const QString &line)
+void ExecuteSql::appendResults(const QStringList &lines)
 {
-    // Every line is added as a line break and its text, so the box begins with an empty line.
-    m_result->setPlainText(m_result->toPlainText() + QLatin1Char('\n') + line);
+    if (lines.isEmpty()) return;
+    // Every line is added as a line break and its text, so the box begins with
+    // an empty line. The lines go in at the end of the box in one insertion,
+    // so a long script's results cost no more than their own length.
+    QTextCursor end(m_result->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
     m_result->moveCursor(QTextCursor::End);
 }
 
@@ -171,7 +182,7 @@ void ExecuteSql::execute()
     if (outcome.replaceResults)
         m_result->setPlainText(outcome.lines.join(QLatin1Char('\n')));
     else
-        for (const QString &line : outcome.lines) appendResult(line);
+        appendResults(outcome.lines);
     if (outcome.codeChange) {
         if (!outcome.codeChange->ok)
             Msg::show(kProgramTitle, outcome.codeChange->message, MsgIcon::None, MsgButtons::OK);

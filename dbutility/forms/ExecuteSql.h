@@ -5,6 +5,7 @@
 // the grid's current row), export of the grid's rows to a CSV file, and the
 // command words of the repair commands and the customer code change.
 
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -41,7 +42,7 @@ public:
     void saveScript();
 
 private:
-    void appendResult(const QString &line);
+    void appendResults(const QStringList &lines);
     Database &m_db;
     QPlainTextEdit *m_instruction = nullptr;
     QPlainTextEdit *m_result = nullptr;

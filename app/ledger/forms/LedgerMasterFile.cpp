@@ -91,6 +91,8 @@ LedgerMasterFile *LedgerMasterFile::openForm()
 {
     std::shared_ptr<Database> db = PrimaryDBPtr();
     LedgerMasterFile *form = openInstance();
+    // Placed in the middle as it loads; shown again, it stays where it is.
+    const bool fresh = !form;
     if (!form) {
         auto made = std::make_unique<LedgerMasterFile>(db);
         made->setRows(ledgerMasterRows(*db, false));
@@ -100,7 +102,7 @@ LedgerMasterFile *LedgerMasterFile::openForm()
     }
     form->showForm();
     setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
-    centreInMainWindow(form);
+    if (fresh) centreInMainWindow(form);
     return form;
 }
 

@@ -127,6 +127,30 @@ TEST_F(SqlRunnerTest, CreateQueryDefMakesAView)
     EXPECT_EQ(wrong.lines, QStringList{" *** ERROR *** Invalid procedure call or argument *** Error Number : 5"});
 }
 
+// A name that is taken is told as such on the error line, not as a syntax
+// error the statement does not have.
+TEST_F(SqlRunnerTest, ANameTakenIsToldOnTheErrorLine)
+{
+    ASSERT_FALSE(runSqlText(*db, QStringLiteral("Exec:CreateQueryDef Name Q1 SQL SELECT A FROM T"), true).failed);
+    const struct {
+        const char *text;
+        const char *line;
+    } cases[] = {
+            {"Exec:CreateQueryDef Name Q1 SQL SELECT B FROM T",
+             " *** ERROR *** Object already exists. *** Error Number : 3012"},
+            {"CREATE TABLE T (C INTEGER)",
+             "CREATE TABLE T (C INTEGER) *** ERROR *** Table already exists. *** Error Number : 3010"},
+            {"CREATE INDEX TA ON T (A)\nCREATE INDEX TA ON T (B)",
+             "CREATE INDEX TA ON T (B) *** ERROR *** Object already exists. *** Error Number : 3012"},
+    };
+    for (const auto &c : cases) {
+        const SqlRunOutcome out = runSqlText(*db, QString::fromLatin1(c.text), true);
+        EXPECT_TRUE(out.failed) << c.text;
+        ASSERT_FALSE(out.lines.isEmpty()) << c.text;
+        EXPECT_EQ(out.lines.last(), QString::fromLatin1(c.line));
+    }
+}
+
 TEST_F(SqlRunnerTest, ScriptFilesRoundTrip)
 {
     const QString path = tempPath(QStringLiteral("fix.scr"));

@@ -214,6 +214,30 @@ TEST_F(ExecuteSqlTest, CodeChangeFailureAndParkedCustomersAreTold)
     EXPECT_TRUE(msg.done());
 }
 
+// A larger window gives its height to the grid alone: the instruction and
+// result boxes keep theirs; every box takes the width.
+TEST_F(ExecuteSqlTest, AGrownWindowGivesItsHeightToTheGrid)
+{
+    window->show();
+    QApplication::processEvents();
+    QWidget *const boxes[] = {window->instruction(), window->grid(),
+                              window->findChild<QWidget *>(QStringLiteral("Data1")), window->result()};
+    std::vector<QRect> before;
+    for (QWidget *w : boxes) before.push_back(w->geometry());
+    window->resize(window->size() + QSize(300, 200));
+    QApplication::processEvents();
+    // instruction, grid, data control, result: height and top added
+    const int grows[] = {0, 200, 0, 0};
+    const int moves[] = {0, 0, 200, 200};
+    for (std::size_t i = 0; i < std::size(boxes); ++i) {
+        SCOPED_TRACE(boxes[i]->objectName().toStdString());
+        EXPECT_EQ(boxes[i]->width(), before[i].width() + 300);
+        EXPECT_EQ(boxes[i]->height(), before[i].height() + grows[i]);
+        EXPECT_EQ(boxes[i]->y(), before[i].y() + moves[i]);
+    }
+    window->close();
+}
+
 TEST_F(ExecuteSqlTest, OpenerShowsOneWindow)
 {
     openSqlWindow(nullptr, *db);

@@ -46,6 +46,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QImage>
@@ -116,6 +117,27 @@ TEST_F(LedgerWindows, MasterFileShowsTheYearFromTheCompanysYearEndAndThePrevious
     EXPECT_EQ(text(form, "SalesHist2_0"), "0.00");
     EXPECT_EQ(text(form, "Budget_2"), "40.00");
     EXPECT_EQ(text(form, "Budget_0"), "0.00");
+}
+
+// The window is placed in the middle of the main window as it loads; opened
+// again while it is open, it stays where the clerk moved it.
+TEST_F(LedgerWindows, MasterFileIsCentredAsItLoadsAndNotWhenOpenedAgain)
+{
+    addLedger("00", "000", "4000", "Sales");
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    LedgerMasterFile *form = LedgerMasterFile::openForm();
+    ASSERT_NE(form, nullptr);
+    QWidget *frame = formWindow(form);
+    ASSERT_NE(frame, form);
+    const QPoint centred = frame->pos();
+    frame->move(centred + QPoint(60, 40));
+    ASSERT_EQ(LedgerMasterFile::openForm(), form);
+    EXPECT_EQ(frame->pos(), centred + QPoint(60, 40));
+    tavtest::deleteLoadedForms();
+    FormRegistry::global().setMdiArea(nullptr);
 }
 
 TEST_F(LedgerWindows, BudgetsAndParentAreSavedOnMoveAndTheCostLedgerAtOnce)
