@@ -102,6 +102,10 @@ long engineErrorNumber(int sqliteResult, const QString &message, EngineContext c
         contains(message, "unrecognized token") || contains(message, "wrong number of arguments"))
         return 3075;
     if (contains(message, "has no column named")) return 3265;
+    // A table created under the name of a table the file has; any other name
+    // already in use (a view, an index, a trigger) is an object that exists.
+    if (contains(message, "already exists") || contains(message, "there is already"))
+        return message.startsWith(QLatin1String("table ")) ? 3010 : 3012;
     return 3075;
 }
 

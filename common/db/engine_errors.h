@@ -12,6 +12,7 @@
 //   CORRUPT / NOTADB / IOERR              -> 3043
 //   FULL (the disk or the file is full)   -> 3026 not enough space on disk
 //   syntax error near FROM                -> 3131, other syntax errors 3075
+//   "table X already exists"              -> 3010, another object of that name 3012
 //   READONLY                              -> 3051 (the file cannot be written)
 //   "error <n>: ..." from a layer function -> n (money_add overflow: 6)
 // Texts come from errorDescription(number).
