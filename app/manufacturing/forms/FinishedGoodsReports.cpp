@@ -98,18 +98,19 @@ void FinishedGoodsReports::buildControls()
         (*label)->setBuddy(*edit);
         return makeSelectItemPictureButton(this, QLatin1String(button), 4740, y, 330, 300);
     };
+    // The first code field and its button alone carry a hint.
     const char *codeTip = "Double click in here for a list of available accounts";
     connect(row("Label2_1", "From Stock Code", "FromStockCode", "btnFromCode", codeTip, 1740, &m_fromCodeLabel,
                 &m_fromCode),
             &QToolButton::clicked, this, &FinishedGoodsReports::btnFromCode_Click);
-    connect(row("Label3_1", "To Stock Code", "ToStockCode", "btnToCode", codeTip, 2130, &m_toCodeLabel, &m_toCode),
+    connect(row("Label3_1", "To Stock Code", "ToStockCode", "btnToCode", "", 2130, &m_toCodeLabel, &m_toCode),
             &QToolButton::clicked, this, &FinishedGoodsReports::btnToCode_Click);
     connect(row("Label2_0", "From Date", "FromDate", "btnFromDate", "", 2520, &m_fromDateLabel, &m_fromDate),
             &QToolButton::clicked, this, &FinishedGoodsReports::btnFromDate_Click);
     connect(row("Label3_0", "To Date", "ToDate", "btnToDate", "", 2910, &m_toDateLabel, &m_toDate),
             &QToolButton::clicked, this, &FinishedGoodsReports::btnToDate_Click);
-    for (const char *name : {"btnFromDate", "btnToDate"})
-        findChild<QToolButton *>(QLatin1String(name))->setToolTip(QStringLiteral("Select Date"));
+    for (const char *name : {"btnToCode", "btnFromDate", "btnToDate"})
+        findChild<QToolButton *>(QLatin1String(name))->setToolTip(QString());
 
     m_byTicket = new QCheckBox(QStringLiteral("Select Reports By Work Ticket"), this);
     m_byTicket->setObjectName(QStringLiteral("SelectByWorkTicket"));

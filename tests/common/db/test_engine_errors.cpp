@@ -33,6 +33,8 @@ TEST(EngineErrors, MappingTable)
             {SQLITE_ERROR, "index TA already exists", EngineContext::Statement, 3012},
             {SQLITE_ERROR, "there is already another table or index with this name: T", EngineContext::Statement, 3012},
             {SQLITE_ERROR, "there is already an index named T", EngineContext::Statement, 3012},
+            {SQLITE_ERROR, "table \"Debtors\" already exists", EngineContext::Statement, 3010},
+            {SQLITE_ERROR, "there is already a table named Parts", EngineContext::Statement, 3012},
             {SQLITE_CANTOPEN, "unable to open database file", EngineContext::Opening, 3024},
             {SQLITE_CANTOPEN, "unable to open database file", EngineContext::Statement, 3051},
             {SQLITE_CORRUPT, "database disk image is malformed", EngineContext::Statement, 3043},

@@ -108,6 +108,25 @@ TEST_F(FinishedGoodsWindowTest, TheReportOptionsSetTheSelectionControls)
     EXPECT_EQ(control<QLabel>(f, "Label3_1")->text(), "To Stock Code");
 }
 
+// Only the first code field and its picture button carry a hint; the last code
+// field, the date fields and their buttons carry none.
+TEST_F(FinishedGoodsWindowTest, OnlyTheFromCodeRowCarriesHints)
+{
+    FinishedGoodsReports *f = FinishedGoodsReports::open(db);
+    const struct {
+        const char *control, *hint;
+    } cases[] = {{"FromStockCode", "Double click in here for a list of available accounts"},
+                 {"btnFromCode", "Select Item"},
+                 {"ToStockCode", ""},
+                 {"btnToCode", ""},
+                 {"FromDate", ""},
+                 {"btnFromDate", ""},
+                 {"ToDate", ""},
+                 {"btnToDate", ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(control<QWidget>(f, c.control)->toolTip(), QString::fromLatin1(c.hint)) << c.control;
+}
+
 // The picture button and Page Down open the same list with the same key, and a
 // pick in it writes the code back; by work ticket, the tickets of the chosen
 // report (none for the variance report).
