@@ -575,7 +575,13 @@ SaveResult JobCard::save()
     if (!dated) {
         Msg::show(JobMessages::newCalendarNotDisplayed());
     } else if (const auto &diary = jobCardDiaryHooks().openForJob) {
-        diary(day, &JobCard::handSlotToOpenCard);
+        // The card and the new card are stored by now: a diary that cannot
+        // open says why and leaves the new card on screen to be scheduled.
+        try {
+            diary(day, &JobCard::handSlotToOpenCard);
+        } catch (const TavError &e) {
+            Msg::show(product::Title.toString(), e.description(), MsgIcon::None);
+        }
     }
     return result;
 }

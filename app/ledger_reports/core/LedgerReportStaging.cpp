@@ -176,8 +176,6 @@ QString forPeriodEndedText(const ReportCriteria &c, CalendarService &calendar)
            vb::Format(Variant(GetPeriodEndDate(Variant(reportPeriod(c)), calendar)), QStringLiteral("Short Date"));
 }
 
-QString settingsBranch(const ReportCriteria &c) { return any(c.branch) ? QStringLiteral("000") : c.branch; }
-
 StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting)
 {
     if (std::optional<MsgRequest> refusal = refuseBadPeriod(c)) return {refusal, {}};

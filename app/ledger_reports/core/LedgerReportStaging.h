@@ -75,10 +75,6 @@ AgeingFilter ageingFilter(const ReportCriteria &c, AgeingScope scope);
 QString selectionCriteriaText(const ReportCriteria &c);
 QString forPeriodEndedText(const ReportCriteria &c, CalendarService &calendar);
 
-// The branch whose [Company Setup] row holds the run's options: the chosen
-// branch, the main branch for "*".
-QString settingsBranch(const ReportCriteria &c);
-
 struct StagedRun {
     std::optional<MsgRequest> refusal; // set: nothing was aged or built
     AgeingRun ageing;

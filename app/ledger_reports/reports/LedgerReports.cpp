@@ -39,11 +39,6 @@ TrapPolicy reportPolicy(WaitCursor &busy)
     return policy;
 }
 
-CompanySettings branchSettings(const std::shared_ptr<Database> &db, const ReportCriteria &c)
-{
-    return CompanySettings(db, c.company, settingsBranch(c));
-}
-
 // The reporting date in a named format; a text that is no date as typed.
 QString reportingDate(const ReportCriteria &c, const QString &format)
 {
@@ -123,7 +118,9 @@ bool printAgeAnalysis(const std::shared_ptr<Database> &db, const ReportCriteria 
     TrapScope trap(location(c), reportPolicy(busy));
     ReportJob job;
     StagedRun staged;
-    const bool netting = !c.suppliers() && branchSettings(db, c).flag(QStringLiteral("NettOffDebtorsAging"));
+    // The options come from the row the heading's company name comes from: a
+    // branch without a set-up row of its own takes the main branch's.
+    const bool netting = !c.suppliers() && reportSettings(db, c).flag(QStringLiteral("NettOffDebtorsAging"));
     if (!trap.step([&] { staged = stageAgeAnalysis(*db, c, netting); })) return false;
     if (!staged.staged()) {
         busy.off();
@@ -155,7 +152,7 @@ bool printStatementRun(const std::shared_ptr<Database> &db, const ReportCriteria
     TrapScope trap(location(c), reportPolicy(busy));
     ReportJob job;
     StagedRun staged;
-    const CompanySettings settings = branchSettings(db, c);
+    const CompanySettings settings = reportSettings(db, c);
     const bool netting = !c.suppliers() && settings.flag(QStringLiteral("NettOffDebtorsAging"));
     if (!trap.step([&] { staged = c.suppliers() ? stageRemittance(*db, c) : stageStatements(*db, c, netting); }))
         return false;

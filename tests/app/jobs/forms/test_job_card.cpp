@@ -23,6 +23,8 @@
 #include "shell/core/program_state.h"
 #include "shell/forms/TavDIMain.h"
 
+#include "base/product.h"
+#include "base/tav_error.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
 #include "ui/Twips.h"
@@ -633,6 +635,37 @@ TEST_F(JobCardTest, ARefusedSaveKeepsTheWindowAndItsEntries)
     EXPECT_EQ(JobCard::openForm(), f);
     EXPECT_EQ(box(f, "DateOpened")->text(), QStringLiteral("not a date"));
     EXPECT_EQ(dumpAll(), before);
+    EXPECT_TRUE(msg.done());
+}
+
+// A diary that cannot be opened for the next service card says why in a
+// plain box: the card saved and the new card made stand, the window stays on
+// the new card, and the save reports Saved to the command that asked for it.
+TEST_F(JobCardTest, ADiaryThatCannotOpenForTheNextCardIsReportedAfterTheSave)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("24"));
+    exec(QStringLiteral("UPDATE JobCards SET Details1 = 'SN1' WHERE JobCardNo = '24'"));
+    exec(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, ServiceInterval, "
+                        "ScheduledServiceDate) VALUES ('00', '000', 'UNIT1', 'SN1', 6, ?)"),
+         {Variant(vb::Date(2024, 1, 15))});
+    JobCard *f = loaded(QStringLiteral("24"));
+    jobCardDiaryHooks().openForJob = [](const std::optional<vb::Date> &, JobCardDiaryHooks::Picked) {
+        throw TavError(3260, QStringLiteral("Couldn't update; currently locked."));
+    };
+    f->findChild<QCheckBox *>(QStringLiteral("Complete"))->click();
+    msg.expect({QStringLiteral("Schedule Another Appointment?"), vbYes});
+    msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("25"));
+    msg.expect({QStringLiteral("Confirm Or Change Appointment"), vbOK});
+    msg.expect({product::Title.toString(), vbOK, QStringLiteral("Couldn't update; currently locked."), MsgIcon::None,
+                MsgButtons::OK});
+    SaveResult result = SaveResult::Failed;
+    EXPECT_NO_THROW(result = f->save());
+    jobCardDiaryHooks().openForJob = {};
+    EXPECT_EQ(result, SaveResult::Saved);
+    ASSERT_EQ(JobCard::openForm(), f);
+    EXPECT_EQ(box(f, "JobCardNumber")->text(), QStringLiteral("25"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards WHERE Complete <> 0 AND JobCardNo = '24'")), 1);
     EXPECT_TRUE(msg.done());
 }
 

@@ -396,3 +396,40 @@ TEST_F(LedgerReportsTest, HeadingsNameTheirPeriodAndDateWhole)
         EXPECT_TRUE(text.contains(QRegularExpression(c.heading))) << c.heading.toStdString() << "\n" << text.toStdString();
     }
 }
+
+// A branch without a set-up row of its own takes the main branch's options,
+// the netting among them, as the age analysis takes its company name from
+// there: the aged buckets of its customers come out netted when the main
+// branch nets, not as though the option were off.
+TEST_F(LedgerReportsTest, ABranchWithoutItsOwnSetUpNetsAsTheMainBranch)
+{
+    sql("UPDATE [Company Setup] SET NettOffDebtorsAging = 1 WHERE CompanyCode = '00' AND BranchCode = '000'");
+    customer(QStringLiteral("Z1"), QStringLiteral("Zulu Stores"), QStringLiteral("002"));
+    drs({.code = QStringLiteral("Z1"), .period = 1, .amount = 100, .branch = QStringLiteral("002")});
+    drs({.code = QStringLiteral("Z1"), .period = 3, .amount = -30, .branch = QStringLiteral("002")});
+    ReportCriteria age = criteria(ReportMode::Customers, 3);
+    age.branch = QStringLiteral("002");
+    age.branchName = QString();
+    ReportCriteria statement = statements(ReportMode::Customers, 3);
+    statement.branch = age.branch;
+    statement.branchName = age.branchName;
+    const struct {
+        const char *what;
+        std::function<bool(const QString &)> print;
+        QString table;
+    } cases[] = {
+            {"DrsAgeA1", [&](const QString &pdf) { return PrintDebtorsAgeAnalysis(db, age, pdf); },
+             QStringLiteral("rpt.DrsAgeAnalysis")},
+            {"StatExp", [&](const QString &pdf) { return PrintDebtorsStatements(db, statement, pdf); },
+             QStringLiteral("rpt.DrsMastFilt")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = printToPdf(c.print, c.what);
+        if (c.table == QLatin1String("rpt.DrsAgeAnalysis")) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Acme Trading"))) << text.toStdString();
+        }
+        EXPECT_EQ(rows(QStringLiteral("SELECT Code, AgeCurr, Age60Days FROM ") + c.table),
+                  QStringList{QStringLiteral("Z1|0|70")});
+    }
+}
