@@ -112,6 +112,9 @@ TrustAccountAgeAnalyses &trustAccountAgeAnalyses()
 void PrintFinancialStatements(const std::shared_ptr<Database> &db, CalendarService &calendar,
                               const GLReportCriteria &c)
 {
+    // The statements are built from the actual figures alone: asked for any
+    // other data source they end at once, building and showing nothing.
+    if (c.dataSource != GLDataSource::Actual) return;
     // The hourglass while the statements are prepared and run; the normal
     // pointer while each printer is chosen and while a box is up.
     WaitCursor busy;

@@ -4,8 +4,9 @@
 //
 //  - PrintFinancialStatements: the income statement ("Income Statement
 //    Preview", IncomeStatement) and then the balance sheet ("Balance Sheet
-//    Preview", BalanceSheet) from one LedgerMasterData; a failure shows its
-//    description (title "Tavora", no icon).
+//    Preview", BalanceSheet) from one LedgerMasterData, from the actual
+//    figures only (another data source ends it without output); a failure
+//    shows its description (title "Tavora", no icon).
 //  - PrintTwelveMonthTrialBalance: 12MNTHTB ("12 Month Trial Balance
 //    Preview"), from the actuals, the budgets or an archive year (its history
 //    database attached read-only; none: "No Archive Database"); a run-time

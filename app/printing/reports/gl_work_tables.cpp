@@ -166,7 +166,9 @@ LedgerBuild buildStatementData(Database &db, CalendarService &calendar, const GL
                             "CURRENCY)"));
     db.execute(sql, binds);
 
-    const QString to = c.toPeriod.trimmed();
+    // The headings print the To period as the clerk typed it, as the trial
+    // balances do; the figures took the number it holds.
+    const QString &to = c.toPeriod;
     const QString year = ledgerYearText(calendar, range->to);
     out.heading = (c.byPeriod ? QStringLiteral("Income Statement To The End Of Financial Period ")
                               : QStringLiteral("Income Statement For The Period Ended ")) +

@@ -6,7 +6,8 @@
 // previous year's periods in the first history calendar when one is attached;
 // the account categories INCOME (ISBS "I", ReportMult -1), EXPENSE ("I", 1),
 // ASSET ("B", 1) and LIABILITY ("B", -1). Preview windows open in an MDI area;
-// every printer form shown is answered OK (or as printerAnswer says).
+// every printer form shown is answered OK (or as printerAnswers, then
+// printerAnswer, say).
 
 #include "common/report/report_test_support.h"
 
@@ -61,7 +62,8 @@ protected:
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible()) {
                     ++printerForms;
-                    w->findChild<QPushButton *>(printerAnswer)->click();
+                    const QString answer = printerAnswers.isEmpty() ? printerAnswer : printerAnswers.takeFirst();
+                    w->findChild<QPushButton *>(answer)->click();
                 }
         });
         printerTimer.start();
@@ -170,5 +172,7 @@ protected:
     int printerForms = 0;
     // The button the printer forms are answered with.
     QString printerAnswer = QStringLiteral("btnOK");
+    // The answers for the next printer forms, in turn, before printerAnswer.
+    QStringList printerAnswers;
     int pdfCount = 0;
 };

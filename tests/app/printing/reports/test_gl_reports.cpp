@@ -952,3 +952,66 @@ TEST_F(GLReportsTest, AFailureWhileTheStatementsArePreparedShowsTheEnginesText)
     const QString logged = closedErrorLog();
     EXPECT_TRUE(logged.isEmpty()) << logged.toStdString();
 }
+
+// The statements' headings print the To period as the clerk typed it, as the
+// trial balances do, while the figures take the period number it holds.
+TEST_F(GLReportsTest, TheStatementsPrintTheToPeriodAsTyped)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual0", cur("100")}, {"Actual3", cur("5")}});
+    const QString year = reportDate(vb::DateSerial(2024, 12, 31));
+    for (const bool byPeriod : {true, false}) {
+        SCOPED_TRACE(byPeriod ? "by period" : "period ended");
+        GLReportCriteria c = criteria(GLReport::FinancialStatements, "1", " 3");
+        c.byPeriod = byPeriod;
+        const LedgerBuild built = buildStatementData(*db, calendarService(), c, vb::DateSerial(2024, 12, 31));
+        ASSERT_TRUE(built.built());
+        EXPECT_EQ(rows(QStringLiteral("SELECT ActualMonthToDate, ActualYearToDate FROM rpt.LedgerMasterData")),
+                  QStringLiteral("5|105"));
+        EXPECT_EQ(built.heading, (byPeriod ? QStringLiteral("Income Statement To The End Of Financial Period  3")
+                                           : QStringLiteral("Income Statement For The Period Ended  3")) +
+                                         QStringLiteral(" For The Year Ended ") + year);
+        EXPECT_EQ(built.secondHeading,
+                  QStringLiteral("Balance Sheet As At End Of Financial Period  3 For The Year Ended ") + year);
+    }
+}
+
+// The statements are built from the actual figures alone: asked for any other
+// data source they end at once, building, asking and showing nothing; the
+// work table of an earlier run stays as it was.
+TEST_F(GLReportsTest, TheStatementsOfAnotherDataSourceEndWithoutOutput)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual1", cur("10")}, {"Budget1", cur("20")}});
+    ASSERT_TRUE(buildMonthData(*db, calendarService(), criteria(GLReport::TrialBalance, "1", "1")).built());
+    for (const GLDataSource source : {GLDataSource::Budget, GLDataSource::Archive1, GLDataSource::Archive2}) {
+        GLReportCriteria c = criteria(GLReport::FinancialStatements, "1", "1");
+        c.dataSource = source;
+        ScriptedMsg msg(gtestMsgFailure());
+        PrintFinancialStatements(db, calendarService(), c);
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(printerForms, 0);
+    EXPECT_TRUE(previews().isEmpty());
+    // Still the one-month trial balance's table (it has a Department column).
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, Department FROM rpt.LedgerMasterData")), QStringLiteral("1000|"));
+    EXPECT_FALSE(HourglassProbe::hourglassShown());
+}
+
+// The balance sheet's printer choice cancelled: its standard warning, and the
+// income statement already shown stays open; nothing more is printed.
+TEST_F(GLReportsTest, ACancelledBalanceSheetPrinterLeavesTheIncomeStatement)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual1", cur("10")}});
+    account("00", "000", "4000", "Sales", "INCOME", {{"Actual1", cur("-10")}});
+    printerAnswers = {QStringLiteral("btnOK"), QStringLiteral("btnCancel")};
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Printer Selection Error"), vbOK,
+                           QStringLiteral("Unable to select the specified printer!\n\nChoose a valid printer in the "
+                                          "printer settings."),
+                           MsgIcon::Exclamation, std::nullopt});
+    PrintFinancialStatements(db, calendarService(), criteria(GLReport::FinancialStatements, "1", "1"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(printerForms, 2);
+    ASSERT_EQ(previews().size(), 1);
+    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("Income Statement Preview"));
+    EXPECT_FALSE(HourglassProbe::hourglassShown());
+}
