@@ -1427,7 +1427,8 @@ TEST_F(PurchaseOrderWindowTest, AContinuedOrderTakesItsFirstLinesBranchAndABlank
     PurchOrdCapture *f = retrieve("0040");
     ASSERT_TRUE(f);
     EXPECT_EQ(box(f, "BranchCode")->text(), "");
-    EXPECT_EQ(box(f, "Branch")->text(), "Main Branch") << "the name stays the selection's";
+    // The name stays the selection's, which opens with its branch name empty.
+    EXPECT_EQ(box(f, "Branch")->text(), "") << "the name stays the selection's";
     box(f, "ExpectedDate")->setText("2024-03-10");
     box(f, "OrderDate")->setText("2024-02-01");
     box(f, "SuppCode")->setText("S1");
