@@ -11,6 +11,13 @@ Currency CashBookLine::bucketTotal() const
     return sum;
 }
 
+std::array<Currency, 5> CashBookLine::bucketsMoving() const
+{
+    AllocationResult allocation;
+    allocation.buckets = buckets;
+    return allocation.bucketsMoving(amount);
+}
+
 void CashBookLine::takeAllocation(const AllocationResult &allocation)
 {
     buckets = allocation.buckets;

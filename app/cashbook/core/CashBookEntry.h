@@ -63,6 +63,9 @@ struct CashBookLine {
     Currency debit() const { return amount.raw() > 0 ? amount : Currency(); }
     Currency credit() const { return amount.raw() < 0 ? -amount : Currency(); }
     Currency bucketTotal() const;
+    // The buckets as the posting moves the account by them: to the cent, the
+    // rest of the amount in the newest bucket used (AllocationResult).
+    std::array<Currency, 5> bucketsMoving() const;
     // Takes an accepted allocation: buckets, cleared flag and the open items
     // it settles (rows of 0.009 or less are left out), replacing any earlier.
     void takeAllocation(const AllocationResult &allocation);

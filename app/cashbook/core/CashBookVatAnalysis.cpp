@@ -12,9 +12,11 @@ VatAnalysis VatAnalysis::open(const Currency &lineAmount, const Currency &bucket
 {
     VatAnalysis a;
     a.rate = rate;
-    a.subAccount = bucketTotal;
-    a.bank = lineAmount - bucketTotal - bucketTotal;
-    a.discount = a.bank + bucketTotal;
+    // The window works in the cent amounts it shows: an allocation that left
+    // a fraction of a cent unspread does not put that fraction in the bank.
+    a.subAccount = vb::RoundHalfAway(bucketTotal, 2);
+    a.bank = vb::RoundHalfAway(lineAmount - bucketTotal - bucketTotal, 2);
+    a.discount = a.bank + a.subAccount;
     return a;
 }
 

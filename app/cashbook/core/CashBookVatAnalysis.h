@@ -21,7 +21,8 @@ struct VatAnalysis {
     Currency discount;   // the discount including VAT
 
     // As the allocation hands it over: the line's signed amount and its
-    // allocated buckets' total S give bank = amount - 2S, discount = bank + S.
+    // allocated buckets' total S give bank = amount - 2S, discount = bank + S,
+    // S and the bank amount taken to the cent.
     static VatAnalysis open(const Currency &lineAmount, const Currency &bucketTotal, double rate);
     // The user changed the bank amount: the discount follows.
     void bankChanged(const Currency &newBank);

@@ -122,3 +122,28 @@ TEST_F(CashBookTest, ReceiptAnalysedAgainPostsOnce)
     EXPECT_EQ(money(QStringLiteral("SELECT BalCurr FROM Debtors WHERE Code = 'C1'")), cur("0"));
     expectBooks();
 }
+
+// An allocation that leaves 0.001 unspread (the allocation window asks about
+// a larger remainder only) hands the analysis 99.999 to the customer of a
+// receipt of 100.00. The analysis works in the cent amounts its window shows:
+// the bank line takes 100.00, not 99.998, and the entry posts a document
+// that adds up to nothing.
+TEST_F(CashBookTest, AnalysisOfAnAllocationShortOfACentWorksInCents)
+{
+    CashBookEntry entry(CashBookMode::CashBook);
+    CashBookLine receipt = line(QStringLiteral("1100"), "-100", QStringLiteral("C1"));
+    receipt.takeAllocation(cashbook::wholeAllocation(invoiceId(), cur("-99.999")));
+    const VatAnalysis analysis = VatAnalysis::open(receipt.amount, receipt.bucketTotal(), 14);
+    EXPECT_EQ(analysis.subAccount.toString(), QStringLiteral("-100"));
+    EXPECT_EQ(analysis.bank.toString(), QStringLiteral("100"));
+    EXPECT_EQ(analysis.discount.toString(), QStringLiteral("0"));
+    storeAnalysedLine(entry, receipt, 0, analysis, kReceiptAccounts);
+    ASSERT_EQ(entry.lineCount(), 2);
+    EXPECT_EQ(entry.line(2).amount.toString(), QStringLiteral("100"));
+
+    const CashBookPostResult r = post(entry);
+    ASSERT_TRUE(r.posted) << (r.refusal ? r.refusal->text.toStdString() : std::string());
+    EXPECT_EQ(text(QStringLiteral("SELECT money_sum(Amount) FROM LedTrans WHERE [Type] = 'CB'")), QStringLiteral("0"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Amount FROM CashBookTrans")), QStringLiteral("100"));
+    expectBooks();
+}
