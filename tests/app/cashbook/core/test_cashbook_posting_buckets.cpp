@@ -93,3 +93,31 @@ TEST_F(CashBookTest, CustomerMovesByTheReceiptWhenItsAllocationLeavesFractionsOf
         expectBooks();
     }
 }
+
+// The supplier's side: a payment of 200.00 allocated 199.999 by hand.
+TEST_F(CashBookTest, SupplierMovesByThePaymentWhenItsAllocationLeavesAFractionOfACent)
+{
+    AllocationRow invoice;
+    invoice.transactionId = supplierInvoiceId();
+    invoice.rowId = invoice.transactionId;
+    invoice.amount = cur("-200");
+    invoice.period = 2;
+    AgingAllocation allocation(cur("200"), 3, {}, {invoice}, false);
+    ASSERT_FALSE(allocation.typeAllocation(0, cur("199.999")).has_value());
+    ASSERT_FALSE(allocation.hasRemainder());
+
+    CashBookEntry entry(CashBookMode::CashBook);
+    CashBookLine payment = line(QStringLiteral("2100"), "200", QStringLiteral("S1"));
+    payment.takeAllocation(allocation.result());
+    entry.store(payment);
+    entry.store(line(QStringLiteral("8400"), "-200"));
+    const Variant before = scalar(QStringLiteral("SELECT Bal30Days FROM Creditors WHERE Code = 'S1'"));
+    const CashBookPostResult r = post(entry);
+    ASSERT_TRUE(r.posted) << (r.refusal ? r.refusal->text.toStdString() : std::string());
+
+    EXPECT_EQ(text(QStringLiteral("SELECT money_add(Bal30Days, -?) FROM Creditors WHERE Code = 'S1'"), {before}),
+              QStringLiteral("200"));
+    EXPECT_EQ(row(QStringLiteral("SELECT Amount, Age30Days, Paid FROM CrsTrans WHERE [Type] = 'CB'")),
+              QStringLiteral("200|200|-200"));
+    expectBooks();
+}
