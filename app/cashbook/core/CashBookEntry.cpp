@@ -2,11 +2,20 @@
 
 #include "value/tolerances.h"
 
+#include <algorithm>
+
 Currency CashBookLine::bucketTotal() const
 {
     Currency sum;
     for (const Currency &b : buckets) sum += b;
     return sum;
+}
+
+std::array<Currency, 5> CashBookLine::bucketsMoving() const
+{
+    AllocationResult allocation;
+    allocation.buckets = buckets;
+    return allocation.bucketsMoving(amount);
 }
 
 void CashBookLine::takeAllocation(const AllocationResult &allocation)
@@ -51,6 +60,23 @@ int CashBookEntry::lineOfAccount(const QString &ledgerCode) const
     for (int i = 0; i < lineCount(); ++i)
         if (m_lines[std::size_t(i)].ledgerCode.trimmed() == code) return i + 1;
     return 0;
+}
+
+int CashBookEntry::lineOfAnalysis(int key, CashBookLine::Analysis part) const
+{
+    if (key == 0) return 0;
+    for (int i = 0; i < lineCount(); ++i) {
+        const CashBookLine &l = m_lines[std::size_t(i)];
+        if (l.analysisKey == key && l.analysis == part) return i + 1;
+    }
+    return 0;
+}
+
+int CashBookEntry::newAnalysisKey() const
+{
+    int key = 0;
+    for (const CashBookLine &l : m_lines) key = std::max(key, l.analysisKey);
+    return key + 1;
 }
 
 void CashBookEntry::redate(const vb::Date &date)

@@ -50,10 +50,22 @@ struct CashBookLine {
     std::array<Currency, 5> buckets{};
     bool cleared = true; // the allocation's markAllCleared
     std::vector<AllocatedRow> allocations;
+    // The lines a VAT analysis writes: the analysed receipt or payment and its
+    // discount and VAT lines share a key (0: a line of the clerk's own); the
+    // analysed line keeps the bank account and amount it added into the bank
+    // line. A line stored from the fields again is the clerk's own.
+    enum class Analysis { None, Analysed, Discount, Vat };
+    Analysis analysis = Analysis::None;
+    int analysisKey = 0;
+    QString analysisBank;
+    Currency analysisBankAmount;
 
     Currency debit() const { return amount.raw() > 0 ? amount : Currency(); }
     Currency credit() const { return amount.raw() < 0 ? -amount : Currency(); }
     Currency bucketTotal() const;
+    // The buckets as the posting moves the account by them: to the cent, the
+    // rest of the amount in the newest bucket used (AllocationResult).
+    std::array<Currency, 5> bucketsMoving() const;
     // Takes an accepted allocation: buckets, cleared flag and the open items
     // it settles (rows of 0.009 or less are left out), replacing any earlier.
     void takeAllocation(const AllocationResult &allocation);
@@ -89,6 +101,10 @@ public:
     int store(CashBookLine line, int lineItem = 0);
     // The first line on a ledger account (trimmed codes compared), 0 when none.
     int lineOfAccount(const QString &ledgerCode) const;
+    // The line of a VAT analysis' key in that part, 0 when none.
+    int lineOfAnalysis(int key, CashBookLine::Analysis part) const;
+    // A key no line carries yet.
+    int newAnalysisKey() const;
     // Changes every line's date (the entry moved to another period).
     void redate(const vb::Date &date);
     // Empties the entry (a new capture type): lines, period and the orders.

@@ -201,11 +201,17 @@ void Poster::postLine(int lineItem, const CashBookLine &line, const QString &ref
     const bool supplier = !customer && !controls.creditors.isEmpty() && code == controls.creditors;
     if (!customer && !supplier) return;
 
-    const Currency paid = supplier && m_mode.supplierPaidZero ? Currency() : -line.bucketTotal();
-    // The line's own transaction is cleared only when it ends settled.
-    const bool settled = (amount + paid).abs() < Tolerance::BalancingCurrency;
+    // The account moves by the line's amount exactly, as its control account
+    // does: the allocation's buckets to the cent, with what they leave of the
+    // amount in the newest bucket they use; the line's own transaction is
+    // paid by what its buckets add up to, the amount.
+    const std::array<Currency, 5> b = line.bucketsMoving();
+    const bool paidZero = supplier && m_mode.supplierPaidZero;
+    const Currency paid = paidZero ? Currency() : -amount;
+    // The line's own transaction is cleared only when its allocation settled it.
+    const Currency allocated = paidZero ? Currency() : line.bucketTotal();
+    const bool settled = (amount - allocated).abs() < Tolerance::BalancingCurrency;
     const int periodCleared = line.cleared && settled ? period : Periods::Refused;
-    const auto &b = line.buckets;
     const Binds rowBinds{m_req.company, branch, sub, reference, date, customer ? m_mode.customerType : m_mode.type,
                          line.description, Variant(amount), m_req.user, period, Variant(b[0]), Variant(b[1]),
                          Variant(b[2]), Variant(b[3]), Variant(b[4]), Variant(paid), periodCleared};

@@ -21,7 +21,8 @@ struct VatAnalysis {
     Currency discount;   // the discount including VAT
 
     // As the allocation hands it over: the line's signed amount and its
-    // allocated buckets' total S give bank = amount - 2S, discount = bank + S.
+    // allocated buckets' total S give bank = amount - 2S, discount = bank + S,
+    // S and the bank amount taken to the cent.
     static VatAnalysis open(const Currency &lineAmount, const Currency &bucketTotal, double rate);
     // The user changed the bank amount: the discount follows.
     void bankChanged(const Currency &newBank);
@@ -46,6 +47,10 @@ struct VatAnalysisAccounts {
 // back) and appends the discount and VAT lines and the bank line (added into
 // the entry's line on the same bank account when there is one). The new lines
 // take the analysed line's reference, date, description and branch; a line
-// below half a cent is not written. Returns the analysed line's number.
+// below half a cent is not written. A line analysed before and picked back
+// replaces its own lines instead: its discount and VAT lines are written
+// again in their places (at zero when no longer needed) and its earlier share
+// of the bank line is taken out before the new one goes in. Returns the
+// analysed line's number.
 int storeAnalysedLine(CashBookEntry &entry, CashBookLine line, int lineItem, const VatAnalysis &analysis,
                       const VatAnalysisAccounts &accounts);
