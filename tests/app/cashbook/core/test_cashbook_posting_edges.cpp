@@ -71,8 +71,8 @@ TEST_F(CashBookTest, ReceiptOverTheAgeBucketsAtAnotherBranch)
     std::array<Currency, 5> before;
     for (int i = 0; i < 5; ++i) before[i] = balance(columns[i]);
     CashBookEntry entry(CashBookMode::CashBook);
-    CashBookLine receipt = line(QStringLiteral("1100"), "-100", QStringLiteral("C2"), QStringLiteral("R7"),
-                                QStringLiteral("001"));
+    CashBookLine receipt =
+            line(QStringLiteral("1100"), "-100", QStringLiteral("C2"), QStringLiteral("R7"), QStringLiteral("001"));
     receipt.buckets = {cur("-10"), cur("-20"), cur("-30"), cur("-15"), cur("-25")};
     receipt.cleared = true;
     entry.store(receipt);
@@ -87,4 +87,33 @@ TEST_F(CashBookTest, ReceiptOverTheAgeBucketsAtAnotherBranch)
     EXPECT_EQ(money(QStringLiteral("SELECT Actual3 FROM GeneralLedger WHERE BranchCode = '001' AND Code = '8400'")),
               cur("100"));
     expectBooks();
+}
+
+// A journal that fails with a database error on its third line, after its
+// reference was reserved and two lines written: the aborting box of the
+// journal (its title begins with a blank, the text is a blank and the error's
+// description), and every table as it was, the journal counter included.
+TEST_F(CashBookTest, ADatabaseErrorInAJournalRollsBackItsLinesAndItsReference)
+{
+    setOption("LastJournalNo", 12);
+    setOption("AutoIncrJournalRef", true);
+    exec(QStringLiteral("CREATE TRIGGER refuse_supplier_rows BEFORE INSERT ON CrsTrans BEGIN SELECT "
+                        "RAISE(ABORT, 'supplier rows refused'); END"));
+    CashBookEntry entry(CashBookMode::Journal);
+    entry.store(line(QStringLiteral("5000"), "40"));
+    entry.store(line(QStringLiteral("8400"), "-30"));
+    entry.store(line(QStringLiteral("2100"), "-10", QStringLiteral("S1")));
+    const QString before = cashbook::dumpAll(*db);
+    const CashBookPostResult r = post(entry, 3, true);
+    EXPECT_FALSE(r.posted);
+    EXPECT_FALSE(r.journalNumber.has_value());
+    ASSERT_TRUE(r.refusal.has_value());
+    EXPECT_EQ(r.refusal->title, QStringLiteral(" Aborting Journal Update"));
+    EXPECT_TRUE(r.refusal->text.startsWith(QLatin1Char(' '))) << r.refusal->text.toStdString();
+    EXPECT_GT(r.refusal->text.trimmed().size(), 0);
+    EXPECT_EQ(r.refusal->icon, MsgIcon::Critical);
+    EXPECT_EQ(r.refusal->buttons, MsgButtons::OK);
+    EXPECT_EQ(cashbook::dumpAll(*db), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LastJournalNo FROM [Company Setup] WHERE BranchCode = '000'")).toLongLong(),
+              12);
 }

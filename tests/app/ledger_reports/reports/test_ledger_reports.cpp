@@ -393,7 +393,8 @@ TEST_F(LedgerReportsTest, HeadingsNameTheirPeriodAndDateWhole)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QString text = printToPdf(c.print, c.what);
-        EXPECT_TRUE(text.contains(QRegularExpression(c.heading))) << c.heading.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(c.heading))) << c.heading.toStdString() << "\n"
+                                                                  << text.toStdString();
     }
 }
 
@@ -432,4 +433,37 @@ TEST_F(LedgerReportsTest, ABranchWithoutItsOwnSetUpNetsAsTheMainBranch)
         EXPECT_EQ(rows(QStringLiteral("SELECT Code, AgeCurr, Age60Days FROM ") + c.table),
                   QStringList{QStringLiteral("Z1|0|70")});
     }
+}
+
+// A run-time error of a remittance run or of the detailed supplier age
+// analysis (here its layout missing) goes to the error handler under
+// "Creditors Age Analysis"; the run leaves without a preview, the pointer
+// restored, and the remittance table it built before stays.
+TEST_F(LedgerReportsTest, ARemittanceErrorIsReportedUnderTheSuppliersLocation)
+{
+    QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    for (const bool detailed : {false, true}) {
+        SCOPED_TRACE(detailed ? "detailed age analysis" : "remittance advices");
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+        ReportCriteria c = statements(ReportMode::Suppliers, 3);
+        if (detailed) {
+            c.option = 0;
+            c.detailed = true;
+            c.panel = ReportPanel::DetailedAgeAnalysis;
+        }
+        EXPECT_FALSE(PrintCreditorsRemittance(db, c));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    ErrorLog::close();
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, [Transaction] FROM rpt.Remittance")),
+              QStringList{QStringLiteral("S1|SUP002")});
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - Creditors Age Analysis - Date")), 2) << logged.toStdString();
 }
