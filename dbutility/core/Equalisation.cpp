@@ -356,11 +356,13 @@ EqualisationEnd equaliseTables(Database &templateDb, Database &target, Equalisat
     for (int position = 0; position < count; ++position) {
         const QString &name = tables[position];
         host.log(name);
-        host.tableStarted(name, position, count);
+        // An engine table of the old files is neither made nor compared, nor
+        // shown as the table being worked on.
+        const bool engineTable = name.left(4).compare(QLatin1String("MSys"), Qt::CaseInsensitive) == 0;
+        if (!engineTable) host.tableStarted(name, position, count);
         host.fieldProgress(0, 0);
         host.caption(QString::fromLatin1(kThisTableCaption));
-        // An engine table of the old files is neither made nor compared.
-        if (name.left(4).compare(QLatin1String("MSys"), Qt::CaseInsensitive) == 0) {
+        if (engineTable) {
             host.tableFinished(position, count);
             host.log(kOkLine);
             continue;

@@ -41,7 +41,8 @@ public:
     // The error handler: the action to take (1 retry, 2 go on, 3 end, other stop).
     virtual int handleError(const TavError &error, const QString &location) = 0;
     // Progress: the run starting over the template's tables (both files
-    // open), the table being worked on (position from 0 of count), the
+    // open), the table being worked on (position from 0 of count; an engine
+    // table, which is skipped, is not one), the
     // template field being compared (from 1 of count), the caption under the
     // fields' gauge, and the row being copied.
     virtual void runStarted(int tables) {}

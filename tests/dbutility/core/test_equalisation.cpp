@@ -704,3 +704,24 @@ TEST_F(EqualisationTest, AnEmptyTableWithRebuiltFieldsLogsNoneAppended)
     for (const QString &shown : h.shown) EXPECT_FALSE(shown.startsWith(QStringLiteral("rows "))) << shown.toStdString();
     EXPECT_TRUE(rows(*target, QStringLiteral("Customers")).isEmpty());
 }
+
+// The current table's box names the tables the run works on: an engine table
+// of the template is skipped before it is shown, so the box keeps the name of
+// the table before it (here the last one worked on).
+TEST_F(EqualisationTest, AnEngineTableIsNotShownAsTheCurrentTable)
+{
+    auto engine = makeDb(QStringLiteral("shown-template.db"), R"SQL(
+CREATE TABLE [msysFirst] ([A] LONG);
+CREATE TABLE [Two] ([A] TEXT(20));
+CREATE TABLE [MSysObjects] ([A] LONG);
+)SQL");
+    auto db = makeDb(QStringLiteral("shown-target.db"), "CREATE TABLE [Two] ([A] TEXT(20));");
+    ShowingHost shown;
+    ASSERT_EQ(equaliseTables(*engine, *db, shown), EqualisationEnd::Completed);
+    EXPECT_EQ(shown.shown.filter(QStringLiteral("table ")), QStringList{QStringLiteral("table Two")});
+    // Each table still has its name and OK line, and the caption under the
+    // fields' gauge is set back at the start of every one.
+    EXPECT_EQ(shown.lines, (QStringList{QStringLiteral("msysFirst"), kOk, QStringLiteral("Two"), kOk,
+                                        QStringLiteral("MSysObjects"), kOk}));
+    EXPECT_EQ(shown.shown.count(QStringLiteral("% Complete - This Table")), 3);
+}
