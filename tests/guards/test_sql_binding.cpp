@@ -100,8 +100,9 @@ const Exemption kBindingAllowlist[] = {
         {"app/setup/core/UserAccessCore.cpp", "UPDATE Users SET {sets.join(QStringLiteral(\", \"))} WHERE",
          "\"<rights column> = ?\" pairs of the fixed rights catalogue, quoted; every value bound"},
         {"app/shell/forms/Sessions.cpp", "FROM {table}", "table comes from the fixed list of document work tables"},
-        {"app/serials/core/CustomerUnits.cpp", "SELECT {cols.join(QStringLiteral(\", \"))}",
-         "the job card cross table's fields: ServiceItem and Card<n>, named there; every cell is a bound value"},
+        {"app/serials/core/CustomerUnits.cpp", "SELECT {fields.join(QStringLiteral(\", \"))} FROM json_each(?)",
+         "the job card cross table's fields: ServiceItem and Card<n> read by position, named there; the rows are "
+         "one bound value"},
         {"app/masters/core/BranchRecords.cpp", "SELECT 1 FROM {quoted} WHERE CompanyCode = ?",
          "table names read from the database's own sqlite_master (the tables with CompanyCode and BranchCode)"},
         {"app/stock/core/MarkUp.cpp", "SET {assignments}",

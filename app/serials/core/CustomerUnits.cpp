@@ -4,6 +4,10 @@
 #include "value/format.h"
 #include "value/vbdate.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
 #include <map>
 
 QStringList customerUnitSerials(Database &db, const QString &company, const QString &customerCode)
@@ -69,27 +73,23 @@ UnitJobTable unitJobCards(Database &db, const QString &company, const QString &s
 UnitJobQuery unitJobCardsQuery(const UnitJobTable &t)
 {
     UnitJobQuery q;
-    // Fixed field names: the captions (data) stay out of the statement.
-    QStringList names{QStringLiteral("ServiceItem")};
-    for (const UnitJobColumn &c : t.columns) names << c.field;
-    if (t.table.rows.empty()) {
-        QStringList cols;
-        for (const QString &n : names) cols << QStringLiteral("NULL AS ") + n;
-        q.sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" WHERE 0");
-        return q;
+    // The rows travel as one bound JSON array of rows, each field read back by
+    // its position: one value is bound however many service items and cards
+    // the unit has (a statement may join only so many SELECTs and bind only
+    // so many values). The field names are fixed; the captions (data) stay
+    // out of the statement.
+    QStringList fields{QStringLiteral("json_extract(value, '$[0]') AS ServiceItem")};
+    for (std::size_t c = 0; c < t.columns.size(); ++c)
+        fields << QStringLiteral("json_extract(value, '$[%1]') AS %2").arg(c + 1).arg(t.columns[c].field);
+    const auto json = [](const Variant &v) { return v.isNull() ? QJsonValue() : QJsonValue(v.toText()); };
+    QJsonArray rows;
+    for (const PivotRow &row : t.table.rows) {
+        QJsonArray cells{json(row.keys.front())};
+        for (const Variant &cell : row.cells) cells.append(json(cell));
+        rows.append(cells);
     }
-    QStringList selects;
-    for (size_t r = 0; r < t.table.rows.size(); ++r) {
-        const PivotRow &row = t.table.rows[r];
-        QStringList cols;
-        q.binds.push_back(row.keys.front());
-        cols << (r == 0 ? QStringLiteral("? AS ") + names[0] : QStringLiteral("?"));
-        for (size_t c = 0; c < t.columns.size(); ++c) {
-            q.binds.push_back(row.cells[c]);
-            cols << (r == 0 ? QStringLiteral("? AS ") + names[int(c) + 1] : QStringLiteral("?"));
-        }
-        selects << QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "));
-    }
-    q.sql = selects.join(QStringLiteral(" UNION ALL "));
+    q.sql = QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) +
+            QStringLiteral(" FROM json_each(?) ORDER BY key");
+    q.binds.push_back(Variant(QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))));
     return q;
 }

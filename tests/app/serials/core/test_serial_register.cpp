@@ -365,4 +365,49 @@ TEST_F(SerialRegisterTest, TwoCardsWhoseNumbersHaveTheSameValueKeepAColumnEach)
     EXPECT_EQ(rows(q.sql, q.binds), Rows({"Filter|Used:No second Qty:2|Used:Yes first Qty:1|Used:No third Qty:3"}));
 }
 
+// A unit serviced for years gathers many service items and cards: the list
+// of its cross table holds every row and every card, however many (more
+// items than one statement may join, more cells than it may bind).
+TEST_F(SerialRegisterTest, TheJobCardCrossTableListsAUnitWithManyItemsAndCards)
+{
+    const int cards = 70, items = 600;
+    for (int c = 1; c <= cards; ++c) {
+        const QString no = QString::number(c);
+        db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, [Date]) VALUES ('00', '000', ?, "
+                    "'2020-01-15')",
+                    {no});
+        db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', "
+                    "'000', 'SN', ?)",
+                    {no});
+        // Every card has the first item; the last card has all of them.
+        for (int i = 1; i <= (c == cards ? items : 1); ++i)
+            db->execute("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, UsedYesNo, "
+                        "Comments, Quantity) VALUES ('00', '000', ?, ?, 1, ?, 1)",
+                        {no, QStringLiteral("Item %1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("c%1").arg(c)});
+    }
+    const UnitJobTable t = unitJobCards(*db, "00", "SN");
+    ASSERT_EQ(t.columns.size(), std::size_t(cards));
+    ASSERT_EQ(t.table.rows.size(), std::size_t(items));
+    const UnitJobQuery q = unitJobCardsQuery(t);
+    Statement st(*db, q.sql);
+    st.bindAll(q.binds);
+    ASSERT_EQ(st.columnCount(), cards + 1);
+    EXPECT_EQ(st.columnName(cards), "Card70");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.value(0).toText(), "Item 0001");
+    EXPECT_EQ(st.value(1).toText(), "Used:Yes c1 Qty:1");
+    EXPECT_EQ(st.value(cards).toText(), "Used:Yes c70 Qty:1");
+    int n = 1;
+    QString last, lastCard;
+    while (st.step()) {
+        ++n;
+        last = st.value(0).toText();
+        lastCard = st.value(cards).toText();
+        EXPECT_TRUE(st.value(1).isNull()) << last.toStdString();
+    }
+    EXPECT_EQ(n, items);
+    EXPECT_EQ(last, "Item 0600");
+    EXPECT_EQ(lastCard, "Used:Yes c70 Qty:1");
+}
+
 } // namespace
