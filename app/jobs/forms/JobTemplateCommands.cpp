@@ -164,14 +164,19 @@ void AddAllItemsFromTemplate(JobCard &form)
 SalesAgents *EditTemplateItems(JobCard &)
 {
     SalesAgents *list = openTemplateList(ListKind::JobItemsTemplate);
-    // A stock code typed as an item's description fills the item from the
-    // stock item of the main branch: its code as stored, name, average cost
-    // and selling price.
+    // A description typed makes the item a template item of the company's
+    // main branch, also when it was one of another branch. A stock code typed
+    // as the description fills the item from the stock item of the main
+    // branch: its code as stored, name, average cost and selling price.
     RecordsetModel *model = list->model();
     RecordsetModel::EditHooks hooks = model->editHooks();
     hooks.beforeColUpdate = [model](int, int column, Variant &value) {
         RecordBinder *row = model->rowBinder();
-        if (column != kDescriptionColumn || !row || value.isNull()) return;
+        if (column != kDescriptionColumn || !row) return;
+        row->setValue(QStringLiteral("BranchCode"), Variant(MainBranchCode));
+        row->setValue(QStringLiteral("CompanyCode"), Variant(programState().CurrentCompanyCode));
+        row->setValue(QStringLiteral("JobCardNo"), Variant(kTemplateJobCardNo.toString()));
+        if (value.isNull()) return;
         std::optional<TemplateStockItem> item;
         try {
             item = templateStockItem(PrimaryDB(), programState().CurrentCompanyCode, value.toText());
@@ -181,11 +186,6 @@ SalesAgents *EditTemplateItems(JobCard &)
         }
         if (!item) return;
         value = Variant(item->code);
-        // The item becomes a template item of the main branch, also when it
-        // was one of another branch.
-        row->setValue(QStringLiteral("BranchCode"), Variant(MainBranchCode));
-        row->setValue(QStringLiteral("CompanyCode"), Variant(programState().CurrentCompanyCode));
-        row->setValue(QStringLiteral("JobCardNo"), Variant(kTemplateJobCardNo.toString()));
         row->setValue(QStringLiteral("Comments"), Variant(item->name));
         row->setValue(QStringLiteral("Cost"), Variant(item->avgCost));
         row->setValue(QStringLiteral("SellPrice"), item->sellPrice);

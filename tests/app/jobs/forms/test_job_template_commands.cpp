@@ -225,6 +225,38 @@ TEST_F(TemplateCommandsTest, AStockCodeTypedFillsTheTemplateItemAndUsedTakesYOrN
     EXPECT_TRUE(msg.done());
 }
 
+// In the template list, any description typed over an item's makes it a
+// template item of the company's main branch, whether or not the text is a
+// stock code; the choosing list leaves the item's branch as it was.
+TEST_F(TemplateCommandsTest, RetypingADescriptionMakesTheItemOneOfTheMainBranch)
+{
+    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SellPrice) VALUES "
+         "('00', '000', 'SPARK', 'Spark plug', 2.5, 6)");
+    const struct {
+        const char *typed;
+        SalesAgents *(*open)(JobCard &);
+        const char *expected;
+    } cases[] = {{"Engine oil 5W", EditTemplateItems, "Engine oil 5W|000|Engine oil|Template"},
+                 {"spark", EditTemplateItems, "SPARK|000|Spark plug|Template"},
+                 {"Engine oil 5W", AddSelectedItemsFromTemplate, "Engine oil 5W|002|Engine oil|Template"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        exec("UPDATE JobCardItems SET BranchCode = '002', Description = 'OIL', Comments = 'Engine oil' WHERE "
+             "Comments IN ('Engine oil', 'Spark plug')");
+        ScriptedMsg msg(gtestMsgFailure());
+        SalesAgents *list = c.open(*card);
+        RecordsetModel *model = list->model();
+        const int oil = 2; // FILTER, LABOUR, OIL by description
+        ASSERT_EQ(model->value(oil, QStringLiteral("Description")).toText(), "OIL");
+        ASSERT_TRUE(model->setData(model->index(oil, 4), QString::fromLatin1(c.typed), Qt::EditRole));
+        ASSERT_TRUE(model->submitRow());
+        EXPECT_EQ(rows("SELECT Description, BranchCode, Comments, JobCardNo FROM JobCardItems WHERE ID = " +
+                       model->value(oil, QStringLiteral("ID")).toText()),
+                  QString::fromLatin1(c.expected));
+        EXPECT_TRUE(msg.done());
+    }
+}
+
 // The job card's template list is one window: each opening, in either mode,
 // takes it over with its rows read again, and rows chosen in an earlier
 // opening are not copied by a later one.
