@@ -21,6 +21,15 @@ protected:
                               {Variant(company), Variant(code)})
                            .toLongLong());
     }
+    // One row's columns as text joined by "|", Null as "null".
+    QString row(const QString &text)
+    {
+        Statement s(*db, text);
+        if (!s.step()) return QStringLiteral("(no row)");
+        QStringList parts;
+        for (int c = 0; c < s.columnCount(); ++c) parts << (s.isNull(c) ? QStringLiteral("null") : s.value(c).toText());
+        return parts.join(QLatin1Char('|'));
+    }
     QStringList titles(const std::vector<MsgRequest> &messages)
     {
         QStringList out;
@@ -32,13 +41,13 @@ protected:
     {
         for (int p = -11; p <= 0; ++p)
             sql("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '00')",
-                {Variant(p), Variant(vb::DateAdd(QStringLiteral("d"), -1,
-                                                 vb::DateSerial(2023, 3 + p + 12, 1)))});
+                {Variant(p), Variant(vb::DateAdd(QStringLiteral("d"), -1, vb::DateSerial(2023, 3 + p + 12, 1)))});
     }
     // Control accounts 8000 (debtors) and 9000 (creditors) with their opening balances.
     void controls(const char *drs, const char *crs)
     {
-        sql("UPDATE [Company Setup] SET DefaultDrsControl = '8000', DefaultCrsControl = '9000' WHERE CompanyCode = '00'");
+        sql("UPDATE [Company Setup] SET DefaultDrsControl = '8000', DefaultCrsControl = '9000' WHERE CompanyCode = "
+            "'00'");
         addAccount("GeneralLedger", "00", "000", "8000", "Debtors Control");
         addAccount("GeneralLedger", "00", "000", "9000", "Creditors Control");
         addAccount("GeneralLedger", "00", "000", "1000", "Capital");
@@ -82,7 +91,8 @@ TEST_F(TakeOnTest, ATakeOnDateThatIsNoDateIsRefused)
             EXPECT_TRUE(e.description().contains(QString::fromLatin1(typed)));
         }
     }
-    for (const char *typed : {"", "  ", "2/29/2024"}) EXPECT_FALSE(readTakeOnDate(QString::fromLatin1(typed)).notADate()) << typed;
+    for (const char *typed : {"", "  ", "2/29/2024"})
+        EXPECT_FALSE(readTakeOnDate(QString::fromLatin1(typed)).notADate()) << typed;
 }
 
 TEST_F(TakeOnTest, EveryMasterOfTheCompanyGetsOneObRowOnlyOnce)
@@ -137,6 +147,48 @@ TEST_F(TakeOnTest, AMasterWithTransactionsButNoObRowGetsOne)
         EXPECT_EQ(createTakeOnRows(*db, c.ledger, "00", d), 1);
         EXPECT_EQ(obRows(c.trans, "T1"), 1);
         EXPECT_EQ(obRows(c.trans, "T2"), 1);
+    }
+}
+
+// What each new row carries: the master's name and the take-on date in period
+// 0; customers and suppliers their five balance columns as ageing with the
+// amount left at the table's default (zero balances taken on like others),
+// ledger accounts their Actual0 as the amount and no ageing.
+TEST_F(TakeOnTest, EachRowCarriesItsMastersBalances)
+{
+    const struct {
+        TakeOnLedger ledger;
+        const char *master;
+        const char *trans;
+        const char *balances; // the master's columns set before the take-on
+        const char *row;      // Desc|Date|Period|Amount|AgeCurr|Age30Days|Age60Days|Age90Days|Age120Days
+    } cases[] = {
+            {TakeOnLedger::Debtors, "Debtors", "DrsTrans",
+             "BalCurr = 10, Bal30Days = 20, Bal60Days = 30, Bal90Days = 40, Bal120Days = 50",
+             "Held|2024-02-29|0|0|10|20|30|40|50"},
+            {TakeOnLedger::Debtors, "Debtors", "DrsTrans", "BalCurr = 0", "Held|2024-02-29|0|0|0|0|0|0|0"},
+            {TakeOnLedger::Creditors, "Creditors", "CrsTrans",
+             "BalCurr = -10, Bal30Days = -20.5, Bal60Days = 0, Bal90Days = 0, Bal120Days = -1",
+             "Held|2024-02-29|0|0|-10|-20.5|0|0|-1"},
+            {TakeOnLedger::GeneralLedger, "GeneralLedger", "LedTrans", "Actual0 = -250.75, Actual1 = 99",
+             "Held|2024-02-29|0|-250.75|null|null|null|null|null"},
+    };
+    const vb::Date d = vb::DateSerial(2024, 2, 29);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        db->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(c.trans)));
+        db->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(c.master)));
+        addAccount(c.master, "00", "000", "H1", "Held");
+        db->execute(QStringLiteral("UPDATE [%1] SET %2")
+                            .arg(QString::fromLatin1(c.master), QString::fromLatin1(c.balances)));
+        EXPECT_EQ(createTakeOnRows(*db, c.ledger, "00", d), 1);
+        const bool ageing = c.ledger != TakeOnLedger::GeneralLedger;
+        const QString ages = ageing ? QStringLiteral("AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days")
+                                    : QStringLiteral("NULL, NULL, NULL, NULL, NULL");
+        EXPECT_EQ(row(QStringLiteral("SELECT [Desc], [Date], Period, Amount, %1 FROM [%2] WHERE Code = 'H1' AND "
+                                     "[Transaction] = 'Opening Balance' AND [Type] = 'OB'")
+                              .arg(ages, QString::fromLatin1(c.trans))),
+                  QString::fromLatin1(c.row));
     }
 }
 
@@ -200,7 +252,8 @@ TEST_F(TakeOnTest, ABalancedTakeOnPostsAndLeavesSetupModeOnEveryRow)
             postTakeOn(*db, "00", takeOnPostingSteps(*db, "00", [](const MsgRequest &) { return false; }));
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done.front().title, QStringLiteral("Take On Successfull"));
-    EXPECT_EQ(scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode <> 0").toLongLong(), 0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode <> 0").toLongLong(),
+              0);
     EXPECT_NE(scalar("SELECT InSetupMode FROM [Company Setup] WHERE CompanyCode = '01'").toLongLong(), 0);
     EXPECT_TRUE(booksHold(*db, before));
 }
@@ -262,8 +315,9 @@ TEST_F(TakeOnTest, AFailedStepSetsSetupModeBackAsItWas)
     bool sawCleared = false;
     const std::vector<TakeOnStep> steps = {
             {[&] {
-                 sawCleared = scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode <> 0")
-                                      .toLongLong() == 0;
+                 sawCleared =
+                         scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode <> 0")
+                                 .toLongLong() == 0;
                  return true;
              },
              failure},
@@ -283,8 +337,8 @@ TEST_F(TakeOnTest, AFailedStepSetsSetupModeBackAsItWas)
 TEST_F(TakeOnTest, AStepThatRaisesAnErrorSaysWhyBeforeItsMessage)
 {
     sql("UPDATE [Company Setup] SET InSetupMode = 1 WHERE CompanyCode = '00'");
-    const MsgRequest failure{QStringLiteral("Recalculation Aborted"), QStringLiteral("Recalculation Of Periods Aborted"),
-                             MsgIcon::Critical, MsgButtons::OK, 0};
+    const MsgRequest failure{QStringLiteral("Recalculation Aborted"),
+                             QStringLiteral("Recalculation Of Periods Aborted"), MsgIcon::Critical, MsgButtons::OK, 0};
     const std::vector<TakeOnStep> steps = {
             {[]() -> bool { throw TavError(3218, QStringLiteral("Could not update; currently locked.")); }, failure}};
     const std::vector<MsgRequest> said = postTakeOn(*db, "00", steps);
@@ -293,7 +347,8 @@ TEST_F(TakeOnTest, AStepThatRaisesAnErrorSaysWhyBeforeItsMessage)
     EXPECT_EQ(said[0].text, QStringLiteral("Could not update; currently locked."));
     EXPECT_EQ(said[0].icon, MsgIcon::None);
     EXPECT_EQ(said[1].title, QStringLiteral("Recalculation Aborted"));
-    EXPECT_EQ(scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode = 0").toLongLong(), 0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode = 0").toLongLong(),
+              0);
 }
 
 } // namespace
