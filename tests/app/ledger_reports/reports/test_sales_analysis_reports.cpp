@@ -7,10 +7,13 @@
 #include "ledger_reports/core/AnalysisStaging.h"
 #include "ledger_reports/reports/SalesAnalysisReports.h"
 
+#include "errors/error_log.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 
 #include "test_values.h"
+
+#include <QFile>
 
 using namespace ledger_reports;
 using tavtest::cur;
@@ -176,25 +179,32 @@ TEST_F(SalesAnalysisTest, RateAndDatesAreCheckedFirst)
 }
 
 // A cancelled printer choice shows the long printer warning and prints
-// nothing; a missing layout ends in HandleError's message, never in an
-// uncaught exception.
+// nothing, in both reports; a missing layout ends in HandleError's message
+// under "Account Transactions" (the error log's line), never in an uncaught
+// exception.
 TEST_F(SalesAnalysisTest, CancelledPrinterAndMissingLayout)
 {
     header("00", "000", "INV1", "2024-01-05", "A1", "115", "15");
+    const ExpectedBox printerWarning{
+            QStringLiteral("Printer Selection Error"), vbOK,
+            QStringLiteral(
+                    "Unable to select the specified printer!\n\nChoose a valid printer in the printer settings."),
+            MsgIcon::Exclamation, MsgButtons::OK};
     {
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(ExpectedBox{QStringLiteral("Printer Selection Error"), vbOK,
-                               QStringLiteral("Unable to select the specified printer!\n\nChoose a valid printer in "
-                                              "the printer settings."),
-                               MsgIcon::Exclamation, std::nullopt});
+        msg.expect(printerWarning);
         answerPrinterForm("btnCancel");
         EXPECT_FALSE(PrintSalesAgentSales(db, agentCriteria("A1", "1")));
+        msg.expect(QStringLiteral("Tavora"), vbOK).expect(printerWarning);
+        answerPrinterForm("btnCancel");
+        EXPECT_FALSE(PrintBuyerSales(db, criteria(ReportMode::Suppliers)));
         EXPECT_TRUE(msg.done());
         EXPECT_EQ(previews(), 0);
     }
     {
         QDir(tempDir()).mkpath(QStringLiteral("Empty"));
         ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+        ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(QStringLiteral("Report File Not Found"), vbOK);
         EXPECT_FALSE(PrintSalesAgentSales(db, agentCriteria("A1", "1")));
@@ -202,6 +212,10 @@ TEST_F(SalesAnalysisTest, CancelledPrinterAndMissingLayout)
         EXPECT_FALSE(PrintBuyerSales(db, criteria(ReportMode::Suppliers)));
         EXPECT_TRUE(msg.done());
         EXPECT_EQ(previews(), 0);
+        ErrorLog::close();
+        QFile log(tempPath(QStringLiteral("errors.txt")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(log.readAll()).count(QStringLiteral("Called From - Account Transactions")), 2);
     }
 }
 
