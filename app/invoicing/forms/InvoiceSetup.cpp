@@ -139,7 +139,7 @@ bool InvoiceSelectedSalesOrders(const std::vector<OrderDisplayRow> &rows, const 
     return true;
 }
 
-bool InvoiceJobCard(const JobCardValues &card, const InvoiceSource &source)
+bool InvoiceJobCard(const JobCardValues &card, const InvoiceSource &source, const std::function<void()> &onceSetUp)
 {
     Database &db = PrimaryDB();
     const QString company = programState().CurrentCompanyCode;
@@ -153,6 +153,7 @@ bool InvoiceJobCard(const JobCardValues &card, const InvoiceSource &source)
     decisions.summarise = plan.summarise;
     if (plan.layoutQuestion) decisions.summarise = Msg::show(*plan.layoutQuestion) == vbYes;
     if (!SetUpCustomerInvoiceForm(CallerJobCard.toString())) return false;
+    if (onceSetUp) onceSetUp();
     if (plan.refusal) {
         Msg::show(*plan.refusal);
         return false;

@@ -17,6 +17,7 @@
 #include "invoicing/core/SalesOrderLoader.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Invoice;
@@ -42,8 +43,11 @@ bool InvoiceSelectedSalesOrders(const std::vector<OrderDisplayRow> &rows, const 
 
 // A job card, or a quotation read as one, onto a new customer invoice
 // (InvoiceJobCard); false when stopped. An open invoice the clerk keeps is
-// left untouched.
-bool InvoiceJobCard(const JobCardValues &card, const InvoiceSource &source = {});
+// left untouched. onceSetUp runs when the invoice form stands ready, before
+// the customer is looked at (not at all when the questions or the set-up
+// stopped it).
+bool InvoiceJobCard(const JobCardValues &card, const InvoiceSource &source = {},
+                    const std::function<void()> &onceSetUp = {});
 
 // A contract billing entry onto the customer invoice (LoadContractBillingInvoice).
 bool LoadContractBillingInvoice(const QString &branchCode, const QString &customerCode, const QString &schedule);

@@ -17,6 +17,19 @@ Currency costLedgerAmount(const QString &text)
     return Currency::fromDouble(TextToNumber(Variant(text))).roundedAway(2);
 }
 
+std::optional<Currency> costLedgerAllocatedTotal(const std::vector<CostLedgerEntryLine> &lines)
+{
+    Currency total;
+    try {
+        for (const CostLedgerEntryLine &l : lines)
+            if (!l.contract.trimmed().isEmpty() && !l.subAccount.trimmed().isEmpty())
+                total += costLedgerAmount(l.amountText);
+    } catch (const TavError &) {
+        return std::nullopt;
+    }
+    return total;
+}
+
 namespace {
 
 std::optional<MsgRequest> checkLine(Database &db, const QString &company, const CostLedgerEntryLine &l, bool free)

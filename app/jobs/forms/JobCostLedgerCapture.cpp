@@ -220,13 +220,29 @@ void JobCostLedgerCapture::enterMove()
     m_grid->setCurrentCell(appendRow(), CostLedgerAllocationGrid::kContractColumn);
 }
 
+std::vector<CostLedgerEntryLine> JobCostLedgerCapture::gridLines() const
+{
+    std::vector<CostLedgerEntryLine> lines;
+    for (int r = 1; r <= m_grid->rowCount(); ++r)
+        lines.push_back({m_grid->cellText(r, 1), m_grid->cellText(r, 2), m_grid->cellText(r, 3), m_grid->cellText(r, 4),
+                         m_grid->cellText(r, 5), m_grid->cellText(r, 6)});
+    return lines;
+}
+
 void JobCostLedgerCapture::RecalcGrid()
 {
-    double total = 0;
-    for (int r = 1; r <= m_grid->rowCount(); ++r)
-        if (!m_grid->cellText(r, 4).trimmed().isEmpty() && !m_grid->cellText(r, 5).trimmed().isEmpty())
-            total += TextToNumber(Variant(m_grid->cellText(r, 6)));
-    m_totalAllocated->setText(QString::number(total, 'g', 15));
+    const std::vector<CostLedgerEntryLine> lines = gridLines();
+    if (const std::optional<Currency> total = costLedgerAllocatedTotal(lines)) {
+        m_totalAllocated->setText(total->toString());
+        return;
+    }
+    // An amount beyond the money range: the plain sum of the numbers typed
+    // (Accept reports the overflow.)
+    double sum = 0;
+    for (const CostLedgerEntryLine &l : lines)
+        if (!l.contract.trimmed().isEmpty() && !l.subAccount.trimmed().isEmpty())
+            sum += TextToNumber(Variant(l.amountText));
+    m_totalAllocated->setText(QString::number(sum, 'g', 15));
 }
 
 void JobCostLedgerCapture::commitOpenEditor()
@@ -243,9 +259,7 @@ void JobCostLedgerCapture::btnAccept_Click()
     request.user = m_request.line.userName;
     request.docKey = m_request.line.docKey;
     request.lineItem = m_request.lineItemAtAccept ? m_request.lineItemAtAccept() : m_request.line.lineItem;
-    for (int r = 1; r <= m_grid->rowCount(); ++r)
-        request.lines.push_back({m_grid->cellText(r, 1), m_grid->cellText(r, 2), m_grid->cellText(r, 3),
-                                 m_grid->cellText(r, 4), m_grid->cellText(r, 5), m_grid->cellText(r, 6)});
+    request.lines = gridLines();
     if (unassisted()) {
         CostLedgerFreeEntry entry;
         entry.dateText = m_date->text();

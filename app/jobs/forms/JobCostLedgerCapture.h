@@ -12,12 +12,14 @@
 #include "ui/MdiChild.h"
 
 #ifndef Q_MOC_RUN
+#include "jobs/core/CostLedgerAccept.h"
 #include "picklists/forms/CostLedgerAllocationGrid.h"
 #include "value/currency.h"
 #endif
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Database;
 class QLabel;
@@ -99,6 +101,7 @@ private:
     int appendRow(); // a new last row with line 1's codes; its index (0-based)
     void showFreeFields(bool on);
     void commitOpenEditor();
+    std::vector<CostLedgerEntryLine> gridLines() const; // the grid's lines as typed
 
     std::shared_ptr<Database> m_db;
     QString m_company;

@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -549,8 +550,12 @@ void Quotes::ConvertQuoteToInvoice()
     const std::vector<QuoteLine> lines =
             h.id == 0 ? std::vector<QuoteLine>{} : quoteLines(*m_db, h.companyCode, h.id);
     const JobCardValues values = quoteInvoiceValues(h, lines, programState().CurrentUserName);
-    if (m_grid->rowCount() > 1 && m_grid->columnCount() > 1) m_grid->setCurrentCell(1, 1);
-    InvoiceJobCard(values, quotationInvoiceSource());
+    // The item grid's current cell goes to row 1, column 1 once the invoice
+    // form stands ready; a conversion stopped before leaves it where it was.
+    QPointer<QTableWidget> grid = m_grid;
+    InvoiceJobCard(values, quotationInvoiceSource(), [grid] {
+        if (grid && grid->rowCount() > 1 && grid->columnCount() > 1) grid->setCurrentCell(1, 1);
+    });
 }
 
 bool Quotes::writeRow(int row)

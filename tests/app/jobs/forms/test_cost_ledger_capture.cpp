@@ -382,3 +382,70 @@ TEST_F(CaptureTest, ADocumentLineShowsTheGridHeadingsTotalsAndButtons)
     EXPECT_EQ(g->currentColumn(), CostLedgerAllocationGrid::kContractColumn);
     f->btnExit_Click();
 }
+
+// The total shown is the total the opener's line receives: each amount
+// counted as it will be written (to the cent), so amounts typed with more
+// decimals do not show one figure and write back another.
+TEST_F(CaptureTest, TheTotalShownIsTheTotalHandedBack)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    auto fake = std::make_shared<Fake>();
+    JobCostLedgerCapture *f = openLine(fake);
+    cell(f, 1, 4, "C1");
+    cell(f, 1, 5, "S1");
+    cell(f, 1, 6, "10.005");
+    enterFromAmount(f, 1);
+    cell(f, 2, 4, "C1");
+    cell(f, 2, 5, "S2");
+    cell(f, 2, 6, "20.005");
+    const QString shown = f->findChild<QLineEdit *>(QStringLiteral("txtTotalAllocated"))->text();
+    f->btnAccept_Click();
+    ASSERT_EQ(fake->accepted.size(), 1u);
+    EXPECT_EQ(shown, fake->accepted[0].toString());
+    EXPECT_EQ(shown, QStringLiteral("30.02"));
+    EXPECT_TRUE(msg.done());
+}
+
+// Escape in a cell's edit leaves the cell as it was and the total unchanged;
+// a printable key starts the cell afresh, the space keeps its text.
+TEST_F(CaptureTest, EscapeInACellsEditLeavesTheCellAsItWas)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    auto fake = std::make_shared<Fake>();
+    JobCostLedgerCapture *f = openLine(fake);
+    cell(f, 1, 4, "C1");
+    cell(f, 1, 5, "S1");
+    cell(f, 1, 6, "40");
+    QLineEdit *editor = typeIntoAmount(f, 1, "99");
+    ASSERT_NE(editor, nullptr);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(editor, &escape);
+    QCoreApplication::processEvents();
+    CostLedgerAllocationGrid *g = f->grid();
+    EXPECT_EQ(g->cellText(1, 6), QStringLiteral("40"));
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("txtTotalAllocated"))->text(), QStringLiteral("40"));
+    EXPECT_EQ(g->indexWidget(g->currentIndex()), nullptr);
+
+    const auto key = [](QWidget *to, int k, const char *text) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(to, &press);
+        QCoreApplication::processEvents();
+    };
+    g->setFocus(Qt::OtherFocusReason);
+    g->setCurrentCell(0, 6);
+    key(g, Qt::Key_5, "5");
+    editor = qobject_cast<QLineEdit *>(g->indexWidget(g->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("5"));
+    key(editor, Qt::Key_Escape, "\x1b");
+    g->setCurrentCell(0, 6);
+    key(g, Qt::Key_Space, " ");
+    editor = qobject_cast<QLineEdit *>(g->indexWidget(g->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("40"));
+    EXPECT_EQ(editor->cursorPosition(), 2);
+    EXPECT_FALSE(editor->hasSelectedText());
+    key(editor, Qt::Key_Escape, "\x1b");
+    f->btnExit_Click();
+    EXPECT_TRUE(msg.done());
+}

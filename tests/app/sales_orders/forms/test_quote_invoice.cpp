@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 
@@ -144,12 +145,20 @@ TEST_F(QuoteInvoiceTest, SalesAccountAndLayoutFollowTheAnswers)
         exec(QStringLiteral("UPDATE [Company Setup] SET UserChoosesInvoiceFormat = ?"), {c.userChooses});
         Quotes *q = loadQuote();
         ASSERT_TRUE(q);
+        auto *items = q->findChild<QTableWidget *>(QStringLiteral("DBGrid1"));
+        ASSERT_TRUE(items);
+        items->setCurrentCell(0, 0);
         {
             ScriptedMsg msg(gtestMsgFailure());
             for (const auto &[title, answer] : c.answers) msg.expect(QString::fromLatin1(title), answer);
             q->ConvertQuoteToInvoice();
             EXPECT_TRUE(msg.done());
         }
+        // The item grid's current cell moves to row 1, column 1 only once the
+        // invoice is being filled: a No to the question leaves the quotation
+        // as it was.
+        EXPECT_EQ(items->currentRow(), c.opened ? 1 : 0);
+        EXPECT_EQ(items->currentColumn(), c.opened ? 1 : 0);
         Invoice *inv = invoice();
         ASSERT_EQ(inv != nullptr, c.opened);
         if (inv) {
