@@ -9,6 +9,7 @@
 #include "shell/core/CalendarService.h"
 
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -26,12 +27,13 @@ protected:
         }
     }
     // The cells written for the item on a day, by field.
-    std::optional<std::map<QString, Variant>> cells(const QString &code, const vb::Date &today)
+    std::optional<std::map<QString, Variant>> cells(const QString &code, const vb::Date &today,
+                                                    const QString &itemBranch = QStringLiteral("0"))
     {
         CalendarService calendar(db);
         StockLineRequest r;
         r.company = "00";
-        r.itemBranch = "0";
+        r.itemBranch = itemBranch;
         r.code = code;
         r.orderNo = "0042";
         r.orderDate = "2024-11-15";
@@ -59,8 +61,13 @@ TEST_F(StockLineCellsTest, StockCoverAgainstTheSixPeriodsSalesBeforeToday)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
         addItem("00", "000", c.code,
-                {{"QtyInStock", c.inStock}, {"Sales3", c.sixPeriodSales - 1}, {"Sales8", 1.0}, {"Sales9", 50.0},
-                 {"Sales2", 20.0}, {"LastPaid", 30.0}, {"ForeignPrice", 2.5}});
+                {{"QtyInStock", c.inStock},
+                 {"Sales3", c.sixPeriodSales - 1},
+                 {"Sales8", 1.0},
+                 {"Sales9", 50.0},
+                 {"Sales2", 20.0},
+                 {"LastPaid", 30.0},
+                 {"ForeignPrice", 2.5}});
         const auto got = cells(QString::fromLatin1(c.code), vb::Date(2024, 11, 15));
         ASSERT_TRUE(got);
         EXPECT_EQ(got->at("StockCode").toString(), c.code);
@@ -87,6 +94,35 @@ TEST_F(StockLineCellsTest, WithoutAPostingPeriodTodayTheSalesAreNought)
     EXPECT_DOUBLE_EQ(got->at("QtyGT6Mnth").toDouble(), 0);
     EXPECT_DOUBLE_EQ(got->at("QtyLT6Mnth").toDouble(), 0);
     EXPECT_FALSE(cells("NOSUCH", vb::Date(2024, 11, 15))) << "an item not on file fills nothing";
+}
+
+// The demand on the line: the undelivered quantity of the open sales orders of
+// the item's own branch, and what open orders of any branch need of it as a
+// material; 0 in both when nothing is wanted.
+TEST_F(StockLineCellsTest, DemandIsTheItemsBranchOrdersAndTheMaterialTheyNeed)
+{
+    addItem("00", "001", "WOOD", {{"QtyInStock", 1.0}});
+    addItem("00", "001", "NAIL", {{"QtyInStock", 1.0}});
+    const auto order = [&](const char *branch, const char *code, double ordered, double delivered) {
+        db->execute("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, OrderQuantity, QuantityDelivered, "
+                    "Completed, Cancelled) VALUES ('00', ?, ?, ?, ?, 0, 0)",
+                    {QString::fromLatin1(branch), QString::fromLatin1(code), ordered, delivered});
+    };
+    order("001", "WOOD", 6, 2);
+    order("000", "WOOD", 50, 0);  // another branch's order for the item
+    order("000", "CHAIR", 12, 2); // 10 chairs to make, 3 of wood to each 2
+    db->execute("INSERT INTO BillOfMaterials (CompanyCode, BranchCode, FinishedGoods, MaterialCode, QuantityProduced, "
+                "QuantityRequired) VALUES ('00', '000', 'CHAIR', 'WOOD', 2, 3)");
+    for (const auto &[code, cusOrder, manufOrd] : {std::tuple{"WOOD", 4.0, 15.0}, std::tuple{"NAIL", 0.0, 0.0}}) {
+        SCOPED_TRACE(code);
+        const auto got = cells(QString::fromLatin1(code), vb::Date(2024, 11, 15), QStringLiteral("1"));
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->at("BranchCode").toString(), "001");
+        for (const auto &[field, expected] : {std::pair{"CusOrder", cusOrder}, std::pair{"ManufOrd", manufOrd}}) {
+            EXPECT_FALSE(got->at(field).isNull()) << field;
+            EXPECT_DOUBLE_EQ(got->at(field).toDouble(), expected) << field;
+        }
+    }
 }
 
 } // namespace
