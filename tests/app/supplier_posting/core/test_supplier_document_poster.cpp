@@ -214,6 +214,19 @@ TEST_F(SupplierPostingTest, LedgerRowsBalanceAndMoveThePeriodColumns)
     }
 }
 
+// Without strict branches the lines of one purchase account from two stock
+// branches are charged in the document's branch, so they make one purchases row.
+TEST_F(SupplierPostingTest, WithoutStrictBranchesOneAccountsLinesOfTwoBranchesMakeOneRow)
+{
+    postOk(document(
+            kInv,
+            {line(QStringLiteral("A1"), 1, 10, 0, 0), line(QStringLiteral("A1"), 1, 20, 0, 0, QStringLiteral("001"))},
+            QStringLiteral("PM1"), QStringLiteral("V1"), QStringLiteral("000"), posting::period3Date()));
+    EXPECT_EQ(rowsOf(QStringLiteral("PM1")),
+              (QStringList{"2100 000 -30.00", "5900 000 0.00", "5500 000 0.00", "1500 000 0.00", "5000 000 30.00"}));
+    expectBooks();
+}
+
 // Documents of every shape (discounts, carriage, VAT, strict branches, the
 // previous year and the current one) balance to the cent and move every
 // period column by exactly its rows.
