@@ -105,6 +105,25 @@ TEST_F(JobsTest, CreatingACardRefusesBadNumbersAndWritesNothing)
     EXPECT_EQ(dumpAll(), before);
 }
 
+// The card's insert failing (a value the table refuses, a full disk) ends the
+// creation with the critical "Unable To Create New Job Card" box and the
+// error's description; no card is written.
+TEST_F(JobsTest, ACardWhoseInsertFailsSaysSoAndWritesNothing)
+{
+    exec(QStringLiteral("CREATE TRIGGER fail_card BEFORE INSERT ON JobCards BEGIN SELECT RAISE(ABORT, 'disk full'); "
+                        "END"));
+    const QString before = dumpAll();
+    const CreateResult r = createJobCard(*db, cardRequest(QStringLiteral("30"), QStringLiteral("C1")));
+    ASSERT_FALSE(r.created());
+    EXPECT_EQ(r.refusal->title, QStringLiteral("Unable To Create New Job Card"));
+    EXPECT_TRUE(r.refusal->text.startsWith(QStringLiteral("Unable To Create New Job Card!\n\n")))
+            << r.refusal->text.toStdString();
+    // The error's description follows.
+    EXPECT_GT(r.refusal->text.size(), QStringLiteral("Unable To Create New Job Card!\n\n").size());
+    EXPECT_EQ(r.refusal->icon, MsgIcon::Critical);
+    EXPECT_EQ(dumpAll(), before);
+}
+
 TEST_F(JobsTest, ANewCardTakesThePickedCustomersBranchAndATypedCustomerMustExistThere)
 {
     // C7 picked from the list in branch 001: filed under 001.

@@ -214,6 +214,34 @@ TEST_F(SupplierPostingTest, LedgerRowsBalanceAndMoveThePeriodColumns)
     }
 }
 
+// Without strict branches the lines of one purchase account from two stock
+// branches are charged in the document's branch, so they make one purchases row.
+TEST_F(SupplierPostingTest, WithoutStrictBranchesOneAccountsLinesOfTwoBranchesMakeOneRow)
+{
+    postOk(document(
+            kInv,
+            {line(QStringLiteral("A1"), 1, 10, 0, 0), line(QStringLiteral("A1"), 1, 20, 0, 0, QStringLiteral("001"))},
+            QStringLiteral("PM1"), QStringLiteral("V1"), QStringLiteral("000"), posting::period3Date()));
+    EXPECT_EQ(rowsOf(QStringLiteral("PM1")),
+              (QStringList{"2100 000 -30.00", "5900 000 0.00", "5500 000 0.00", "1500 000 0.00", "5000 000 30.00"}));
+    expectBooks();
+}
+
+// The posting checks no line's figures: a line of no quantity and one of a
+// negative quantity are booked as they stand, the item's purchases, stock and
+// the purchase account moving by them.
+TEST_F(SupplierPostingTest, ZeroAndNegativeQuantitiesAreBookedAsTheyStand)
+{
+    const QString item =
+            QStringLiteral("SELECT QtyInStock, Purch3 FROM StockMast WHERE BranchCode = '000' AND Code = 'B1'");
+    postOk(document(kInv, {line(QStringLiteral("A1"), 0, 100, 0, 0), line(QStringLiteral("B1"), -2, 10, 0, 0)},
+                    QStringLiteral("ZN1"), QStringLiteral("V1"), QStringLiteral("000"), posting::period3Date()));
+    EXPECT_EQ(rowsOf(QStringLiteral("ZN1")), (QStringList{"2100 000 20.00", "5900 000 0.00", "5500 000 0.00",
+                                                          "1500 000 0.00", "5000 000 0.00", "5100 000 -20.00"}));
+    EXPECT_EQ(row(item), QStringLiteral("48|-2"));
+    expectBooks();
+}
+
 // Documents of every shape (discounts, carriage, VAT, strict branches, the
 // previous year and the current one) balance to the cent and move every
 // period column by exactly its rows.
