@@ -257,6 +257,8 @@ const Exemption kBindingAllowlist[] = {
          "the run's letterhead work table: DrsCompanySetup or CrsCompanySetup"},
         {"app/ledger_reports/core/LedgerReportStaging.cpp", "INSERT INTO {sqlName(QStringLiteral(\"rpt\"), table)} (BranchCode",
          "the run's letterhead work table: DrsCompanySetup or CrsCompanySetup"},
+        {"app/ledger_reports/core/LedgerReportStaging.cpp", "SELECT DISTINCT BranchCode FROM {sqlName(QStringLiteral(\"rpt\"), accounts)}",
+         "the run's accounts work table: DrsMastFilt or CrsMastFilt"},
         {"app/period_end/core/CalendarFlags.cpp", "UPDATE FinancialCalendar SET {sqlName(module)} = ?",
          "a module flag column: the module name was checked by CalendarPeriod::isOpenFor (the four flag names only)"},
         {"app/period_end/core/AgeAccounts.cpp", "t.Period <= ?{rowNil}",

@@ -3,6 +3,7 @@
 #include "ledger_reports/messages.h"
 
 #include "period_end/core/ProgressSink.h"
+#include "shell/core/CompanySettings.h"
 #include "shell/core/PostingPeriods.h"
 
 #include "db/criteria.h"
@@ -53,8 +54,10 @@ void drop(Database &db, const QString &table)
 
 // The company's [Company Setup] rows of the run's letterhead: the chosen
 // branch's, or every branch's for "*" (each account then prints under its own
-// branch's heading).
-void stageLetterhead(Database &db, const ReportCriteria &c, const QString &table)
+// branch's heading). A branch of the accounts printed (`accounts`) that has no
+// row of its own takes the main branch's, the row the run's options and
+// heading come from: joined to no letterhead, its accounts would print nothing.
+void stageLetterhead(Database &db, const ReportCriteria &c, const QString &table, const QString &accounts)
 {
     drop(db, table);
     run(db,
@@ -77,6 +80,18 @@ void stageLetterhead(Database &db, const ReportCriteria &c, const QString &table
     if (!any(c.branch)) branch = eq("BranchCode", Variant(c.branch));
     branch.appendSql(sql, binds);
     run(db, sql, binds);
+    run(db,
+        QStringLiteral("INSERT INTO ") + sqlName(QStringLiteral("rpt"), table) +
+                QStringLiteral(" (BranchCode, CompanyName, CompanyNameLine2, Address1, Address2, Address3, PostCode, "
+                               "Telephone, Facsimile, Advert1, Advert2, Advert3, Advert4, CompanyRegNo, VATReg) SELECT "
+                               "a.BranchCode, s.CompanyName, s.CompanyNameLine2, s.Address1, s.Address2, s.Address3, "
+                               "s.PostCode, s.Telephone, s.Facsimile, s.Advert1, s.Advert2, s.Advert3, s.Advert4, "
+                               "s.CompanyRegNo, s.VATReg FROM (SELECT DISTINCT BranchCode FROM ") +
+                sqlName(QStringLiteral("rpt"), accounts) +
+                QStringLiteral(") AS a JOIN [Company Setup] AS s ON s.CompanyCode = ? AND s.BranchCode = ? WHERE NOT "
+                               "EXISTS (SELECT 1 FROM [Company Setup] AS o WHERE o.CompanyCode = ? AND o.BranchCode = "
+                               "a.BranchCode)"),
+        {Variant(c.company), Variant(MainBranchCode), Variant(c.company)});
 }
 
 // The amount in the customer's own currency of each of the company's
@@ -359,7 +374,7 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
         run(db, QStringLiteral("UPDATE rpt.DrsTransFilt SET Code = ?, BranchCode = ?"),
             {Variant(code), Variant(groupBranch)});
 
-    stageLetterhead(db, c, QStringLiteral("DrsCompanySetup"));
+    stageLetterhead(db, c, QStringLiteral("DrsCompanySetup"), QStringLiteral("DrsMastFilt"));
 
     // One row per customer and line (a customer without lines: one row),
     // under its own branch's letterhead; the brought-forward amount 0 where
@@ -483,7 +498,7 @@ StagedRun stageRemittance(Database &db, const ReportCriteria &c)
         run(db, sql, binds);
     }
 
-    stageLetterhead(db, c, QStringLiteral("CrsCompanySetup"));
+    stageLetterhead(db, c, QStringLiteral("CrsCompanySetup"), QStringLiteral("CrsMastFilt"));
 
     drop(db, RemittanceTable);
     run(db, QStringLiteral(

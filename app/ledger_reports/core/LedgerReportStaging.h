@@ -21,6 +21,10 @@
 //  - Supplier remittance advices and the detailed supplier age analysis:
 //    rpt.CrsBFWD, CrsMastFilt, CrsTransFilt, CrsCompanySetup and Remittance.
 //
+// Each account prints under its own branch's letterhead, or the main branch's
+// when its branch has no set-up row of its own (the row the run's options and
+// heading come from).
+//
 // The department keeps to the age analyses: statements and remittance advices
 // go to the accounts of the other filters, whatever their department. The
 // accounts printed are always among the accounts re-aged.

@@ -840,3 +840,41 @@ TEST_F(LedgerReportStagingTest, APostingWaitsAtMostForTheAgeing)
     EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction] FROM rpt.Statements ORDER BY [Transaction]")),
               (QStringList{QStringLiteral("P2"), QStringLiteral("P3")}));
 }
+
+// A customer or supplier of a branch without a set-up row of its own (002)
+// gets its statement or remittance advice under the main branch's letterhead,
+// the row the run already takes its options and heading from, whether that
+// branch or every branch is printed; a branch with its own row (001) keeps it.
+// Without it the run printed nothing for such a branch, and left its accounts
+// out of a run for every branch.
+TEST_F(LedgerReportStagingTest, ABranchWithoutItsOwnSetUpPrintsUnderTheMainBranchLetterhead)
+{
+    for (const char *branch : {"001", "002"}) {
+        const QString b = QString::fromLatin1(branch), ref = QStringLiteral("R") + b;
+        customer(QStringLiteral("C") + b, QStringLiteral("Customer ") + b, b);
+        supplier(QStringLiteral("S") + b, QStringLiteral("Supplier ") + b, b);
+        drs({.code = QStringLiteral("C") + b, .period = 3, .amount = 40, .ref = ref, .branch = b});
+        crs({.code = QStringLiteral("S") + b, .period = 3, .amount = -40, .ref = ref, .branch = b});
+    }
+    const QString north = QStringLiteral("001|R001|Acme North|9 North Street");
+    const QString main = QStringLiteral("002|R002|Acme Trading|1 Main Road");
+    const struct {
+        const char *branch;
+        QStringList printed;
+    } cases[] = {{"002", {main}}, {"*", {north, main}}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.branch);
+        ReportCriteria s = statements(ReportMode::Customers, 3);
+        s.branch = QString::fromLatin1(k.branch);
+        ReportCriteria r = statements(ReportMode::Suppliers, 3);
+        r.branch = s.branch;
+        ASSERT_TRUE(stageStatements(*db, s, false).staged());
+        ASSERT_TRUE(stageRemittance(*db, r).staged());
+        for (const char *table : {"Statements", "Remittance"})
+            EXPECT_EQ(rows(QStringLiteral("SELECT BranchCode, [Transaction], trim(CompanyName), Address1 FROM rpt.%1 "
+                                          "ORDER BY BranchCode")
+                                   .arg(QString::fromLatin1(table))),
+                      k.printed)
+                    << table;
+    }
+}
