@@ -74,6 +74,8 @@ std::optional<MsgRequest> saveQuoteHeader(Database &db, const QuoteHeader &h)
                    {Variant(h.date), h.contact, h.description, h.notes, h.technician, h.accepted, h.complete,
                     h.jobCostCentre, h.customerOrderNo, h.internalOrderNo, h.jobCardNo, Variant(static_cast<double>(h.id)),
                     h.companyCode});
+        // Another clerk deleted the quotation since it was loaded: nothing was saved.
+        if (db.changes() == 0) throwTavError(3167);
         transaction.commit();
     } catch (const TavError &e) {
         return QuoteMessages::unableToUpdate(e.description());

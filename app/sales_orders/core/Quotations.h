@@ -48,7 +48,8 @@ std::optional<QuoteHeader> loadQuoteHeader(Database &db, const QString &companyC
                                            QuoteKind kind);
 
 // Saves the editable header fields on the row of header.id, in one short
-// transaction. The refusal ("Unable To Update Quote") when the write fails.
+// transaction. The refusal ("Unable To Update Quote") when the write fails,
+// or when the row is gone (another clerk deleted the quotation meanwhile).
 std::optional<MsgRequest> saveQuoteHeader(Database &db, const QuoteHeader &header);
 
 // The sum of quantity x sell price of the header's own lines; none when the

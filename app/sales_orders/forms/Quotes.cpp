@@ -91,6 +91,7 @@ struct LineFields {
 // number is refused with "You must enter a number!" when the cell is left,
 // and the cell keeps what it held: the line is never written with a 0 in its
 // place.
+// A Yes/No cell left with any other text keeps the Yes or No it held.
 class QuoteCellDelegate : public QStyledItemDelegate {
 public:
     QuoteCellDelegate(LineFields fields, QTableWidget *grid)
@@ -101,9 +102,15 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         const int column = index.column();
-        if (auto *line = qobject_cast<QLineEdit *>(editor);
-            line && (column == lQuantity || column == lCost || column == lSell) &&
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (line && (column == lQuantity || column == lCost || column == lSell) &&
             !typedFieldValue(line->text(), m_fields.figureRule.at(std::size_t(column))))
+            return;
+        // A "Hide" or "Ex Stock" cell holds Yes or No: a key that passed
+        // untested (".", "+", "!" ...) leaves the flag as it was rather than
+        // writing the line with it turned off.
+        if (line && (column == lHide || column == lExStock) && line->text() != QLatin1String("Yes") &&
+            line->text() != QLatin1String("No"))
             return;
         QStyledItemDelegate::setModelData(editor, model, index);
     }

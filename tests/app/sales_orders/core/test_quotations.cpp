@@ -117,6 +117,21 @@ TEST_F(QuotesTest, HeaderSaveThatFailsReportsAndChangesNothing)
                         .isNull());
 }
 
+// A quotation another clerk deleted since it was loaded: the save says so
+// ("Quotation Saved" would report a save that wrote nothing) and writes nothing.
+TEST_F(QuotesTest, HeaderSaveOfAQuotationDeletedMeanwhileIsRefused)
+{
+    auto header = *loadQuoteHeader(*db, QStringLiteral("00"), QStringLiteral("Q0012"), QuoteKind::Customer);
+    exec(QStringLiteral("DELETE FROM Quotes WHERE ID = ?"), {Variant(static_cast<double>(customerId))});
+    header.accepted = true;
+    const auto refusal = saveQuoteHeader(*db, header);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->title, QStringLiteral("Unable To Update Quote"));
+    EXPECT_EQ(refusal->text, QStringLiteral("Record is deleted."));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(StockCode || ':' || QuoteAccepted) FROM Quotes")).toText(),
+              QStringLiteral("Supplier:0"));
+}
+
 TEST_F(QuotesTest, StockLookUpIgnoresCaseInTheQuotationBranch)
 {
     const auto item = findQuoteStockItem(*db, QStringLiteral("00"), QStringLiteral("1"), QStringLiteral("a1"));

@@ -36,6 +36,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -778,4 +779,32 @@ TEST_F(QuoteFormTest, AFailureWhileLoadingShowsTheEnginesText)
     EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("QuoteNumber"))->text(), QStringLiteral("Q0012"));
     EXPECT_EQ(f->findChild<QPlainTextEdit *>(QStringLiteral("Description"))->toPlainText(), QStringLiteral(" "));
     EXPECT_EQ(f->grid()->item(0, 0)->text(), QStringLiteral("Labour"));
+}
+
+// A key that passes a "Hide" or "Ex Stock" cell untested ("." or "+", say)
+// leaves a text that is neither Yes nor No: the cell keeps the Yes or No it
+// held, and the line is written with it, never with the flag turned off.
+TEST_F(QuoteFormTest, AStrayKeyInAYesNoCellKeepsItsFlag)
+{
+    exec(QStringLiteral("UPDATE QuoteItems SET Invoiced = 1, StockLinked = 1 WHERE Description = 'Labour'"));
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    Quotes *f = form(QuoteKind::Customer);
+    f->showForm();
+    QTableWidget *g = f->grid();
+    for (const auto &[col, key, text] : {std::tuple{6, Qt::Key_Period, "."}, std::tuple{7, Qt::Key_Plus, "+"}}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(g->item(0, col)->text(), QStringLiteral("Yes"));
+        QLineEdit *editor = openEditor(g, 0, col);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        typeKey(editor, key, QString::fromLatin1(text));
+        // The clerk goes on to the next line: the row is left and written.
+        g->setCurrentCell(1, 0);
+        QApplication::processEvents();
+        EXPECT_EQ(g->item(0, col)->text(), QStringLiteral("Yes"));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Invoiced || ',' || StockLinked FROM QuoteItems WHERE Description = "
+                                    "'Labour'"))
+                      .toText(),
+              QStringLiteral("1,1"));
 }
