@@ -46,7 +46,8 @@ std::optional<MsgRequest> checkLine(Database &db, const QString &company, const 
         gl.bindAll({company, l.branchCode.trimmed(), l.ledgerCode.trimmed()});
         if (!gl.step()) return JobMessages::allocationLedgerMissing(l.ledgerCode.trimmed());
         const QString own = gl.value(0).toText().trimmed();
-        if (own.isEmpty() || own != costLedger) return JobMessages::allocationLedgerNotCostLedger(l.ledgerCode.trimmed());
+        if (own.isEmpty() || own != costLedger)
+            return JobMessages::allocationLedgerNotCostLedger(l.ledgerCode.trimmed());
     }
     return std::nullopt;
 }
@@ -59,39 +60,45 @@ CostLedgerAcceptResult acceptCostLedgerAllocation(Database &db, const CostLedger
     const bool free = request.freeEntry.has_value();
     if (free) {
         const CostLedgerFreeEntry &e = *request.freeEntry;
-        if (e.description.trimmed().isEmpty()) result.refusal = JobMessages::allocationNoDescription();
-        else if (e.reference.trimmed().isEmpty()) result.refusal = JobMessages::allocationNoReference();
+        if (e.description.trimmed().isEmpty())
+            result.refusal = JobMessages::allocationNoDescription();
+        else if (e.reference.trimmed().isEmpty())
+            result.refusal = JobMessages::allocationNoReference();
         else if (e.dateText.trimmed().isEmpty() || !e.date || Periods::isRefused(e.period))
             result.refusal = JobMessages::allocationInvalidDate();
         if (result.refusal) return result;
     }
     // Every line is checked before the write starts, so a refusal leaves the
-    // parked rows (and the cost ledger) as they were.
+    // parked rows (and the cost ledger) as they were. An amount beyond the
+    // money range (or a failed read) is refused with the error's description,
+    // as a failed write is.
     std::vector<std::pair<const CostLedgerEntryLine *, Currency>> rows;
-    for (const CostLedgerEntryLine &l : request.lines) {
-        const Currency amount = costLedgerAmount(l.amountText);
-        if (amount.isZero()) continue;
-        if (auto refusal = checkLine(db, request.company, l, free)) {
-            result.refusal = refusal;
-            return result;
-        }
-        rows.emplace_back(&l, amount);
-    }
     Currency total;
     try {
+        for (const CostLedgerEntryLine &l : request.lines) {
+            const Currency amount = costLedgerAmount(l.amountText);
+            if (amount.isZero()) continue;
+            if (auto refusal = checkLine(db, request.company, l, free)) {
+                result.refusal = refusal;
+                return result;
+            }
+            rows.emplace_back(&l, amount);
+        }
         Transaction transaction(db);
         if (!free)
-            db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE [User] = ? AND DocKey = ? AND LineItem = ?"),
-                       {request.user, request.docKey, request.lineItem});
+            db.execute(
+                    QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE [User] = ? AND DocKey = ? AND LineItem = ?"),
+                    {request.user, request.docKey, request.lineItem});
         for (const auto &[l, amount] : rows) {
             if (free) {
                 const CostLedgerFreeEntry &e = *request.freeEntry;
-                db.execute(QStringLiteral("INSERT INTO CostLedgerTrans (BranchCode, LedgCode, CostLedgCode, CostCentre, "
-                                          "CostLedgCategoryCode, TransactionDate, Amount, TransactionRef, [Type], "
-                                          "[User], Description, Period) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'CL', ?, ?, ?)"),
-                           {l->branchCode.trimmed(), l->ledgerCode.trimmed(), l->costLedgerCode.trimmed(),
-                            l->contract.trimmed(), l->subAccount.trimmed(), Variant(e.date->datePart()),
-                            Variant(amount), e.reference.trimmed(), request.user, e.description.trimmed(), e.period});
+                db.execute(
+                        QStringLiteral("INSERT INTO CostLedgerTrans (BranchCode, LedgCode, CostLedgCode, CostCentre, "
+                                       "CostLedgCategoryCode, TransactionDate, Amount, TransactionRef, [Type], "
+                                       "[User], Description, Period) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'CL', ?, ?, ?)"),
+                        {l->branchCode.trimmed(), l->ledgerCode.trimmed(), l->costLedgerCode.trimmed(),
+                         l->contract.trimmed(), l->subAccount.trimmed(), Variant(e.date->datePart()), Variant(amount),
+                         e.reference.trimmed(), request.user, e.description.trimmed(), e.period});
             } else {
                 db.execute(QStringLiteral("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, "
                                           "CostCentre, CostLedgCategoryCode, Amount, [User], LineItem, DocKey) VALUES "

@@ -167,3 +167,27 @@ TEST_F(JobsTest, FreeEntriesArePostedAsCostLedgerRowsAndNeverTakeParkedRows)
               QStringLiteral("2024-03-05|3|R1|Hire|CL|12.5|C1"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CostLedgerTransTmp WHERE DocKey = 'S1:CashBook:1'")), 1);
 }
+
+TEST_F(JobsTest, AnAmountBeyondTheMoneyRangeIsRefusedWithTheErrorAndChangesNothing)
+{
+    ASSERT_TRUE(acceptCostLedgerAllocation(*db, documentLine(kDoc, 1, {entry("C1", "S1", "9")})).accepted());
+    const QString before = dumpAll();
+    const struct {
+        const char *name;
+        std::vector<CostLedgerEntryLine> lines;
+    } cases[] = {
+            {"one amount too large for money", {entry("C1", "S1", "5"), entry("C1", "S1", "1e30")}},
+            {"a negative one", {entry("C1", "S1", "-1e30")}},
+            {"amounts whose sum is too large",
+             {entry("C1", "S1", "900000000000000"), entry("C1", "S1", "900000000000000")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CostLedgerAcceptResult r;
+        ASSERT_NO_THROW(r = acceptCostLedgerAllocation(*db, documentLine(kDoc, 1, c.lines)));
+        ASSERT_FALSE(r.accepted());
+        EXPECT_TRUE(r.refusal->title.isEmpty()) << r.refusal->title.toStdString();
+        EXPECT_FALSE(r.refusal->text.isEmpty());
+        EXPECT_EQ(dumpAll(), before);
+    }
+}
