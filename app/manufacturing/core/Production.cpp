@@ -18,6 +18,7 @@
 #include "value/variant.h"
 
 #include <algorithm>
+#include <map>
 
 namespace production {
 
@@ -113,6 +114,11 @@ ShortItemsResult retrieveShortItems(Database &db, const ShortItemsRequest &r)
             db, QStringLiteral("INSERT INTO rpt.WorkInProgressTmp (BranchCode, CompanyCode, FinishedGood, "
                                "RawMaterial, IssueNo, JobNo, QuantityIssued, FinishedGoodsRequired, "
                                "QuantityToIssue, OriginalCost, ActualCost) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    struct Line {
+        QString branch, material;
+        double required = 0, issued = 0, cost = 0;
+    };
+    std::vector<Line> lines;
     while (st.step()) {
         const QString material = st.readText(1);
         const double produced = st.readDouble(3);
@@ -123,12 +129,29 @@ ShortItemsResult retrieveShortItems(Database &db, const ShortItemsRequest &r)
             out.refusal = mm::invalidBillOfMaterials(material);
             return out;
         }
-        const double required = st.readDouble(2) * out.quantityToProduce / produced;
-        const double issued = st.isNull(5) ? 0 : st.readDouble(5);
-        const double cost = st.readDouble(4);
+        lines.push_back({st.readText(0), material, st.readDouble(2) * out.quantityToProduce / produced,
+                         st.isNull(5) ? 0 : st.readDouble(5), st.readDouble(4)});
+    }
+    // A material the bill lists on several lines of a branch: what the ticket
+    // has had of it counts once, filling its lines in bill order, and the last
+    // of them takes the rest (an excess there is returned), so a ticket issued
+    // in full has nothing left on any line.
+    auto key = [](const Line &l) { return l.branch.toLower() + QChar(u'\x1f') + l.material.toLower(); };
+    std::map<QString, double> unallocated;
+    std::map<QString, std::size_t> lastLine;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        unallocated[key(lines[i])] = lines[i].issued;
+        lastLine[key(lines[i])] = i;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line &l = lines[i];
+        double &left = unallocated[key(l)];
+        const double issued =
+                lastLine[key(l)] == i ? left : (left > 0 ? std::max(0.0, std::min(left, l.required)) : 0.0);
+        left -= issued;
         insert.reset();
-        insert.bindAll({st.readText(0), r.company, finishedGood, material, r.issueRef.trimmed(), ticket, issued,
-                        required, required - issued, cost, cost});
+        insert.bindAll({l.branch, r.company, finishedGood, l.material, r.issueRef.trimmed(), ticket, issued, l.required,
+                        l.required - issued, l.cost, l.cost});
         insert.execute();
     }
     transaction.commit();

@@ -217,6 +217,44 @@ TEST_F(ProductionTest, ASecondRunIssuesTheRestAndReturnsWhatIsNoLongerNeeded)
     EXPECT_EQ(issue("T1", 10).rowsWritten, 0);
 }
 
+// A bill that lists one material on two lines: what the ticket has had of it
+// counts once, against its lines in bill order, the last line taking any
+// excess. Issued in full, a second retrieval leaves nothing to issue and
+// returns nothing to stock.
+TEST_F(ProductionTest, AMaterialOnTwoLinesOfTheBillCountsWhatWasIssuedOnce)
+{
+    addItem("00", "000", "M1", {{"QtyInStock", 100.0}});
+    addBomLine("00", "000", "K1", "M1", 1, 1, 3);
+    addBomLine("00", "000", "K1", "M1", 1, 2, 3);
+    snapshot();
+    retrieve("T1", 5);
+    EXPECT_EQ(rows("SELECT QuantityIssued, FinishedGoodsRequired, QuantityToIssue FROM rpt.WorkInProgressTmp"),
+              Rows({"0.0|5.0|5.0", "0.0|10.0|10.0"}));
+    // The clerk issues 7 of the 15 now.
+    const std::vector<WorkListRow> first = readWorkList(*db);
+    setQuantityToIssue(*db, first[0].id, 4);
+    setQuantityToIssue(*db, first[1].id, 3);
+    ASSERT_FALSE(issue("T1", 5).refusal);
+    EXPECT_EQ(stock("000", "M1"), "93.0");
+    retrieve("T1", 5);
+    EXPECT_EQ(rows("SELECT QuantityIssued, FinishedGoodsRequired, QuantityToIssue FROM rpt.WorkInProgressTmp"),
+              Rows({"5.0|5.0|0.0", "2.0|10.0|8.0"}));
+    ASSERT_FALSE(issue("T1", 5).refusal);
+    EXPECT_EQ(stock("000", "M1"), "85.0");
+    retrieve("T1", 5);
+    EXPECT_EQ(rows("SELECT QuantityIssued, QuantityToIssue FROM rpt.WorkInProgressTmp"), Rows({"5.0|0.0", "10.0|0.0"}));
+    EXPECT_EQ(issue("T1", 5).rowsWritten, 0);
+    EXPECT_EQ(stock("000", "M1"), "85.0");
+    EXPECT_EQ(one("SELECT count(*) FROM Receipts"), "0");
+    // Two more issued than the bill needs come back on the last line only.
+    db->execute("INSERT INTO WorkInProgress (BranchCode, CompanyCode, FinishedGood, RawMaterial, IssueNo, JobNo, "
+                "QuantityIssued, FinishedGoodsRequired, OriginalCost, ActualCost) VALUES ('000', '00', 'K1', 'M1', "
+                "'X', 'T1', 2, 5, 6, 6)");
+    retrieve("T1", 5);
+    EXPECT_EQ(rows("SELECT QuantityIssued, QuantityToIssue FROM rpt.WorkInProgressTmp"),
+              Rows({"5.0|0.0", "12.0|-2.0"}));
+}
+
 TEST_F(ProductionTest, ARefusedRunChangesNothing)
 {
     addItem("00", "000", "M1", {{"QtyInStock", 10.0}});
