@@ -77,12 +77,14 @@ Currency AgingAllocation::toggle(std::size_t i)
         // Still open: its whole outstanding amount; settled in full before: its
         // amount, which reopens it by the whole of that settlement.
         r.allocate = settledBefore && outstanding.abs() <= Tolerance::AllocationCurrency ? r.amount : -outstanding;
-        // A row that uses up the amount takes no more than is left of it.
+        // A row that uses up the amount takes no more than is left of it; a
+        // row so settled in part leaves the payment not marked as cleared.
+        // With nothing left the click allocates nothing and changes nothing.
         if (usesUpAmount(r.allocate)) {
             const Currency left = leftToAllocate();
             if (r.allocate.abs() > left.abs()) {
                 r.allocate = left;
-                m_markAllCleared = false;
+                if (!left.isZero()) m_markAllCleared = false;
             }
         }
         m_balPaid -= r.allocate;

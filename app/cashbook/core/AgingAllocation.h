@@ -15,10 +15,10 @@
 //    reopens it by its whole earlier settlement. An allocation that uses up
 //    the amount (it has the amount's sign) takes at most what is left of it:
 //    a row larger than the rest is allocated the rest only (then it is not
-//    settled in full), and with nothing left the click allocates nothing.
-//    With no amount to allocate (open items matched against each other) and
-//    for rows that add to the amount, BalPaid is no limit. BalPaid moves by
-//    the change and so does the row's bucket.
+//    settled in full), and with nothing left the click allocates nothing and
+//    changes nothing. With no amount to allocate (open items matched against
+//    each other) and for rows that add to the amount, BalPaid is no limit.
+//    BalPaid moves by the change and so does the row's bucket.
 //  - typeAllocation (a typed Allocate): refused with "Invalid Allocation" when
 //    it would take Paid past the amount or past zero, or use up more of the
 //    amount than is left of it (the value stays);

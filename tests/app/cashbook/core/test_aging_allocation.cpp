@@ -113,6 +113,10 @@ TEST(AgingAllocation, DoubleClickAllocatesNoMoreThanIsLeftToAllocate)
             {"credit note smaller than the invoice", "-14.38", "28.75", "5", "-14.38", "0", "0", false},
             {"receipt covering the first, part of the second", "-30", "28.75", "5", "-28.75", "-1.25", "0", false},
             {"receipt covering both", "-40", "28.75", "5", "-28.75", "-5", "-6.25", true},
+            // Nothing left: the click allocates nothing and changes nothing, the
+            // payment still counts as settled in full.
+            {"receipt used up by the first", "-28.75", "28.75", "5", "-28.75", "0", "0", true},
+            {"supplier payment used up by the first", "28.75", "-28.75", "-5", "28.75", "0", "0", true},
             {"supplier credit note smaller than the invoice", "10", "-28.75", "-5", "10", "0", "0", false},
             // Matching open items against each other: no amount, no limit.
             {"no amount to allocate", "0", "28.75", "-5", "-28.75", "5", "23.75", true},
