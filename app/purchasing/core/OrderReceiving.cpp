@@ -195,11 +195,14 @@ public:
         const StockItemRow item = readStockItem(m_db, l.company, l.branch, l.stockCode).value_or(pl.item);
         // The receipt's total is the line's landed cost as money (four
         // decimals); the average takes the received quantity at the unit
-        // landed cost, as the costing left both, with no rounding.
+        // landed cost, as the costing left both, with no rounding. Stock on
+        // hand is weighed at its own average, whatever its sign, so that the
+        // value of the stock carries over; without stock the unit landed cost
+        // is the average.
         const Currency total = Currency::fromDouble(l.landedCost);
         ReceiptItemUpdate update;
-        update.avgCost = item.qtyInStock > 0 ? weightedAverageCost(item.qtyInStock, item.avgCost, l.qtyReceived,
-                                                                   l.unitLc, l.qtyReceived * l.unitLc)
+        update.avgCost = item.qtyInStock > 0 ? (item.qtyInStock * item.avgCost + l.qtyReceived * l.unitLc) /
+                                                       (item.qtyInStock + l.qtyReceived)
                                              : l.unitLc;
         update.lastPaid = l.unitLc;
         update.lowerQtyOnOrder = true;

@@ -105,6 +105,29 @@ TEST_F(OrderReceivingTest, ASecondLineOfTheSameItemAveragesOnTheFirstLinesStock)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// The average from the stock before the line: with stock on hand the value of
+// the stock (whatever its average, a negative one included) and of the
+// received quantity at the unit landed cost, over the new quantity; with no
+// stock, or less than none, the unit landed cost alone. 10 received at 8.
+TEST_F(OrderReceivingTest, TheAverageWeighsTheStockOnHandAtItsOwnAverage)
+{
+    struct Case {
+        double qtyInStock, avgCost, expected;
+    };
+    for (const Case &c : {Case{10, 5, 6.5}, Case{10, -1, 3.5}, Case{0, 5, 8}, Case{-2, 5, 8}}) {
+        SCOPED_TRACE(testing::Message() << c.qtyInStock << " at " << c.avgCost);
+        db->execute("DELETE FROM PurchaseOrders");
+        db->execute("UPDATE StockMast SET QtyInStock = ?, AvgCost = ? WHERE Code = 'A1'", {c.qtyInStock, c.avgCost});
+        snapshot();
+        const std::int64_t a = addLine("A1", "4711", 10, 10, 8, 80);
+        ASSERT_TRUE(postReceipt(*db, request({a}), {}).posted());
+        EXPECT_DOUBLE_EQ(db->scalar("SELECT AvgCost FROM StockMast WHERE Code = 'A1'").toDouble(), c.expected);
+        EXPECT_DOUBLE_EQ(db->scalar("SELECT QtyInStock FROM StockMast WHERE Code = 'A1'").toDouble(),
+                         c.qtyInStock + 10);
+        EXPECT_TRUE(booksHold(*db, *books));
+    }
+}
+
 // A landed cost apportioned to fractions of a cent goes into stock as the
 // costing left it: the average takes the received quantity at the unit landed
 // cost, unrounded, and the receipt's total cost is the line's landed cost as
