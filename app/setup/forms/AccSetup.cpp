@@ -34,6 +34,7 @@
 #include "ui/RecordBinder.h"
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
+#include "value/conversions.h"
 #include "value/format.h"
 #include "value/locale.h"
 
@@ -539,6 +540,21 @@ bool AccSetup::eventFilter(QObject *watched, QEvent *event)
 void AccSetup::closeEvent(QCloseEvent *event)
 {
     commitTypedAccounts();
+    // Closing writes both styles as their boxes show them: a style never set
+    // (Null or blank) is written as one space. A row deleted meanwhile (its
+    // branch removed from the branch list) takes no write.
+    const bool rowThere = !programEnding() && m_rs && !m_rs->eof() && !m_rs->bof() &&
+                          !m_db->scalar(QStringLiteral("SELECT 1 FROM [Company Setup] WHERE rowid = ?"),
+                                        {Variant(static_cast<long long>(m_rs->bookmark()))})
+                                   .isNull();
+    if (rowThere) {
+        for (const QString &field : {QStringLiteral("InvoiceType"), QStringLiteral("StatementType")}) {
+            const Variant style = m_binder->value(field);
+            if (!IsBlank(style)) continue;
+            const QString shown = NonBlankText(style);
+            if (style.isNull() || style.toText() != shown) m_binder->setValue(field, Variant(shown));
+        }
+    }
     if (!m_binder->close()) {
         event->ignore();
         return;
