@@ -348,7 +348,10 @@ std::optional<Variant> importValue(const Variant *source, const FieldInfo &field
     if (!source->isText()) {
         // A typed value (a dBase number, date or logical).
         if (isTextType(field.type)) return Variant(vb::CStr(*source));
-        if (isNumberType(field.type) && source->type() != Variant::Type::Date && source->type() != Variant::Type::Boolean)
+        // A logical reads as a number as a Yes/No does: True -1, False 0.
+        if (isNumberType(field.type) && source->type() == Variant::Type::Boolean)
+            return numberValue(source->toBool() ? -1 : 0, field.type);
+        if (isNumberType(field.type) && source->type() != Variant::Type::Date)
             return numberValue(source->toDouble(), field.type);
         if (field.type == FieldType::Boolean && source->type() == Variant::Type::Boolean) return *source;
         if (field.type == FieldType::Boolean && source->isNumeric()) return Variant(source->toDouble() != 0);

@@ -10,10 +10,11 @@
 // 12.5); dates as the regional short date or yyyy-mm-dd, either with a time
 // of day or without; Yes/No as True/Yes/False/No or a number. A blank or
 // missing number is 0, a blank or missing Yes/No is False, a blank or missing
-// date is Null. A value that is no value of its field's type (text "abc" for a
-// number) is never written as 0, and a number the field cannot hold (70000
-// for an Integer) is not written either: the record cannot be imported, and
-// the caller is asked whether to go on.
+// date is Null; a dBase logical in a number field is -1 (True) or 0. A value
+// that is no value of its field's type (text "abc" for a number) is never
+// written as 0, and a number the field cannot hold (70000 for an Integer) is
+// not written either: the record cannot be imported, and the caller is asked
+// whether to go on.
 
 #include "value/variant.h"
 

@@ -115,11 +115,43 @@ TEST_F(ImportDataTest, ValuesAreReadByTheTargetFieldsType)
     }
 }
 
+// A dBase table's own values: a logical into a number field is True -1 and
+// False 0, as a Yes/No reads as a number; a number into a text field is its
+// regional text; a date into a number field is no number.
+TEST_F(ImportDataTest, TypedValuesAreReadByTheTargetFieldsTypeToo)
+{
+    const std::vector<FieldInfo> fields = tableFields(*db, QStringLiteral("Target"));
+    auto field = [&](const char *name) { return *findField(fields, QString::fromLatin1(name)); };
+    vb::Date day;
+    ASSERT_TRUE(vb::Date::fromIso(QStringLiteral("2024-01-15"), day));
+    const struct {
+        const char *field;
+        Variant source;
+        const char *stored; // "no" when it is no value of the field
+    } cases[] = {
+            {"Qty", Variant(true), "-1"},     {"Count", Variant(true), "-1"},  {"Small", Variant(false), "0"},
+            {"Price", Variant(true), "-1"},   {"Tiny", Variant(true), "no"},   {"Tiny", Variant(false), "0"},
+            {"Qty", Variant(12.25), "12.25"}, {"Qty", Variant(day), "no"},     {"Done", Variant(true), "True"},
+            {"Done", Variant(0.0), "False"},  {"Name", Variant(true), "True"}, {"Due", Variant(day), "2024-01-15"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.source.toString().toStdString());
+        const std::optional<Variant> v = importValue(&c.source, field(c.field));
+        if (QLatin1String(c.stored) == QLatin1String("no")) {
+            EXPECT_FALSE(v.has_value());
+            continue;
+        }
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(v->toString(), QString::fromLatin1(c.stored));
+    }
+}
+
 TEST_F(ImportDataTest, ExportThenImportGivesTheSameValuesBack)
 {
-    db->execute(QStringLiteral("INSERT INTO Target (Name, Qty, Price, Count, Due, Done) VALUES "
-                               "('Smith, \"J\"', 2.5, 10.25, 3, '2024-03-01', 1), ('Plain', 0, 0, 0, NULL, 0), "
-                               "('two\nlines', -1.75, 0.5, 7, '2023-12-31', 0), ('timed', 1, 1, 1, '2024-03-01 10:30:00', 1)"));
+    db->execute(QStringLiteral(
+            "INSERT INTO Target (Name, Qty, Price, Count, Due, Done) VALUES "
+            "('Smith, \"J\"', 2.5, 10.25, 3, '2024-03-01', 1), ('Plain', 0, 0, 0, NULL, 0), "
+            "('two\nlines', -1.75, 0.5, 7, '2023-12-31', 0), ('timed', 1, 1, 1, '2024-03-01 10:30:00', 1)"));
     const QStringList before = rows();
     const QString path = tempPath(QStringLiteral("target.csv"));
     appendQueryToCsv(*db, QStringLiteral("SELECT Name, Qty, Price, Count, Due, Done FROM Target"), path, true);

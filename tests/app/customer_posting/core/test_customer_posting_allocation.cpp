@@ -5,6 +5,7 @@
 
 #include "customer_posting/core/CustomerDocumentPoster.h"
 #include "customer_posting/messages.h"
+#include "errors/error_texts.h"
 
 #include <array>
 
@@ -112,6 +113,28 @@ TEST_F(AllocationTest, SettledItemStaysOpenWhenTheWindowDidNotMarkAllCleared)
     postOk(credit100(), allocate(a, "-100", false));
     EXPECT_EQ(item(a), QStringLiteral("-100|100"));
     EXPECT_EQ(row("SELECT Paid, PeriodCleared FROM DrsTrans WHERE Type = 'CN'"), QStringLiteral("100|100"));
+}
+
+// An open item that cannot be written as the allocation is applied (another
+// clerk's lock, a value its column refuses) ends the credit note at that
+// step: the message names it, and the file is left as it was, the invoice
+// open and the credit unposted.
+TEST_F(AllocationTest, AFailureWhileApplyingTheAllocationNamesThatStepAndWritesNothing)
+{
+    const std::int64_t a = invoice100();
+    exec("CREATE TRIGGER fail_allocation BEFORE UPDATE ON DrsTrans BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+    const QString before = dumpAll(*db);
+    const PostResult r = post(credit100(), {}, allocate(a, "-100"));
+    EXPECT_FALSE(r.posted());
+    ASSERT_TRUE(r.error);
+    ASSERT_EQ(r.refusal.size(), 1u);
+    EXPECT_EQ(r.refusal.front().title, QStringLiteral(" Aborting Credit Note Update"));
+    EXPECT_EQ(r.refusal.front().text,
+              QStringLiteral("Updating aging and allocations \n\n  ") + errorDescription(r.error->number));
+    EXPECT_EQ(dumpAll(*db), before);
+    exec("DROP TRIGGER fail_allocation");
+    EXPECT_EQ(item(a), QStringLiteral("0|100"));
+    expectBooks();
 }
 
 TEST_F(AllocationTest, BucketsAreRoundedToTheCentAndTheRestClosesTheCreditNote)
