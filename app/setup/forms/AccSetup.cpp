@@ -544,8 +544,9 @@ void AccSetup::closeEvent(QCloseEvent *event)
     // (Null or blank) is written as one space. A row deleted meanwhile (its
     // branch removed from the branch list) takes no write.
     const bool rowThere = !programEnding() && m_rs && !m_rs->eof() && !m_rs->bof() &&
-                          !m_db->scalar(QStringLiteral("SELECT 1 FROM [Company Setup] WHERE rowid = ?"),
-                                        {Variant(static_cast<long long>(m_rs->bookmark()))})
+                          !m_db->scalar(QStringLiteral("SELECT 1 FROM [Company Setup] WHERE rowid = ? AND "
+                                                       "CompanyCode = ?"),
+                                        {Variant(static_cast<long long>(m_rs->bookmark())), company()})
                                    .isNull();
     if (rowThere) {
         for (const QString &field : {QStringLiteral("InvoiceType"), QStringLiteral("StatementType")}) {
