@@ -204,8 +204,14 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
                                           "SerialNo = ?"),
                            {Variant(qint64(e.loadedId)), company, serial});
         if (!id.isNull()) {
-            // Another unit of the company under the serial number and stock code: one would shadow the other.
-            if (!db.scalar(QStringLiteral("SELECT 1 FROM SerialNumbers WHERE CompanyCode = ? AND SerialNo = ? AND "
+            // The unit moved onto the stock code of another unit of the company under the serial
+            // number: one would shadow the other. (Rows of its own pair are the unit held twice.)
+            const bool ownPair =
+                    !db.scalar(QStringLiteral("SELECT 1 FROM SerialNumbers WHERE ID = ? AND StockCode = ?"),
+                               {id, stockCode})
+                             .isNull();
+            if (!ownPair &&
+                !db.scalar(QStringLiteral("SELECT 1 FROM SerialNumbers WHERE CompanyCode = ? AND SerialNo = ? AND "
                                           "StockCode = ? AND ID <> ?"),
                            {company, serial, stockCode, id})
                          .isNull()) {
@@ -229,6 +235,11 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
                                    "Notes = ?, BudgetNotes = ?, Budget = ?, Location = ? WHERE ID = ? AND "
                                    "CompanyCode = ?"),
                     binds);
+            // The row written replaces any other of the company under the serial number and
+            // stock code: a unit held twice is one unit again.
+            db.execute(QStringLiteral("DELETE FROM SerialNumbers WHERE CompanyCode = ? AND SerialNo = ? AND StockCode "
+                                      "= ? AND ID <> ?"),
+                       {company, serial, stockCode, id});
             out.id = id.toLongLong();
         } else {
             db.execute(

@@ -19,7 +19,8 @@
 // is refused ("Serial Number Used More Than Once") and nothing is written.
 // Otherwise (nothing loaded, or another serial number typed over the unit
 // shown, which keeps its row) the first row of the serial number and stock
-// code is updated, else a row is inserted.
+// code is updated, else a row is inserted. The row written replaces any other
+// row of the company under the same serial number and stock code.
 
 #include "errors/message_sink.h"
 #include "value/currency.h"

@@ -216,6 +216,29 @@ TEST_F(SerialRegisterTest, ChangingAUnitsStockCodeMovesItUnlessAnotherUnitHoldsT
               Rows({"0|S2|updated", "1|S4|Valve"}));
 }
 
+// A unit held twice under the same serial number and stock code (rows brought
+// in from elsewhere) is one unit again once saved: the row written replaces
+// the others of the company, whether the unit was loaded from the duplicates
+// or typed afresh; another company's row of the pair stays.
+TEST_F(SerialRegisterTest, SavingAUnitHeldTwiceLeavesOneRow)
+{
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "loaded" : "typed");
+        db->execute("DELETE FROM SerialNumbers");
+        const std::int64_t first = addUnit("00", "S1", "SN-7");
+        const std::int64_t second = addUnit("00", "S1", "SN-7");
+        addUnit("01", "S1", "SN-7");
+        SerialUnitEntry e = entry("SN-7");
+        e.description = "Saved";
+        if (loaded) e.loadedId = second;
+        const SerialUnitSaved saved = saveSerialUnit(*db, e);
+        ASSERT_TRUE(saved.saved);
+        EXPECT_EQ(saved.id, loaded ? second : first);
+        EXPECT_EQ(rows("SELECT CompanyCode, [Desc] FROM SerialNumbers WHERE SerialNo = 'SN-7' ORDER BY CompanyCode"),
+                  Rows({"00|Saved", "01|Unit"}));
+    }
+}
+
 TEST_F(SerialRegisterTest, ANewSerialNumberTypedOverALoadedUnitSavesANewUnitAndKeepsTheLoadedOne)
 {
     // The unit shown keeps its row (and so its movements and job cards) whatever is typed over it:
