@@ -560,6 +560,10 @@ TEST_F(SupplierCreditTest, RefusalsWriteNothing)
                                         line(QStringLiteral("ZZ"), 1, 10)});
              },
              std::nullopt, "Error Detected", "Could not locate stock item ZZ - Aborting supplier invoice update", 0},
+            // The item is looked up in the line's branch, even when the account is not.
+            {"item only in another branch", [] {},
+             [] { return document(kInv, {line(QStringLiteral("B1"), 1, 10, 0, 15, QStringLiteral("001"))}); },
+             std::nullopt, "Error Detected", "Could not locate stock item B1 - Aborting supplier invoice update", 0},
             {"no lines", [] {}, [] { return document(kInv, {}); }, std::nullopt, "Error Detected",
              "Could not locate stock item  - Aborting supplier invoice update", 0},
             {"default purchase account missing",
