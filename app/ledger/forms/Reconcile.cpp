@@ -24,6 +24,7 @@
 #include "ui/ControlEvents.h"
 #include "ui/FieldText.h"
 #include "ui/FormRegistry.h"
+#include "ui/GridRowCommit.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
@@ -520,6 +521,9 @@ void Reconcile::MatchReconItem()
 void Reconcile::AddReconciledToPaymentBatch()
 {
     if (!TDBGridS1->isVisible() || m_mode != ReconMode::Creditors) return;
+    // An amount still being typed into a cell (the button's key pressed
+    // without leaving the cell) is stored first: the batch pays what it marks.
+    commitOpenCellEditor(TDBGridS1);
     // The batch is made under the hourglass; the pointer is normal before any box.
     WaitCursor busy;
     int added = 0;

@@ -781,6 +781,32 @@ TEST_F(ReconcileWindow, ThePaymentBatchIsMadeUnderTheHourglass)
               "1/300");
 }
 
+// An amount still being typed into the supplier's cell when the batch is made
+// (the button's key pressed, the cell never left) is stored first and paid.
+TEST_F(ReconcileWindow, AnAmountStillBeingTypedIsStoredBeforeTheBatchIsMade)
+{
+    addSupplierTrans("00", "S1", vb::Date(2024, 6, 4), "INV1", "-500", 4);
+    Reconcile *form = openFor(ReconMode::Creditors, "S1", "2024-06-01", "2024-06-30", "4");
+    form->RetrieveReconItems();
+    QApplication::setActiveWindow(form->window());
+    QTableWidget *grid = form->grid();
+    grid->setCurrentCell(0, Reconcile::ColStatement);
+    grid->editItem(grid->currentItem());
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    editor->setText(QStringLiteral("-500"));
+
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Payments Batch Updated", vbOK, QStringLiteral("1 Records successfully added to Payments Batch")});
+    form->AddReconciledToPaymentBatch();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT count(*) || '/' || sum(Allocate) FROM [CrsTrans Tmp] WHERE BatchNo = 'AutoPay'").toText(),
+              "1/500");
+    EXPECT_EQ(text(form, "Label1_7"), "-500.00");
+}
+
 // Matching a bank line that the list does not show: two alike outside the
 // list change nothing and the clerk is told where to find them (the list
 // holds neither, so marking "in the list" needs another retrieval); one
