@@ -207,8 +207,9 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
             // The unit moved onto the stock code of another unit of the company under the serial
             // number: one would shadow the other. (Rows of its own pair are the unit held twice.)
             const bool ownPair =
-                    !db.scalar(QStringLiteral("SELECT 1 FROM SerialNumbers WHERE ID = ? AND StockCode = ?"),
-                               {id, stockCode})
+                    !db.scalar(QStringLiteral("SELECT 1 FROM SerialNumbers WHERE ID = ? AND CompanyCode = ? AND "
+                                              "StockCode = ?"),
+                               {id, company, stockCode})
                              .isNull();
             if (!ownPair &&
                 !db.scalar(QStringLiteral("SELECT 1 FROM SerialNumbers WHERE CompanyCode = ? AND SerialNo = ? AND "
