@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -1312,8 +1313,8 @@ TEST_F(DiaryWindowTest, TheContactLogsCalendarButtonShowsTheDiaryAtItsWidth)
     FormRegistry::global().setMdiArea(nullptr);
 }
 
-// The contact log opens with its note column 2500 twips wide and the date
-// column 2000, the first time and when opened again for another customer;
+// The contact log opens with its note column 2500 twips wide, the date
+// column 2000 and the user column at the grid's own width, the first time and when opened again for another customer;
 // afterwards the note column follows the window.
 TEST_F(DiaryWindowTest, TheContactLogOpensWithTheNoteColumnAtItsWidth)
 {
@@ -1328,6 +1329,8 @@ TEST_F(DiaryWindowTest, TheContactLogOpensWithTheNoteColumnAtItsWidth)
         QApplication::processEvents();
         EXPECT_EQ(c->grid()->columnWidth(4), twipsToPixels(2000));
         EXPECT_EQ(c->grid()->columnWidth(5), twipsToPixels(2500));
+        // The user column is left at the grid's own width.
+        EXPECT_EQ(c->grid()->columnWidth(6), c->grid()->horizontalHeader()->defaultSectionSize());
     }
     tavtest::deleteLoadedForms();
     FormRegistry::global().setMdiArea(nullptr);
