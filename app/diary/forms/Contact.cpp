@@ -122,14 +122,15 @@ void Contact::load(const AccountKey &customer, const QString &name)
     auto rs = std::make_unique<Recordset>(*m_db, q.allSql(), RecordsetType::Dynaset, q.binds);
     m_model->setRecordset(rs.get());
     m_rs = std::move(rs);
-    m_model->setColumns({GridColumn::of(QStringLiteral("ID"), QString(), 0, false),
-                         GridColumn::of(QStringLiteral("CompanyCode"), QString(), 0, false),
-                         GridColumn::of(QStringLiteral("BranchCode"), QString(), 0, false),
-                         GridColumn::of(QStringLiteral("Code"), QString(), 0, false),
-                         GridColumn::of(QStringLiteral("ContactDateTime"), QStringLiteral("ContactDateTime"), 2000),
-                         GridColumn::of(QStringLiteral("ContactNotes"), QStringLiteral("ContactNotes"), 2500, true,
-                                        false),
-                         GridColumn::of(QStringLiteral("User"), QStringLiteral("User"), 1000)});
+    // The keys hidden, the date and the note at their widths, the user at the grid's own.
+    m_model->setColumns(
+            {GridColumn::of(QStringLiteral("ID"), QString(), 0, false),
+             GridColumn::of(QStringLiteral("CompanyCode"), QString(), 0, false),
+             GridColumn::of(QStringLiteral("BranchCode"), QString(), 0, false),
+             GridColumn::of(QStringLiteral("Code"), QString(), 0, false),
+             GridColumn::of(QStringLiteral("ContactDateTime"), QStringLiteral("ContactDateTime"), 2000),
+             GridColumn::of(QStringLiteral("ContactNotes"), QStringLiteral("ContactNotes"), 2500, true, false),
+             GridColumn::of(QStringLiteral("User"), QStringLiteral("User"), 0)});
     m_model->apply(m_grid);
     const ContactStatus status = readContactStatus(*m_db, customer);
     // A customer without a status row leaves the boxes as they are when the log

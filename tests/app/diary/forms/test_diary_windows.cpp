@@ -12,6 +12,7 @@
 #include "jobs/forms/JobCard.h"
 #include "serials/forms/SerialNumbers.h"
 #include "diary/forms/Contact.h"
+#include "picklists/forms/SalesAgents.h"
 #include "diary/reports/DiarySchedules.h"
 
 #include "accounts/forms/AccountMasterFile.h"
@@ -39,6 +40,7 @@
 #include <QTimer>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -578,6 +580,41 @@ TEST_F(DiaryWindowTest, ContactLogRowsAndStatusBelongToTheLogsCustomer)
     const QWidget *list = FormRegistry::global().find(QStringLiteral("AppointmentsList"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Appointments List For North Customer"));
+}
+
+// The log's appointment list: the customer's appointments only, the latest
+// first, with the start, the details and the last two columns shown at their
+// widths; the list 9000 twips wide.
+TEST_F(DiaryWindowTest, TheContactLogsAppointmentListShowsTheCustomersAppointmentsLatestFirst)
+{
+    for (const auto &[from, customer, details] : {std::tuple{vb::Date(2024, 3, 1, 9, 0, 0), "C7", "Older"},
+                                                  std::tuple{vb::Date(2024, 5, 1, 9, 0, 0), "C7", "Newer"},
+                                                  std::tuple{vb::Date(2024, 4, 1, 9, 0, 0), "C8", "Other customer"}})
+        exec(QStringLiteral(
+                     "INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details) VALUES (?, ?, ?, ?)"),
+             {Variant(from), Variant(from), Variant(QString::fromLatin1(customer)),
+              Variant(QString::fromLatin1(details))});
+    Contact *c = Contact::open(db, {QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("C7"), 0},
+                               QStringLiteral("North Customer"));
+    c->CustomerAppointments_Click();
+    auto *list = qobject_cast<SalesAgents *>(FormRegistry::global().find(QStringLiteral("AppointmentsList")));
+    ASSERT_NE(list, nullptr);
+    RecordsetModel *m = list->model();
+    QStringList details;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->bookmarkAt(r)) details << m->value(r, QStringLiteral("Details")).toString();
+    EXPECT_EQ(details, (QStringList{QStringLiteral("Newer"), QStringLiteral("Older")}));
+    QTableView *g = list->grid();
+    const struct {
+        int column;
+        int twips; // 0: hidden
+    } widths[] = {{0, 0}, {1, 2500}, {2, 0}, {3, 0}, {4, 4000}, {5, 0}, {6, 1000}, {7, 1000}};
+    for (const auto &w : widths) {
+        SCOPED_TRACE(w.column);
+        EXPECT_EQ(g->isColumnHidden(w.column), w.twips == 0);
+        if (w.twips) { EXPECT_GE(g->columnWidth(w.column), twipsToPixels(w.twips)); }
+    }
+    EXPECT_EQ(list->width(), twipsToPixels(9000));
 }
 
 // Opened again for another customer, the log's status boxes show that
@@ -1312,8 +1349,8 @@ TEST_F(DiaryWindowTest, TheContactLogsCalendarButtonShowsTheDiaryAtItsWidth)
     FormRegistry::global().setMdiArea(nullptr);
 }
 
-// The contact log opens with its note column 2500 twips wide and the date
-// column 2000, the first time and when opened again for another customer;
+// The contact log opens with its note column 2500 twips wide, the date
+// column 2000 and the user column at the grid's own width, the first time and when opened again for another customer;
 // afterwards the note column follows the window.
 TEST_F(DiaryWindowTest, TheContactLogOpensWithTheNoteColumnAtItsWidth)
 {
@@ -1328,6 +1365,8 @@ TEST_F(DiaryWindowTest, TheContactLogOpensWithTheNoteColumnAtItsWidth)
         QApplication::processEvents();
         EXPECT_EQ(c->grid()->columnWidth(4), twipsToPixels(2000));
         EXPECT_EQ(c->grid()->columnWidth(5), twipsToPixels(2500));
+        // The user column is left at the grid's own width.
+        EXPECT_EQ(c->grid()->columnWidth(6), c->grid()->horizontalHeader()->defaultSectionSize());
     }
     tavtest::deleteLoadedForms();
     FormRegistry::global().setMdiArea(nullptr);
