@@ -157,7 +157,13 @@ void TableView::closeTable(const QString &table)
 
 void TableView::closeAll()
 {
-    if (theView()) theView()->close();
+    if (!theView()) return;
+    // The database the view shows is being closed: a row the table refused
+    // (the clerk has just been told why) goes with it, and the view too.
+    if (!theView()->close()) {
+        theView()->m_model->revertRow();
+        theView()->close();
+    }
 }
 
 void TableView::deleteCurrentRow()

@@ -483,3 +483,43 @@ TEST_F(UtilityWindowsTest, EscapeDropsARowTheTableWillNotTakeSoExitCloses)
               QStringLiteral("ABC"));
     EXPECT_TRUE(msg.done());
 }
+
+// Opening another database closes the table view even while it holds a row
+// the table refused: the clerk is told once why the row was not saved, the
+// row is dropped with the database it belonged to, and no window is left on
+// the database that was closed (its Exit would reach a closed file).
+TEST_F(UtilityWindowsTest, AnotherDatabaseClosesTheTableViewOverARefusedRow)
+{
+    const QString first = UtilityDB().path;
+    const QString second = tempPath(QStringLiteral("second.MDB"));
+    {
+        OpenOptions o;
+        o.create = true;
+        Database::open(second, o)->executeScript(QStringLiteral("CREATE TABLE Bins (ID INTEGER PRIMARY KEY);"));
+    }
+    db().execute(QStringLiteral("CREATE UNIQUE INDEX PartsCode ON Parts (Code)"));
+    OpenDatabaseForm(first);
+    DatabaseForm *main = DatabaseForm::mainInstance();
+    ASSERT_NE(main, nullptr);
+    TableView::open(QStringLiteral("Parts"));
+    QPointer<TableView> view = TableView::instance();
+    ASSERT_NE(view, nullptr);
+    RecordsetModel *model = view->model();
+    ASSERT_TRUE(model->setData(model->index(1, 1), QStringLiteral("A"), Qt::EditRole));
+
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expectInput(QStringLiteral("User Name"), QStringLiteral("Admin"));
+    msg.expectInput(QStringLiteral("Password"), QString());
+    msg.expect(ExpectedBox{QStringLiteral("Changes Unsuccessful"), vbOK});
+    TavUtilsMainMenu::instance().openDatabase(second);
+    QApplication::processEvents();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(UtilityDB().path, second);
+    ASSERT_FALSE(view && view->isVisible());
+    main->close();
+    EXPECT_EQ(Database::open(first)
+                      ->scalar(QStringLiteral("SELECT group_concat(Code, '') FROM (SELECT Code FROM Parts "
+                                              "ORDER BY ID)"))
+                      .toText(),
+              QStringLiteral("ABC"));
+}
