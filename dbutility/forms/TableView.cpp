@@ -11,6 +11,7 @@
 #include "db/sql_names.h"
 #include "db/recordset.h"
 #include "ui/MdiChild.h"
+#include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
 #include "ui/msg.h"
 
@@ -64,10 +65,7 @@ TableView::TableView(QWidget *parent) : QWidget(parent, Qt::Window)
     moveFormTwips(this, 3816, 2388);
 }
 
-TableView::~TableView()
-{
-    m_model->setRecordset(nullptr);
-}
+TableView::~TableView() { m_model->setRecordset(nullptr); }
 
 TableView *TableView::instance() { return theView().data(); }
 
@@ -159,7 +157,13 @@ void TableView::closeTable(const QString &table)
 
 void TableView::closeAll()
 {
-    if (theView()) theView()->close();
+    if (!theView()) return;
+    // The database the view shows is being closed: a row the table refused
+    // (the clerk has just been told why) goes with it, and the view too.
+    if (!theView()->close()) {
+        theView()->m_model->revertRow();
+        theView()->close();
+    }
 }
 
 void TableView::deleteCurrentRow()
@@ -174,10 +178,19 @@ void TableView::deleteCurrentRow()
 
 bool TableView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_grid && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-        deleteCurrentRow();
-        return true;
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Delete) {
+            deleteCurrentRow();
+            return true;
+        }
+        // Escape drops the edits of the row not yet written: a row the table
+        // will not take (a value its unique index already holds) would else
+        // keep the window from closing.
+        if (key == Qt::Key_Escape && m_model->rowBinder() && m_model->rowBinder()->isDirty()) {
+            m_model->revertRow();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

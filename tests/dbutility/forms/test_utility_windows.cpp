@@ -450,3 +450,76 @@ TEST_F(UtilityWindowsTest, OpeningAnotherDatabaseClosesTheWindowsOfTheOneBefore)
     EXPECT_FALSE(TableView::instance() && TableView::instance()->isVisible());
     main->close();
 }
+
+// A row the table will not take (a value its unique index already holds) keeps
+// the window open with the engine's message; Escape in the grid drops that
+// row's edits, and Exit then closes the window with the table as it was.
+TEST_F(UtilityWindowsTest, EscapeDropsARowTheTableWillNotTakeSoExitCloses)
+{
+    db().execute(QStringLiteral("CREATE UNIQUE INDEX PartsCode ON Parts (Code)"));
+    TableView::open(QStringLiteral("Parts"));
+    QPointer<TableView> view = TableView::instance();
+    ASSERT_NE(view, nullptr);
+    RecordsetModel *model = view->model();
+    auto *grid = view->findChild<QTableView *>(QStringLiteral("TDBGridS1"));
+    auto *exit = view->findChild<QPushButton *>(QStringLiteral("Exit"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Changes Unsuccessful"), vbOK});
+    grid->setCurrentIndex(model->index(1, 1));
+    ASSERT_TRUE(model->setData(model->index(1, 1), QStringLiteral("A"), Qt::EditRole));
+    view->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(view && view->isVisible());
+    EXPECT_TRUE(msg.done());
+
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(grid, &esc);
+    EXPECT_EQ(model->cellText(1, 1), QStringLiteral("B"));
+    exit->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(view && view->isVisible());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(Code, '') FROM (SELECT Code FROM Parts ORDER BY ID)"))
+                      .toText(),
+              QStringLiteral("ABC"));
+    EXPECT_TRUE(msg.done());
+}
+
+// Opening another database closes the table view even while it holds a row
+// the table refused: the clerk is told once why the row was not saved, the
+// row is dropped with the database it belonged to, and no window is left on
+// the database that was closed (its Exit would reach a closed file).
+TEST_F(UtilityWindowsTest, AnotherDatabaseClosesTheTableViewOverARefusedRow)
+{
+    const QString first = UtilityDB().path;
+    const QString second = tempPath(QStringLiteral("second.MDB"));
+    {
+        OpenOptions o;
+        o.create = true;
+        Database::open(second, o)->executeScript(QStringLiteral("CREATE TABLE Bins (ID INTEGER PRIMARY KEY);"));
+    }
+    db().execute(QStringLiteral("CREATE UNIQUE INDEX PartsCode ON Parts (Code)"));
+    OpenDatabaseForm(first);
+    DatabaseForm *main = DatabaseForm::mainInstance();
+    ASSERT_NE(main, nullptr);
+    TableView::open(QStringLiteral("Parts"));
+    QPointer<TableView> view = TableView::instance();
+    ASSERT_NE(view, nullptr);
+    RecordsetModel *model = view->model();
+    ASSERT_TRUE(model->setData(model->index(1, 1), QStringLiteral("A"), Qt::EditRole));
+
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expectInput(QStringLiteral("User Name"), QStringLiteral("Admin"));
+    msg.expectInput(QStringLiteral("Password"), QString());
+    msg.expect(ExpectedBox{QStringLiteral("Changes Unsuccessful"), vbOK});
+    TavUtilsMainMenu::instance().openDatabase(second);
+    QApplication::processEvents();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(UtilityDB().path, second);
+    ASSERT_FALSE(view && view->isVisible());
+    main->close();
+    EXPECT_EQ(Database::open(first)
+                      ->scalar(QStringLiteral("SELECT group_concat(Code, '') FROM (SELECT Code FROM Parts "
+                                              "ORDER BY ID)"))
+                      .toText(),
+              QStringLiteral("ABC"));
+}
