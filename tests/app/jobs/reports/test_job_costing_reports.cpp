@@ -275,22 +275,55 @@ TEST_F(JobCostingReportsTest, PrintedReports)
 // printed.
 TEST_F(JobCostingReportsTest, TechnicianProductivity)
 {
+    const C incomplete = [] {
+        C k = numbers("1", "20");
+        k.completion = C::Completion::Incomplete;
+        return k;
+    }();
     struct Case {
         const char *technician;
+        C range;
+        const char *description;
         QStringList shown, hidden;
     } cases[] = {
-            {"Ann", {"Service gearbox", "Fence repair", "Ann", "421.00"}, {"Replace pump", "Rewire panel", "Bob"}},
-            {"All", {"Service gearbox", "Replace pump", "Ann", "Bob"}, {"Rewire panel", "Other company card"}},
-            {"", {"No job cards match this selection"}, {"Service gearbox", "Replace pump", "Rewire panel"}},
+            {"Ann",
+             numbers("1", "20"),
+             "JobCard Number Between 1 And 20",
+             {"Service gearbox", "Fence repair", "Ann", "421.00"},
+             {"Replace pump", "Rewire panel", "Bob"}},
+            {"All",
+             numbers("1", "20"),
+             "JobCard Number Between 1 And 20",
+             {"Service gearbox", "Replace pump", "Ann", "Bob"},
+             {"Rewire panel", "Other company card"}},
+            {"",
+             numbers("1", "20"),
+             "JobCard Number Between 1 And 20",
+             {"No job cards match this selection"},
+             {"Service gearbox", "Replace pump", "Rewire panel"}},
+            // Only the cards not complete: Ann's card 7 is complete.
+            {"Ann",
+             incomplete,
+             "JobCard Number Between 1 And 20, Not Complete JobCards",
+             {"Service gearbox"},
+             {"Fence repair", "Replace pump"}},
+            // By the card's own date, the last day kept however it is held.
+            {"All",
+             dates("2024-06-10", "2024-06-12"),
+             "Date Between 2024-06-10 And 2024-06-12",
+             {"Replace pump", "Rewire panel"},
+             {"Service gearbox", "Fence repair", "Other company card"}},
     };
+    int n = 0;
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.description);
         SCOPED_TRACE(c.technician);
-        C k = numbers("1", "20");
+        C k = c.range;
         k.technician = QString::fromLatin1(c.technician);
-        const QString pdf = tempPath(QStringLiteral("prod-%1.pdf").arg(QLatin1String(c.technician)));
+        const QString pdf = tempPath(QStringLiteral("prod-%1.pdf").arg(++n));
         ASSERT_TRUE(jcr::PrintTechnicianProductivityReport(db, QStringLiteral("00"), k, pdf));
         const QString text = printed(pdf);
-        EXPECT_TRUE(text.contains(QStringLiteral("JobCard Number Between 1 And 20"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.description))) << text.toStdString();
         for (const QString &s : c.shown) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         for (const QString &s : c.hidden) EXPECT_FALSE(text.contains(s)) << s.toStdString();
     }
