@@ -196,8 +196,16 @@ TEST_F(TakeOnTest, TheLedgerCheckCountsTheCompanysObRowsToTheHundredthOfACent)
 {
     EXPECT_EQ(checkLedgerOpeningBalances(*db, "00").title, QStringLiteral("General Ledger Opening Balances"));
     const vb::Date d = vb::DateSerial(2024, 2, 29);
+    // Half a hundredth of a cent is no imbalance; half a cent is one.
+    addTrans("LedTrans", "00", "000", "1000", d, "Opening Balance", "OB", Variant(QStringLiteral("0.00005")), 0);
+    EXPECT_EQ(checkLedgerOpeningBalances(*db, "00").title, QStringLiteral("General Ledger Opening Balances"));
+    sql("DELETE FROM LedTrans");
     addTrans("LedTrans", "00", "000", "1000", d, "Opening Balance", "OB", Variant(QStringLiteral("0.005")), 0);
-    EXPECT_EQ(checkLedgerOpeningBalances(*db, "00").title, QStringLiteral("General Ledger Imbalance"));
+    const MsgRequest imbalance = checkLedgerOpeningBalances(*db, "00");
+    EXPECT_EQ(imbalance.title, QStringLiteral("General Ledger Imbalance"));
+    EXPECT_TRUE(imbalance.text.startsWith(QStringLiteral("Your General Ledger opening balances do not balance.\n\n"
+                                                         "The imbalance on your General Ledger is : ")))
+            << imbalance.text.toStdString();
     EXPECT_EQ(checkLedgerOpeningBalances(*db, "01").title, QStringLiteral("General Ledger Opening Balances"));
 }
 
