@@ -493,6 +493,12 @@ TEST_F(JobCardTest, CompleteAndInvoicedCardsAreClosed)
     f->findChild<QCheckBox *>(QStringLiteral("Complete"))->click(); // unticked: Accept / Update again
     EXPECT_TRUE(button(f, "Update")->isEnabled());
     EXPECT_FALSE(f->lines()->allowsChange()); // until saved and loaded again
+    // Right 45 may also untick Invoiced, which lets the card be invoiced again.
+    auto *invoiced = f->findChild<QCheckBox *>(QStringLiteral("Invoiced"));
+    EXPECT_TRUE(invoiced->isEnabled());
+    EXPECT_FALSE(button(f, "InvoiceB")->isEnabled());
+    invoiced->click();
+    EXPECT_TRUE(button(f, "InvoiceB")->isEnabled());
     EXPECT_TRUE(msg.done());
 }
 

@@ -11,6 +11,7 @@
 #include "jobs/forms/JobCostLedgerCapture.h"
 
 #include "db/statement.h"
+#include "value/format.h"
 #include "ui/Twips.h"
 #include "ui/scripted_msg.h"
 #include "ui/testing/frame_checks.h"
@@ -723,4 +724,36 @@ TEST_F(NonStockWindowTest, AReturnForASupplierNotAtTheBranchOpensNoAllocationWin
         EXPECT_TRUE(msg.done());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Opening the window while it is open only turns it to the other mode: the
+// header typed and the lines stored stay, and the next Accept acts in the mode
+// now shown (here a return, handed to the allocation window, not posted).
+TEST_F(NonStockWindowTest, OpeningItAgainChangesOnlyTheModeShown)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    DrsCrsNonStock *w = openWindow(false);
+    header(w, QStringLiteral("NS-9"), QStringLiteral("115"));
+    typeLine(w, 0, QStringLiteral("4000"), QStringLiteral("100"));
+    const QString vat = w->findChild<QLabel *>(QStringLiteral("VATAmount"))->text();
+    ASSERT_FALSE(vat.isEmpty());
+
+    EXPECT_EQ(openWindow(true), w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Creditors Non Stock Returns"));
+    for (const char *name : {"Code", "Reference", "DrsCrsDate", "TotalTransaction"})
+        EXPECT_FALSE(w->findChild<QLineEdit *>(QString::fromLatin1(name))->text().trimmed().isEmpty()) << name;
+    EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("Reference"))->text(), QStringLiteral("NS-9"));
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("VATAmount"))->text(), vat);
+    EXPECT_FALSE(w->grid()->isHidden());
+    EXPECT_EQ(w->grid()->item(0, DrsCrsNonStock::ColLedgerCode)->text(), QStringLiteral("4000"));
+
+    w->Accept_Click();
+    Aging *aging = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+    ASSERT_NE(aging, nullptr);
+    // The return's total is what the allocation window has to allocate.
+    const QString total = vb::Format(Variant(Currency::fromDouble(115)), QStringLiteral("Currency"));
+    EXPECT_EQ(aging->findChild<QLabel *>(QStringLiteral("TotalPaid"))->text(), total);
+    EXPECT_EQ(aging->findChild<QLabel *>(QStringLiteral("BalPaid"))->text(), total);
+    EXPECT_EQ(ledgerRows(QStringLiteral("NS-9")), QStringList());
+    EXPECT_TRUE(msg.done());
 }
