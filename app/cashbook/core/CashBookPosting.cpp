@@ -146,8 +146,7 @@ void Poster::moveLedger(const QString &branch, const QString &code, const Curren
 void Poster::moveSupplierPurchases(const QString &branch, const QString &code, const Currency &amount)
 {
     const int p = m_req.period;
-    std::optional<QString> period = Periods::isCurrentYear(p) ? Periods::periodColumn(QStringLiteral("Actual"), p)
-                                                              : Periods::previousYearColumn(QStringLiteral("Actual"), p);
+    const std::optional<QString> period = Periods::postingColumn(QStringLiteral("Actual"), p);
     if (!period) return;
     const QString column = sqlName(*period);
     exec(QStringLiteral("UPDATE Creditors SET %1 = money_add(%1, ?) WHERE CompanyCode = ? AND BranchCode = ? AND "

@@ -647,7 +647,7 @@ void Writer::lines(const QString &number)
     const DocumentHeader &h = m_model.header;
     const vb::Date date = h.date;
     const double overallFactor = 1.0 - h.overallDiscPerc / 100.0;
-    const QString salesColumn = sqlName(*currentOrPreviousColumn(QStringLiteral("Sales"), m_plan.period));
+    const QString salesColumn = sqlName(*Periods::postingColumn(QStringLiteral("Sales"), m_plan.period));
 
     // Sales codes adopted from the default, once per item.
     for (const auto &[key, item] : m_plan.items)

@@ -20,12 +20,6 @@
 #include <array>
 #include <vector>
 
-std::optional<QString> currentOrPreviousColumn(const QString &prefix, int period)
-{
-    if (Periods::isCurrentYear(period)) return Periods::periodColumn(prefix, period);
-    return Periods::previousYearColumn(prefix, period);
-}
-
 CustomerDocumentPeriod customerDocumentPeriod(CompanySettings &main, vb::Date date, bool markSetupWhenEmpty)
 {
     CustomerDocumentPeriod out;
@@ -222,7 +216,7 @@ void CustomerDocumentWriter::customer(const QString &number, const AllocationRes
     }
 
     m_step = QStringLiteral("Updating debtors master \n\n");
-    const QString column = sqlName(*currentOrPreviousColumn(QStringLiteral("Actual"), m_target.period));
+    const QString column = sqlName(*Periods::postingColumn(QStringLiteral("Actual"), m_target.period));
     execOne(QStringLiteral("UPDATE Debtors SET %1 = money_add(%1, ?), BalCurr = money_add(BalCurr, ?), "
                            "Bal30Days = money_add(Bal30Days, ?), Bal60Days = money_add(Bal60Days, ?), "
                            "Bal90Days = money_add(Bal90Days, ?), Bal120Days = money_add(Bal120Days, ?) "
@@ -294,7 +288,7 @@ void CustomerDocumentWriter::ledger(const QString &number)
             it->second += row.home;
         }
     }
-    const QString column = sqlName(*currentOrPreviousColumn(QStringLiteral("Actual"), m_target.period));
+    const QString column = sqlName(*Periods::postingColumn(QStringLiteral("Actual"), m_target.period));
     const bool previousYear = !Periods::isCurrentYear(m_target.period);
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const auto &[account, amount] = moves[i];

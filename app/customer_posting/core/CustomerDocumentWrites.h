@@ -53,11 +53,6 @@ struct DocumentCustomer {
 std::optional<DocumentCustomer> findDocumentCustomer(Database &db, const QString &company, const QString &branch,
                                                      const QString &code);
 
-// The period column a posting dated in period p moves. Current year: the
-// prefix's column p. Previous year: Year1<prefix><p + 12> (ledger accounts
-// also move Actual0, the balance brought forward).
-std::optional<QString> currentOrPreviousColumn(const QString &prefix, int period);
-
 // Where and for whom the document is written, as the look-ups found it.
 struct CustomerDocumentTarget {
     QString company;

@@ -53,7 +53,7 @@ PeriodCheck productionPeriod(Database &db, const QString &company, const vb::Dat
         out.refusal = lookup.refusal ? *lookup.refusal : StartupMessages::notConfiguredCorrectly();
         return out;
     }
-    if (!statisticsColumn(QStringLiteral("Purch"), lookup.period)) {
+    if (!Periods::postingColumn(QStringLiteral("Purch"), lookup.period)) {
         out.refusal = StartupMessages::dateOutsideFinancialYear(
                 vb::Format(Variant(date), QStringLiteral("Short Date")),
                 vb::Format(Variant(main.EndOfFinPeriod()), QStringLiteral("Short Date")));

@@ -35,6 +35,12 @@ std::optional<QString> previousYearColumn(const QString &prefix, int period)
     return periodColumn(QStringLiteral("Year1") + prefix, period + 12);
 }
 
+std::optional<QString> postingColumn(const QString &prefix, int period)
+{
+    if (isCurrentYear(period)) return periodColumn(prefix, period);
+    return previousYearColumn(prefix, period);
+}
+
 } // namespace Periods
 
 namespace {

@@ -48,6 +48,12 @@ std::optional<QString> periodColumn(const QString &prefix, int period);
 // The previous-year column of a period -11..0 ("Year1" + prefix + (p + 12)), for
 // the prefixes that have a previous-year set ("Actual", "Sales", "Purch").
 std::optional<QString> previousYearColumn(const QString &prefix, int period);
+// The column a posting or movement of the period moves: the current year's
+// (periodColumn) for 1..12, the previous year's (previousYearColumn) for
+// -11..0; none for an earlier period or a prefix without such a column.
+// Ledger accounts also move Actual0, the balance brought forward, for the
+// previous year: the caller's step.
+std::optional<QString> postingColumn(const QString &prefix, int period);
 } // namespace Periods
 
 // Where a date falls for a module, without any box or write: the period, or

@@ -85,13 +85,6 @@ std::optional<StockItemRow> readStockItem(Database &db, const QString &company, 
     return row;
 }
 
-std::optional<QString> statisticsColumn(const QString &prefix, int period)
-{
-    if (Periods::isCurrentYear(period)) return Periods::periodColumn(prefix, period);
-    if (Periods::isPreviousYear(period)) return Periods::previousYearColumn(prefix, period);
-    return std::nullopt;
-}
-
 namespace {
 
 // The assignment that moves the period's statistics column of prefix by one
@@ -99,7 +92,7 @@ namespace {
 // year, whose columns are gone.
 QString statisticsAssignment(const QString &prefix, int period)
 {
-    const std::optional<QString> column = statisticsColumn(prefix, period);
+    const std::optional<QString> column = Periods::postingColumn(prefix, period);
     return column ? QStringLiteral(", %1 = %1 + ?").arg(sqlName(*column)) : QString();
 }
 

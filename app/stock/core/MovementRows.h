@@ -40,11 +40,6 @@ struct StockItemRow {
 std::optional<StockItemRow> readStockItem(Database &db, const QString &company, const QString &branch,
                                           const QString &code);
 
-// The statistics column a movement of the period moves ("Sales" or "Purch"
-// with the period 1..12, "Year1Sales" / "Year1Purch" with p + 12 for -11..0);
-// nothing for an earlier period.
-std::optional<QString> statisticsColumn(const QString &prefix, int period);
-
 // Issues: QtyInStock less q and the sales column of the period plus q.
 void issueFromItem(Database &db, const QString &company, std::int64_t itemId, double quantity, int period);
 // Receipts: QtyInStock plus q and the purchases column plus q; when given, the

@@ -77,8 +77,7 @@ public:
 
     QString periodColumn(const QString &prefix) const
     {
-        if (Periods::isCurrentYear(m_period)) return sqlName(*Periods::periodColumn(prefix, m_period));
-        return sqlName(*Periods::previousYearColumn(prefix, m_period));
+        return sqlName(*Periods::postingColumn(prefix, m_period));
     }
     QString type() const { return (m_e.creditNote ? TypeCreditNote : TypeInvoice).toString(); }
 

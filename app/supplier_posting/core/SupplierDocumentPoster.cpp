@@ -154,8 +154,7 @@ QString upperKey(const QString &branch, const QString &code) { return branch + Q
 // current year, Year1<prefix><p + 12> for the previous one.
 QString periodColumn(const QString &prefix, int period)
 {
-    if (Periods::isCurrentYear(period)) return sqlName(*Periods::periodColumn(prefix, period));
-    return sqlName(*Periods::previousYearColumn(prefix, period));
+    return sqlName(*Periods::postingColumn(prefix, period));
 }
 
 // --- The look-ups --------------------------------------------------------------
