@@ -201,8 +201,8 @@ public:
         // is the average.
         const Currency total = Currency::fromDouble(l.landedCost);
         ReceiptItemUpdate update;
-        update.avgCost = item.qtyInStock > 0 ? (item.qtyInStock * item.avgCost + l.qtyReceived * l.unitLc) /
-                                                       (item.qtyInStock + l.qtyReceived)
+        update.avgCost = item.qtyInStock > 0 ? averageOverStock(item.qtyInStock, item.avgCost, l.qtyReceived, l.unitLc,
+                                                                l.qtyReceived * l.unitLc)
                                              : l.unitLc;
         update.lastPaid = l.unitLc;
         update.lowerQtyOnOrder = true;

@@ -150,6 +150,11 @@ double weightedAverageCost(double stockQty, double avgCost, double quantity, dou
 double weightedAverageCost(double stockQty, double avgCost, double quantity, double unitCost, double lineCost)
 {
     if (stockQty < 0 || avgCost < 0) return unitCost;
+    return averageOverStock(stockQty, avgCost, quantity, unitCost, lineCost);
+}
+
+double averageOverStock(double stockQty, double avgCost, double quantity, double unitCost, double lineCost)
+{
     // Quantities are added as binary doubles, so stock that a line cancels
     // may leave a residue (0.1 + 0.2 - 0.3 is 5.55e-17) instead of 0: no
     // average can be formed from it either, and dividing by it would give a

@@ -67,6 +67,10 @@ void receiveIntoItem(Database &db, const QString &company, std::int64_t itemId, 
 // unrounded product where a costing leaves fractions of a cent (a landed cost).
 double weightedAverageCost(double stockQty, double avgCost, double quantity, double unitCost, Currency lineTotal);
 double weightedAverageCost(double stockQty, double avgCost, double quantity, double unitCost, double lineCost);
+// The same average with stock on hand weighed at its own average whatever its
+// sign (an order's receipt onto stock held at a negative average): only the
+// residue rule above applies, no reset to c for a negative A.
+double averageOverStock(double stockQty, double avgCost, double quantity, double unitCost, double lineCost);
 
 struct IssueRow {
     QString company, branch, stockCode, destination, salesAccount;
