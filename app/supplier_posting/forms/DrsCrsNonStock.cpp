@@ -437,17 +437,15 @@ void DrsCrsNonStock::cellChanged(int row, int column)
     line.amount = amountOf(m_grid->item(row, ColAmount)->text());
     QString costLedgerCode; // of the line's account, once its code was left
     if (column == ColLedgerCode && !line.ledgerCode.isEmpty()) {
-        Statement s(*m_db, QStringLiteral("SELECT Code, LedgName, CostLedgerCode FROM GeneralLedger WHERE "
-                                          "CompanyCode = ? AND BranchCode = ? AND Code = ?"));
-        s.bindAll({m_company, m_branch->text(), line.ledgerCode});
-        if (s.step()) {
-            if (row == m_uncheckedCodeRow) m_uncheckedCodeRow = -1;
-            line.ledgerCode = s.readText(0);
-            line.ledgerName = s.readText(1);
-            costLedgerCode = NonBlankText(s.value(2)).trimmed();
+        if (const std::optional<LedgerAccount> account = findLedgerAccount(line.ledgerCode)) {
+            line.ledgerCode = account->code;
+            line.ledgerName = account->name;
+            costLedgerCode = account->costLedgerCode;
+            m_checkedCodeRow = row;
         } else if (m_quietCodeCheck) {
-            m_uncheckedCodeRow = row;
+            m_checkedCodeRow = -1;
         } else {
+            m_checkedCodeRow = row;
             Msg::show(invalidLedgerCode());
         }
         if (line.description.trimmed().isEmpty()) line.description = m_description->text();
@@ -473,12 +471,19 @@ void DrsCrsNonStock::cellChanged(int row, int column)
 void DrsCrsNonStock::currentCellMoved(int row, int column, int previousRow, int previousColumn)
 {
     if (m_filling || row < 0 || previousColumn < 0) return;
-    // A code put into its line while the ledger list opened, left as typed: checked now it is left.
-    if (previousColumn == ColLedgerCode && previousRow == m_uncheckedCodeRow) {
-        m_uncheckedCodeRow = -1;
-        Msg::show(invalidLedgerCode());
+    // Every move out of a Ledger Code cell holding a code checks it: one just
+    // typed was checked as it was written (cellChanged, which comes first);
+    // one left as it stood, or put in unchecked while the ledger list opened,
+    // is checked now.
+    if (previousColumn == ColLedgerCode) {
+        const bool checked = previousRow == m_checkedCodeRow;
+        m_checkedCodeRow = -1;
+        if (!checked && previousRow < m_grid->rowCount()) {
+            const QString code = m_grid->item(previousRow, ColLedgerCode)->text().trimmed();
+            if (!code.isEmpty() && !findLedgerAccount(code)) Msg::show(invalidLedgerCode());
+        }
     }
-    // Leaving the Ledger Code for the Amount is the code's own check (cellChanged).
+    // Leaving the Ledger Code for the Amount is the code's own check (above).
     if (previousColumn != ColLedgerCode && column == ColAmount) allocateLine(row);
 }
 
@@ -540,6 +545,15 @@ int DrsCrsNonStock::rowOfLine(std::int64_t lineId) const
     for (int r = 0; r < m_grid->rowCount(); ++r)
         if (m_grid->item(r, ColLedgerCode)->data(Qt::UserRole).toLongLong() == lineId) return r;
     return -1;
+}
+
+std::optional<DrsCrsNonStock::LedgerAccount> DrsCrsNonStock::findLedgerAccount(const QString &code) const
+{
+    Statement s(*m_db, QStringLiteral("SELECT Code, LedgName, CostLedgerCode FROM GeneralLedger WHERE "
+                                      "CompanyCode = ? AND BranchCode = ? AND Code = ?"));
+    s.bindAll({m_company, m_branch->text(), code});
+    if (!s.step()) return std::nullopt;
+    return LedgerAccount{s.readText(0), s.readText(1), NonBlankText(s.value(2)).trimmed()};
 }
 
 void DrsCrsNonStock::lineAllocated(std::int64_t lineId, const Currency &total)

@@ -35,6 +35,7 @@
 #endif
 
 #include <memory>
+#include <optional>
 
 class Database;
 class QLabel;
@@ -103,6 +104,13 @@ private:
     void lineAllocated(std::int64_t lineId, const Currency &total);
     // The grid row that holds the stored line, or -1 when none does.
     int rowOfLine(std::int64_t lineId) const;
+    // The branch's general-ledger account of a code, when the ledger holds it.
+    struct LedgerAccount {
+        QString code;
+        QString name;
+        QString costLedgerCode;
+    };
+    std::optional<LedgerAccount> findLedgerAccount(const QString &code) const;
     // Closes the cost-ledger allocation window open for this entry's line in
     // that row (-1: for any line of the entry).
     void closeLineAllocation(int row);
@@ -127,7 +135,9 @@ private:
     // A Ledger Code being typed is put into its line unchecked while the
     // ledger list opens from it; the check comes when the cell is left.
     bool m_quietCodeCheck = false;
-    int m_uncheckedCodeRow = -1;
+    // The row whose Ledger Code was checked as its edit was written: the move
+    // out of the cell that follows does not check it a second time.
+    int m_checkedCodeRow = -1;
     Currency m_vat;
     QLineEdit *m_branch = nullptr;
     QLineEdit *m_branchName = nullptr;
