@@ -10,12 +10,23 @@
 #include "shell/forms/tav32_app.h"
 
 #include "picklists/forms/list_dispatch.h"
+#include "shell/forms/MainMenuCommands.h"
 
 #include "ui/ProgramStart.h"
 
 namespace {
 
-using ListPickRowsTest = TavTest;
+class ListPickRowsTest : public TavTest {
+protected:
+    // The start-up's login steps go with the test: the other tests of the run
+    // find them as they were (the login's own tests, pending).
+    void TearDown() override
+    {
+        programSteps() = m_loginSteps;
+        TavTest::TearDown();
+    }
+    const ProgramSteps m_loginSteps = programSteps();
+};
 
 TEST_F(ListPickRowsTest, EachListAnswersItsCallersKeysAndIgnoresTheOthers)
 {
