@@ -378,7 +378,11 @@ RunResult receiveIntoStock(Database &db, const ReceiveRequest &r)
     const double n = r.quantityProduced;
     const double unitCost = t.totalCost.toDouble() / n;
     ReceiptItemUpdate update;
-    update.avgCost = weightedAverageCost(item->qtyInStock, item->avgCost, n, unitCost, t.totalCost);
+    // Stock on hand is weighed at its own average, whatever its sign; none on
+    // hand (or below zero) takes the ticket's unit cost.
+    update.avgCost = item->qtyInStock > 0
+                             ? averageOverStock(item->qtyInStock, item->avgCost, n, unitCost, t.totalCost.toDouble())
+                             : unitCost;
     update.lastPaid = unitCost;
     receiveIntoItem(db, r.company, item->id, n, period.period, update);
 

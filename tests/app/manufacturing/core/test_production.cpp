@@ -427,6 +427,19 @@ TEST_F(ReceiveTest, BelowZeroStockTakesTheUnitCostAndAReceivedNumberStartsAgain)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// Stock on hand is weighed at its own average whatever its sign: only stock
+// that is not above zero takes the ticket's unit cost as the new average.
+TEST_F(ReceiveTest, StockOnHandAtANegativeAverageIsWeighedAtIt)
+{
+    openTicket();
+    db->execute("UPDATE StockMast SET AvgCost = -1 WHERE Code = 'K1'");
+    snapshot();
+    ASSERT_FALSE(receive("T1", 10).refusal);
+    // (10 x -1 + 70) / (10 + 10)
+    EXPECT_EQ(one("SELECT QtyInStock, AvgCost, LastPaid FROM StockMast WHERE Code = 'K1'"), "20.0|3.0|7.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 // A run for another finished good under an open ticket's number: each good is
 // received at its own materials' cost, the first good's first; the other
 // good's rows stay open until their own receipt.
