@@ -1303,3 +1303,39 @@ TEST_F(UnitJobCardsTest, ReApportionSplitsTheSellValueTheWindowShows)
               "5.16666666666667 5.16666666666667 5.16666666666667");
     EXPECT_EQ(w->amountApportioned(), "15.50");
 }
+
+// The trail is hidden until a unit is loaded; then it shows the movement from
+// "Source / Destination" on, in the table's column order, the company, branch,
+// serial number and stock code hidden, each column at least its designed width.
+TEST_F(SerialRegisterFormTest, TheTrailShowsTheMovementsColumnsOnceAUnitIsLoaded)
+{
+    moveTo("00", "S1", "B7", "C001", "2024-02-01");
+    SerialNumbers *f = open();
+    QTableView *grid = f->trailGrid();
+    EXPECT_TRUE(grid->isHidden());
+    EXPECT_TRUE(child<QLabel>(f, "Label18")->isHidden());
+    f->setSerialNumber("B7");
+    f->cbo_SerialNumber_Click();
+    EXPECT_FALSE(grid->isHidden());
+    RecordsetModel *m = f->trailModel();
+    const struct {
+        const char *field;
+        const char *heading; // nullptr: hidden
+        int width;
+    } columns[] = {{"ID", nullptr, 0},          {"CompanyCode", nullptr, 0},
+                   {"BranchCode", nullptr, 0},  {"SerialNo", nullptr, 0},
+                   {"StockCode", nullptr, 0},   {"Destination", "Source / Destination", 0},
+                   {"Date", "Date", 900},       {"Reference", "Reference", 1050},
+                   {"DocType", "DocType", 850}, {"SalesAccount", "SalesAccount", 750},
+                   {"Period", "Period", 750},   {"DestinationType", "DestinationType", 750}};
+    ASSERT_EQ(m->columnCount(), int(std::size(columns)));
+    for (int c = 0; c < m->columnCount(); ++c) {
+        SCOPED_TRACE(columns[c].field);
+        EXPECT_EQ(m->columns()[size_t(c)].field, QLatin1String(columns[c].field));
+        EXPECT_EQ(grid->isColumnHidden(c), columns[c].heading == nullptr);
+        if (!columns[c].heading) continue;
+        EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), QLatin1String(columns[c].heading));
+        EXPECT_GE(grid->columnWidth(c), twipsToPixels(columns[c].width));
+    }
+    EXPECT_EQ(m->rowCount() - (m->newRowLine() >= 0 ? 1 : 0), 1);
+}
