@@ -144,11 +144,6 @@ MsgRequest batchFailed(const QString &description)
             MsgIcon::Exclamation, MsgButtons::OK};
 }
 
-MsgRequest cannotSetLocation()
-{
-    return {QStringLiteral("Cannot Set Database Location"), QStringLiteral("Cannot set database location!"),
-            MsgIcon::Critical, MsgButtons::OK};
-}
 
 MsgRequest saveAssetQuestion()
 {

@@ -39,9 +39,6 @@ MsgRequest nothingAddedToBatch();
 MsgRequest batchUpdated(int added);
 MsgRequest batchFailed(const QString &description);
 
-// The statements.
-MsgRequest cannotSetLocation();
-
 // Fixed asset register.
 MsgRequest saveAssetQuestion();
 MsgRequest deleteItemQuestion();

@@ -86,6 +86,12 @@ void printFailureMessage(const QString &reason)
 
 void printerNotSelectedMessage() { Msg::show(kPrinterTitle, kPrinterLine, MsgIcon::Exclamation); }
 
+void cannotSetDatabaseLocation()
+{
+    Msg::show(QStringLiteral("Cannot Set Database Location"), QStringLiteral("Cannot set database location!"),
+              MsgIcon::Critical);
+}
+
 void printerReselectMessage()
 {
     Msg::show(kPrinterTitle, kPrinterLine + QStringLiteral("\n\nReselect the printer to be used."), MsgIcon::Exclamation);

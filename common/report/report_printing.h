@@ -54,6 +54,8 @@ void printFailureMessage(const QString &reason);
 void printerNotSelectedMessage();
 // The long message with the first line of the reports whose printer choice may have been cancelled.
 void printerCancelledMessage();
+// A report that could not be pointed at its database: "Cannot Set Database Location".
+void cannotSetDatabaseLocation();
 // Its first line, then "Reselect the printer to be used.".
 void printerReselectMessage();
 

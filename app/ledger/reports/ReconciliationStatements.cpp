@@ -7,6 +7,7 @@
 #include "db/database.h"
 #include "errors/trap.h"
 #include "report/report_job.h"
+#include "report/report_printing.h"
 #include "ui/msg.h"
 #include "value/format.h"
 
@@ -57,7 +58,7 @@ bool printReconciliationStatement(const std::shared_ptr<Database> &db, const Rec
     }
     bool connected = false;
     if (!step([&] { connected = job.ConnectReportToCompanyDB(db); }) || !connected) {
-        Msg::show(LedgerMessages::cannotSetLocation());
+        cannotSetDatabaseLocation();
         return false;
     }
     bool printed = false;

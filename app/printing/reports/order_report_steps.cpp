@@ -21,12 +21,6 @@ TrapPolicy showDescriptionAndLeave(WaitCursor &busy)
     return policy;
 }
 
-void cannotSetDatabaseLocation()
-{
-    Msg::show(QStringLiteral("Cannot Set Database Location"), QStringLiteral("Cannot set database location!"),
-              MsgIcon::Critical);
-}
-
 bool finishReportJob(ReportJob &job, const std::shared_ptr<Database> &db, JobTables tables, const QString &title,
                      const QString &pdfPath, WaitCursor &busy, bool connectMessage,
                      ReportJob::PrinterWarning printerWarning)

@@ -6,6 +6,7 @@
 
 #include "errors/trap.h"
 #include "report/report_job.h"
+#include "report/report_printing.h"
 #include "ui/WaitCursor.h"
 
 #include <QString>
@@ -16,9 +17,6 @@ class Database;
 // A trap that restores the pointer and shows the error's description in a
 // plain message box (no icon, the program's title), then leaves the procedure.
 TrapPolicy showDescriptionAndLeave(WaitCursor &busy);
-
-// "Cannot set database location!" (critical), after a connection that failed.
-void cannotSetDatabaseLocation();
 
 enum class JobTables { Company, Reports };
 
