@@ -1270,6 +1270,43 @@ TEST_F(DiaryWindowTest, TheDiaryKeepsItsLeastSize)
     EXPECT_EQ(f->grid()->width(), twipsToPixels(8196 - 264));
 }
 
+// Made larger, the diary lays itself out by its resize rule and then rebuilds
+// the view: New Appointment 150 twips from the right edge with Print directly
+// left of it, the view's heading and the grid across the window, the two
+// labels and their boxes centred as one group (label, 110 twips, box), and
+// the day's text column as wide as the grid less 1200 twips. An appointment
+// written meanwhile shows once the window has been resized.
+TEST_F(DiaryWindowTest, AResizedDiaryLaysItselfOutAndRebuildsTheView)
+{
+    CalendarApptView *f = diary(QStringLiteral("Day"), vb::Date(2001, 3, 7));
+    f->present();
+    const std::int64_t id = add(at(7, 3, 9), at(7, 3, 10));
+    const int w = twipsToPixels(12000), h = twipsToPixels(9000);
+    f->resize(w, h);
+    ASSERT_EQ(f->size(), QSize(w, h));
+    const auto geometryOf = [f](const char *name) {
+        return f->findChild<QWidget *>(QString::fromLatin1(name))->geometry();
+    };
+    const QRect newButton = geometryOf("NewAppointmentButton"), print = geometryOf("PrintB");
+    EXPECT_NEAR(newButton.right() + 1, w - twipsToPixels(150), 1);
+    EXPECT_NEAR(print.right() + 1, newButton.left(), 1);
+    EXPECT_NEAR(geometryOf("ViewDescription").width(), twipsToPixels(12000 - 300), 1);
+    EXPECT_NEAR(f->grid()->width(), twipsToPixels(12000 - 264), 1);
+    EXPECT_GT(f->grid()->height(), twipsToPixels(9000 - 1660));
+
+    const QRect label1 = geometryOf("Label1"), label2 = geometryOf("Label2");
+    const QRect period = geometryOf("PeriodToView"), date = geometryOf("DateToView");
+    EXPECT_EQ(label2.left(), label1.left());
+    EXPECT_EQ(date.left(), period.left());
+    EXPECT_NEAR(period.left(), label1.left() + label1.width() + twipsToPixels(110), 1);
+    EXPECT_NEAR(label1.left() + (period.right() + 1 - label1.left()) / 2.0, w / 2.0, 1.5);
+
+    EXPECT_NEAR(f->grid()->columnWidth(2), f->grid()->width() - twipsToPixels(1200), 1);
+    int row = 0, column = 0;
+    ASSERT_TRUE(f->view()->find(id, row, column));
+    EXPECT_EQ(f->grid()->item(row, 1)->text(), QString::number(id));
+}
+
 // Each opener shows a new diary at its designed place in the main window,
 // 48 x 336 twips; a diary the clerk has moved keeps its place when it is
 // shown again, and after Exit the next one starts at the designed place.

@@ -157,6 +157,61 @@ TEST_F(DataMaintenanceTest, EachChangeButtonStoresItsOwnPathUnderItsOwnTitle)
         EXPECT_EQ(DataMaintenanceStore::value(*db, QString::fromLatin1(c.field)).toText(), pathOf(c)) << c.field;
 }
 
+// What each of the first four tabs shows a clerk: its job button's caption,
+// the label over the path box and the "change" button beside it; on the
+// "&Compact" tab the six database boxes, unticked, each caption left of its
+// box, in order top to bottom.
+TEST_F(DataMaintenanceTest, EachTabShowsItsButtonsAndTextsAsDesigned)
+{
+    struct Case {
+        int tab;
+        const char *jobButton, *jobCaption, *label, *box, *change;
+    };
+    const Case cases[] = {
+            {0, "BackupB", "Backup Now", "The program is set to backup to the following path and file", "BackupPath",
+             "ChangeBackUp"},
+            {1, "CompactB", "Compact Now", "The old DataBase will be located in the following path and file",
+             "CompactPath", "CompactChange"},
+            {2, "RestoreB", "Restore Now", "The program is set to restore from the following path and file",
+             "RestorePath", "RestoreChange"},
+            {3, "ReconnectB", "Reconnect Tables Now", nullptr, nullptr, nullptr},
+    };
+    DataMaintenance *w = open();
+    ASSERT_NE(w, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.jobButton);
+        QWidget *page = w->tabs()->widget(c.tab);
+        QPushButton *job = button(w, c.jobButton);
+        ASSERT_NE(job, nullptr);
+        EXPECT_EQ(job->text(), QString::fromLatin1(c.jobCaption));
+        EXPECT_TRUE(page->isAncestorOf(job));
+        if (!c.label) continue;
+        QStringList labels;
+        for (const QLabel *l : page->findChildren<QLabel *>()) labels << l->text();
+        EXPECT_TRUE(labels.contains(QString::fromLatin1(c.label))) << labels.join(QLatin1Char('|')).toStdString();
+        QLineEdit *box = w->box(QString::fromLatin1(c.box));
+        QPushButton *change = button(w, c.change);
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(change, nullptr);
+        EXPECT_TRUE(page->isAncestorOf(box));
+        EXPECT_EQ(change->text(), QStringLiteral("change"));
+        EXPECT_GE(change->x(), box->geometry().right());
+    }
+    const char *const databases[] = {"Accounts - main database", "Accounts - History 1", "Accounts - History 2",
+                                     "Reports database",         "Estimating database",  "Costing database"};
+    int above = -1;
+    for (int i = 0; i < 6; ++i) {
+        auto *box = w->findChild<QCheckBox *>(QStringLiteral("FileName%1").arg(10 + i));
+        ASSERT_NE(box, nullptr) << i;
+        EXPECT_EQ(box->text(), QString::fromLatin1(databases[i]));
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_EQ(box->layoutDirection(), Qt::RightToLeft); // the caption left of the box
+        EXPECT_TRUE(w->tabs()->widget(1)->isAncestorOf(box));
+        EXPECT_GT(box->y(), above);
+        above = box->y();
+    }
+}
+
 // A chosen path that cannot be stored ends the chooser without a message:
 // neither the stored field nor the box changes.
 TEST_F(DataMaintenanceTest, APathThatCannotBeStoredChangesNothingAndSaysNothing)
