@@ -83,8 +83,8 @@ Plan plan(Database &db, const StockMovement &m)
             continue;
         }
         const QString code = line.stockCode.trimmed();
-        const bool found = readStockItem(db, p.company, p.branch, code) &&
-                           (!m.isTransfer() || readStockItem(db, p.company, p.toBranch, code));
+        const std::optional<StockItemRow> item = readStockItem(db, p.company, p.branch, code);
+        const bool found = item && (!m.isTransfer() || readStockItem(db, p.company, p.toBranch, code));
         if (!found) {
             p.refusal = StockMessages::stockCodeNotFound(code);
             return p;
@@ -98,9 +98,14 @@ Plan plan(Database &db, const StockMovement &m)
                     .isNull())
             p.warnings.push_back(StockMessages::orderNotMarkedIssuedToJob(code));
         if (job && m.kind == MovementKind::Receipt && line.auditTrail) {
+            // The line returned must stand on the job card the window names and
+            // be of the stock item received: a job number or stock code retyped
+            // after the batch was loaded would take the line off one card (or
+            // for one item) while the goods came back from another.
             const Variant held =
-                    db.scalar(QStringLiteral("SELECT Quantity FROM JobCardItems WHERE ID = ? AND CompanyCode = ?"),
-                              {Variant(static_cast<long long>(line.auditTrail)), p.company});
+                    db.scalar(QStringLiteral("SELECT Quantity FROM JobCardItems WHERE ID = ? AND "
+                                             "CompanyCode = ? AND JobCardNo = ? AND Description = ?"),
+                              {Variant(static_cast<long long>(line.auditTrail)), p.company, jobCard, item->code});
             // A line no longer on the card was returned already (under another
             // reference, or by another clerk): none of it is left to return.
             pl.jobItemFound = !held.isNull();

@@ -534,6 +534,43 @@ TEST_F(MovementPosterTest, AJobLineAlreadyReturnedIsNotReceivedAgain)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// A return's line names the job card line it takes off (its AuditTrail): the
+// line must stand on the job card the window names and be of the stock item
+// received. A job number or stock code retyped after the batch was loaded is
+// refused, so no card loses a line for goods that came back from another card
+// or as another item.
+TEST_F(MovementPosterTest, AJobLineOfAnotherCardOrItemIsNotReturned)
+{
+    addItem("00", "000", "A1", {{"QtyInStock", 0.0}});
+    addItem("00", "000", "B1", {{"QtyInStock", 0.0}});
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '000', '57', 'C7'), "
+                "('00', '000', '58', 'C7')");
+    db->execute("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, Quantity, StockLinked) "
+                "VALUES ('00', '000', '57', 'A1', 2, 1)");
+    snapshot();
+    const struct {
+        const char *jobCard, *code, *refusal;
+    } cases[] = {
+            {"58", "A1", "Only 0 of item A1 stand on job card 58: no more than that can be returned."},
+            {"57", "B1", "Only 0 of item B1 stand on job card 57: no more than that can be returned."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.jobCard) + " " + c.code);
+        StockMovement m =
+                movement(MovementKind::Receipt, StockMovementMode::Job, kPeriod3, {line(c.code, 2, 1, "2")}, "GRN7");
+        m.header.jobCard = QString::fromLatin1(c.jobCard);
+        m.lines[0].auditTrail = 1;
+        const MovementOutcome r = post(m);
+        ASSERT_FALSE(r.posted());
+        EXPECT_EQ(r.refusal->title, "Invalid Quantity");
+        EXPECT_EQ(r.refusal->text, c.refusal);
+    }
+    EXPECT_EQ(rows("SELECT JobCardNo || '|' || Description || '|' || Quantity FROM JobCardItems"), Rows({"57|A1|2.0"}));
+    EXPECT_EQ(one("SELECT count(*) FROM Receipts"), "0");
+    EXPECT_EQ(qty("000", "B1"), "0.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(MovementPosterTest, ARefusedDateRefusesBeforeAnythingIsWritten)
 {
     addItem("00", "000", "A1");
