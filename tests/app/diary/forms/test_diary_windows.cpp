@@ -335,6 +335,29 @@ TEST_F(DiaryWindowTest, AnOpenedAppointmentFillsTheEditorAndAnEmptySlotAfterItKe
     for (const char *t : {"FromTime", "ToTime"}) EXPECT_EQ(timeOf(t), QTime(13, 30)) << t;
 }
 
+// With a text in the view list that is none of "Day", "Week" and "Month"
+// (the letter case counts), a double click opens nothing and hands nothing
+// back: Job mode stays on for the next double click under a kind of view.
+TEST_F(DiaryWindowTest, ADoubleClickUnderAnotherViewTextDoesNothing)
+{
+    add(at(7, 3, 10, 30), at(7, 3, 11));
+    int calls = 0;
+    for (const char *typed : {"Year", "week", "", "Month "}) {
+        SCOPED_TRACE(typed);
+        CalendarApptView *f = diary(QStringLiteral("Week"), vb::Date(2001, 3, 7));
+        f->setViewText(QString::fromLatin1(typed));
+        f->openCell(slotRow(QStringLiteral("10:30")), 6); // the appointment
+        f->openCell(slotRow(QStringLiteral("14:00")), 6); // an empty slot
+        EXPECT_EQ(Appointment::openForm(), nullptr);
+        CalendarApptView::openForJob(db, vb::Date(2001, 3, 7), [&](const vb::Date &, const QString &) { ++calls; });
+        f->setViewText(QString::fromLatin1(typed));
+        f->openCell(slotRow(QStringLiteral("14:00")), 6);
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(f->tag(), QStringLiteral("Job"));
+        f->setTag(QString());
+    }
+}
+
 // Where the cell cursor stands after a double click: in the day view the
 // appointment's ID column after opening it, the time column after a new one;
 // in the week and month views the clicked cell.
