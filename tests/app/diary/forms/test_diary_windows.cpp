@@ -303,6 +303,61 @@ TEST_F(DiaryWindowTest, AnEmptySlotStartsANewAppointmentThere)
     EXPECT_EQ(e->findChild<QTimeEdit *>(QStringLiteral("ToTime"))->time(), QTime(14, 0));
 }
 
+// An appointment opened from its cell fills all six fields of the editor
+// (an end on another day, a start stored with seconds, shown to the minute)
+// and tags it with its number; an empty slot opened while the editor is still
+// up keeps the customer and details there, but starts and ends at the slot and
+// leaves the editor untagged, so that its save inserts.
+TEST_F(DiaryWindowTest, AnOpenedAppointmentFillsTheEditorAndAnEmptySlotAfterItKeepsOnlyItsTexts)
+{
+    const auto id =
+            add(vb::Date(2001, 3, 6, 9, 15, 40), at(8, 3, 16, 45), QStringLiteral("C7"), QStringLiteral("Install"));
+    CalendarApptView *f = diary(QStringLiteral("Week"), vb::Date(2001, 3, 7));
+    f->openCell(slotRow(QStringLiteral("09:30")), 4); // Tuesday
+    Appointment *e = Appointment::openForm();
+    ASSERT_NE(e, nullptr);
+    const auto dateOf = [e](const char *name) { return e->findChild<QDateEdit *>(QString::fromLatin1(name))->date(); };
+    const auto timeOf = [e](const char *name) { return e->findChild<QTimeEdit *>(QString::fromLatin1(name))->time(); };
+    EXPECT_EQ(e->tag(), QString::number(id));
+    EXPECT_EQ(e->customer()->currentText(), QStringLiteral("C7"));
+    EXPECT_EQ(e->details()->toPlainText(), QStringLiteral("Install"));
+    EXPECT_EQ(dateOf("FromDate"), QDate(2001, 3, 6));
+    EXPECT_EQ(timeOf("FromTime"), QTime(9, 15));
+    EXPECT_EQ(dateOf("ToDate"), QDate(2001, 3, 8));
+    EXPECT_EQ(timeOf("ToTime"), QTime(16, 45));
+
+    f->openCell(slotRow(QStringLiteral("13:30")), 10); // Friday, empty
+    EXPECT_EQ(Appointment::openForm(), e);
+    EXPECT_EQ(e->tag(), QString());
+    EXPECT_EQ(e->customer()->currentText(), QStringLiteral("C7"));
+    EXPECT_EQ(e->details()->toPlainText(), QStringLiteral("Install"));
+    for (const char *d : {"FromDate", "ToDate"}) EXPECT_EQ(dateOf(d), QDate(2001, 3, 9)) << d;
+    for (const char *t : {"FromTime", "ToTime"}) EXPECT_EQ(timeOf(t), QTime(13, 30)) << t;
+}
+
+// With a text in the view list that is none of "Day", "Week" and "Month"
+// (the letter case counts), a double click opens nothing and hands nothing
+// back: Job mode stays on for the next double click under a kind of view.
+TEST_F(DiaryWindowTest, ADoubleClickUnderAnotherViewTextDoesNothing)
+{
+    add(at(7, 3, 10, 30), at(7, 3, 11));
+    int calls = 0;
+    for (const char *typed : {"Year", "week", "", "Month "}) {
+        SCOPED_TRACE(typed);
+        CalendarApptView *f = diary(QStringLiteral("Week"), vb::Date(2001, 3, 7));
+        f->setViewText(QString::fromLatin1(typed));
+        f->openCell(slotRow(QStringLiteral("10:30")), 6); // the appointment
+        f->openCell(slotRow(QStringLiteral("14:00")), 6); // an empty slot
+        EXPECT_EQ(Appointment::openForm(), nullptr);
+        CalendarApptView::openForJob(db, vb::Date(2001, 3, 7), [&](const vb::Date &, const QString &) { ++calls; });
+        f->setViewText(QString::fromLatin1(typed));
+        f->openCell(slotRow(QStringLiteral("14:00")), 6);
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(f->tag(), QStringLiteral("Job"));
+        f->setTag(QString());
+    }
+}
+
 // Where the cell cursor stands after a double click: in the day view the
 // appointment's ID column after opening it, the time column after a new one;
 // in the week and month views the clicked cell.
