@@ -53,13 +53,15 @@ Contact::Contact(std::shared_ptr<Database> db, QWidget *parent) : MdiChild(kForm
     m_status = new QLineEdit(this);
     m_status->setObjectName(QStringLiteral("ContactStatus"));
     placeTwips(m_status, 4320, 360, 1692, 288);
-    // The status starts clear of the buttons, as wide as their captions made them.
-    if (const int buttonsEnd = appointments->geometry().right() + 5; m_status->x() < buttonsEnd)
-        for (QWidget *w : {static_cast<QWidget *>(statusLabel), static_cast<QWidget *>(m_status)})
-            w->setGeometry(buttonsEnd, w->y(), w->geometry().right() + 1 - buttonsEnd, w->height());
     auto *commentsLabel = new QLabel(QStringLiteral("Comments"), this);
     commentsLabel->setObjectName(QStringLiteral("Label1_1"));
     placeTwips(commentsLabel, 4320, 720, 1692, 252);
+    // The status and the comments' label start clear of the buttons, as wide
+    // as their captions made them (the label reaches down beside them).
+    if (const int buttonsEnd = appointments->geometry().right() + 5; m_status->x() < buttonsEnd)
+        for (QWidget *w : {static_cast<QWidget *>(statusLabel), static_cast<QWidget *>(m_status),
+                           static_cast<QWidget *>(commentsLabel)})
+            w->setGeometry(buttonsEnd, w->y(), w->geometry().right() + 1 - buttonsEnd, w->height());
     m_comments = new QPlainTextEdit(this);
     m_comments->setObjectName(QStringLiteral("ContactComments"));
     m_comments->setTabChangesFocus(true);

@@ -1229,6 +1229,31 @@ TEST_F(DiaryWindowTest, TheContactLogsCaptionsAreAsDesigned)
     }
 }
 
+// The contact log's two labels stand clear of the buttons, also when the
+// buttons are wider than designed to hold their captions in the screen's
+// font: "Comments" starts where "Status" does, not over the Apptments button.
+TEST_F(DiaryWindowTest, TheContactLogsLabelsStandClearOfItsButtons)
+{
+    // As wide as a large screen font makes them.
+    const QFont normal = QApplication::font();
+    QFont large = normal;
+    large.setPointSizeF(normal.pointSizeF() * 1.5);
+    QApplication::setFont(large);
+    Contact *c = Contact::open(db, {QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), 0},
+                               QStringLiteral("First Customer"));
+    QApplication::setFont(normal);
+    auto *status = c->findChild<QLabel *>(QStringLiteral("Label1_0"));
+    auto *comments = c->findChild<QLabel *>(QStringLiteral("Label1_1"));
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(comments, nullptr);
+    EXPECT_EQ(comments->x(), status->x());
+    for (const QPushButton *b : c->findChildren<QPushButton *>()) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_FALSE(status->geometry().intersects(b->geometry()));
+        EXPECT_FALSE(comments->geometry().intersects(b->geometry()));
+    }
+}
+
 // The appointment editor's captions as designed: only Exit has an access
 // key; the six labels, in their order on the window, have none.
 TEST_F(DiaryWindowTest, TheAppointmentEditorsCaptionsAreAsDesigned)
