@@ -74,8 +74,7 @@ QString sameFileKey(const QString &path)
 // (the configuration file's keys into the company database, the reports
 // database over the company database, error lines appended to a database).
 // False, after its message, when that is so.
-bool pathsAreDistinct(const PathStep &primary, const PathStep &ini, const PathStep &reports,
-                      const PathStep &errorFile)
+bool pathsAreDistinct(const PathStep &primary, const PathStep &ini, const PathStep &reports, const PathStep &errorFile)
 {
     const std::pair<const PathStep *, const char *> steps[] = {{&primary, "Primary Database"},
                                                                {&ini, "INI File"},
@@ -89,28 +88,6 @@ bool pathsAreDistinct(const PathStep &primary, const PathStep &ini, const PathSt
                 return false;
             }
     return true;
-}
-
-// A database to be replaced that a running program works in (a live session in
-// it, or a connection that keeps it from being opened exclusively) is not
-// replaced: that program would go on writing into a file no longer there, and
-// its clerk's work would be lost. Raises TavError 3045 then. A file that is no
-// database at all may be replaced.
-void refuseReplacingDatabaseInUse(const QString &path)
-{
-    if (!QFileInfo::exists(path)) return;
-    OpenOptions exclusive;
-    exclusive.exclusive = true;
-    std::shared_ptr<Database> db;
-    try {
-        db = Database::open(path, exclusive);
-    } catch (const TavError &e) {
-        if (e.number() == 3045 || e.number() == 3356) throw;
-        return;
-    }
-    const bool inUse = db->tableExists(QStringLiteral("Sessions")) && !Sessions::liveSessions(*db).empty();
-    db->close();
-    if (inUse) throw TavError(3045, errorDescription(3045), path);
 }
 
 // The file error of a path that cannot be written: 76 when its folder is missing, else 75.
@@ -189,8 +166,8 @@ CreateOutcome createConfiguration(const ConfigurationFields &f, const CreateOpti
     try {
         // The databases, from the templates built into the program; none is
         // replaced while a program works in it (checked before anything is written).
-        if (primary.decision == Decision::Replace) refuseReplacingDatabaseInUse(primary.path);
-        if (reports.decision == Decision::Replace) refuseReplacingDatabaseInUse(reports.path);
+        if (primary.decision == Decision::Replace) Sessions::refuseReplacingInUse(primary.path);
+        if (reports.decision == Decision::Replace) Sessions::refuseReplacingInUse(reports.path);
         if (primary.decision == Decision::Replace) createDatabaseFromTemplate(TemplateKind::Company, primary.path);
         if (reports.decision == Decision::Replace) createDatabaseFromTemplate(TemplateKind::Reports, reports.path);
         // The error log is only named: the main program creates it and appends to

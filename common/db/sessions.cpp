@@ -3,7 +3,12 @@
 #include "db/database.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "errors/error_texts.h"
 #include "platform/platform.h"
+
+#include "base/tav_error.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -97,6 +102,23 @@ std::vector<SessionRow> liveSessions(Database &db)
         if (isLive(r)) rows.push_back(std::move(r));
     }
     return rows;
+}
+
+void refuseReplacingInUse(const QString &path)
+{
+    if (!QFileInfo::exists(path)) return;
+    OpenOptions exclusive;
+    exclusive.exclusive = true;
+    std::shared_ptr<Database> db;
+    try {
+        db = Database::open(path, exclusive);
+    } catch (const TavError &e) {
+        if (e.number() == 3045 || e.number() == 3356) throw;
+        return;
+    }
+    const bool inUse = db->tableExists(QStringLiteral("Sessions")) && !liveSessions(*db).empty();
+    db->close();
+    if (inUse) throw TavError(3045, errorDescription(3045), path);
 }
 
 int removeDeadSessions(Database &db)

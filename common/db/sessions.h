@@ -48,6 +48,13 @@ std::vector<SessionRow> liveSessions(Database &db);
 // returns how many sessions went.
 int removeDeadSessions(Database &db);
 
+// Before an existing file is deleted or replaced: a database a running program
+// works in (a live session in it, or a connection that keeps it from being
+// opened exclusively) is refused with TavError 3045 (3356 as the open gives
+// it), as that program would go on writing into a file no longer there and its
+// clerk's work would be lost. A missing file, or one that is no database, passes.
+void refuseReplacingInUse(const QString &path);
+
 } // namespace Sessions
 
 namespace RowLocks {

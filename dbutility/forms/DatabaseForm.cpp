@@ -11,6 +11,7 @@
 #include "core/UtilityState.h"
 
 #include "db/database.h"
+#include "db/sessions.h"
 #include "errors/handle_error.h"
 #include "errors/program_end.h"
 #include "errors/trap.h"
@@ -376,6 +377,15 @@ void DatabaseForm::copyData()
         if (Msg::show(QStringLiteral("Confirm Overwrite"), QStringLiteral("Over writing ") + target, MsgIcon::Question,
                       MsgButtons::YesNo) != vbYes)
             return;
+        // A database a program is logged in to is never deleted under it:
+        // that program would go on writing into a file no longer there.
+        try {
+            Sessions::refuseReplacingInUse(target);
+        } catch (const TavError &) {
+            Msg::show(title, QStringLiteral("%1 is in use by another program: choose another file.").arg(target),
+                      MsgIcon::Exclamation);
+            return;
+        }
         if (!QFile::remove(target)) {
             Msg::show(title, QStringLiteral("%1 could not be deleted.").arg(target), MsgIcon::Exclamation);
             return;
