@@ -664,7 +664,14 @@ void Writer::lines(const QString &number)
         // to the four decimals of money (not the cent): reports add them up.
         const Currency totalCost = Currency::fromDouble(q * cost);
 
-        m_step = m_kind.stepLines.toString();
+        // A line's history row, stock issue and serial units name no step of
+        // their own: an invoice is still finding its ledger accounts, a credit
+        // note in its first line's records or, from the second line on, in the
+        // ledger update.
+        const QString recordsStep = !m_kind.creditNote             ? kStepFindingAccounts
+                                    : &pl == &m_plan.lines.front() ? m_kind.stepLines.toString()
+                                                                   : kStepLineLedger;
+        m_step = recordsStep;
         exec(QStringLiteral("INSERT INTO InvoiceHistItems (CompanyCode, BranchCode, Code, Description, Unit, "
                             "Quantity, SellPrice, LineDiscount, DiscountAmount, TotalSell, CostPrice, TotalCost, "
                             "Reference, Customer, Ledger, [Date], VAT, HeaderID) "
@@ -690,12 +697,7 @@ void Writer::lines(const QString &number)
                             .arg(column),
                     {s * q, s * q, Variant(date), m_plan.company, item.branch, item.code});
             if (m_plan.serialTracking) {
-                // The serial step names no step of its own: an invoice is still
-                // finding its ledger accounts, a credit note in its first line's
-                // records or, from the second line on, in the ledger update.
-                m_step = !m_kind.creditNote             ? kStepFindingAccounts
-                         : &pl == &m_plan.lines.front() ? m_kind.stepLines.toString()
-                                                        : kStepLineLedger;
+                m_step = recordsStep;
                 try {
                     serials(pl, number);
                 } catch (const TavError &) {

@@ -140,9 +140,9 @@ TEST_F(PostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
         const char *creditNoteStep;
     } cases[] = {
             {"history header", "BEFORE INSERT ON InvoiceHistDetails",
-             "Appending invoice details to invoice history\n\n", "Appending Credit Note details to invoice history\n\n"},
-            {"history line", "BEFORE INSERT ON InvoiceHistItems",
-             "Appending invoice items to saved invoices - line items\n\n",
+             "Appending invoice details to invoice history\n\n",
+             "Appending Credit Note details to invoice history\n\n"},
+            {"history line", "BEFORE INSERT ON InvoiceHistItems", "Finding ledger accounts\n\n",
              "Appending Credit Note items to saved invoices - line items\n\n"},
             {"customer", "BEFORE UPDATE ON Debtors", "Updating debtors master \n\n", "Updating debtors master \n\n"},
             {"debtors control row", "BEFORE INSERT ON LedTrans WHEN NEW.Code = '1100'",
@@ -179,6 +179,49 @@ TEST_F(PostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
             EXPECT_EQ(dumpAll(*db), before);
         }
         exec("DROP TRIGGER fail_step");
+    }
+    expectBooks();
+}
+
+// A line's history row and stock issue set no step of their own: an error
+// met while they are written names the step set last, on an invoice the
+// line's account look-up, on a credit note the line records' step for the
+// first line and the ledger update for every later line.
+TEST_F(PostingTest, ALinesRecordsAreNamedByTheStepSetLast)
+{
+    struct Case {
+        const char *name;
+        const char *trigger; // fails on the second line's item (B1) or the first's (A1)
+        bool firstLine;
+        const char *invoiceStep;
+        const char *creditNoteStep;
+    } cases[] = {
+            {"history row, first line", "BEFORE INSERT ON InvoiceHistItems WHEN NEW.Code = 'A1'", true,
+             "Finding ledger accounts\n\n", "Appending Credit Note items to saved invoices - line items\n\n"},
+            {"history row, second line", "BEFORE INSERT ON InvoiceHistItems WHEN NEW.Code = 'B1'", false,
+             "Finding ledger accounts\n\n", "Updating General Ledger \n\n"},
+            {"stock issue, first line", "BEFORE INSERT ON Issues WHEN NEW.StockCode = 'A1'", true,
+             "Finding ledger accounts\n\n", "Appending Credit Note items to saved invoices - line items\n\n"},
+            {"stock issue, second line", "BEFORE INSERT ON Issues WHEN NEW.StockCode = 'B1'", false,
+             "Finding ledger accounts\n\n", "Updating General Ledger \n\n"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        exec(QStringLiteral("CREATE TRIGGER fail_line %1 BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                     .arg(QString::fromLatin1(k.trigger)));
+        for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+            const bool creditNote = kind == DocumentKind::CustomerCreditNote;
+            SCOPED_TRACE(creditNote ? "credit note" : "invoice");
+            const QString before = dumpAll(*db);
+            const PostResult r = post(dated(kind, period3Date()));
+            EXPECT_FALSE(r.posted());
+            ASSERT_TRUE(r.error);
+            ASSERT_EQ(r.refusal.size(), 1u);
+            EXPECT_EQ(r.refusal.front().text, QString::fromUtf8(creditNote ? k.creditNoteStep : k.invoiceStep) +
+                                                      QStringLiteral("  ") + errorDescription(r.error->number));
+            EXPECT_EQ(dumpAll(*db), before);
+        }
+        exec("DROP TRIGGER fail_line");
     }
     expectBooks();
 }
