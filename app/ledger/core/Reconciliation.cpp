@@ -99,13 +99,26 @@ ReconRow readRow(const Statement &st)
     return r;
 }
 
-Currency sumOf(Database &db, const char *sql, const Binds &binds) { return money(db.scalar(QString::fromLatin1(sql), binds)); }
+Currency sumOf(Database &db, const QString &sql, const Binds &binds) { return money(db.scalar(sql, binds)); }
+Currency sumOf(Database &db, const char *sql, const Binds &binds) { return sumOf(db, QString::fromLatin1(sql), binds); }
 
 void writeRow(Database &db, ReconMode mode, const ReconRow &r)
 {
     db.execute(QString::fromLatin1(sqlOf(mode).writeMark),
                {Variant(r.statementAmount), Variant(r.difference), Variant(r.cleared ? 1 : 0), Variant(r.periodCleared),
                 Variant(r.company), Variant(static_cast<long long>(r.id))});
+}
+
+// What the row adds to the balance per statement of the selection, as the
+// figure itself counts it (cleared in the period or before, dated up to To):
+// a mark moves the balance by the change of this, so a listed row that the
+// figure leaves out (cleared in a later period, dated after To) moves nothing
+// while it stays out, and counts in full once a mark brings it in.
+Currency statementShare(Database &db, const ReconSelection &s, std::int64_t id)
+{
+    return sumOf(db, QString::fromLatin1(sqlOf(s.mode).statement) + QStringLiteral(" AND ID = ?"),
+                 {Variant(s.company), Variant(s.branch), Variant(s.code), Variant(s.to), Variant(s.period),
+                  Variant(static_cast<long long>(id))});
 }
 
 // Text equality as the engine compares text: without regard to case.
@@ -199,49 +212,49 @@ std::optional<ReconRow> readReconRow(Database &db, ReconMode mode, const QString
     return readRow(st);
 }
 
-MarkResult markReconRow(Database &db, ReconMode mode, const QString &company, std::int64_t id, int period,
-                        MarkKind kind)
+MarkResult markReconRow(Database &db, const ReconSelection &s, std::int64_t id, MarkKind kind)
 {
     MarkResult result;
     Transaction t(db);
-    std::optional<ReconRow> row = readReconRow(db, mode, company, id);
+    std::optional<ReconRow> row = readReconRow(db, s.mode, s.company, id);
     if (!row) return result;
     if (row->cleared == (kind == MarkKind::Clear)) {
         result.stored = row;
         return result;
     }
+    const Currency before = statementShare(db, s, id);
+    result.unseenBefore = row->difference;
     ReconRow r = *row;
     if (kind == MarkKind::Clear) {
         // Seen on the statement in full.
-        result.statementChange = r.difference;
         r.cleared = true;
         r.statementAmount = r.amount;
         r.difference = Currency();
-        r.periodCleared = period;
+        r.periodCleared = s.period;
     } else {
-        result.statementChange = r.difference - r.amount;
         r.cleared = false;
         r.statementAmount = Currency();
         r.difference = r.amount;
         r.periodCleared = 100;
     }
-    writeRow(db, mode, r);
+    writeRow(db, s.mode, r);
+    result.statementChange = statementShare(db, s, id) - before;
     t.commit();
     result.written = true;
     result.row = r;
     return result;
 }
 
-MarkResult setStatementAmount(Database &db, ReconMode mode, const QString &company, std::int64_t id, Currency seen,
-                              int period)
+MarkResult setStatementAmount(Database &db, const ReconSelection &s, std::int64_t id, Currency seen)
 {
     MarkResult result;
     Transaction t(db);
-    std::optional<ReconRow> row = readReconRow(db, mode, company, id);
+    std::optional<ReconRow> row = readReconRow(db, s.mode, s.company, id);
     if (!row) return result;
+    const Currency before = statementShare(db, s, id);
+    result.unseenBefore = row->difference;
     ReconRow r = *row;
     const Currency unseen = r.amount - seen;
-    result.statementChange = r.difference - unseen;
     r.statementAmount = seen;
     r.difference = unseen;
     // Nothing seen on the statement leaves the row uncleared: a row shown as
@@ -249,8 +262,9 @@ MarkResult setStatementAmount(Database &db, ReconMode mode, const QString &compa
     // and no match would find it again.
     const bool seenAny = seen != Currency();
     r.cleared = seenAny;
-    r.periodCleared = seenAny ? period : 100;
-    writeRow(db, mode, r);
+    r.periodCleared = seenAny ? s.period : 100;
+    writeRow(db, s.mode, r);
+    result.statementChange = statementShare(db, s, id) - before;
     t.commit();
     result.written = true;
     result.row = r;
@@ -275,13 +289,16 @@ MatchResult matchReconItem(Database &db, const ReconSelection &s, const std::vec
             const std::optional<ReconRow> stored = readReconRow(db, s.mode, s.company, r.id);
             if (!stored || stored->cleared) continue;
         }
-        m.mark = markReconRow(db, s.mode, s.company, r.id, s.period, MarkKind::Clear);
+        m.mark = markReconRow(db, s, r.id, MarkKind::Clear);
         if (!m.mark.written) {
             // Cleared meanwhile: the next one.
             if (m.mark.stored) m.markedMeanwhile.emplace_back(int(i), *m.mark.stored);
             m.mark = {};
             continue;
         }
+        // A match moves the balance per statement by the row's difference,
+        // whatever the figure counts of the row.
+        m.mark.statementChange = m.mark.unseenBefore;
         m.outcome = MatchResult::Outcome::Marked;
         m.rowIndex = int(i);
         m.listedRowChanged = r.cleared;
@@ -300,8 +317,11 @@ MatchResult matchReconItem(Database &db, const ReconSelection &s, const std::vec
         m.outcome = MatchResult::Outcome::Several;
         return m;
     }
-    m.mark = markReconRow(db, s.mode, s.company, found.front(), s.period, MarkKind::Clear);
-    if (m.mark.written) m.outcome = MatchResult::Outcome::Marked;
+    m.mark = markReconRow(db, s, found.front(), MarkKind::Clear);
+    if (m.mark.written) {
+        m.mark.statementChange = m.mark.unseenBefore;
+        m.outcome = MatchResult::Outcome::Marked;
+    }
     return m;
 }
 

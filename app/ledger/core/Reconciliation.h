@@ -28,11 +28,15 @@
 //    and comes back as stored; setStatementAmount: an amount typed as seen on
 //    the statement (0: nothing seen, the row stays or becomes uncleared).
 //    Each returns the row as written and how far the running balance per
-//    statement moves.
+//    statement moves: by what the row adds to that figure after the mark
+//    less what it added before, so the balance shown stays the one a new
+//    retrieval gives (a listed row cleared in a later period or dated after
+//    To is in no balance of the period until a mark brings it in).
 //  - matchReconItem: the first uncleared retrieved row (in the rows' order) of
 //    that reference (blanks at its ends aside, case aside) and amount, to the
 //    cent; in bank mode, when none, the one uncleared row of the account in
-//    CashBookTrans (several: nothing changes);
+//    CashBookTrans (several: nothing changes); the balance per statement
+//    moves by the matched row's difference before the mark;
 //    a listed row found marked meanwhile is passed over and handed back, and
 //    one the list shows marked that another clerk unmarked meanwhile is
 //    matched in the list (in both modes), as the stored rows now stand.
@@ -129,12 +133,13 @@ struct MarkResult {
     std::optional<ReconRow> stored; // not written: the row as stored, when it is there
     ReconRow row;              // as written
     Currency statementChange;  // how far the balance per statement moves
+    Currency unseenBefore;     // the row's Difference before the mark
 };
 
-MarkResult markReconRow(Database &db, ReconMode mode, const QString &company, std::int64_t id, int period,
-                        MarkKind kind);
-MarkResult setStatementAmount(Database &db, ReconMode mode, const QString &company, std::int64_t id, Currency seen,
-                              int period);
+// Both mark in the selection's period; the change of the balance per statement
+// is what the row adds to that figure after the mark less what it added before.
+MarkResult markReconRow(Database &db, const ReconSelection &selection, std::int64_t id, MarkKind kind);
+MarkResult setStatementAmount(Database &db, const ReconSelection &selection, std::int64_t id, Currency seen);
 
 struct MatchResult {
     enum class Outcome { Marked, NotFound, Several } outcome = Outcome::NotFound;

@@ -359,8 +359,8 @@ void Reconcile::TDBGridS1_DblClick()
     if (!TDBGridS1->isVisible() || row < 0 || row >= int(m_rows.size())) return;
     // The mark the clerk sees is the one taken off or put on.
     const ReconRow &shown = m_rows[std::size_t(row)];
-    const MarkResult m = markReconRow(*m_db, m_selection.mode, m_selection.company, shown.id, m_selection.period,
-                                      shown.cleared ? MarkKind::Unclear : MarkKind::Clear);
+    const MarkResult m =
+            markReconRow(*m_db, m_selection, shown.id, shown.cleared ? MarkKind::Unclear : MarkKind::Clear);
     if (m.written) {
         m_rows[std::size_t(row)] = m.row;
         showRow(row);
@@ -393,8 +393,7 @@ void Reconcile::TDBGridS1_AfterColEdit(int row, int column)
         return;
     }
     const Currency seen = value->isNull() ? Currency() : value->toCurrency();
-    const MarkResult m = setStatementAmount(*m_db, m_selection.mode, m_selection.company, m_rows[std::size_t(row)].id,
-                                            seen, m_selection.period);
+    const MarkResult m = setStatementAmount(*m_db, m_selection, m_rows[std::size_t(row)].id, seen);
     if (m.written) {
         m_rows[std::size_t(row)] = m.row;
         m_statement += m.statementChange;

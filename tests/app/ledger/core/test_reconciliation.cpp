@@ -130,7 +130,7 @@ TEST_F(Reconciliation, MarksMoveTheStatementBalanceAndWriteTheRowAtOnce)
     const auto row = addBankLine("00", "B1", vb::Date(2024, 6, 10), "DEP", "100", 4);
 
     // A typed statement amount of 40: 60 still unseen, cleared in the period, the balance up by 40.
-    MarkResult typed = setStatementAmount(*db, ReconMode::Bank, "00", row, money("40"), 4);
+    MarkResult typed = setStatementAmount(*db, june(ReconMode::Bank, "B1"), row, money("40"));
     ASSERT_TRUE(typed.written);
     EXPECT_EQ(typed.statementChange, money("40"));
     EXPECT_EQ(scalar("SELECT BankAmount || '/' || Difference || '/' || Cleared || '/' || PeriodCleared "
@@ -142,7 +142,7 @@ TEST_F(Reconciliation, MarksMoveTheStatementBalanceAndWriteTheRowAtOnce)
 
     // Typing 0: nothing seen, so the row is uncleared again (not shown cleared
     // while counted in no period) and a match can still find it.
-    typed = setStatementAmount(*db, ReconMode::Bank, "00", row, Currency(), 4);
+    typed = setStatementAmount(*db, june(ReconMode::Bank, "B1"), row, Currency());
     EXPECT_EQ(typed.statementChange, money("-40"));
     EXPECT_EQ(typed.row.periodCleared, 100);
     EXPECT_FALSE(typed.row.cleared);
@@ -159,13 +159,13 @@ TEST_F(Reconciliation, MarksMoveTheStatementBalanceAndWriteTheRowAtOnce)
 
     // Back to a fresh row; a double click raises the balance by 100, a second restores row and figure.
     sql("UPDATE CashBookTrans SET Cleared = 0, BankAmount = 0, Difference = Amount, PeriodCleared = 100");
-    const MarkResult on = markReconRow(*db, ReconMode::Bank, "00", row, 4, MarkKind::Clear);
+    const MarkResult on = markReconRow(*db, june(ReconMode::Bank, "B1"), row, MarkKind::Clear);
     EXPECT_EQ(on.statementChange, money("100"));
     EXPECT_TRUE(on.row.cleared);
     EXPECT_EQ(on.row.statementAmount, money("100"));
     EXPECT_EQ(on.row.difference, Currency());
     EXPECT_EQ(on.row.periodCleared, 4);
-    const MarkResult off = markReconRow(*db, ReconMode::Bank, "00", row, 4, MarkKind::Unclear);
+    const MarkResult off = markReconRow(*db, june(ReconMode::Bank, "B1"), row, MarkKind::Unclear);
     EXPECT_EQ(off.statementChange, money("-100"));
     EXPECT_EQ(scalar("SELECT BankAmount || '/' || Difference || '/' || Cleared || '/' || PeriodCleared "
                      "FROM CashBookTrans WHERE ID = ?",
@@ -175,10 +175,45 @@ TEST_F(Reconciliation, MarksMoveTheStatementBalanceAndWriteTheRowAtOnce)
 
     // A row of another company is never marked, even by its ID.
     const auto foreign = addBankLine("01", "B1", vb::Date(2024, 6, 10), "DEP", "100", 4);
-    EXPECT_FALSE(markReconRow(*db, ReconMode::Bank, "00", foreign, 4, MarkKind::Clear).written);
+    EXPECT_FALSE(markReconRow(*db, june(ReconMode::Bank, "B1"), foreign, MarkKind::Clear).written);
     EXPECT_EQ(scalar("SELECT Cleared FROM CashBookTrans WHERE ID = ?", {Variant(static_cast<long long>(foreign))})
                       .toLongLong(),
               0);
+}
+
+// A mark moves the balance per statement by what the row adds to that figure,
+// so the balance kept by the marks is always the one reconFigures gives: a
+// listed row cleared in a later period, or posted in the period but dated
+// after To, is in no balance of the period until a mark brings it in.
+TEST_F(Reconciliation, MarksMoveTheStatementBalanceAsTheFigureCountsTheRow)
+{
+    const ReconSelection s = june(ReconMode::Bank, "B1");
+    const auto may = addBankLine("00", "B1", vb::Date(2024, 5, 10), "MAY", "30", 3);
+    const auto july = addBankLine("00", "B1", vb::Date(2024, 7, 2), "JULY", "7", 4);
+    const auto clearedInPeriod5 = [&] {
+        sql("UPDATE CashBookTrans SET Cleared = 1, PeriodCleared = 5, BankAmount = 30, Difference = 0 WHERE ID = ?",
+            {Variant(static_cast<long long>(may))});
+    };
+    clearedInPeriod5();
+    ASSERT_EQ(ids(retrieveReconRows(*db, s)), (std::vector<std::int64_t>{may, july}));
+    Currency shown = reconFigures(*db, s).statement;
+    ASSERT_EQ(shown, Currency());
+    // Each step: the change it reports, then the balance kept equals the figure.
+    const auto follows = [&](const MarkResult &m, const char *change) {
+        ASSERT_TRUE(m.written);
+        EXPECT_EQ(m.statementChange, money(change));
+        shown += m.statementChange;
+        EXPECT_EQ(shown, reconFigures(*db, s).statement);
+    };
+    follows(markReconRow(*db, s, may, MarkKind::Unclear), "0");
+    follows(markReconRow(*db, s, may, MarkKind::Clear), "30");
+    follows(markReconRow(*db, s, july, MarkKind::Clear), "0");
+    follows(markReconRow(*db, s, july, MarkKind::Unclear), "0");
+    clearedInPeriod5();
+    shown = reconFigures(*db, s).statement;
+    follows(setStatementAmount(*db, s, may, money("25")), "25");
+    follows(setStatementAmount(*db, s, may, money("20")), "-5");
+    follows(setStatementAmount(*db, s, may, Currency()), "-20");
 }
 
 TEST_F(Reconciliation, SupplierMarksLandInTheSupplierFields)
@@ -189,7 +224,7 @@ TEST_F(Reconciliation, SupplierMarksLandInTheSupplierFields)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].difference, money("-500")); // Allocate = Amount - SuppAmount
     EXPECT_EQ(rows[0].accType, QStringLiteral("Cr"));
-    const MarkResult m = setStatementAmount(*db, ReconMode::Creditors, "00", inv, money("-300"), 4);
+    const MarkResult m = setStatementAmount(*db, s, inv, money("-300"));
     EXPECT_EQ(m.statementChange, money("-300"));
     EXPECT_EQ(scalar("SELECT SuppAmount || '/' || Allocate || '/' || [Clear] || '/' || PeriodReconciled "
                      "FROM CrsTrans WHERE ID = ?",
@@ -284,7 +319,7 @@ TEST_F(Reconciliation, AListedRowUnmarkedMeanwhileIsMatchedInTheList)
         const auto id = bank ? addBankLine("00", code, vb::Date(2024, 6, 3), "DEP1", "-100", 4)
                              : addSupplierTrans("00", code, vb::Date(2024, 6, 3), "DEP1", "-100", 4);
         const ReconSelection s = june(mode, code);
-        ASSERT_TRUE(markReconRow(*db, mode, "00", id, 4, MarkKind::Clear).written);
+        ASSERT_TRUE(markReconRow(*db, s, id, MarkKind::Clear).written);
         const std::vector<ReconRow> rows = retrieveReconRows(*db, s);
         ASSERT_EQ(ids(rows), (std::vector<std::int64_t>{id}));
         ASSERT_TRUE(rows[0].cleared);
@@ -292,7 +327,7 @@ TEST_F(Reconciliation, AListedRowUnmarkedMeanwhileIsMatchedInTheList)
         EXPECT_EQ(matchReconItem(*db, s, rows, "DEP1", money("-100")).outcome, MatchResult::Outcome::NotFound);
 
         // The other clerk takes the mark off.
-        ASSERT_TRUE(markReconRow(*db, mode, "00", id, 4, MarkKind::Unclear).written);
+        ASSERT_TRUE(markReconRow(*db, s, id, MarkKind::Unclear).written);
         const MatchResult m = matchReconItem(*db, s, rows, "DEP1", money("-100"));
         EXPECT_EQ(m.outcome, MatchResult::Outcome::Marked);
         EXPECT_EQ(m.rowIndex, 0);
