@@ -405,6 +405,61 @@ QStringList overlappingButtons(const QWidget *form, const ExemptFn &exempt)
     return out;
 }
 
+// Where a label's text is painted, in the form: its words, not the whole
+// label (a label is often wider than its text, and a button may stand in the
+// empty part). None for a label showing no text.
+std::optional<QRect> labelTextRect(const QLabel *label, const QWidget *form)
+{
+    QString text = label->text();
+    if (text.trimmed().isEmpty() || label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+        return std::nullopt;
+    if (label->buddy()) text.remove(QLatin1Char('&'));
+    const QRect contents = label->contentsRect();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect painted = label->fontMetrics().boundingRect(contents, flags, text).intersected(label->rect());
+    if (painted.isEmpty()) return std::nullopt;
+    return painted.translated(label->mapTo(form, QPoint(0, 0)));
+}
+
+void collectLabels(const QWidget *parent, const ExemptFn &exempt, QList<const QLabel *> &out)
+{
+    for (QObject *o : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow() || !w->isVisible() || exempt(w)) continue;
+        if (auto *label = qobject_cast<const QLabel *>(w)) out.append(label);
+        if (!isLeafControl(w)) collectLabels(w, exempt, out);
+    }
+}
+
+// A label's text lying over a button or a box: the control hides words of
+// it, or the words lie over the control the clerk clicks or types into.
+// Grids and text areas are left out: a note shown over an empty grid is
+// put there on purpose.
+QStringList labelsOverControls(const QWidget *form, const ExemptFn &exempt)
+{
+    QList<std::pair<const QWidget *, QRect>> controls;
+    collectInputControls(form, form, exempt, controls);
+    QList<const QLabel *> labels;
+    collectLabels(form, exempt, labels);
+    QStringList out;
+    for (const QLabel *label : labels) {
+        const std::optional<QRect> text = labelTextRect(label, form);
+        if (!text) continue;
+        for (const auto &[control, rc] : controls) {
+            if (qobject_cast<const QAbstractItemView *>(control) || qobject_cast<const QPlainTextEdit *>(control) ||
+                qobject_cast<const QTextEdit *>(control))
+                continue;
+            if (control->isAncestorOf(label) || label->isAncestorOf(control)) continue;
+            const QRect both = text->intersected(rc);
+            if (both.width() <= kOverlapSlack || both.height() <= kOverlapSlack) continue;
+            out << QStringLiteral("the text of the label %1 (%2) lies over the control %3 (%4)")
+                           .arg(widgetPath(label), describe(*text), widgetPath(control), describe(rc));
+        }
+    }
+    return out;
+}
+
 // The caption in an MDI frame's title bar: cut when the style gives its label less room than the text needs.
 std::optional<QString> cutCaption(const QMdiSubWindow *sub)
 {
@@ -659,8 +714,9 @@ QStringList LayoutCheck::allFaults(QWidget *window) const
                            .arg(need.height());
     }
     checkControls(form, form, name, out);
-    for (const QString &overlap : overlappingButtons(form, [this](const QWidget *w) { return exempt(w); }))
-        out << QStringLiteral("%1: %2").arg(name, overlap);
+    const ExemptFn isExempt = [this](const QWidget *w) { return exempt(w); };
+    for (const QString &overlap : overlappingButtons(form, isExempt)) out << QStringLiteral("%1: %2").arg(name, overlap);
+    for (const QString &overlap : labelsOverControls(form, isExempt)) out << QStringLiteral("%1: %2").arg(name, overlap);
     return out;
 }
 

@@ -166,10 +166,22 @@ TEST_F(LayoutChecks, EachKindOfFaultNamesTheWindowAndTheControl)
              },
              "Form1.cmdExit", "and the control Form1.cmdCreate (15x30 at 100,40) overlap (10x30 at 100,40)"},
             {"a button over a text box",
-             [](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("cmdExit"))->setGeometry(20, 10, 103, 22); },
+             [](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("cmdExit"))->setGeometry(70, 10, 53, 22); },
              "Form1.cmdExit", "and the control Form1.Net (80x22 at 120,10) overlap (3x22 at 120,10)"},
             {"a button two pixels into a text box, as designed sizes round (no fault)",
-             [](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("cmdExit"))->setGeometry(20, 10, 102, 22); },
+             [](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("cmdExit"))->setGeometry(70, 10, 52, 22); },
+             nullptr, ""},
+            {"a label's text under a button",
+             [](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("cmdExit"))->move(10, 10); }, "Form1.lblCode",
+             "lies over the control Form1.cmdExit"},
+            {"a button in the empty part of a label wider than its text (no fault)",
+             [](QWidget *w) {
+                 auto *label = w->findChild<QLabel *>(QStringLiteral("lblCode"));
+                 auto *exit = w->findChild<QPushButton *>(QStringLiteral("cmdExit"));
+                 label->resize(label->fontMetrics().horizontalAdvance(label->text()) + exit->width() + 20, label->height());
+                 exit->move(label->x() + label->width() - exit->width(), label->y());
+                 w->findChild<QLineEdit *>(QStringLiteral("Net"))->hide();
+             },
              nullptr, ""},
             {"a window smaller than its controls (a 45x20 frame)", [](QWidget *w) { w->resize(45, 20); }, "Form1.cmdExit",
              "lies outside its window"},

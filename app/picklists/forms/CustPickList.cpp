@@ -115,6 +115,9 @@ void CustPickList::buildControls()
     m_labelCode = makeLabel(this, QStringLiteral("Label1_0"), QStringLiteral("Search Code"), 120, 660, 1212, 252);
     m_labelName = makeLabel(this, QStringLiteral("Label1_1"), QStringLiteral("Search Description / Name"), 1320, 660,
                             2772, 252);
+    // The labels reach down behind the search boxes: their words stand at
+    // their top, clear of the boxes (centred, the boxes would cut them).
+    for (QLabel *label : {m_labelCode, m_labelName}) label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_codeSearch = new QLineEdit(this);
     m_codeSearch->setObjectName(QStringLiteral("CodeSearch"));
     m_codeSearch->setToolTip(QStringLiteral("To search for an item by code type the first characters here."));
