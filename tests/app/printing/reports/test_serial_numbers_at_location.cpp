@@ -7,9 +7,14 @@
 #include "schema/schema_builder.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -82,6 +87,59 @@ TEST_F(SerialNumbersAtLocationTest, ARefusedPrinterPrintsNothingWithItsOwnMessag
                                  QString());
     EXPECT_TRUE(msg.done());
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// The hourglass while the job is opened and run, the default pointer while
+// the clerk chooses the printer, and the default pointer again however the
+// print ends: shown, refused at the printer, or failed.
+TEST_F(SerialNumbersAtLocationTest, ThePointerIsTheDefaultAtThePrinterChoiceAndAfterEveryEnd)
+{
+    const auto pointer = [] {
+        return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+    };
+    // The pointer when the report's preview window is made.
+    struct PointerAtPreview : QObject {
+        std::function<Qt::CursorShape()> pointer;
+        std::optional<Qt::CursorShape> shape;
+        bool eventFilter(QObject *watched, QEvent *) override
+        {
+            if (!shape && qobject_cast<ReportPreview *>(watched)) shape = pointer();
+            return false;
+        }
+    } atPreview;
+    atPreview.pointer = pointer;
+    std::optional<Qt::CursorShape> atPrinter;
+    answerPrinterForm("btnOK", false, [&] { atPrinter = pointer(); });
+    qApp->installEventFilter(&atPreview);
+    PrintSerialNumbersAtLocation(db, QStringLiteral("00"), QStringLiteral("Acme"), QStringLiteral("Workshop"),
+                                 QString());
+    qApp->removeEventFilter(&atPreview);
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    ASSERT_TRUE(atPrinter.has_value());
+    EXPECT_EQ(*atPrinter, Qt::ArrowCursor);
+    ASSERT_TRUE(atPreview.shape.has_value());
+    EXPECT_EQ(*atPreview.shape, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Printer Selection Error"), vbOK);
+        answerPrinterForm("btnCancel");
+        PrintSerialNumbersAtLocation(db, QStringLiteral("00"), QStringLiteral("Acme"), QStringLiteral("Workshop"),
+                                     QString());
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+
+    // A run-time error: its box, and the default pointer after it.
+    QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QString(), vbOK);
+    PrintSerialNumbersAtLocation(db, QStringLiteral("00"), QStringLiteral("Acme"), QStringLiteral("Workshop"),
+                                 QString());
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // A run-time error (here the layout missing) is the procedure's own: its
