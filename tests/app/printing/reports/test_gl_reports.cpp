@@ -582,6 +582,21 @@ TEST_F(GLReportsTest, LedgerTransactionsOfOneDepartment)
     }
 }
 
+// The account range compares codes as texts, character by character, both
+// ends included: from 1000 to 2 takes 15000 and 2 but not 300 or 0999.
+TEST_F(GLReportsTest, LedgerTransactionsTakeTheAccountsBetweenTheEndsAsTexts)
+{
+    for (const char *code : {"0999", "1000", "15000", "2", "300"}) {
+        account("00", "000", QString::fromLatin1(code), QStringLiteral("Account"), "ASSET");
+        trans("00", "000", code, 1, vb::DateSerial(2024, 1, 5), "R1", cur("1"));
+    }
+    GLReportCriteria c = criteria(GLReport::GeneralLedger, "1", "3");
+    c.fromAccount = QStringLiteral("1000");
+    c.toAccount = QStringLiteral("2");
+    ASSERT_TRUE(buildLedgerTransactionData(*db, c).built());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM rpt.AccTrans ORDER BY rowid")), QStringLiteral("1000;15000;2"));
+}
+
 // An account whose rows were posted under its code in another case (a code
 // typed in lower case finds its account all the same) is one account: every
 // row under the account's own code, each with the whole brought-forward sum,
