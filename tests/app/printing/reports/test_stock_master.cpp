@@ -88,6 +88,9 @@ TEST_F(StockMasterTest, TheItemListTakesTheFieldsConditionsOverTheCompanysItemsO
             {"a code range, both ends in", "", "", "A100", "A200", true, false, {"000A100", "000A200", "001A100"}},
             {"a From code without a To code", "", "", "A200", "", true, false, {}},
             {"no zero stock", "", "", "", "", false, false, {"000A100", "000B300", "001A100", "001C400"}},
+            // A graph draws every code of the summary, with or without stock.
+            {"graph", "", "", "A200", "", false, true, {"000A100", "000A200", "000B300", "001A100", "001C400"}},
+            {"a graph keeps the branch", " 001 ", "", "A200", "", false, true, {"001A100", "001C400"}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);

@@ -53,6 +53,11 @@ TEST_F(OrdersTest, EachLineOfTheCompanyListedOnce)
     // A line of a customer held only in another branch takes that branch's row.
     addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C9"), QStringLiteral("B1"),
                  QStringLiteral("P4"), QStringLiteral("13"), 1, 0);
+    // Not listed: a line whose item is not on file in its branch, one whose customer is not on file.
+    addOrderLine(QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("C001"), QStringLiteral("B1"),
+                 QStringLiteral("P5"), QStringLiteral("14"), 1, 0);
+    addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("NOBODY"), QStringLiteral("A1"),
+                 QStringLiteral("P6"), QStringLiteral("15"), 1, 0);
 
     SalesOrderFilter f;
     f.customerCode = QStringLiteral(" C001 ");
@@ -72,8 +77,11 @@ TEST_F(OrdersTest, EachLineOfTheCompanyListedOnce)
     EXPECT_EQ(lines[2].customerCode, QStringLiteral("C9"));
     EXPECT_EQ(lines[2].area, QStringLiteral("East"));
 
-    EXPECT_EQ(customerSalesOrders(*db, QStringLiteral("01"), QStringLiteral("C001"), CustomerOrderView::All).size(), 1u);
-    EXPECT_EQ(customerSalesOrders(*db, QStringLiteral("00"), QStringLiteral("C001"), CustomerOrderView::Outstanding).size(), 1u);
+    EXPECT_EQ(customerSalesOrders(*db, QStringLiteral("01"), QStringLiteral("C001"), CustomerOrderView::All).size(),
+              1u);
+    EXPECT_EQ(customerSalesOrders(*db, QStringLiteral("00"), QStringLiteral("C001"), CustomerOrderView::Outstanding)
+                      .size(),
+              1u);
 }
 
 TEST_F(OrdersTest, FiltersHoldingQuotesAreText)
