@@ -60,6 +60,14 @@ MsgRequest stockCodeNotFound(const QString &code)
                MsgIcon::Exclamation);
 }
 
+MsgRequest returnBeyondIssued(const QString &material, const QString &returned, const QString &issued)
+{
+    return box(QStringLiteral("Invalid Quantity To Issue"),
+               QStringLiteral("Cannot return %1 of %2 into stock: only %3 has been issued against this Work Ticket.")
+                       .arg(returned, material, issued),
+               MsgIcon::Exclamation);
+}
+
 MsgRequest issueFailed(const QString &errorDescription)
 {
     return box(QStringLiteral("Error Updating Work In Progress"),

@@ -19,6 +19,8 @@ MsgRequest invalidBillOfMaterials(const QString &material);
 
 // Issuing into production.
 MsgRequest stockCodeNotFound(const QString &code);
+// A quantity to issue that hands back more of a material than the ticket has had.
+MsgRequest returnBeyondIssued(const QString &material, const QString &returned, const QString &issued);
 MsgRequest issueFailed(const QString &errorDescription);
 MsgRequest onlyBillsOfMaterialDropped();
 

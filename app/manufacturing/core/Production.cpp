@@ -15,6 +15,7 @@
 #include "value/conversions.h"
 #include "value/format.h"
 #include "value/locale.h"
+#include "value/tolerances.h"
 #include "value/variant.h"
 
 #include <algorithm>
@@ -184,11 +185,20 @@ std::vector<WorkListRow> readWorkList(Database &db)
     return rows;
 }
 
-void setQuantityToIssue(Database &db, std::int64_t rowId, double quantity)
+std::optional<MsgRequest> setQuantityToIssue(Database &db, std::int64_t rowId, double quantity)
 {
     ensureWorkList(db);
+    Statement row(db, QStringLiteral("SELECT RawMaterial, QuantityIssued FROM rpt.WorkInProgressTmp WHERE ID = ?"));
+    row.bindAll({Variant(static_cast<long long>(rowId))});
+    if (!row.step()) return std::nullopt;
+    const QString material = row.readText(0);
+    const double issued = row.readDouble(1);
+    row.reset();
+    if (quantity < 0 && !quantityReached(issued, -quantity))
+        return mm::returnBeyondIssued(material, vb::CStr(Variant(-quantity)), vb::CStr(Variant(std::max(issued, 0.0))));
     db.execute(QStringLiteral("UPDATE rpt.WorkInProgressTmp SET QuantityToIssue = ? WHERE ID = ?"),
                {quantity, Variant(static_cast<long long>(rowId))});
+    return std::nullopt;
 }
 
 void clearWorkList(Database &db)

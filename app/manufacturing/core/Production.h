@@ -73,8 +73,10 @@ ShortItemsResult retrieveShortItems(Database &db, const ShortItemsRequest &reque
 
 // The session's work list, in bill order.
 std::vector<WorkListRow> readWorkList(Database &db);
-// The clerk's quantity to issue of one row of the list.
-void setQuantityToIssue(Database &db, std::int64_t rowId, double quantity);
+// The clerk's quantity to issue of one row of the list. Below zero it hands
+// the material back to stock from the ticket, which can give back no more
+// than the row has had of it: more is refused and the row keeps its quantity.
+std::optional<MsgRequest> setQuantityToIssue(Database &db, std::int64_t rowId, double quantity);
 // Empties the session's work list.
 void clearWorkList(Database &db);
 

@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <utility>
+
 namespace km = keys::manufacturing;
 namespace mm = ManufacturingMessages;
 
@@ -377,6 +379,7 @@ void ManufactureWIP::RetrieveShortItems_Click()
 
 void ManufactureWIP::showWorkList(const std::vector<production::WorkListRow> &rows)
 {
+    m_pendingRefusal.reset();
     m_filling = true;
     m_grid->clear();
     m_grid->setColumnCount(IssueColumns);
@@ -404,8 +407,26 @@ void ManufactureWIP::quantityToIssueEdited(int row, int column)
     QTableWidgetItem *material = m_grid->item(row, IssueMaterial);
     QTableWidgetItem *edited = m_grid->item(row, IssueToIssue);
     if (!material || !edited) return;
-    const double q = TextToNumber(Variant(edited->text()));
-    production::setQuantityToIssue(*m_db, material->data(Qt::UserRole).toLongLong(), q);
+    m_pendingRefusal.reset();
+    const std::int64_t id = material->data(Qt::UserRole).toLongLong();
+    double q = TextToNumber(Variant(edited->text()));
+    if (const std::optional<MsgRequest> refusal = production::setQuantityToIssue(*m_db, id, q)) {
+        // The line keeps the quantity it had.
+        for (const production::WorkListRow &w : production::readWorkList(*m_db))
+            if (w.id == id) q = w.quantityToIssue;
+        m_filling = true;
+        edited->setText(numberText(q));
+        m_filling = false;
+        // Left by a press on the issue button: the button's click shows the
+        // refusal and issues nothing.
+        const bool leftForIssue = m_committingForIssue || (QApplication::focusWidget() == m_issue &&
+                                                           (QApplication::mouseButtons() & Qt::LeftButton));
+        if (leftForIssue)
+            m_pendingRefusal = refusal;
+        else
+            Msg::show(*refusal);
+        return;
+    }
     m_filling = true;
     edited->setText(numberText(q));
     m_filling = false;
@@ -413,9 +434,17 @@ void ManufactureWIP::quantityToIssueEdited(int row, int column)
 
 void ManufactureWIP::IssueIntoProduction_Click()
 {
-    // A quantity still being typed in the grid goes into the list first.
-    if (QWidget *focus = QApplication::focusWidget(); focus && m_grid->isAncestorOf(focus))
+    // A quantity still being typed in the grid goes into the list first; one
+    // refused there stops the run, for the clerk to look at the line again.
+    if (QWidget *focus = QApplication::focusWidget(); focus && m_grid->isAncestorOf(focus)) {
+        m_committingForIssue = true;
         m_issue->setFocus(Qt::OtherFocusReason);
+        m_committingForIssue = false;
+    }
+    if (const std::optional<MsgRequest> refusal = std::exchange(m_pendingRefusal, std::nullopt)) {
+        Msg::show(*refusal);
+        return;
+    }
     if (!m_retrieved || m_grid->rowCount() == 0) {
         production::clearWorkList(*m_db);
         Exit_Click();

@@ -88,7 +88,11 @@ private:
     ProductionMode m_mode = ProductionMode::Issue;
     bool m_filling = false;
     bool m_retrieved = false; // a work list retrieved since the window opened (issue mode)
-    Currency m_totalCost;     // of the ticket retrieved (receive mode)
+    // A quantity typed in the work list and refused as the clerk pressed the
+    // issue button: that press shows it and issues nothing.
+    std::optional<MsgRequest> m_pendingRefusal;
+    bool m_committingForIssue = false;
+    Currency m_totalCost;       // of the ticket retrieved (receive mode)
     bool m_ticketShown = false; // a ticket's issues retrieved since the window entered receive mode
 
     QLineEdit *m_fromItem = nullptr;

@@ -613,6 +613,32 @@ TEST_F(PostingTest, StrictBranchControlTakesTheLineBranchForSalesAndTheLastLines
     expectBooks();
 }
 
+// The trade discount follows the carriage to the last line's branch; a credit
+// note keeps all three document entries under its own branch, whatever branch
+// its lines were picked at. Without "Debit Trade Discount" the trade discount
+// account is never looked for: a branch without one posts.
+TEST_F(PostingTest, StrictBranchControlPutsTheTradeDiscountWithTheCarriageAndACreditNoteAtHome)
+{
+    setOption("StrictBranchControl", true);
+    setOption("DebitTradeDisc", true);
+    const std::vector<DocumentLine> lines{line(QStringLiteral("A1"), 2, 50, 10),
+                                          line(QStringLiteral("A1"), 1, 40, 5, 14, QStringLiteral("001"))};
+    const QString invoice = postOk(document(DocumentKind::CustomerInvoice, lines));
+    EXPECT_EQ(ledgerRows(invoice), QStringList({"1100 000 145.92", "4900 001 12.00", "4500 001 0.00", "2200 001 -17.92",
+                                                "4000 000 -100.00", "4100 001 -40.00"}));
+    const QString credit = postOk(document(DocumentKind::CustomerCreditNote, lines));
+    EXPECT_EQ(ledgerRows(credit), QStringList({"1100 000 -145.92", "4900 000 -12.00", "4500 000 0.00", "2200 000 17.92",
+                                               "4000 000 140.00"}));
+    expectBooks();
+
+    setOption("DebitTradeDisc", false);
+    setOption("DefaultTradeDisc", QStringLiteral("4999"));
+    const QString plain = postOk(document(DocumentKind::CustomerInvoice, lines));
+    EXPECT_EQ(ledgerRows(plain), QStringList({"1100 000 145.92", "4500 001 0.00", "2200 001 -17.92", "4000 000 -90.00",
+                                              "4100 001 -38.00"}));
+    expectBooks();
+}
+
 TEST_F(PostingTest, SummarisedLineOfASemiColSizeCodeUsesTheItemOfItsFirstSixCharacters)
 {
     exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, AvgCost, SalesCode, QtyInStock) VALUES ('00', "

@@ -255,6 +255,42 @@ TEST_F(ProductionTest, AMaterialOnTwoLinesOfTheBillCountsWhatWasIssuedOnce)
               Rows({"5.0|0.0", "12.0|-2.0"}));
 }
 
+// Below zero a quantity to issue hands material back from the ticket: no more
+// than the line has had of it, so no material comes into stock from nowhere.
+// A refused quantity leaves the line as it was; an issue is never limited.
+TEST_F(ProductionTest, ALineReturnsNoMoreThanTheTicketHasHadOfIt)
+{
+    addItem("00", "000", "M1", {{"QtyInStock", 100.0}});
+    addItem("00", "000", "M2", {{"QtyInStock", 100.0}});
+    addBomLine("00", "000", "K1", "M1", 1, 1, 3);
+    addBomLine("00", "000", "K1", "M2", 1, 2, 1);
+    retrieve("T1", 2);
+    std::vector<WorkListRow> list = readWorkList(*db);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_FALSE(setQuantityToIssue(*db, list[0].id, 3));
+    EXPECT_FALSE(setQuantityToIssue(*db, list[1].id, 50));
+    ASSERT_FALSE(issue("T1", 2).refusal); // 3 of M1, 50 of M2
+
+    retrieve("T1", 2);
+    list = readWorkList(*db);
+    struct Case {
+        std::size_t line;
+        double quantity;
+        bool refused;
+    } cases[] = {{0, -3, false}, {0, -3.5, true}, {1, -50, false}, {1, -50.5, true}, {1, 7, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.quantity);
+        const double before = readWorkList(*db)[c.line].quantityToIssue;
+        const std::optional<MsgRequest> refusal = setQuantityToIssue(*db, list[c.line].id, c.quantity);
+        EXPECT_EQ(refusal.has_value(), c.refused);
+        EXPECT_EQ(readWorkList(*db)[c.line].quantityToIssue, c.refused ? before : c.quantity);
+    }
+    const MsgRequest box = *setQuantityToIssue(*db, list[0].id, -4);
+    EXPECT_EQ(box.title, "Invalid Quantity To Issue");
+    EXPECT_EQ(box.text, "Cannot return 4 of M1 into stock: only 3 has been issued against this Work Ticket.");
+    EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+}
+
 TEST_F(ProductionTest, ARefusedRunChangesNothing)
 {
     addItem("00", "000", "M1", {{"QtyInStock", 10.0}});
