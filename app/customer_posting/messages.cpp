@@ -149,14 +149,6 @@ MsgRequest vatOutputMissing()
             QStringLiteral("The default VAT output account code specified in the system setup does not exist."));
 }
 
-MsgRequest salesAccountMissing()
-{
-    return {kAbortingInvoiceUpdate,
-            QStringLiteral("The sales account code specified for a stock item does not exist.") + kBreak +
-                    kAbortingInvoiceUpdateLine,
-            MsgIcon::None, MsgButtons::OK, 0};
-}
-
 MsgRequest salesOrderNotFound(const QString &stockCode)
 {
     return {kAbortingInvoiceUpdate,

@@ -44,8 +44,6 @@ MsgRequest debtorsControlMissing();
 MsgRequest tradeDiscountMissing();
 MsgRequest carriageMissing();
 MsgRequest vatOutputMissing();
-// A sales entry whose account is no longer in the ledger (OK alone).
-MsgRequest salesAccountMissing();
 // An old-order line whose sales-order row cannot be found.
 MsgRequest salesOrderNotFound(const QString &stockCode);
 // A captured serial number that is blank: it is left out, the posting goes on.

@@ -7,14 +7,6 @@ MsgRequest dropIncompatible(const QString &text)
     return {QStringLiteral("Drag And Drop Incompatible"), text, MsgIcon::None, MsgButtons::OK};
 }
 
-MsgRequest noRecordToDelete()
-{
-    return {QStringLiteral("No Record To Delete!"),
-            QStringLiteral("Cannot delete a record that doesn't exist!\n\nPosition the record pointer on a valid "
-                           "record before attempting to delete it!"),
-            MsgIcon::Exclamation, MsgButtons::OK};
-}
-
 MsgRequest confirmDelete()
 {
     return {QStringLiteral("Delete Item"), QStringLiteral("Are you sure that you want to delete this account?"),

@@ -11,7 +11,6 @@ namespace LedgerMessages {
 
 // Ledger master file.
 MsgRequest dropIncompatible(const QString &text);
-MsgRequest noRecordToDelete();
 MsgRequest confirmDelete();
 // A type typed (or taken with a parent account) that is no account category:
 // Yes makes it an income-statement category, No a balance-sheet one, Cancel

@@ -16,13 +16,6 @@ MsgRequest confirmDeletion()
             MsgIcon::Question, MsgButtons::YesNo, 0};
 }
 
-MsgRequest noRecordToDelete()
-{
-    return {QStringLiteral("No Record To Delete!"),
-            QStringLiteral("Cannot delete a record that doesn't exist!\n\nPosition the record pointer on a valid "
-                           "record before attempting to delete it!"),
-            MsgIcon::Exclamation, MsgButtons::OK, 0};
-}
 
 MsgRequest transactionRecordsExist()
 {

@@ -11,8 +11,6 @@ namespace StockMessages {
 // The stock master file.
 // "Confirm Deletion": the question before an item is deleted (Yes/No).
 MsgRequest confirmDeletion();
-// "No Record To Delete!": delete with no item shown.
-MsgRequest noRecordToDelete();
 // "Transaction Records Exist": the item has issues or receipts.
 MsgRequest transactionRecordsExist();
 // "Unable To Update Name": the rename failed; the database's description first.

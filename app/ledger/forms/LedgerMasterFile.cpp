@@ -604,7 +604,7 @@ void LedgerMasterFile::deleteFromMenu()
 void LedgerMasterFile::deleteShown(const std::optional<MsgRequest> &question)
 {
     if (!hasRows() || m_rows->eof() || m_account.id == 0) {
-        Msg::show(LedgerMessages::noRecordToDelete());
+        Msg::show(MastersMessages::noRecordToDelete());
         return;
     }
     // A failure is reported and the form stays on the account.

@@ -1,5 +1,6 @@
 #include "purchasing/forms/PurchOrdCapture.h"
 
+#include "masters/messages.h"
 #include "purchasing/core/Allocations.h"
 #include "ui/Controls.h"
 #include "ui/ControlEvents.h"
@@ -877,7 +878,7 @@ void PurchOrdCapture::deleteCurrentLine()
     const int row = m_grid->currentIndex().row();
     const Bookmark line = row < 0 || row == m_model->newRowLine() ? 0 : m_model->bookmarkAt(row);
     if (!line) {
-        Msg::show(StockMessages::noRecordToDelete());
+        Msg::show(MastersMessages::noRecordToDelete());
         return;
     }
     // A line taken into stock stays: its receipt is posted, and the indent's

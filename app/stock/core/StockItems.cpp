@@ -1,5 +1,6 @@
 #include "stock/core/StockItems.h"
 
+#include "masters/messages.h"
 #include "stock/messages.h"
 
 #include "base/tav_error.h"
@@ -14,7 +15,7 @@ std::optional<MsgRequest> deleteStockItem(Database &db, const QString &company, 
     Transaction t(db);
     Statement row(db, QStringLiteral("SELECT BranchCode, Code FROM StockMast WHERE CompanyCode = ? AND ID = ?"));
     row.bindAll({company, Variant(static_cast<long long>(id))});
-    if (!row.step()) return StockMessages::noRecordToDelete();
+    if (!row.step()) return MastersMessages::noRecordToDelete();
     const StockItemKey key{company, row.readText(0), row.readText(1)};
     row.reset();
     if (!HasNoTransactions(db, company, QStringLiteral("StockMast"), key.branch, key.code))

@@ -1,4 +1,5 @@
 #include "stock/forms/StockMasterFile.h"
+#include "masters/messages.h"
 #include "picklists/forms/PickDrop.h"
 
 #include "picklists/core/PickSearch.h"
@@ -678,7 +679,7 @@ void StockMasterFile::deleteShown(bool ask)
     if (!m_editable) return;
     const std::int64_t id = currentId();
     if (!id) {
-        Msg::show(StockMessages::noRecordToDelete());
+        Msg::show(MastersMessages::noRecordToDelete());
         return;
     }
     if (ask && Msg::show(StockMessages::confirmDeletion()) != vbYes) return;
