@@ -224,7 +224,11 @@ TakeOnCheck checkTakeOnBalances(Database &db, const QString &company)
                                      QStringLiteral("SELECT money_sum(Amount) FROM ") + sqlName(QString::fromLatin1(c.trans)) +
                                              QStringLiteral(" WHERE CompanyCode = ? AND [Type] = 'OB'"),
                                      {Variant(company)});
-        if (std::fabs((total - control).toDouble()) >= 0.005) {
+        // Both sides are exact sums of money, so any difference, a fraction of
+        // a cent too, is one the books would keep between the control account
+        // and its customers (suppliers): it is reported, as the ledger's own
+        // balance is checked to a hundredth of a cent.
+        if (total != control) {
             error = true;
             out.messages.push_back(box(QStringLiteral("%1 Balances Do Not Balance To Control").arg(who),
                                        QStringLiteral("The list of %1 balances does not balance to the %2 Control "

@@ -55,7 +55,7 @@ struct TakeOnCheck {
 // Control accounts from the company's "000" row, which must find them in its
 // branch's ledger; each control account's opening balance is the sum of its
 // "OB" rows in every branch of the company, and the customers' and suppliers'
-// totals are the company's "OB" rows, compared within 0.005.
+// totals are the company's "OB" rows, compared exactly.
 TakeOnCheck checkTakeOnBalances(Database &db, const QString &company);
 
 // The posting's steps (the recalculations), each true on success; a false

@@ -220,8 +220,10 @@ TEST_F(TakeOnTest, CustomersACentAwayFromTheControlAreReportedAndNothingIsWritte
     EXPECT_FALSE(check.balanced);
     EXPECT_EQ(titles(check.messages), (QStringList{QStringLiteral("Debtors Balances Do Not Balance To Control"),
                                                    QStringLiteral("System Imbalance")}));
-    // Within half a cent counts as equal.
-    sql("UPDATE DrsTrans SET Amount = 99.996 WHERE Code = 'C1'");
+    // A fraction of a cent is a difference too; the exact figure balances.
+    sql("UPDATE DrsTrans SET Amount = 99.999 WHERE Code = 'C1'");
+    EXPECT_FALSE(checkTakeOnBalances(*db, "00").balanced);
+    sql("UPDATE DrsTrans SET Amount = 100 WHERE Code = 'C1'");
     EXPECT_TRUE(checkTakeOnBalances(*db, "00").balanced);
 }
 
