@@ -49,9 +49,9 @@ struct FramePlace {
     int left, top;
 };
 // Customers, Suppliers, General Ledger, Stock, Setup, Job Costing: left to right.
-constexpr FramePlace kFrames[] = {{RightsFrame::Customers, 120, 1560},    {RightsFrame::Suppliers, 2040, 1560},
+constexpr FramePlace kFrames[] = {{RightsFrame::Customers, 120, 1560},      {RightsFrame::Suppliers, 2040, 1560},
                                   {RightsFrame::GeneralLedger, 3960, 1560}, {RightsFrame::Stock, 5880, 1560},
-                                  {RightsFrame::Setup, 7800, 1560},        {RightsFrame::JobCosting, 7800, 4260}};
+                                  {RightsFrame::Setup, 7800, 1560},         {RightsFrame::JobCosting, 7800, 4260}};
 
 } // namespace
 
@@ -88,6 +88,9 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
     m_branches->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_branches->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_branches->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab (and Enter, which acts as Tab) leaves the branch rows for the next
+    // control rather than stepping from cell to cell, round and round.
+    m_branches->setTabKeyNavigation(false);
     placeTwips(m_branches, 3120, 4260, 4560, 1500);
 
     // The rights frames and their boxes, in box order within each frame.
@@ -118,8 +121,8 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
         if (fp.frame != RightsFrame::JobCosting) frame->installEventFilter(this);
     }
     // The Customers frame is the tallest: the grid and the last buttons go below the frames.
-    auto *apply = makeButton(this, "btnApplyAccessToAll", QStringLiteral("Apply Access To All Branches"), 120, 4260, 2880,
-                         420);
+    auto *apply = makeButton(this, "btnApplyAccessToAll", QStringLiteral("Apply Access To All Branches"), 120, 4260,
+                             2880, 420);
     connect(apply, &QPushButton::clicked, this, &UserAccess::ApplyAccessToAllBranches);
 
     // The company's branches.
@@ -129,8 +132,10 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
     while (st.step()) {
         const int r = m_branches->rowCount();
         m_branches->insertRow(r);
-        m_branches->setItem(r, 0, new QTableWidgetItem(st.value(0).isNull() ? QStringLiteral(" ") : st.value(0).toText()));
-        m_branches->setItem(r, 1, new QTableWidgetItem(st.value(1).isNull() ? QStringLiteral(" ") : st.value(1).toText()));
+        m_branches->setItem(r, 0,
+                            new QTableWidgetItem(st.value(0).isNull() ? QStringLiteral(" ") : st.value(0).toText()));
+        m_branches->setItem(r, 1,
+                            new QTableWidgetItem(st.value(1).isNull() ? QStringLiteral(" ") : st.value(1).toText()));
     }
     const bool grid = m_branches->rowCount() > 0;
     m_branches->setVisible(grid);
@@ -145,21 +150,26 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
         if (!m_users->text().trimmed().isEmpty()) FindUser(m_users->text(), m_branchCode->text());
     });
 
-    for (QWidget *w : std::initializer_list<QWidget *>{m_users, m_branchCode, m_branchName}) w->installEventFilter(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_users, m_branchCode, m_branchName})
+        w->installEventFilter(this);
     // Leaving the user name for another control of the window looks it up at
     // the branch shown (offering to make a missing user there). Not when the
     // clerk went to the branch rows (the row clicked looks it up at its own
     // branch), nor to another window (the user list opened from the box).
-    onLostFocus(m_users, [this] {
-        if (m_users->text().trimmed().isEmpty()) return;
-        QWidget *now = QApplication::focusWidget();
-        if (now && (now == m_branches || (now != this && !isAncestorOf(now)))) return;
-        FindUser(m_users->text(), m_branchCode->text());
-    }, this);
+    onLostFocus(
+            m_users,
+            [this] {
+                if (m_users->text().trimmed().isEmpty()) return;
+                QWidget *now = QApplication::focusWidget();
+                if (now && (now == m_branches || (now != this && !isAncestorOf(now)))) return;
+                FindUser(m_users->text(), m_branchCode->text());
+            },
+            this);
     // Leaving the branch name (the branch boxes are shown when the company has
     // no branch row): the user at the branch typed becomes the window's user
     // when that row exists; no offer to create it.
-    onLostFocus(m_branchName, [this] { findUserQuietly(); }, this);
+    onLostFocus(
+            m_branchName, [this] { findUserQuietly(); }, this);
     // The tab order: the user, password and branch, the rights frame by frame
     // in box order, then the grid and the buttons.
     QList<QWidget *> order{m_users, m_password, m_branchCode, m_branchName};
@@ -169,6 +179,7 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
     order << m_branches << exit << del << pickUser << apply;
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
     EnterAsTab::installOnForm(this);
+    EnterAsTab::install(m_branches);
     // Users are dropped on the user box, branches on the branch code.
     takeDropsOn(this, {this, m_users, m_branchCode});
     resizeTwips(this, 9780, 6000);
@@ -192,7 +203,10 @@ UserAccess *UserAccess::open(const std::shared_ptr<Database> &db)
 
 UserAccess *UserAccess::instance() { return qobject_cast<UserAccess *>(FormRegistry::global().find(kInstance)); }
 
-UserKey UserAccess::key() const { return {company(), m_users->text().trimmed(), NormaliseBranchCode(m_branchCode->text())}; }
+UserKey UserAccess::key() const
+{
+    return {company(), m_users->text().trimmed(), NormaliseBranchCode(m_branchCode->text())};
+}
 QString UserAccess::userName() const { return m_users->text(); }
 QString UserAccess::branch() const { return m_branchCode->text(); }
 QCheckBox *UserAccess::rightBox(int box) const { return box >= 0 && box <= 42 ? m_boxes[size_t(box)] : nullptr; }
