@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -414,6 +415,56 @@ TEST_F(StructureWindowTest, ASecondEqualisationRunStartsTheTablesGaugeAgain)
     setMessageSink(before);
     ASSERT_GE(sink.seen.size(), 2);
     EXPECT_EQ(sink.seen[1].section(u' ', -1), QStringLiteral("%1/%2").arg(bins).arg(tables));
+}
+
+// While the values of a rebuilt field are copied, the caption under the
+// fields' gauge names the table and the row being copied (from 0) and the
+// gauge shows that row as a share of the rows, out of 100; once the copy is
+// over the caption is the table's own again.
+TEST_F(StructureWindowTest, TheCopyIntoARebuiltFieldShowsItsRowUnderTheFieldsGauge)
+{
+    // Bin becomes a Long: "12" converts, "A7" of the second row cannot.
+    const QString templatePath = tempPath(QStringLiteral("template.MDB"));
+    OpenOptions o;
+    o.create = true;
+    Database::open(templatePath, o)
+            ->executeScript(generateSql(QStringLiteral("CREATE TABLE [Parts] ([ID] COUNTER PRIMARY KEY, [Code] "
+                                                       "TEXT(20) NONEMPTY NOT NULL, [Bin] LONG);")));
+    const QString target = UtilityDB().db->path();
+    closeUtilityDatabase();
+    TableModification *w = openTableModification(nullptr, templatePath, target);
+    auto *caption = w->findChild<QLabel *>(QStringLiteral("Label4"));
+    auto *gauge = w->findChild<QProgressBar *>(QStringLiteral("FieldsGauge"));
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(gauge, nullptr);
+
+    // Every box shown, with the caption and the fields' gauge at that moment.
+    struct CaptionSink : MessageSink {
+        QLabel *caption = nullptr;
+        QProgressBar *gauge = nullptr;
+        QStringList seen;
+        int show(const MsgRequest &box) override
+        {
+            seen << QStringLiteral("%1 | %2 | %3/%4")
+                            .arg(box.title, caption->text())
+                            .arg(gauge->value())
+                            .arg(gauge->maximum());
+            return box.buttons == MsgButtons::YesNo ? vbYes : allowedAnswers(box.buttons).value(0, vbOK);
+        }
+        std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    } sink;
+    sink.caption = caption;
+    sink.gauge = gauge;
+    MessageSink *before = setMessageSink(&sink);
+    w->findChild<QPushButton *>(QStringLiteral("ProceedToModify"))->click();
+    setMessageSink(before);
+    // The question, the error at the second row's value, the end of the run.
+    ASSERT_EQ(sink.seen.size(), 3) << qPrintable(sink.seen.join(u'\n'));
+    EXPECT_TRUE(sink.seen[1].endsWith(QStringLiteral(" | Appending records to Parts - 1 | 50/100")))
+            << qPrintable(sink.seen[1]);
+    EXPECT_TRUE(sink.seen[2].startsWith(QStringLiteral("Update Complete | % Complete - This Table | ")))
+            << qPrintable(sink.seen[2]);
+    w->close();
 }
 
 // Equalising to the program's own template: the window shows the kind, not
