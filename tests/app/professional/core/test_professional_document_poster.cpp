@@ -181,6 +181,26 @@ TEST_F(ProfessionalTest, CreditNoteApportionedByTheWindowLeavesItsPeriodClearedO
     expectBooks();
 }
 
+// A credit note with no charged line still posts from its totals: the header,
+// the customer's transaction and the three ledger pairs, each of nothing (the
+// VAT pair too). With no credit-note prefix the number is the counter alone.
+TEST_F(ProfessionalTest, ACreditNoteWithoutAChargedLinePostsHeaderCustomerAndThreeLedgerPairsOfNothing)
+{
+    exec("UPDATE [Company Setup] SET CrnPrefix = NULL WHERE BranchCode = '000'");
+    AllocationResult alloc;
+    alloc.markAllCleared = true;
+    const QString cn = proPostOk(proDocument(DocumentKind::CustomerCreditNote, {{"note only", 0, 0}}, 15), alloc);
+    EXPECT_EQ(cn, QStringLiteral("42"));
+    EXPECT_EQ(row("SELECT LastCreditNoteNo FROM [Company Setup] WHERE BranchCode = '000'"), QStringLiteral("42"));
+    EXPECT_EQ(row("SELECT OverAllTotal, TotalExVAT, VATAmt, DocType FROM InvoiceHistDetails WHERE InvNo = ?", {cn}),
+              QStringLiteral("0|0|0|CN"));
+    EXPECT_EQ(row("SELECT COUNT(*) FROM InvoiceHistItems WHERE Reference = ?", {cn}), QStringLiteral("0"));
+    EXPECT_EQ(row("SELECT Type, Amount, Paid FROM DrsTrans WHERE [Transaction] = ?", {cn}), QStringLiteral("CN|0|0"));
+    EXPECT_EQ(ledgerRows(cn), (QStringList{QStringLiteral("1100 000 0.00"), QStringLiteral("2200 000 0.00"),
+                                           QStringLiteral("4000 000 0.00")}));
+    expectBooks();
+}
+
 TEST_F(ProfessionalTest, PreviousYearMovesActual0AndTheYear1Columns)
 {
     const QString no = proPostOk(pro115(DocumentKind::CustomerInvoice, QStringLiteral("C1"), periodM2Date()));

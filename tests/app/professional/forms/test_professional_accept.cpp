@@ -141,6 +141,9 @@ TEST_F(ProfessionalAcceptTest, ACreditNoteIsPostedByTheAllocationWindowWithTheCl
     ScriptedMsg msg(gtestMsgFailure());
     Invoice *form = typeDocument(DocumentKind::CustomerCreditNote, {{"2", "Refund of advice", "50", ""}});
     ASSERT_NE(form, nullptr);
+    // Copies asked for on the stock layout's page count for nothing here: the
+    // professional credit note is printed once, as the original.
+    type(form, "PrintCopies", QStringLiteral("3"));
     Aging *w = allocateOnWindow(form, id);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->tag(), QStringLiteral("CustCreditNote"));
