@@ -398,13 +398,12 @@ void CashBook::Payments_Click()
     // Whatever the answer, the click puts the capture layout in the middle of
     // the main window.
     if (!m_receipts) {
-        // The first choice, or payments again.
-        const bool first = !m_captureLayout;
+        // The first choice, or payments again: either offers the prepared
+        // batch (hidden by a change from receipts until Payments is clicked
+        // once more).
         m_paymentsBox->setChecked(true);
-        if (first) {
-            chooseType(false);
-            m_retrieveBatch->show();
-        }
+        if (!m_captureLayout) chooseType(false);
+        m_retrieveBatch->show();
     } else if (Msg::show(CashBookMessages::changeCaptureType(true)) == vbNo) {
         m_paymentsBox->setChecked(false);
         m_receiptsBox->setChecked(true);

@@ -691,6 +691,32 @@ TEST_F(CashBookWindowTest, ReceiptsPaymentsSwitch)
     EXPECT_TRUE(retrieve->isHidden());
     EXPECT_TRUE(msg.done());
 }
+// The prepared payment batch is offered whenever Payments is clicked while
+// receipts is not chosen: a change from receipts to payments hides it, a
+// further click on Payments (payments already chosen) offers it again and
+// keeps the lines captured.
+TEST_F(CashBookWindowTest, PaymentsClickedAgainOffersThePreparedBatch)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openCashBook(db);
+    auto *retrieve = f->findChild<QWidget *>(QStringLiteral("btnRetrieveBatch"));
+    f->Receipts_Click();
+    EXPECT_TRUE(retrieve->isHidden());
+    msg.expect({QStringLiteral("Change CashBook Capture Type"), vbYes,
+                QStringLiteral("Any data captured in the cashbook will be erased if you proceed to change the entry "
+                               "type to Payments.\n\nChange capture type?")});
+    f->Payments_Click();
+    EXPECT_TRUE(retrieve->isHidden());
+    type(f, "EntryDate", date(2024, 3, 15));
+    typeLine(f, QStringLiteral("5000"), QString(), "10", "");
+    f->Payments_Click();
+    EXPECT_FALSE(retrieve->isHidden());
+    EXPECT_EQ(f->entry().lineCount(), 1);
+    EXPECT_TRUE(f->findChild<QCheckBox *>(QStringLiteral("Payments"))->isChecked());
+    EXPECT_FALSE(f->findChild<QCheckBox *>(QStringLiteral("Receipts"))->isChecked());
+    EXPECT_TRUE(msg.done());
+}
+
 struct CaptionCase {
     const char *job, *frame, *capture, *debitLabel, *creditLabel, *debitColumn, *creditColumn;
 };
