@@ -342,6 +342,8 @@ void TavDBTableStructure::resizeEvent(QResizeEvent *event)
         const QRect br = boxes[i]->geometry();
         placeTwips(boxes[i], kBoxLeft, top, pixelsToTwips(br.width()), 288);
     }
+    // Auto Increment stays beside the type box it belongs to: on the name box's
+    // row it would cover the end of the name being typed.
     const QRect cr = m_autoIncrement->geometry();
     placeTwips(m_autoIncrement, kBoxLeft + 1740, below + 360, pixelsToTwips(cr.width()), 252);
 }

@@ -65,8 +65,12 @@ void registerStockReportMenuRows()
     for (const auto &[key, box] : {std::pair{kFromKey, u"FromStockCode"}, std::pair{kToKey, u"ToStockCode"}}) {
         const QStringView field = box;
         addPickRow(keys::picklists::StockItemsCaption,
-                   {key, kFormName, TagClear::First,
-                    [field](QWidget *t, const PickSelection &s) { pickrow::write(t, field, s.code); }, {}, QString()});
+                   {key,
+                    kFormName,
+                    TagClear::First,
+                    [field](QWidget *t, const PickSelection &s) { pickrow::write(t, field, s.code); },
+                    {},
+                    QString()});
     }
 }
 
@@ -98,12 +102,11 @@ void StockReportMenu::buildControls()
                         stockreports::SerialNumberReport});
     placeTwips(m_report, 120, 180, 3840, 315);
     // Choosing the reorder report ticks the zero-stock box (the clerk may untick
-    // it again): on every choice of it in the list, the one already shown too.
-    const auto reorderChosen = [this](const QString &text) {
+    // it again): on every choice of it from the list, by the mouse or the arrow
+    // keys, the one already shown too. Its name typed into the box is no choice.
+    connect(m_report, &QComboBox::textActivated, this, [this](const QString &text) {
         if (text == stockreports::ReorderReport) m_includeNil->setChecked(true);
-    };
-    connect(m_report, &QComboBox::currentTextChanged, this, reorderChosen);
-    connect(m_report, &QComboBox::textActivated, this, reorderChosen);
+    });
     auto *print = new QPushButton(QStringLiteral("Print Selected Report"), this);
     print->setObjectName(QStringLiteral("PrintGraph"));
     placeTwips(print, 4080, 120, 2520, 420);
@@ -267,8 +270,7 @@ void StockReportMenu::PrintGraph_Click()
     const QString selected = c.reportSelection;
     std::optional<MsgRequest> stop;
     if (selected == stockreports::MasterFileList || selected == stockreports::ReorderReport) {
-        if (reorderWithoutNilItems(c) && Msg::show(StockReportMessages::reorderWithoutNilQuestion()) != vbYes)
-            return;
+        if (reorderWithoutNilItems(c) && Msg::show(StockReportMessages::reorderWithoutNilQuestion()) != vbYes) return;
         if (selected == stockreports::ReorderReport)
             c.belowMinimumOnly = Msg::show(StockReportMessages::belowMinimumOnlyQuestion()) == vbYes;
         stop = PrintStockMasterReports(m_db, c);
@@ -308,10 +310,7 @@ void StockReportMenu::openStockPickList(bool to, bool pageDown)
     }
 }
 
-void StockReportMenu::ShowSerialNumberEnquiry()
-{
-    JobCostingEnquiry::openForSerialNumbers(m_company);
-}
+void StockReportMenu::ShowSerialNumberEnquiry() { JobCostingEnquiry::openForSerialNumbers(m_company); }
 
 void StockReportMenu::summaryClicked()
 {

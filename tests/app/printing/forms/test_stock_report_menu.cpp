@@ -114,7 +114,16 @@ TEST_F(StockReportMenuTest, TheReorderChoiceTicksZeroStockAndTheSummariesForceTh
     auto *report = control<QComboBox>(f, "cmbReportSelection");
     auto *nil = control<QCheckBox>(f, "IncludeNil");
     nil->setChecked(false);
-    report->setCurrentIndex(2);
+    // Its name typed into the box is no choice: the box stays unticked.
+    report->setEditText(QStringLiteral("Reorder Report"));
+    EXPECT_FALSE(nil->isChecked());
+    // Chosen by the arrow keys: ticked.
+    report->setCurrentIndex(0);
+    for (int i = 0; i < 2; ++i) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(report, &down);
+    }
+    EXPECT_EQ(report->currentIndex(), 2);
     EXPECT_TRUE(nil->isChecked());
     // Chosen again from the list after the box was unticked: ticked again.
     nil->setChecked(false);
@@ -229,9 +238,9 @@ TEST_F(StockReportMenuTest, ListPicksAndDropsWriteIntoTheSelectionFields)
     EXPECT_EQ(control<QLineEdit>(f, "BranchCode")->text(), QStringLiteral("001"));
     EXPECT_FALSE(FormRegistry::global().isOpen(listKindInfo(ListKind::ProductGroups).instance.toString()));
     // A branch row: code and name.
-    f->StockReportMenuDrop(PickDrag{QStringLiteral("Select Branch"), QStringLiteral("000"),
-                                    QStringLiteral("Main Branch"), QString()},
-                           nullptr);
+    f->StockReportMenuDrop(
+            PickDrag{QStringLiteral("Select Branch"), QStringLiteral("000"), QStringLiteral("Main Branch"), QString()},
+            nullptr);
     EXPECT_EQ(control<QLineEdit>(f, "BranchCode")->text(), QStringLiteral("000"));
     EXPECT_EQ(control<QLineEdit>(f, "Branchname")->text(), QStringLiteral("Main Branch"));
 
