@@ -38,7 +38,11 @@ Criteria masterFilters(const ReportCriteria &c, bool byDepartment)
     if (!any(c.area)) all = all && eq("Area", Variant(c.area));
     if (!any(c.category)) all = all && eq("CustomerType", Variant(c.category));
     if (!any(c.agent)) all = all && eq("Rep", Variant(c.agent));
-    if (byDepartment && !any(c.department)) all = all && eq("Department", Variant(c.department));
+    // A blank department selects the accounts of no department (unset or blank).
+    if (byDepartment && c.department.trimmed().isEmpty())
+        all = all && isBlank("Department");
+    else if (byDepartment && !any(c.department))
+        all = all && eq("Department", Variant(c.department));
     return all;
 }
 

@@ -196,8 +196,9 @@ ReportCriteria withMode(ReportCriteria c, ReportMode mode)
 }
 
 // The trust-accounts trial balance's criteria as the age analyses take them:
-// its branch (blank: every branch), its To period and its department, every
-// other filter "*", nil balances left out.
+// its branch (blank: every branch), its To period and its department ("* All
+// *": every department; blank: the accounts of no department, as the ledger
+// part takes it), every other filter "*", nil balances left out.
 ReportCriteria trustCriteria(const GLReportCriteria &gl, ReportMode mode)
 {
     ReportCriteria c;
@@ -206,8 +207,7 @@ ReportCriteria trustCriteria(const GLReportCriteria &gl, ReportMode mode)
     c.branch = gl.branchCode.trimmed().isEmpty() ? QStringLiteral("*") : NormaliseBranchCode(gl.branchCode);
     c.branchName = gl.branchName;
     c.period = gl.toPeriod.trimmed();
-    c.department = gl.department == AllDepartments || gl.department.trimmed().isEmpty() ? QStringLiteral("*")
-                                                                                        : gl.department.trimmed();
+    c.department = gl.department == AllDepartments ? QStringLiteral("*") : gl.department.trimmed();
     c.includeNil = false;
     return c;
 }

@@ -123,8 +123,8 @@ AgedAccounts rebuild(Database &db, const AgeingFilter &filter)
             // A row that carries its amount in the customer's currency converts by
             // its own ratio; one without (a cash-book receipt writes none, a
             // nil-amount adjustment has no ratio) at the currency's rate.
-            const bool byRatio = amount.abs() >= Tolerance::BalancingCurrency &&
-                                 forex.abs() >= Tolerance::BalancingCurrency;
+            const bool byRatio =
+                    amount.abs() >= Tolerance::BalancingCurrency && forex.abs() >= Tolerance::BalancingCurrency;
             const double rate = rows.value(12).isNull() ? 0.0 : rows.readDouble(12);
             for (Currency &b : split) {
                 if (byRatio)
@@ -181,7 +181,13 @@ QString ageingSelection(const AgeingFilter &f, std::vector<Variant> &binds)
     add(QStringLiteral("Area"), f.area);
     add(QStringLiteral("CustomerType"), f.category);
     add(QStringLiteral("Rep"), f.rep);
-    add(QStringLiteral("Department"), f.department);
+    // A blank department: the accounts of no department (unset or blank).
+    if (f.department.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND TRIM(COALESCE(m.Department, '')) = ?");
+        binds.push_back(Variant(QString()));
+    } else {
+        add(QStringLiteral("Department"), f.department);
+    }
     if (!f.accountCode.isEmpty()) {
         where += QStringLiteral(" AND m.Code = ?");
         binds.push_back(Variant(f.accountCode));
@@ -319,13 +325,11 @@ FullAgeingResult RunFullAgeing(Database &db, CalendarService &calendar, const Co
                                ProgressSink &progress)
 {
     FullAgeingResult result;
-    const PeriodLookup lookup =
-            ClassifyPostingPeriod(today, QStringLiteral("GeneralLedger"), true, calendar, settings);
+    const PeriodLookup lookup = ClassifyPostingPeriod(today, QStringLiteral("GeneralLedger"), true, calendar, settings);
     if (lookup.refused()) {
-        result.failure = lookup.refusal.value_or(
-                MsgRequest{QString(),
-                           QStringLiteral("Today's date lies outside the financial calendar: the ageing was not run."),
-                           MsgIcon::None, MsgButtons::OK});
+        result.failure = lookup.refusal.value_or(MsgRequest{
+                QString(), QStringLiteral("Today's date lies outside the financial calendar: the ageing was not run."),
+                MsgIcon::None, MsgButtons::OK});
         return result;
     }
     result.period = lookup.period;

@@ -57,7 +57,7 @@ struct AgeingFilter {
     QString rep = QStringLiteral("*");
     QString department = QStringLiteral("*");
     bool includeNil = true;
-    int period = 0; // the period the ageing stands at
+    int period = 0;               // the period the ageing stands at
     bool foreignCurrency = false; // customers in their own currency
 
     // One account alone, as at a period: no other filter.
@@ -67,8 +67,9 @@ struct AgeingFilter {
 
 // The filter's accounts as a WHERE text on the master table (alias m): the
 // company always, then branch, area, category (CustomerType), rep and
-// department unless "*", and the one account when its code is given; the
-// values are appended to binds in that order.
+// department unless "*" (a blank department: the accounts of none), and the
+// one account when its code is given; the values are appended to binds in
+// that order.
 QString ageingSelection(const AgeingFilter &filter, std::vector<Variant> &binds);
 
 // The steps of one run, in this order.
@@ -76,7 +77,7 @@ enum class AgeingStep { Clear, Rebuild, Net, Copy };
 struct AgeingSteps {
     bool clear = true;
     bool rebuild = true;
-    bool net = false;  // customers only; ignored for suppliers
+    bool net = false; // customers only; ignored for suppliers
     // The netting step's text shows even when the step does not net (the
     // customers' full run names all four steps in turn).
     bool showNetStep = false;

@@ -321,6 +321,43 @@ TEST_F(LedgerReportsTest, TrustAccountsBuildTheAgeAnalysesOnly)
     EXPECT_TRUE(area.subWindowList().isEmpty());
 }
 
+// The trust accounts' age analyses keep to the department of the trial
+// balance: a named department its own accounts, "* All *" every account, and
+// a department box left blank the accounts of no department, as the ledger
+// part of the trial balance takes it (an unset department and an empty one
+// alike).
+TEST_F(LedgerReportsTest, TrustAccountsAgeTheTrialBalancesDepartment)
+{
+    installTrustAccountAgeAnalyses();
+    customer(QStringLiteral("B1"), QStringLiteral("Beta Stores"));
+    customer(QStringLiteral("C1"), QStringLiteral("Gamma Stores"));
+    drs({.code = QStringLiteral("B1"), .period = 2, .amount = 70, .ref = QStringLiteral("INVB2")});
+    drs({.code = QStringLiteral("C1"), .period = 2, .amount = 30, .ref = QStringLiteral("INVC2")});
+    sql("UPDATE Debtors SET Department = 'SALES' WHERE Code = 'A1'");
+    sql("UPDATE Debtors SET Department = NULL WHERE Code = 'B1'");
+    sql("UPDATE Debtors SET Department = '' WHERE Code = 'C1'");
+    const struct {
+        const char *department;
+        QStringList customers;
+    } cases[] = {
+            {"SALES", {QStringLiteral("A1|250")}},
+            {"* All *", {QStringLiteral("A1|250"), QStringLiteral("B1|70"), QStringLiteral("C1|30")}},
+            {"", {QStringLiteral("B1|70"), QStringLiteral("C1|30")}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.department);
+        GLReportCriteria gl;
+        gl.companyCode = QStringLiteral("00");
+        gl.branchCode = QStringLiteral("000");
+        gl.toPeriod = QStringLiteral("3");
+        gl.department = QString::fromLatin1(k.department);
+        ASSERT_TRUE(trustAccountAgeAnalyses().buildDebtorsAgeAnalysis(gl));
+        EXPECT_EQ(rows(QStringLiteral("SELECT Code, money_add(AgeCurr, Age30Days) FROM rpt.DrsAgeAnalysis ORDER BY "
+                                      "Code")),
+                  k.customers);
+    }
+}
+
 // The trust accounts print over the age analyses they have just rebuilt: when
 // one of them fails (its error reported by the error handler), the trial
 // balance ends without printing the tables an earlier run left.
