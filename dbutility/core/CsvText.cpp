@@ -28,10 +28,11 @@ constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // Whether the quote at open begins a quoted text: its closing quote (the
-// first single quote after it; doubled quotes stand for one) is followed by
-// a comma, a line break or the end of the text. A quote that never closes,
-// or whose closing quote runs on into more text, is a character of its
-// field: taken for an opening it would draw the lines after it into one field.
+// first single quote after it; doubled quotes stand for one) is followed,
+// past any blanks, by a comma, a line break or the end of the text. A quote
+// that never closes, or whose closing quote runs on into more text, is a
+// character of its field: taken for an opening it would draw the lines after
+// it into one field.
 bool opensQuotedField(const QString &text, qsizetype open)
 {
     const qsizetype n = text.size();
@@ -41,9 +42,10 @@ bool opensQuotedField(const QString &text, qsizetype open)
             ++i;
             continue;
         }
-        if (i + 1 == n) return true;
-        const QChar next = text[i + 1];
-        return next == QLatin1Char(',') || next == QLatin1Char('\r') || next == QLatin1Char('\n');
+        qsizetype next = i + 1;
+        while (next < n && (text[next] == QLatin1Char(' ') || text[next] == QLatin1Char('\t'))) ++next;
+        return next == n || text[next] == QLatin1Char(',') || text[next] == QLatin1Char('\r') ||
+               text[next] == QLatin1Char('\n');
     }
     return false;
 }

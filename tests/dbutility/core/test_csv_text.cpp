@@ -44,8 +44,8 @@ TEST(CsvText, RecordsSplitAsRfc4180)
               (std::vector<QStringList>{{"12\" pipe", "a\"b\"c", "\"q\"x"}, {"next"}}));
     EXPECT_EQ(parseCsvRecords(QStringLiteral("\"a,1\n\"b,2\n\"c\",3\n\"d,4")),
               (std::vector<QStringList>{{"\"a", "1"}, {"\"b", "2"}, {"c", "3"}, {"\"d", "4"}}));
-    EXPECT_EQ(parseCsvRecords(QStringLiteral("\"two\nlines\"\r\n\"\"\"x\"\"\",\"\"")),
-              (std::vector<QStringList>{{"two\nlines"}, {"\"x\"", ""}}));
+    EXPECT_EQ(parseCsvRecords(QStringLiteral("\"two\nlines\"\r\n\"\"\"x\"\"\",\"\"\n\"a\" ,\"b\" ")),
+              (std::vector<QStringList>{{"two\nlines"}, {"\"x\"", ""}, {"a ", "b "}}));
 }
 
 class QueryExportTest : public CompanyFileTest {};
