@@ -27,6 +27,29 @@ constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Whether the quote at open begins a quoted text: its closing quote (the
+// first single quote after it; doubled quotes stand for one) is followed,
+// past any blanks, by a comma, a line break or the end of the text. A quote
+// that never closes, or whose closing quote runs on into more text, is a
+// character of its field: taken for an opening it would draw the lines after
+// it into one field.
+bool opensQuotedField(const QString &text, qsizetype open)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = open + 1; i < n; ++i) {
+        if (text[i] != QLatin1Char('"')) continue;
+        if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+            ++i;
+            continue;
+        }
+        qsizetype next = i + 1;
+        while (next < n && (text[next] == QLatin1Char(' ') || text[next] == QLatin1Char('\t'))) ++next;
+        return next == n || text[next] == QLatin1Char(',') || text[next] == QLatin1Char('\r') ||
+               text[next] == QLatin1Char('\n');
+    }
+    return false;
+}
+
 } // namespace
 
 QString csvFileText(const QByteArray &bytes)
@@ -81,10 +104,11 @@ std::vector<QStringList> parseCsvRecords(const QString &text)
             }
             continue;
         }
-        // A quote opens a quoted text only at the start of a field; inside
-        // one that began otherwise (an inch mark: 12" pipe) it is a character
-        // of the field, so it cannot swallow the commas and lines after it.
-        if (c == QLatin1Char('"') && fieldStart) {
+        // A quote opens a quoted text only at the start of a field, where its
+        // closing quote ends the field; inside one that began otherwise (an
+        // inch mark: 12" pipe), or left open, it is a character of the field,
+        // so it cannot swallow the commas and lines after it.
+        if (c == QLatin1Char('"') && fieldStart && opensQuotedField(text, i)) {
             inQuotes = true;
             anything = true;
             fieldStart = false;

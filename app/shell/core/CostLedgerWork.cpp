@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/statement.h"
 #include "value/conversions.h"
+#include "value/format.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ MsgRequest costLedgerImbalanceMessage(const QString &ledgerCode, const Currency 
             QStringLiteral("The postings to the Cost Ledger do not balance to the posting to the General Ledger\n\n"
                            "General Ledger Account %1 Amount %2\n\nCost Ledger Code %3 Amount %4\n\n"
                            "Rectify this before attempting to post the entry!")
-                    .arg(ledgerCode, ledgerAmount.toFixed(2), costLedgerCode, allocated.toFixed(2)),
+                    .arg(ledgerCode, vb::Format(Variant(ledgerAmount), QStringLiteral("Fixed")), costLedgerCode,
+                         vb::Format(Variant(allocated), QStringLiteral("Fixed"))),
             MsgIcon::Exclamation, MsgButtons::OK};
 }
 

@@ -37,9 +37,15 @@ TEST(CsvText, RecordsSplitAsRfc4180)
     EXPECT_EQ(records[2], (QStringList{"last", "multi\nline", ""}));
     EXPECT_EQ(records[3], QStringList{"short"});
     EXPECT_TRUE(parseCsvRecords(QString()).empty());
-    // A quote opens a quoted text only at the start of a field.
+    // A quote opens a quoted text only at the start of a field, and only
+    // where its closing quote ends the field: otherwise it is a character of
+    // the field, as is every quote further on in it.
     EXPECT_EQ(parseCsvRecords(QStringLiteral("12\" pipe,a\"b\"c,\"q\"x\nnext")),
-              (std::vector<QStringList>{{"12\" pipe", "a\"b\"c", "qx"}, {"next"}}));
+              (std::vector<QStringList>{{"12\" pipe", "a\"b\"c", "\"q\"x"}, {"next"}}));
+    EXPECT_EQ(parseCsvRecords(QStringLiteral("\"a,1\n\"b,2\n\"c\",3\n\"d,4")),
+              (std::vector<QStringList>{{"\"a", "1"}, {"\"b", "2"}, {"c", "3"}, {"\"d", "4"}}));
+    EXPECT_EQ(parseCsvRecords(QStringLiteral("\"two\nlines\"\r\n\"\"\"x\"\"\",\"\"\n\"a\" ,\"b\" ")),
+              (std::vector<QStringList>{{"two\nlines"}, {"\"x\"", ""}, {"a ", "b "}}));
 }
 
 class QueryExportTest : public CompanyFileTest {};

@@ -292,6 +292,29 @@ TEST_F(ImportDataTest, LiteralQuotesAndABlankFirstLineKeepEveryRecord)
     EXPECT_EQ(rows(), (QStringList{"Bolt|<null>|<null>|<null>|<null>|False", "Nut|<null>|<null>|<null>|<null>|False"}));
 }
 
+// A quote at the start of a field opens a quoted text only where a closing
+// quote ends the field (a comma, the line's end or the file's end after it);
+// a stray one, as typed before a name, is a character of the field and never
+// draws the lines after it into one record.
+TEST_F(ImportDataTest, AStrayOpeningQuoteKeepsEveryLineItsOwnRecord)
+{
+    const QString path = writeFile(QStringLiteral("stray.csv"),
+                                   "Name,Qty\r\n\"Big Bolt,5\r\n\"Small Nut,10\r\nWasher,2\r\n\"Pin,1\r\n");
+    const ImportSource source = readTextImportSource(path);
+    ASSERT_EQ(source.records.size(), 4u);
+    EXPECT_EQ(inconsistentRecords(source), 0);
+    EXPECT_EQ(importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}),
+                            [](const QString &text) {
+                                ADD_FAILURE() << text.toStdString();
+                                return false;
+                            })
+                      .imported,
+              4);
+    EXPECT_EQ(rows(),
+              (QStringList{"\"Big Bolt|5|<null>|<null>|<null>|False", "\"Small Nut|10|<null>|<null>|<null>|False",
+                           "Washer|2|<null>|<null>|<null>|False", "\"Pin|1|<null>|<null>|<null>|False"}));
+}
+
 TEST_F(ImportDataTest, MappingErrorsAndInconsistentRecords)
 {
     const QString path = writeFile(QStringLiteral("in.csv"), "a,b\n1,2\n1,2,3\n1,2,3,4\n1\n");

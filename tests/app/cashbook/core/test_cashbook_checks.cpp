@@ -8,6 +8,8 @@
 #include "cashbook/core/CostLedgerCheck.h"
 #include "cashbook/core/PreparedBatch.h"
 
+#include "value/locale.h"
+
 using cashbook::cur;
 using cashbook::line;
 
@@ -82,6 +84,22 @@ TEST_F(CashBookTest, CostLedgerCheckComparesTheLinesOwnAnalysis)
             EXPECT_EQ(refusal->text, QString::fromLatin1(c.refusal));
         }
     }
+}
+
+// The two amounts of the imbalance message stand in the "Fixed" format: the
+// desktop's decimal separator, two decimals, no thousands separator.
+TEST_F(CashBookTest, CostLedgerImbalanceAmountsStandAsTheDesktopWritesThem)
+{
+    const CashBookEntry entry = costEntry("-1234.5");
+    analyse(*db, 1, "-60");
+    tavtest::pointEnvironmentAt(tempDir(), QStringLiteral("de_DE"));
+    Locale::reset();
+    const auto refusal = checkCostLedgerBalance(*db, entry, QStringLiteral("00"), QStringLiteral("CLERK"));
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->text, QStringLiteral("The postings to the Cost Ledger do not balance to the posting to the "
+                                            "General Ledger\n\nGeneral Ledger Account 5100 Amount -1234,50\n\nCost "
+                                            "Ledger Code CL1 Amount -60,00\n\nRectify this before attempting to post "
+                                            "the entry!"));
 }
 
 // The line's account is looked up at the line's own branch: there it decides
