@@ -660,6 +660,12 @@ TEST_F(SupplierPostingTest, AMissingDefaultAccountRefusesWithItsOwnSentence)
              {line(QStringLiteral("A1"), 1, 10, 0, 15)},
              "UPDATE [Company Setup] SET DefaultTradeDiscRec = NULL WHERE BranchCode = '000'",
              "The default trade discount account code specified in the system setup does not exist."},
+            {"carriage missing on a document without carriage",
+             kInv,
+             false,
+             {line(QStringLiteral("A1"), 1, 10, 0, 15)},
+             "UPDATE [Company Setup] SET DefaultCarriage = 'NOPE' WHERE BranchCode = '000'",
+             "The default carriage account code specified in the system setup does not exist."},
             {"control and VAT both missing: the control first",
              kInv,
              false,
@@ -708,8 +714,8 @@ TEST_F(SupplierPostingTest, AMissingDefaultAccountRefusesWithItsOwnSentence)
             EXPECT_EQ(r.refusal[0].helpContext, 160);
             EXPECT_EQ(posting::dumpAll(*db), before);
         }
-        exec("UPDATE [Company Setup] SET DefaultCrsControl = '2100', DefaultTradeDiscRec = '5900', DefaultVatInPut = "
-             "'1500'");
+        exec("UPDATE [Company Setup] SET DefaultCrsControl = '2100', DefaultTradeDiscRec = '5900', DefaultCarriage = "
+             "'5500', DefaultVatInPut = '1500'");
         exec("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) "
              "SELECT '00', '001', c.Code, c.LedgName FROM GeneralLedger AS c WHERE c.BranchCode = '000' "
              "AND c.Code IN ('1500', '2100') AND NOT EXISTS (SELECT 1 FROM GeneralLedger AS g "
