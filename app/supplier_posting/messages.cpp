@@ -95,11 +95,6 @@ MsgRequest vatInputMissing()
             kHelpAbortingUpdate);
 }
 
-MsgRequest purchaseAccountMissing()
-{
-    return missingAccount(QStringLiteral("The purchase account code specified for a stock item does not exist."), 0);
-}
-
 MsgRequest duplicateReference(const QString &reference, const QString &supplierCode)
 {
     return {QStringLiteral("Duplicate Supplier Reference"),

@@ -29,8 +29,6 @@ MsgRequest creditorsControlMissing();
 MsgRequest tradeDiscountMissing();
 MsgRequest carriageMissing();
 MsgRequest vatInputMissing();
-// L5: a purchase account of the lines is not in the ledger.
-MsgRequest purchaseAccountMissing();
 // The same supplier reference posted before (Yes posts it again).
 MsgRequest duplicateReference(const QString &reference, const QString &supplierCode);
 // The document's total disagrees with its rounded lines, discount, carriage and VAT.
