@@ -1199,6 +1199,14 @@ void CashBook::Accept_Click()
         Msg::show(CashBookMessages::noEntries());
         return;
     }
+    // The posting is dated by the first line, whose date cell is left current.
+    setCurrentCellInPlace(0, ColDate);
+    const vb::Date date = m_entry.line(1).date;
+    // A purchase journal is first dated for the suppliers: refused there, the
+    // posting is not begun.
+    if (m_entry.mode() == CashBookMode::PurchaseOrder &&
+        GetPostingPeriod(date, QStringLiteral("Creditors"), false) == Periods::Refused)
+        return;
     // The master pick lists stand in code order on the way to posting, as the
     // invoice's Accept leaves them; lists not built (no login) are left alone.
     try {
@@ -1206,12 +1214,6 @@ void CashBook::Accept_Click()
     } catch (const TavError &e) {
         if (e.number() != 91) throw;
     }
-    // The posting is dated by the first line, whose date cell is left current.
-    setCurrentCellInPlace(0, ColDate);
-    const vb::Date date = m_entry.line(1).date;
-    if (m_entry.mode() == CashBookMode::PurchaseOrder &&
-        GetPostingPeriod(date, QStringLiteral("Creditors"), false) == Periods::Refused)
-        return;
     const int period = GetPostingPeriod(date, QStringLiteral("GeneralLedger"), false);
     if (period == Periods::Refused) return;
     m_entry.setPeriod(period);

@@ -104,6 +104,7 @@ struct Member {
     QString typeCondition; // fixed condition on t.Type, or empty
     bool money = true;
     bool salesTexts = false; // the customers' member names its openings and its pass
+    bool gauge = true;       // the window's gauge follows the rows written (not the ledger's or suppliers')
 };
 
 QString masterWhere(const RecalcRange &r, Binds &binds, const QString &company)
@@ -229,7 +230,7 @@ void rebuildMember(Database &db, const Member &m, const QString &company, const 
     }
     progress.setStep(yearText);
     say("Updating debtors to period sales");
-    progress.setRange(0, 100);
+    if (m.gauge) progress.setRange(0, 100);
     Statement write(db, lit("UPDATE %1 SET %2 WHERE ID = ? AND CompanyCode = ?").arg(sqlName(m.master), sets.join(lit(", "))));
     Statement writeActual0(db, lit("UPDATE GeneralLedger SET Actual0 = ? WHERE ID = ? AND CompanyCode = ?"));
     int done = 0;
@@ -246,7 +247,7 @@ void rebuildMember(Database &db, const Member &m, const QString &company, const 
             writeActual0.bindAll({zeroIfNull(before.cell(key, 0), true), Variant(id), Variant(company)});
             writeActual0.execute();
         }
-        progress.setValue(int(qint64(done++) * 100 / qint64(rows.size())));
+        if (m.gauge) progress.setValue(int(qint64(done++) * 100 / qint64(rows.size())));
     }
     t.commit();
 }
@@ -435,7 +436,7 @@ bool RecalcTransactionPeriods(Database &db, CalendarService &calendar, const Com
 void RecalcLedgerPeriodActuals(Database &db, const QString &company, const RecalcRange &range, ProgressSink &progress)
 {
     const Member m{lit("GeneralLedger"), lit("LedTrans"), lit("Code"), lit("Amount"), lit("Actual"),
-                   QString(), true};
+                   QString(), true, false, false};
     rebuildMember(db, m, company, range, true, progress, lit("Updating GL to Trans - Year 1"));
 }
 
@@ -450,7 +451,7 @@ void RecalcCreditorPeriodPurchases(Database &db, const QString &company, const R
                                    ProgressSink &progress)
 {
     const Member m{lit("Creditors"), lit("CrsTrans"), lit("Code"), lit("Amount"), lit("Actual"),
-                   lit(" AND t.Type IN ('CI', 'CC', 'PO')"), true};
+                   lit(" AND t.Type IN ('CI', 'CC', 'PO')"), true, false, false};
     rebuildMember(db, m, company, range, false, progress, lit("Updating Creditors to Trans - year 1"));
 }
 

@@ -67,6 +67,30 @@ void type(QWidget *form, const char *name, const QString &text)
 
 QString date(int y, int m, int d) { return vb::Format(Variant(vb::Date(y, m, d)), QStringLiteral("Short Date")); }
 
+const PickListKind kCashBookMasterLists[] = {PickListKind::Customers, PickListKind::Suppliers,
+                                             PickListKind::GeneralLedger};
+
+// The customers, suppliers and ledger pick lists built and put in name order.
+void masterListsInNameOrder()
+{
+    ASSERT_TRUE(BuildCustomerPickGrid());
+    ASSERT_TRUE(BuildSupplierPickGrid());
+    ASSERT_TRUE(BuildLedgerPickGrid());
+    SetPickListOrder(QStringLiteral("Customers By Name Suppliers By Name Ledger By Name"));
+    for (PickListKind k : kCashBookMasterLists) ASSERT_FALSE(isCodeOrder(pickList(k)->recordset()->name()));
+}
+
+// The purchase journal of order PO7: 100.00 to expenses, credited to supplier S1, received 2024-03-20.
+CashBook *openPurchaseJournalOfPO7(const std::shared_ptr<Database> &db)
+{
+    std::vector<CashBookLine> lines = {
+            cashbook::line(QStringLiteral("5000"), "100", QString(), QStringLiteral("GRN7")),
+            cashbook::line(QStringLiteral("2100"), "-100", QStringLiteral("S1"), QStringLiteral("GRN7"))};
+    lines[1].buckets = {};
+    return CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20),
+                                         {{QStringLiteral("000"), QStringLiteral("PO7")}});
+}
+
 QStringList gridLines(CashBook *f)
 {
     QStringList out;
@@ -258,12 +282,8 @@ TEST_F(CashBookWindowTest, JournalWithTheSystemReference)
 TEST_F(CashBookWindowTest, AcceptLeavesTheMasterPickListsInCodeOrder)
 {
     ScriptedMsg msg(gtestMsgFailure());
-    ASSERT_TRUE(BuildCustomerPickGrid());
-    ASSERT_TRUE(BuildSupplierPickGrid());
-    ASSERT_TRUE(BuildLedgerPickGrid());
-    SetPickListOrder(QStringLiteral("Customers By Name Suppliers By Name Ledger By Name"));
-    const PickListKind kinds[] = {PickListKind::Customers, PickListKind::Suppliers, PickListKind::GeneralLedger};
-    for (PickListKind k : kinds) ASSERT_FALSE(isCodeOrder(pickList(k)->recordset()->name()));
+    masterListsInNameOrder();
+    if (HasFatalFailure()) return;
     CashBook *f = CashBook::openJournal(db);
     type(f, "EntryDate", date(2024, 3, 15));
     typeLine(f, QStringLiteral("5000"), QString(), "40", "");
@@ -272,7 +292,7 @@ TEST_F(CashBookWindowTest, AcceptLeavesTheMasterPickListsInCodeOrder)
                 MsgIcon::Information});
     f->Accept_Click();
     EXPECT_TRUE(msg.done());
-    for (PickListKind k : kinds) EXPECT_TRUE(isCodeOrder(pickList(k)->recordset()->name())) << int(k);
+    for (PickListKind k : kCashBookMasterLists) EXPECT_TRUE(isCodeOrder(pickList(k)->recordset()->name())) << int(k);
     expectBooks();
 }
 
@@ -928,6 +948,25 @@ TEST_F(CashBookWindowTest, PurchaseJournalPostsAndMarksTheOrder)
     expectBooks();
 }
 
+// A purchase journal dated in a period closed to suppliers is refused before
+// anything else of the posting is begun: the master pick lists keep the order
+// the clerk left them in, and the journal stays open as it was.
+TEST_F(CashBookWindowTest, APurchaseJournalRefusedBySuppliersPeriodLeavesThePickListsAlone)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    masterListsInNameOrder();
+    if (HasFatalFailure()) return;
+    CashBook *f = openPurchaseJournalOfPO7(db);
+    exec(QStringLiteral("UPDATE FinancialCalendar SET Creditors = 0 WHERE Period = 3"));
+    msg.expect({QStringLiteral("Period Closed To Further Postings"), vbOK});
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    for (PickListKind k : kCashBookMasterLists) EXPECT_FALSE(isCodeOrder(pickList(k)->recordset()->name())) << int(k);
+    EXPECT_EQ(f->entry().lineCount(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans")).toLongLong(), 0);
+    EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("JournalForm")));
+}
+
 // A credit typed in the purchase journal on an account with a cost-ledger
 // code goes through its analysis as in the journal: stored without it, the
 // line could never pass Accept's cost-ledger check.
@@ -936,12 +975,7 @@ TEST_F(CashBookWindowTest, APurchaseJournalCreditOnACostLedgerAccountIsAnalysed)
     exec(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier) VALUES ('00', '000', "
                         "'PO7', 'S1')"));
     ScriptedMsg msg(gtestMsgFailure());
-    std::vector<CashBookLine> lines = {
-            cashbook::line(QStringLiteral("5000"), "100", QString(), QStringLiteral("GRN7")),
-            cashbook::line(QStringLiteral("2100"), "-100", QStringLiteral("S1"), QStringLiteral("GRN7"))};
-    lines[1].buckets = {};
-    CashBook *f = CashBook::openPurchaseJournal(db, lines, vb::Date(2024, 3, 20),
-                                                {{QStringLiteral("000"), QStringLiteral("PO7")}});
+    CashBook *f = openPurchaseJournalOfPO7(db);
     typeLine(f, QStringLiteral("5100"), QString(), "", "30");
     EXPECT_EQ(f->entry().lineCount(), 2);
     auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));

@@ -318,6 +318,41 @@ TEST_F(RecalculationTest, CustomerTotalsNameEachStepOnTheWindow)
                                       QStringLiteral("Updating debtors to period sales")}));
 }
 
+// The gauge counts the stock items and the customers as their totals are
+// written; the ledger's and the suppliers' totals leave it where it stands.
+TEST_F(RecalculationTest, OnlyTheStockAndCustomerTotalsMoveTheGauge)
+{
+    ledger("00", "000", "L1");
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"));
+    sql("INSERT INTO StockMast (CompanyCode, BranchCode, Code) VALUES ('00', '000', 'A1')");
+    struct Gauge : ProgressSink {
+        int moves = 0;
+        void setRange(int, int) override { ++moves; }
+        void setValue(int) override { ++moves; }
+    };
+    using Member = void (*)(Database &, const QString &, const RecalcRange &, ProgressSink &);
+    const struct {
+        const char *name;
+        Member member;
+        bool moves;
+    } cases[] = {
+            {"ledger", RecalcLedgerPeriodActuals, false},
+            {"suppliers", RecalcCreditorPeriodPurchases, false},
+            {"customers", RecalcDebtorPeriodSales, true},
+            {"stock issues", RecalcStockIssuePeriods, true},
+            {"stock receipts", RecalcStockReceiptPeriods, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Gauge gauge;
+        RecalcRange range;
+        range.first = 1;
+        c.member(*db, QStringLiteral("00"), range, gauge);
+        EXPECT_EQ(gauge.moves > 0, c.moves) << gauge.moves;
+    }
+}
+
 // The window's own step texts, in order among the routines' texts, and how
 // each module leaves the window (after naming each table whose periods it
 // derives again, in the order they are walked): customers end on "Done" with the gauge at 0,
