@@ -10,6 +10,7 @@
 #include "db/recordset.h"
 #include "errors/handle_error.h"
 #include "ui/FormRegistry.h"
+#include "ui/WindowPlace.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
@@ -234,6 +235,8 @@ JobCostsApportion *OpenJobCostsApportion(const std::shared_ptr<Database> &db, co
     const QString name = QString::fromLatin1(kFormName);
     const bool wasOpen = registry.isOpen(name);
     auto *window = registry.instance<JobCostsApportion>(name, db);
+    // Every opening sets the window's width again, whatever the clerk made it.
+    resizeForm(window, QSize(twipsToPixels(JobCostsApportion::kWidthTwips), window->height()));
     try {
         window->setJobCard(card);
     } catch (const TavError &e) {

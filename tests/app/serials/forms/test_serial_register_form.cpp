@@ -31,6 +31,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
 #include "ui/Twips.h"
+#include "ui/WindowPlace.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 
@@ -1234,6 +1235,20 @@ TEST_F(UnitJobCardsTest, ACardWithoutUnitsHasNothingToApportion)
                 MsgIcon::Exclamation});
     w->Reapportion_Click();
     EXPECT_EQ(msg.pending(), 0);
+}
+
+// Each opening of the window sets it 7020 twips wide again, also when the
+// clerk had narrowed it on the card shown before.
+TEST_F(UnitJobCardsTest, EachOpeningSetsTheApportioningWindowsWidthAgain)
+{
+    addCards();
+    JobCostsApportion *w = OpenJobCostsApportion(PrimaryDBPtr(), card12());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->width(), twipsToPixels(JobCostsApportion::kWidthTwips));
+    resizeForm(w, QSize(twipsToPixels(5000), w->height()));
+    ASSERT_EQ(w->width(), twipsToPixels(5000));
+    w = OpenJobCostsApportion(PrimaryDBPtr(), card12());
+    EXPECT_EQ(w->width(), twipsToPixels(JobCostsApportion::kWidthTwips));
 }
 
 // The window made taller: the grid grows downwards and the labels follow the
