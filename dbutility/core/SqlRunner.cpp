@@ -92,9 +92,14 @@ QString sqlErrorLine(const QString &statement, long number, const QString &descr
     return QStringLiteral("%1 *** ERROR *** %2 *** Error Number : %3").arg(statement, description).arg(number);
 }
 
-SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid)
+SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid,
+                         const std::function<void(const QString &)> &lineDone)
 {
     SqlRunOutcome outcome;
+    const auto addLine = [&outcome, &lineDone](const QString &line) {
+        outcome.lines << line;
+        if (lineDone) lineDone(line);
+    };
     if (const SqlCommandWord word = findCommandWord(text); word != SqlCommandWord::None) {
         try {
             runCommand(db, word, text, outcome);
@@ -131,14 +136,14 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid)
                         throw TavError(3065, QStringLiteral("Cannot execute a select query."), statement);
                 }
                 db.execute(statement);
-                outcome.lines << QStringLiteral("OK : ") + statement;
+                addLine(QStringLiteral("OK : ") + statement);
             }
-            outcome.lines << QString::number(db.recordsAffected());
+            addLine(QString::number(db.recordsAffected()));
         }
         outcome.caret = text.size();
     } catch (const TavError &e) {
         outcome.failed = true;
-        outcome.lines << sqlErrorLine(statement, e.number(), e.description());
+        addLine(sqlErrorLine(statement, e.number(), e.description()));
     }
     return outcome;
 }

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <sqlite3.h>
+
 #include <vector>
 
 namespace {
@@ -78,6 +80,28 @@ TEST_F(ExecuteSqlTest, StatementsAppendResultLinesAcrossRuns)
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines.mid(0, 5), (QStringList{"", "OK : INSERT INTO T (A) VALUES (1)", "1", "OK : INSERT INTO T (A) VALUES (2)", "1"}));
     EXPECT_TRUE(lines[5].startsWith(QStringLiteral("DELETE FROM Nowhere *** ERROR *** ")));
+}
+
+// Each statement's lines are in the result box as soon as it has run, while
+// the rest of the script still runs: a statement reads the box as it stands
+// when it runs (through a function of the engine), and finds the lines of
+// the statements before it.
+TEST_F(ExecuteSqlTest, EachStatementsLinesShowWhileTheRunGoesOn)
+{
+    const auto resultBox = [](sqlite3_context *context, int, sqlite3_value **) {
+        const auto *box = static_cast<QPlainTextEdit *>(sqlite3_user_data(context));
+        sqlite3_result_text(context, box->toPlainText().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    };
+    ASSERT_EQ(sqlite3_create_function(db->handle(), "result_box", 0, SQLITE_UTF8, window->result(), resultBox, nullptr,
+                                      nullptr),
+              SQLITE_OK);
+    type(QStringLiteral("INSERT INTO T (A) VALUES (1)\n// a comment\nINSERT INTO T (A, B) VALUES (2, result_box())"));
+    click("BExecute");
+    EXPECT_EQ(column(QStringLiteral("T"), QStringLiteral("B")),
+              (QStringList{QStringLiteral("<null>"), QStringLiteral("\nOK : INSERT INTO T (A) VALUES (1)\n1\n1")}));
+    EXPECT_EQ(window->result()->toPlainText(),
+              QStringLiteral("\nOK : INSERT INTO T (A) VALUES (1)\n1\n1\nOK : INSERT INTO T (A, B) VALUES (2, "
+                             "result_box())\n1"));
 }
 
 // The run's cursor is the text's caret: after a failure it stands at the end
