@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <sqlite3.h>
+
 namespace {
 
 struct CommandText {
@@ -125,9 +127,11 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid,
             if (line.trimmed().isEmpty()) continue;
             statement = line;
             if (gridRun) {
-                // Opened as a query: it must give rows (an action statement is refused).
+                // Opened as a query: it must give rows and change nothing (an
+                // action statement is refused, one with a RETURNING clause too).
                 Statement query(db, statement);
-                if (query.columnCount() == 0) throw TavError(3219, errorDescription(3219), statement);
+                if (query.columnCount() == 0 || !sqlite3_stmt_readonly(query.handle()))
+                    throw TavError(3219, errorDescription(3219), statement);
                 outcome.gridSql = statement;
             } else if (!statement.startsWith(QLatin1String("//"))) {
                 {
