@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <sqlite3.h>
+
 namespace {
 
 struct CommandText {
@@ -92,9 +94,14 @@ QString sqlErrorLine(const QString &statement, long number, const QString &descr
     return QStringLiteral("%1 *** ERROR *** %2 *** Error Number : %3").arg(statement, description).arg(number);
 }
 
-SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid)
+SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid,
+                         const std::function<void(const QString &)> &lineDone)
 {
     SqlRunOutcome outcome;
+    const auto addLine = [&outcome, &lineDone](const QString &line) {
+        outcome.lines << line;
+        if (lineDone) lineDone(line);
+    };
     if (const SqlCommandWord word = findCommandWord(text); word != SqlCommandWord::None) {
         try {
             runCommand(db, word, text, outcome);
@@ -120,9 +127,11 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid)
             if (line.trimmed().isEmpty()) continue;
             statement = line;
             if (gridRun) {
-                // Opened as a query: it must give rows (an action statement is refused).
+                // Opened as a query: it must give rows and change nothing (an
+                // action statement is refused, one with a RETURNING clause too).
                 Statement query(db, statement);
-                if (query.columnCount() == 0) throw TavError(3219, errorDescription(3219), statement);
+                if (query.columnCount() == 0 || !sqlite3_stmt_readonly(query.handle()))
+                    throw TavError(3219, errorDescription(3219), statement);
                 outcome.gridSql = statement;
             } else if (!statement.startsWith(QLatin1String("//"))) {
                 {
@@ -131,14 +140,14 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid)
                         throw TavError(3065, QStringLiteral("Cannot execute a select query."), statement);
                 }
                 db.execute(statement);
-                outcome.lines << QStringLiteral("OK : ") + statement;
+                addLine(QStringLiteral("OK : ") + statement);
             }
-            outcome.lines << QString::number(db.recordsAffected());
+            addLine(QString::number(db.recordsAffected()));
         }
         outcome.caret = text.size();
     } catch (const TavError &e) {
         outcome.failed = true;
-        outcome.lines << sqlErrorLine(statement, e.number(), e.description());
+        addLine(sqlErrorLine(statement, e.number(), e.description()));
     }
     return outcome;
 }

@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -51,7 +52,11 @@ struct SqlRunOutcome {
     std::optional<DebtorCodeChangeResult> codeChange;
 };
 
-SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid);
+// lineDone, when given, receives each line of the statements as soon as its
+// statement has run (the lines are in the outcome's lines as well), so the
+// window can show them while the rest of the text runs.
+SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid,
+                         const std::function<void(const QString &)> &lineDone = {});
 
 // The error line of a failure.
 QString sqlErrorLine(const QString &statement, long number, const QString &description);

@@ -160,9 +160,17 @@ void ExecuteSql::execute()
     const QString text = m_instruction->toPlainText();
     if (text.trimmed().isEmpty()) return;
     SqlRunOutcome outcome;
+    // Each statement's lines go into the result box, painted there, as soon
+    // as the statement has run: a long script shows how far it has come.
+    qsizetype shown = 0;
+    const auto showLine = [this, &shown](const QString &line) {
+        appendResults({line});
+        ++shown;
+        m_result->viewport()->repaint();
+    };
     {
         WaitCursor wait;
-        outcome = runSqlText(m_db, text, m_populateGrid->isChecked());
+        outcome = runSqlText(m_db, text, m_populateGrid->isChecked(), showLine);
         if (!outcome.gridSql.isEmpty()) {
             try {
                 auto recordset = std::make_unique<Recordset>(m_db, outcome.gridSql, RecordsetType::Snapshot);
@@ -182,7 +190,7 @@ void ExecuteSql::execute()
     if (outcome.replaceResults)
         m_result->setPlainText(outcome.lines.join(QLatin1Char('\n')));
     else
-        appendResults(outcome.lines);
+        appendResults(outcome.lines.mid(shown));
     if (outcome.codeChange) {
         if (!outcome.codeChange->ok)
             Msg::show(kProgramTitle, outcome.codeChange->message, MsgIcon::None, MsgButtons::OK);

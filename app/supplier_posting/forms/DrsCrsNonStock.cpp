@@ -478,9 +478,14 @@ void DrsCrsNonStock::currentCellMoved(int row, int column, int previousRow, int 
     if (previousColumn == ColLedgerCode) {
         const bool checked = previousRow == m_checkedCodeRow;
         m_checkedCodeRow = -1;
-        if (!checked && previousRow < m_grid->rowCount()) {
+        if (previousRow < m_grid->rowCount()) {
             const QString code = m_grid->item(previousRow, ColLedgerCode)->text().trimmed();
-            if (!code.isEmpty() && !findLedgerAccount(code)) Msg::show(invalidLedgerCode());
+            // A line without a description takes the header's each time its
+            // code is left (the header's may have been typed after the line).
+            QTableWidgetItem *description = m_grid->item(previousRow, ColDescription);
+            if (!code.isEmpty() && description->text().trimmed().isEmpty() && !m_description->text().isEmpty())
+                description->setText(m_description->text());
+            if (!checked && !code.isEmpty() && !findLedgerAccount(code)) Msg::show(invalidLedgerCode());
         }
     }
     // Leaving the Ledger Code for the Amount is the code's own check (above).

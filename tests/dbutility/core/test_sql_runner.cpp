@@ -57,6 +57,8 @@ TEST_F(SqlRunnerTest, GridRunsNeedSelectInCapitalsAndTheTick)
             {"SELECT A FROM T", false, true, ""},
             // in a grid run an action line is opened as a query and fails
             {"SELECT A FROM T\nUPDATE T SET A = 2", true, true, "SELECT A FROM T"},
+            // so is an action statement that gives rows
+            {"SELECT A FROM T\nINSERT INTO T (A) VALUES (9) RETURNING A", true, true, "SELECT A FROM T"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

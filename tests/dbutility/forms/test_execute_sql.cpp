@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <sqlite3.h>
+
 #include <vector>
 
 namespace {
@@ -42,6 +44,17 @@ protected:
     void answerFiles(std::optional<QString> path)
     {
         setFileChooser([path](const FileChoice &) { return path; });
+    }
+    // Export to a new file, answering the field-names question; the file's bytes.
+    QByteArray exportToNewFile(ScriptedMsg &msg, int fieldNamesAnswer)
+    {
+        const QString path = tempPath(QStringLiteral("out.csv"));
+        answerFiles(path);
+        msg.expect({QStringLiteral("Export Field Names"), fieldNamesAnswer,
+                    QStringLiteral("Export field names as first record?"), MsgIcon::Question, MsgButtons::YesNo});
+        click("btnExport");
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
     }
     std::unique_ptr<ExecuteSql> window;
 };
@@ -78,6 +91,28 @@ TEST_F(ExecuteSqlTest, StatementsAppendResultLinesAcrossRuns)
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines.mid(0, 5), (QStringList{"", "OK : INSERT INTO T (A) VALUES (1)", "1", "OK : INSERT INTO T (A) VALUES (2)", "1"}));
     EXPECT_TRUE(lines[5].startsWith(QStringLiteral("DELETE FROM Nowhere *** ERROR *** ")));
+}
+
+// Each statement's lines are in the result box as soon as it has run, while
+// the rest of the script still runs: a statement reads the box as it stands
+// when it runs (through a function of the engine), and finds the lines of
+// the statements before it.
+TEST_F(ExecuteSqlTest, EachStatementsLinesShowWhileTheRunGoesOn)
+{
+    const auto resultBox = [](sqlite3_context *context, int, sqlite3_value **) {
+        const auto *box = static_cast<QPlainTextEdit *>(sqlite3_user_data(context));
+        sqlite3_result_text(context, box->toPlainText().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    };
+    ASSERT_EQ(sqlite3_create_function(db->handle(), "result_box", 0, SQLITE_UTF8, window->result(), resultBox, nullptr,
+                                      nullptr),
+              SQLITE_OK);
+    type(QStringLiteral("INSERT INTO T (A) VALUES (1)\n// a comment\nINSERT INTO T (A, B) VALUES (2, result_box())"));
+    click("BExecute");
+    EXPECT_EQ(column(QStringLiteral("T"), QStringLiteral("B")),
+              (QStringList{QStringLiteral("<null>"), QStringLiteral("\nOK : INSERT INTO T (A) VALUES (1)\n1\n1")}));
+    EXPECT_EQ(window->result()->toPlainText(),
+              QStringLiteral("\nOK : INSERT INTO T (A) VALUES (1)\n1\n1\nOK : INSERT INTO T (A, B) VALUES (2, "
+                             "result_box())\n1"));
 }
 
 // The run's cursor is the text's caret: after a failure it stands at the end
@@ -118,14 +153,7 @@ TEST_F(ExecuteSqlTest, GridQueryIsShownAndExported)
         EXPECT_EQ(window->grid()->currentIndex().row(), row) << arrow;
     }
 
-    const QString path = tempPath(QStringLiteral("out.csv"));
-    answerFiles(path);
-    msg.expect({QStringLiteral("Export Field Names"), vbYes, QStringLiteral("Export field names as first record?"),
-                MsgIcon::Question, MsgButtons::YesNo});
-    click("btnExport");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("\"A\",\"B\"\r\n1,\"a, \"\"b\"\"\"\r\n2,\"\"\r\n"));
+    EXPECT_EQ(exportToNewFile(msg, vbYes), QByteArray("\"A\",\"B\"\r\n1,\"a, \"\"b\"\"\"\r\n2,\"\"\r\n"));
 
     // A cancelled or wildcard answer exports nothing.
     answerFiles(QStringLiteral("*.csv"));
@@ -135,6 +163,27 @@ TEST_F(ExecuteSqlTest, GridQueryIsShownAndExported)
     click("BExecute");
     msg.expect({QStringLiteral("No Records To Export"), vbOK, QStringLiteral("No Records to export!")});
     click("btnExport");
+    EXPECT_TRUE(msg.done());
+}
+
+// A grid run opens only queries: an action statement that gives rows (a
+// RETURNING clause) is refused where it stands, as any other action line,
+// and the grid shows the query before it; nothing runs the action.
+TEST_F(ExecuteSqlTest, AGridRunRefusesAnActionStatementThatGivesRows)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    db->execute(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
+    const QString action = QStringLiteral("INSERT INTO T (A) VALUES (9) RETURNING A");
+    type(QStringLiteral("SELECT A FROM T\n") + action);
+    click("BExecute");
+    // The query's count line, then the action line's error: the grid shows the query.
+    const QStringList lines = window->result()->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << window->result()->toPlainText().toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("1"));
+    EXPECT_TRUE(lines[2].startsWith(action + QStringLiteral(" *** ERROR *** "))) << lines[2].toStdString();
+    EXPECT_EQ(window->gridModel()->rowCount(), 1);
+    EXPECT_EQ(exportToNewFile(msg, vbNo), QByteArray("1\r\n"));
+    EXPECT_EQ(column(QStringLiteral("T"), QStringLiteral("A")), QStringList{"1"});
     EXPECT_TRUE(msg.done());
 }
 
