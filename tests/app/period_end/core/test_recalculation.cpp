@@ -611,4 +611,25 @@ TEST_F(RecalculationTest, APostingDuringTheRebuildIsNotWrittenOver)
             << (clerk.posted ? "posted meanwhile" : "held off");
 }
 
+// A row is written only where a period (or a due date) really changes: run
+// again against the same calendar, the walk writes no row at all.
+TEST_F(RecalculationTest, ASecondRunAgainstTheSameCalendarWritesNothing)
+{
+    sql("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, Date, Period) VALUES "
+        "('00', '000', 'L1', '2024-05-10', 3), ('00', '000', 'L1', '2024-05-10', 7)");
+    sql("INSERT INTO SalesOrders (CompanyCode, BranchCode, OrderDate, OrderPeriod, DueDate, DeliveryPeriod) VALUES "
+        "('00', '000', '2024-06-03', 1, '2024-06-03', 0), ('00', '000', '2024-06-03', 1, NULL, 0)");
+    EXPECT_FALSE(run(RecalcModule::GeneralLedger).has_value());
+    EXPECT_FALSE(run(RecalcModule::Debtors).has_value());
+    EXPECT_EQ(cols("SELECT Period FROM LedTrans ORDER BY ID"), QStringLiteral("3|3"));
+    EXPECT_EQ(cols("SELECT OrderPeriod, DeliveryPeriod FROM SalesOrders ORDER BY rowid"), QStringLiteral("4 4|4 4"));
+    sql("CREATE TABLE rows_written (n INTEGER)");
+    sql("CREATE TRIGGER count_ledger AFTER UPDATE ON LedTrans BEGIN INSERT INTO rows_written VALUES (1); END");
+    sql("CREATE TRIGGER count_orders AFTER UPDATE ON SalesOrders BEGIN INSERT INTO rows_written VALUES (1); END");
+    EXPECT_FALSE(run(RecalcModule::GeneralLedger).has_value());
+    EXPECT_FALSE(run(RecalcModule::Debtors).has_value());
+    EXPECT_EQ(cols("SELECT COUNT(*) FROM rows_written"), QStringLiteral("0"));
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+}
+
 } // namespace
