@@ -357,6 +357,27 @@ INSERT INTO [Three] VALUES ('q', 'r');
     EXPECT_EQ(rows(*db, QStringLiteral("Three")), QStringList{QStringLiteral("q|r|q")});
 }
 
+// A field whose name differs from the template's in letter case only is the
+// template's field: it keeps its own letter case when it matches, and the
+// field made in its place takes the template's when it is rebuilt.
+TEST_F(EqualisationTest, FieldsAreMatchedWithoutLetterCase)
+{
+    auto caseTemplate = makeDb(QStringLiteral("case-template.db"), R"SQL(
+CREATE TABLE [T] ([Code] TEXT(10), [Qty] LONG NOT NULL DEFAULT 0);
+)SQL");
+    auto db = makeDb(QStringLiteral("case-target.db"), R"SQL(
+CREATE TABLE [T] ([code] TEXT(10), [QTY] TEXT(5));
+INSERT INTO [T] VALUES ('a', '7');
+)SQL");
+    ASSERT_EQ(equaliseTables(*caseTemplate, *db, host), EqualisationEnd::Completed);
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_EQ(host.lines, (QStringList{QStringLiteral("T"), QStringLiteral("  AddedField - Qty"),
+                                       QStringLiteral("*  Appended 1 records"), kOk}));
+    EXPECT_EQ(columns(*db, QStringLiteral("T")),
+              (QStringList{QStringLiteral("code 10 10"), QStringLiteral("Qty 4 4"), QStringLiteral("Old1 10 5")}));
+    EXPECT_EQ(rows(*db, QStringLiteral("T")), QStringList{QStringLiteral("a|7|7")});
+}
+
 TEST_F(EqualisationTest, ATableThatCannotBeMadeIsLoggedOnceAndTheAnswerDecides)
 {
     // A view holds the name of the missing table, so the table cannot be made.

@@ -465,6 +465,35 @@ TEST_F(SupplierCreditTest, AllocationsAddToPaidAndClearWithinTolerance)
     }
 }
 
+// Settled means less than half a cent left, not exactly nothing: an invoice
+// that holds a fraction of a cent (brought over from elsewhere) is cleared by
+// the allocation of its whole cents, while half a cent left keeps an invoice
+// open.
+TEST_F(SupplierCreditTest, AnAllocationLeavingLessThanHalfACentClearsTheInvoice)
+{
+    const qint64 fraction = invoice(QStringLiteral("I1"), 500);
+    exec("UPDATE CrsTrans SET Amount = -499.9996, AgeCurr = -499.9996 WHERE ID = ?", {fraction});
+    books = std::make_unique<BooksSnapshot>(BooksSnapshot::take(*db, QStringLiteral("00")));
+    const qint64 half = invoice(QStringLiteral("I2"), 500);
+    const struct {
+        qint64 id;
+        const char *allocate;
+        const char *expected; // Paid|PeriodCleared of the invoice afterwards
+    } cases[] = {{fraction, "500", "500|4"}, {half, "499.995", "499.995|100"}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.allocate);
+        AllocationResult a;
+        a.buckets[0] = cur("100");
+        a.rows = {{c.id, cur(c.allocate)}};
+        a.markAllCleared = true;
+        postOk(credit(QStringLiteral("C%1").arg(++n), 100), a);
+        EXPECT_EQ(row("SELECT Paid, PeriodCleared FROM CrsTrans WHERE ID = ?", {c.id}),
+                  QString::fromLatin1(c.expected));
+        expectBooks();
+    }
+}
+
 // An invoice settled in stages: each credit adds its allocation to Paid, and
 // the credit that brings the invoice to nothing clears it in that credit's own
 // period (period 3 here, the first credit's being 4). A negative allocation
