@@ -44,9 +44,10 @@ bool appointmentEndsBeforeStart(const AppointmentInput &in) { return toMinute(in
 
 QStringList appointmentCustomerList(Database &db, const QString &company)
 {
-    // SQLite takes the bare columns of a MIN() group from the row holding the minimum.
-    Statement s(db, QStringLiteral("SELECT Code, LedgName, MIN(BranchCode) FROM Debtors WHERE CompanyCode = ? GROUP BY "
-                                   "Code ORDER BY LedgName, Code"));
+    // Every customer row of the company, whatever its branch: a code kept by
+    // two branches under two names is found under either name.
+    Statement s(db, QStringLiteral("SELECT Code, LedgName FROM Debtors WHERE CompanyCode = ? ORDER BY LedgName, Code, "
+                                   "BranchCode"));
     s.bind(1, company);
     QStringList out;
     while (s.step()) out << NonBlankText(s.value(0)) + QLatin1Char('\t') + NonBlankText(s.value(1));

@@ -37,8 +37,8 @@ bool appointmentCustomerMissing(const AppointmentInput &in);
 // True when the end lies before the start (equal is allowed).
 bool appointmentEndsBeforeStart(const AppointmentInput &in);
 
-// The editor's customer list: the company's customers, one entry per code,
-// "code TAB name" with the name of the code's lowest branch, by name.
+// The editor's customer list: every customer row of the company, whatever
+// its branch, as "code TAB name", by name.
 QStringList appointmentCustomerList(Database &db, const QString &company);
 
 // One appointment by its key; none when it no longer exists.

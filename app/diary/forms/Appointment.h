@@ -6,9 +6,9 @@
 // the linked job card's date with it, in one transaction), rebuilds the diary
 // and closes; "Delete Appt" asks, deletes, rebuilds and closes.
 //
-// The customer list holds the current company's customers, one entry per
-// code: "code TAB name" (the name of its lowest branch); the code saved is
-// the text before the first tab, trimmed.
+// The customer list holds every customer row of the current company,
+// whatever its branch: "code TAB name"; the code saved is the text before the
+// first tab, trimmed.
 
 #ifndef Q_MOC_RUN
 #include "diary/core/DiaryGrid.h"

@@ -59,8 +59,8 @@ std::function<void()> &takeOnMenuOpener()
 
 void wireTakeOnButton(QPushButton *button, QWidget *from)
 {
-    markPending(button, bool(takeOnMenuOpener()), pendingNote(QStringLiteral("the take-on window (TakeOnMenu)"),
-                                                              QStringLiteral("setup")));
+    markPending(button, bool(takeOnMenuOpener()),
+                pendingNote(QStringLiteral("the take-on window (TakeOnMenu)"), QStringLiteral("setup")));
     QObject::connect(button, &QPushButton::clicked, from, [from] {
         if (!takeOnMenuOpener()) return;
         takeOnMenuOpener()();
@@ -85,11 +85,11 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     m_companyCode = makeTextBox(this, "CompanyCode", 3000, 480, 372);
     m_companyCode->setText(company());
     m_companyCode->setReadOnly(true);
-    makeLabel(this, "", QStringLiteral("&Company Code"), 1560, 480, 1400, 288, {.buddy = m_companyCode});
+    makeLabel(this, "Label24", QStringLiteral("&Company Code"), 1560, 480, 1400, 288, {.buddy = m_companyCode});
     m_branchCode = makeTextBox(this, "BranchCode", 5460, 480, 1032);
     m_branchCode->setToolTip(QStringLiteral("Double click in here for a list of available branches"));
     m_branchCode->installEventFilter(this);
-    makeLabel(this, "", QStringLiteral("&Branch Code"), 3840, 480, 1300, 288, {.buddy = m_branchCode});
+    makeLabel(this, "Label8", QStringLiteral("&Branch Code"), 3840, 480, 1300, 288, {.buddy = m_branchCode});
     // The small picture button beside the box (its icon, no text: "..." does not fit 252 twips).
     auto *pick = makeSelectItemPictureButton(this, QStringLiteral("btnBranchCode"), 5220, 480, 252, 252,
                                              SelectItemFocus::TabStop);
@@ -138,13 +138,15 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     const char *phys[] = {"Text4", "Text5", "Text6", "Text8"};
     const char *physFields[] = {"Address1", "Address2", "Address3", "PostCode"};
     for (int i = 0; i < 4; ++i)
-        m_binder->bind(makeTextBox(f4, phys[i], 120, 300 + i * 340, i == 3 ? 1200 : 4392), QLatin1String(physFields[i]));
+        m_binder->bind(makeTextBox(f4, phys[i], 120, 300 + i * 340, i == 3 ? 1200 : 4392),
+                       QLatin1String(physFields[i]));
 
     auto *fp = makeFrame(this, "Frame3D6", QStringLiteral("P&ostal Address"), 4740, 2400, 4512, 1700);
     const char *post[] = {"Text21", "Text20", "Text19", "Text17"};
     const char *postFields[] = {"PostalAddress1", "PostalAddress2", "PostalAddress3", "PostalCode"};
     for (int i = 0; i < 4; ++i)
-        m_binder->bind(makeTextBox(fp, post[i], 120, 300 + i * 340, i == 3 ? 1200 : 4272), QLatin1String(postFields[i]));
+        m_binder->bind(makeTextBox(fp, post[i], 120, 300 + i * 340, i == 3 ? 1200 : 4272),
+                       QLatin1String(postFields[i]));
 
     auto *f3 = makeFrame(this, "Frame3D3", QStringLiteral("Ad&vertisment"), 120, 4160, 9132, 1700);
     const char *ads[] = {"Text9", "Text10", "Text11", "Text12"};
@@ -171,8 +173,11 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     // Nothing else takes a branch row: another box, a check box, a button or
     // the postal address and invoice message frames refuse it (it is neither
     // typed into the box nor passed on to the frame or the window behind).
-    QList<QWidget *> refused{fp, fm};
+    // Labels and the data control take none either: a row let go over a
+    // caption does not reach the frame or window beneath it.
+    QList<QWidget *> refused{fp, fm, findChild<QWidget *>(QStringLiteral("Data1"))};
     for (QAbstractButton *b : findChildren<QAbstractButton *>()) refused << b;
+    for (QLabel *l : findChildren<QLabel *>()) refused << l;
     takeDropsOn(this, {this, m_branchCode, f1, f2, f3, f4, f5}, refused);
     connect(m_binder, &RecordBinder::repositioned, this, [this] { m_branchCode->setText(branchCode()); });
     EnterAsTab::installOnForm(this);

@@ -59,6 +59,18 @@ TEST_F(DiaryTest, CustomerCodeIsTheTextBeforeTheFirstTab)
     EXPECT_EQ(customerCodeOf(QString()), QString());
 }
 
+// The editor's customer list: every customer row of the company, whatever its
+// branch, by name: a code kept by two branches under two names is listed under
+// both, so either name can be found; another company's customers are not listed.
+TEST_F(DiaryTest, TheCustomerListHoldsEveryCustomerRowOfTheCompanyByName)
+{
+    exec(QStringLiteral(
+            "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '001', 'C8', NULL)"));
+    EXPECT_EQ(appointmentCustomerList(*db, kCompany),
+              QStringList({QStringLiteral("C8\t "), QStringLiteral("C1\tFirst Customer"),
+                           QStringLiteral("C1\tFirst Customer North"), QStringLiteral("C7\tNorth Customer")}));
+}
+
 TEST_F(DiaryTest, SaveInsertsWithBoundValuesAndNoJobCard)
 {
     const auto id = saveAppointment(

@@ -516,15 +516,16 @@ TEST_F(DiaryWindowTest, TheEditorChecksThenSavesThePickedCodeAlone)
     f->openCell(slotRow(QStringLiteral("10:00")), 2);
     Appointment *e = Appointment::openForm();
     ASSERT_NE(e, nullptr);
-    // One entry per code of the company, by name: C1 (its lowest branch's name) and C7.
-    ASSERT_EQ(e->customer()->count(), 2);
+    // Every customer row of the company, by name: C1 of both branches and C7.
+    ASSERT_EQ(e->customer()->count(), 3);
     EXPECT_EQ(e->customer()->itemText(0), QStringLiteral("C1\tFirst Customer"));
+    EXPECT_EQ(e->customer()->itemText(1), QStringLiteral("C1\tFirst Customer North"));
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(ExpectedBox{QStringLiteral("No Appointment Details"), vbOK, QStringLiteral("No appointment details captured!")});
     e->details()->setPlainText(QStringLiteral("   "));
     e->AcceptSave_Click();
     e->details()->setPlainText(QStringLiteral("Service"));
-    e->customer()->setCurrentIndex(1);
+    e->customer()->setCurrentIndex(2);
     e->setEnd(at(7, 3, 9));
     msg.expect(ExpectedBox{QStringLiteral("Appointment Ends Before It Starts"), vbOK, QStringLiteral("End Date / Time cannot be earlier than Start Date / Time")});
     e->AcceptSave_Click();
