@@ -400,19 +400,23 @@ void CashBook::Payments_Click()
     if (!m_receipts) {
         // The first choice, or payments again: either offers the prepared
         // batch (hidden by a change from receipts until Payments is clicked
-        // once more).
+        // once more). The cursor stays on the box clicked: the account takes
+        // its proposal when the clerk enters it.
         m_paymentsBox->setChecked(true);
         if (!m_captureLayout) chooseType(false);
         m_retrieveBatch->show();
-    } else if (Msg::show(CashBookMessages::changeCaptureType(true)) == vbNo) {
+        placeForCapture();
+        return;
+    }
+    if (Msg::show(CashBookMessages::changeCaptureType(true)) == vbNo) {
         m_paymentsBox->setChecked(false);
         m_receiptsBox->setChecked(true);
         placeForCapture();
         return;
-    } else {
-        chooseType(false);
-        m_retrieveBatch->hide();
     }
+    // The entry started afresh, with the cursor in its account.
+    chooseType(false);
+    m_retrieveBatch->hide();
     placeForCapture();
     m_ledger->setFocus(Qt::OtherFocusReason);
 }

@@ -361,6 +361,10 @@ RunResult receiveIntoStock(Database &db, const ReceiveRequest &r)
         out.refusal = mm::receiveFailed(errorDescription(3021));
         return out;
     }
+    if (r.quantityUnreadable) {
+        out.refusal = mm::receiveFailed(errorDescription(13));
+        return out;
+    }
     if (r.quantityProduced <= 0) {
         out.refusal = mm::noFinishedGoodQuantity();
         return out;

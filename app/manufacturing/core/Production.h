@@ -132,6 +132,9 @@ struct ReceiveRequest {
     QString ticket;
     vb::Date date;
     double quantityProduced = 0;
+    // The quantity typed is no number at all (a blank one is none): the
+    // receipt fails as any receipt of a figure it cannot read.
+    bool quantityUnreadable = false;
 };
 // Receives the ticket's finished goods into stock at the ticket's total cost,
 // dates its rows and moves them into the production history.

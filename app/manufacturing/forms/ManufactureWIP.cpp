@@ -25,6 +25,7 @@
 #include "value/conversions.h"
 #include "value/format.h"
 #include "value/locale.h"
+#include "value/parse.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -540,10 +541,14 @@ void ManufactureWIP::ReceiveIntoStock_Click()
         Msg::show(mm::receiveFailed(errorDescription(13)));
         return;
     }
+    // A quantity typed that is no number is not taken as none at all.
+    const QString quantity = m_quantity->text();
+    const bool unreadable =
+            !quantity.trimmed().isEmpty() && !vb::IsNumericText(quantity) && TextToNumber(Variant(quantity)) == 0;
     production::RunResult r;
     try {
         r = production::receiveIntoStock(*m_db, {programState().CurrentCompanyCode, m_ticket->text(), date,
-                                                 TextToNumber(Variant(m_quantity->text()))});
+                                                 TextToNumber(Variant(quantity)), unreadable});
     } catch (const TavError &e) {
         Msg::show(mm::receiveFailed(e.description()));
         return;
