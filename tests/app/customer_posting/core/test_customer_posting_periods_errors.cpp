@@ -25,6 +25,38 @@ DocumentModel dated(DocumentKind kind, vb::Date date)
     return m;
 }
 
+// A write made to fail (by a trigger) at one step of the posting: the invoice
+// and the credit note are each refused naming the step they were at, with the
+// engine's description, and the file stays as it was.
+struct FailingStep {
+    const char *name;
+    const char *trigger;
+    const char *invoiceStep;
+    const char *creditNoteStep;
+};
+
+void expectEachStepNamed(PostingTest &t, std::initializer_list<FailingStep> steps)
+{
+    for (const FailingStep &k : steps) {
+        SCOPED_TRACE(k.name);
+        t.exec(QStringLiteral("CREATE TRIGGER fail_step %1 BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                       .arg(QString::fromLatin1(k.trigger)));
+        for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+            const bool creditNote = kind == DocumentKind::CustomerCreditNote;
+            SCOPED_TRACE(creditNote ? "credit note" : "invoice");
+            const QString before = dumpAll(*t.db);
+            const PostResult r = t.post(dated(kind, period3Date()));
+            EXPECT_FALSE(r.posted());
+            ASSERT_TRUE(r.error);
+            ASSERT_EQ(r.refusal.size(), 1u);
+            EXPECT_EQ(r.refusal.front().text, QString::fromUtf8(creditNote ? k.creditNoteStep : k.invoiceStep) +
+                                                      QStringLiteral("  ") + errorDescription(r.error->number));
+            EXPECT_EQ(dumpAll(*t.db), before);
+        }
+        t.exec(QStringLiteral("DROP TRIGGER fail_step"));
+    }
+}
+
 } // namespace
 
 TEST_F(PostingTest, DocumentsOfPeriodThreeAndOfThePreviousYearKeepTheBooks)
@@ -133,12 +165,7 @@ TEST_F(PostingTest, ARunTimeErrorInTheLookUpsIsThePostingsOwn)
 // the message; the file stays as it was.
 TEST_F(PostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
 {
-    struct Case {
-        const char *name;
-        const char *trigger; // the failing write
-        const char *invoiceStep;
-        const char *creditNoteStep;
-    } cases[] = {
+    expectEachStepNamed(*this, {
             {"history header", "BEFORE INSERT ON InvoiceHistDetails",
              "Appending invoice details to invoice history\n\n",
              "Appending Credit Note details to invoice history\n\n"},
@@ -160,26 +187,7 @@ TEST_F(PostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
              "Updating VAT output in general ledger \n\n", "Updating VAT output in general ledger \n\n"},
             {"sales account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '4000'",
              "Updating sales in general ledger \n\n", "Updating sales in general ledger \n\n"},
-    };
-    for (const Case &k : cases) {
-        SCOPED_TRACE(k.name);
-        exec(QStringLiteral("CREATE TRIGGER fail_step %1 BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
-                     .arg(QString::fromLatin1(k.trigger)));
-        for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
-            const bool creditNote = kind == DocumentKind::CustomerCreditNote;
-            const QString before = dumpAll(*db);
-            const PostResult r = post(dated(kind, period3Date()));
-            EXPECT_FALSE(r.posted());
-            ASSERT_TRUE(r.error);
-            ASSERT_EQ(r.refusal.size(), 1u);
-            EXPECT_EQ(r.refusal.front().text,
-                      QString::fromUtf8(creditNote ? k.creditNoteStep : k.invoiceStep) + QStringLiteral("  ") +
-                              errorDescription(r.error->number))
-                    << (creditNote ? "credit note" : "invoice");
-            EXPECT_EQ(dumpAll(*db), before);
-        }
-        exec("DROP TRIGGER fail_step");
-    }
+    });
     expectBooks();
 }
 
@@ -189,40 +197,17 @@ TEST_F(PostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
 // first line and the ledger update for every later line.
 TEST_F(PostingTest, ALinesRecordsAreNamedByTheStepSetLast)
 {
-    struct Case {
-        const char *name;
-        const char *trigger; // fails on the second line's item (B1) or the first's (A1)
-        bool firstLine;
-        const char *invoiceStep;
-        const char *creditNoteStep;
-    } cases[] = {
-            {"history row, first line", "BEFORE INSERT ON InvoiceHistItems WHEN NEW.Code = 'A1'", true,
+    // The trigger fails on the first line's item (A1) or the second's (B1).
+    expectEachStepNamed(*this, {
+            {"history row, first line", "BEFORE INSERT ON InvoiceHistItems WHEN NEW.Code = 'A1'",
              "Finding ledger accounts\n\n", "Appending Credit Note items to saved invoices - line items\n\n"},
-            {"history row, second line", "BEFORE INSERT ON InvoiceHistItems WHEN NEW.Code = 'B1'", false,
+            {"history row, second line", "BEFORE INSERT ON InvoiceHistItems WHEN NEW.Code = 'B1'",
              "Finding ledger accounts\n\n", "Updating General Ledger \n\n"},
-            {"stock issue, first line", "BEFORE INSERT ON Issues WHEN NEW.StockCode = 'A1'", true,
+            {"stock issue, first line", "BEFORE INSERT ON Issues WHEN NEW.StockCode = 'A1'",
              "Finding ledger accounts\n\n", "Appending Credit Note items to saved invoices - line items\n\n"},
-            {"stock issue, second line", "BEFORE INSERT ON Issues WHEN NEW.StockCode = 'B1'", false,
+            {"stock issue, second line", "BEFORE INSERT ON Issues WHEN NEW.StockCode = 'B1'",
              "Finding ledger accounts\n\n", "Updating General Ledger \n\n"},
-    };
-    for (const Case &k : cases) {
-        SCOPED_TRACE(k.name);
-        exec(QStringLiteral("CREATE TRIGGER fail_line %1 BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
-                     .arg(QString::fromLatin1(k.trigger)));
-        for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
-            const bool creditNote = kind == DocumentKind::CustomerCreditNote;
-            SCOPED_TRACE(creditNote ? "credit note" : "invoice");
-            const QString before = dumpAll(*db);
-            const PostResult r = post(dated(kind, period3Date()));
-            EXPECT_FALSE(r.posted());
-            ASSERT_TRUE(r.error);
-            ASSERT_EQ(r.refusal.size(), 1u);
-            EXPECT_EQ(r.refusal.front().text, QString::fromUtf8(creditNote ? k.creditNoteStep : k.invoiceStep) +
-                                                      QStringLiteral("  ") + errorDescription(r.error->number));
-            EXPECT_EQ(dumpAll(*db), before);
-        }
-        exec("DROP TRIGGER fail_line");
-    }
+    });
     expectBooks();
 }
 
