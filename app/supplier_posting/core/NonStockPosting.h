@@ -64,6 +64,8 @@ struct NonStockResult {
 
 // The header checks, in order (total, date and period, supplier, branch,
 // reference): the boxes of the first that fails, else none and the period.
+// A company without a financial calendar is put into set-up mode here (the
+// one write), as the period look-up of every posting does.
 std::vector<MsgRequest> checkNonStockHeader(Database &db, const NonStockEntry &entry, int *period = nullptr);
 
 NonStockResult postNonStock(Database &db, const NonStockEntry &entry,

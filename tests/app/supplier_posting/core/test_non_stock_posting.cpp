@@ -7,6 +7,7 @@
 #include "supplier_posting/core/NonStockLines.h"
 #include "supplier_posting/core/NonStockPosting.h"
 #include "shell/core/CostLedgerWork.h"
+#include "shell/messages.h"
 
 #include <array>
 
@@ -366,4 +367,32 @@ TEST_F(NonStockTest, AStatementRefusedPartWayRollsBackUnderItsOwnMessage)
         EXPECT_EQ(r.refusal[0].buttons, MsgButtons::OK);
         EXPECT_EQ(posting::dumpAll(*db), before);
     }
+}
+
+// With no financial calendar the posting's period look-up puts the company into
+// set-up mode, as its first box says, and refuses; the next posting then meets
+// the set-up mode. Nothing of the entry is written either time.
+TEST_F(NonStockTest, AnEmptyCalendarPutsTheCompanyIntoSetUpMode)
+{
+    exec("DELETE FROM FinancialCalendar");
+    const NonStockEntry e = entry("115", {{"4000", "100"}});
+    const QString before = posting::dumpAll(*db);
+    NonStockResult r = postNonStock(*db, e);
+    EXPECT_FALSE(r.posted);
+    ASSERT_EQ(r.refusal.size(), 2u);
+    EXPECT_EQ(r.refusal[0].text, StartupMessages::setToSetupMode().text);
+    EXPECT_EQ(r.refusal[1].title, QStringLiteral("Invalid Date Selected"));
+    EXPECT_TRUE(
+            scalar("SELECT InSetupMode FROM [Company Setup] WHERE CompanyCode = '00' AND BranchCode = '000'").toBool());
+
+    const QString inSetUp = posting::dumpAll(*db);
+    r = postNonStock(*db, e);
+    EXPECT_FALSE(r.posted);
+    ASSERT_EQ(r.refusal.size(), 2u);
+    EXPECT_EQ(r.refusal[0].text, StartupMessages::notConfiguredCorrectly().text);
+    EXPECT_EQ(posting::dumpAll(*db), inSetUp);
+
+    // The set-up mode is the one change.
+    exec("UPDATE [Company Setup] SET InSetupMode = 0");
+    EXPECT_EQ(posting::dumpAll(*db), before);
 }
