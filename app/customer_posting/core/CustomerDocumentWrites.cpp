@@ -30,7 +30,7 @@ CustomerDocumentPeriod customerDocumentPeriod(CompanySettings &main, vb::Date da
     const PeriodLookup lookup =
             ClassifyPostingPeriod(date, keys::customer_posting::ModuleDebtors.toString(), false, calendar, main);
     if (lookup.refused()) {
-        if (lookup.calendarEmpty && markSetupWhenEmpty) main.setValue(QStringLiteral("InSetupMode"), true);
+        if (lookup.calendarEmpty && markSetupWhenEmpty) main.setCompanyWide(QStringLiteral("InSetupMode"), true);
         out.refusal = lookup.refusal ? *lookup.refusal : StartupMessages::notConfiguredCorrectly();
         return out;
     }

@@ -6,6 +6,7 @@
 
 #include "customer_posting/core/CustomerDocumentPoster.h"
 #include "customer_posting/messages.h"
+#include "shell/messages.h"
 
 #include "db/transaction.h"
 #include "errors/error_texts.h"
@@ -308,4 +309,21 @@ TEST_F(PostingTest, ACounterSetBackNeverHandsOutANumberTwice)
     EXPECT_EQ(r.error->number, 3022); // the header's number is unique per company, branch and kind
     EXPECT_EQ(dumpAll(*db), before);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM InvoiceHistDetails WHERE InvNo = 'INV42'").toLongLong(), 1);
+}
+
+// With no financial calendar a posting puts the company into set-up mode, as
+// its message says: every branch of it, the flag being the company's (as the
+// window's own period look-up and the accounts set-up keep it).
+TEST_F(PostingTest, AnEmptyCalendarPutsEveryBranchIntoSetUpMode)
+{
+    exec("DELETE FROM FinancialCalendar");
+    for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+        exec("UPDATE [Company Setup] SET InSetupMode = 0");
+        // The window's check before the posting meets the empty calendar.
+        const PostCheck c = check(dated(kind, period3Date()));
+        ASSERT_FALSE(c.refusal.empty());
+        EXPECT_EQ(c.refusal.front().text, StartupMessages::setToSetupMode().text);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode = 0").toLongLong(),
+                  0);
+    }
 }

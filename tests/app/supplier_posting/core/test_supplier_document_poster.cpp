@@ -7,6 +7,7 @@
 #include "customer_posting/core/CustomerDocumentPoster.h"
 #include "supplier_posting/core/SupplierDocumentPoster.h"
 #include "shell/core/CostLedgerWork.h"
+#include "shell/messages.h"
 
 #include "errors/error_texts.h"
 #include "value/tolerances.h"
@@ -1315,4 +1316,20 @@ TEST_F(SupplierPostingTest, APurchaseAccountCodeIsTakenWhole)
                            "5000100 000 40.00", "5100 000 30.00"}));
     EXPECT_EQ(money("SELECT Actual3 FROM GeneralLedger WHERE BranchCode = '000' AND Code = '500010'"), Currency());
     expectBooks();
+}
+
+// With no financial calendar a posting puts the company into set-up mode, as
+// its message says: every branch of it, the flag being the company's.
+TEST_F(SupplierPostingTest, AnEmptyCalendarPutsEveryBranchIntoSetUpMode)
+{
+    exec("DELETE FROM FinancialCalendar");
+    for (DocumentKind kind : {kInv, kCrn}) {
+        exec("UPDATE [Company Setup] SET InSetupMode = 0");
+        // The window's check before the posting meets the empty calendar.
+        const PostCheck c = checkDoc(document(kind, {line(QStringLiteral("A1"), 1, 10)}, QStringLiteral("SU-1")));
+        ASSERT_FALSE(c.refusal.empty());
+        EXPECT_EQ(c.refusal.front().text, StartupMessages::setToSetupMode().text);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode = 0").toLongLong(),
+                  0);
+    }
 }
