@@ -31,6 +31,9 @@ constexpr CommandText kCommandWords[] = {
         {"Exec:CreateDebtorsCodes", SqlCommandWord::CreateGroupDebtorCodes},
 };
 
+const QString kNoTransactionStatement =
+        QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
+
 // "Name <name> SQL <text>": the stored query the box describes.
 void createStoredQuery(Database &db, const QString &text, SqlRunOutcome &outcome)
 {
@@ -139,7 +142,17 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid,
                     if (probe.columnCount() > 0)
                         throw TavError(3065, QStringLiteral("Cannot execute a select query."), statement);
                 }
+                const bool autocommit = sqlite3_get_autocommit(db.handle()) != 0;
                 db.execute(statement);
+                if (autocommit && sqlite3_get_autocommit(db.handle()) == 0) {
+                    // A statement that opened a transaction (BEGIN, SAVEPOINT):
+                    // the lines after it would take effect only on a commit
+                    // the window never makes, and be lost when the program
+                    // ends. Every statement takes effect by itself, so it is
+                    // refused, and the transaction it opened (empty) undone.
+                    db.execute(QStringLiteral("ROLLBACK"));
+                    throw TavError(3129, kNoTransactionStatement, statement);
+                }
                 addLine(QStringLiteral("OK : ") + statement);
             }
             addLine(QString::number(db.recordsAffected()));

@@ -13,7 +13,8 @@
 // follows. The first failure ends the run with the error line:
 // "<statement> *** ERROR *** <description> *** Error Number : <n>"
 // (no statement for a failing command word). A run opens no transaction:
-// statements done before a failure stay done.
+// statements done before a failure stay done, and a statement that would
+// open one (BEGIN, SAVEPOINT) is refused (3129).
 
 #include "core/DebtorCodeChange.h"
 
@@ -44,7 +45,7 @@ struct SqlRunOutcome {
     QStringList lines;           // to append to the result box, one line each
     bool replaceResults = false; // a stored query was made: lines replace the box's whole text
     bool failed = false;
-    QString gridSql;             // the query the grid shows now (empty: the grid keeps what it had)
+    QString gridSql; // the query the grid shows now (empty: the grid keeps what it had)
     // Where the text's cursor stands after the run: the end of the statement
     // that failed, else the end of the text (the start after a command word).
     qsizetype caret = 0;

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 namespace {
 
 class SqlRunnerTest : public CompanyFileTest {
@@ -26,20 +28,43 @@ TEST_F(SqlRunnerTest, StatementsGiveOkAndCountLinesBlankLinesSkipped)
                                                         "UPDATE T SET B = 'x'"),
                                          true);
     EXPECT_FALSE(out.failed);
-    EXPECT_EQ(out.lines, (QStringList{"OK : INSERT INTO T (A) VALUES (1)", "1", "OK : INSERT INTO T (A) SELECT A + 1 FROM T",
-                                      "1", "1", "OK : UPDATE T SET B = 'x'", "2"}));
+    EXPECT_EQ(out.lines,
+              (QStringList{"OK : INSERT INTO T (A) VALUES (1)", "1", "OK : INSERT INTO T (A) SELECT A + 1 FROM T", "1",
+                           "1", "OK : UPDATE T SET B = 'x'", "2"}));
     EXPECT_TRUE(out.gridSql.isEmpty());
 }
 
 TEST_F(SqlRunnerTest, ARefusedStatementEndsTheRunAndEarlierOnesStay)
 {
-    const SqlRunOutcome out =
-            runSqlText(*db, QStringLiteral("INSERT INTO T (A) VALUES (1)\nUPDATE Nowhere SET A = 1\nINSERT INTO T (A) VALUES (2)"), true);
+    const SqlRunOutcome out = runSqlText(
+            *db, QStringLiteral("INSERT INTO T (A) VALUES (1)\nUPDATE Nowhere SET A = 1\nINSERT INTO T (A) VALUES (2)"),
+            true);
     EXPECT_TRUE(out.failed);
     ASSERT_EQ(out.lines.size(), 3);
     EXPECT_TRUE(out.lines[2].startsWith(QStringLiteral("UPDATE Nowhere SET A = 1 *** ERROR *** ")));
     EXPECT_TRUE(out.lines[2].endsWith(QStringLiteral(" *** Error Number : 3078"))) << out.lines[2].toStdString();
     EXPECT_EQ(column(QStringLiteral("T"), QStringLiteral("A")), QStringList{"1"});
+}
+
+// Every statement takes effect by itself: one that would open a transaction
+// (and leave the lines after it undone when the program ends) is refused at
+// its place, the statements before it stay done and no transaction is left open.
+TEST_F(SqlRunnerTest, AStatementThatOpensATransactionIsRefused)
+{
+    for (const char *opening : {"BEGIN", "BEGIN IMMEDIATE TRANSACTION", "SAVEPOINT s1"}) {
+        const QString statement = QString::fromLatin1(opening);
+        const SqlRunOutcome out = runSqlText(
+                *db, QStringLiteral("INSERT INTO T (A) VALUES (1)\n%1\nINSERT INTO T (A) VALUES (2)").arg(statement),
+                true);
+        EXPECT_TRUE(out.failed) << opening;
+        ASSERT_EQ(out.lines.size(), 3) << opening;
+        EXPECT_EQ(out.lines[2], sqlErrorLine(statement, 3129,
+                                             QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', "
+                                                            "'PROCEDURE', 'SELECT', or 'UPDATE'.")));
+        EXPECT_NE(sqlite3_get_autocommit(db->handle()), 0) << opening;
+        EXPECT_EQ(column(QStringLiteral("T"), QStringLiteral("A")), QStringList{"1"}) << opening;
+        db->execute(QStringLiteral("DELETE FROM T"));
+    }
 }
 
 TEST_F(SqlRunnerTest, GridRunsNeedSelectInCapitalsAndTheTick)
@@ -88,7 +113,8 @@ TEST_F(SqlRunnerTest, CommandWordsRunAloneInTheirOrder)
     // "Exec:Update Debtors" after SQL lines runs only the code change.
     addCustomer(QStringLiteral("A"));
     db->execute(QStringLiteral("INSERT INTO DebtorsUpdate (FromCode, ToCode) VALUES ('A', 'B')"));
-    const SqlRunOutcome out = runSqlText(*db, QStringLiteral("INSERT INTO T (A) VALUES (1)\nExec:Update Debtors"), true);
+    const SqlRunOutcome out =
+            runSqlText(*db, QStringLiteral("INSERT INTO T (A) VALUES (1)\nExec:Update Debtors"), true);
     EXPECT_FALSE(out.failed);
     EXPECT_TRUE(out.lines.isEmpty());
     ASSERT_TRUE(out.codeChange.has_value());
@@ -97,7 +123,8 @@ TEST_F(SqlRunnerTest, CommandWordsRunAloneInTheirOrder)
     EXPECT_TRUE(column(QStringLiteral("T"), QStringLiteral("A")).isEmpty());
 
     // A statement whose text holds a command word runs as the statement it is.
-    const SqlRunOutcome plain = runSqlText(*db, QStringLiteral("INSERT INTO T (B) VALUES ('Exec:Update Debtors')"), true);
+    const SqlRunOutcome plain =
+            runSqlText(*db, QStringLiteral("INSERT INTO T (B) VALUES ('Exec:Update Debtors')"), true);
     EXPECT_FALSE(plain.failed) << plain.lines.join('|').toStdString();
     EXPECT_FALSE(plain.codeChange.has_value());
     EXPECT_EQ(column(QStringLiteral("T"), QStringLiteral("B")), QStringList{"Exec:Update Debtors"});
@@ -114,13 +141,15 @@ TEST_F(SqlRunnerTest, AFailingCommandGivesAnErrorLineWithoutStatement)
 
 TEST_F(SqlRunnerTest, CreateQueryDefMakesAView)
 {
-    const SqlRunOutcome out =
-            runSqlText(*db, QStringLiteral("Exec:CreateQueryDef\nName  Big Ones \nSQL SELECT A FROM T\nWHERE A > 1  "), true);
+    const SqlRunOutcome out = runSqlText(
+            *db, QStringLiteral("Exec:CreateQueryDef\nName  Big Ones \nSQL SELECT A FROM T\nWHERE A > 1  "), true);
     ASSERT_FALSE(out.failed) << out.lines.join('|').toStdString();
     EXPECT_TRUE(out.replaceResults);
-    EXPECT_EQ(out.lines, (QStringList{"QueryDef Big Ones", "With SQLText SELECT A FROM T\nWHERE A > 1", "Created Successfully"}));
+    EXPECT_EQ(out.lines,
+              (QStringList{"QueryDef Big Ones", "With SQLText SELECT A FROM T\nWHERE A > 1", "Created Successfully"}));
     const std::vector<QueryDef> views = queryDefs(*db);
-    EXPECT_TRUE(std::any_of(views.begin(), views.end(), [](const QueryDef &q) { return q.name == QLatin1String("Big Ones"); }));
+    EXPECT_TRUE(std::any_of(views.begin(), views.end(),
+                            [](const QueryDef &q) { return q.name == QLatin1String("Big Ones"); }));
 
     // "SQL " before "Name ": the error line, no statement part.
     const SqlRunOutcome wrong = runSqlText(*db, QStringLiteral("Exec:CreateQueryDef SQL SELECT 1 Name X"), true);
