@@ -76,6 +76,20 @@ std::optional<double> ticketQuantity(Database &db, const QString &company, const
     return st.readDouble(0);
 }
 
+// What a ticket has had of a material for a finished good in a branch, net
+// of what was handed back: the most a return can take off it.
+double heldByTicket(Database &db, const QString &company, const QString &branch, const QString &ticket,
+                    const QString &finishedGood, const QString &material)
+{
+    return db
+            .scalar(QStringLiteral(
+                            "SELECT COALESCE(SUM(QuantityIssued), 0) FROM WorkInProgress WHERE "
+                            "CompanyCode = ? AND BranchCode = ? AND JobNo = ? AND FinishedGood = ? COLLATE NOCASE AND "
+                            "RawMaterial = ?"),
+                    {company, branch, ticket, finishedGood, material})
+            .toDouble();
+}
+
 } // namespace
 
 std::optional<MsgRequest> checkIssueFields(const IssueFields &f)
@@ -246,6 +260,18 @@ RunResult issueIntoProduction(Database &db, const IssueRunRequest &r)
         }
         const double q = quantityToMove(w.quantityToIssue, item->qtyInStock, r.forceNegative);
         if (q == 0) continue;
+        // A return is weighed against what the ticket holds now: the list may
+        // have been retrieved before another clerk handed the material back.
+        if (q < 0) {
+            const double held = heldByTicket(db, r.company, w.branch, ticket, finishedGood, w.rawMaterial);
+            if (!quantityReached(held, -q)) {
+                transaction.rollback();
+                out.refusal = mm::returnBeyondIssued(w.rawMaterial, vb::CStr(Variant(-q)),
+                                                     vb::CStr(Variant(std::max(held, 0.0))));
+                out.rowsWritten = 0;
+                return out;
+            }
+        }
         // The quantity times the unit cost as computed, to the currency's own
         // precision: the ticket's cost is the sum of what its runs moved.
         const Currency amount = Currency::fromDouble(std::abs(q) * w.unitCost);

@@ -291,6 +291,45 @@ TEST_F(ProductionTest, ALineReturnsNoMoreThanTheTicketHasHadOfIt)
     EXPECT_EQ(box.icon, MsgIcon::Exclamation);
 }
 
+// A list retrieved before another clerk handed the material back still shows
+// what the ticket had then: the run weighs a return against what the ticket
+// holds as it posts, so the material comes back into stock once and the
+// ticket never holds less than none of it.
+TEST_F(ProductionTest, AReturnIsWeighedAgainstTheTicketAsTheRunPosts)
+{
+    addItem("00", "000", "M1", {{"QtyInStock", 100.0}});
+    addBomLine("00", "000", "K1", "M1", 1, 1, 3);
+    snapshot();
+    retrieve("T1", 3);
+    ASSERT_FALSE(issue("T1", 3).refusal);
+
+    // This clerk's list, retrieved while the ticket had 3, returning all 3.
+    retrieve("T1", 3);
+    ASSERT_FALSE(setQuantityToIssue(*db, readWorkList(*db).front().id, -3));
+    db->execute("CREATE TEMP TABLE HeldList AS SELECT * FROM rpt.WorkInProgressTmp");
+    // Another clerk returns 2 of them first.
+    retrieve("T1", 3);
+    ASSERT_FALSE(setQuantityToIssue(*db, readWorkList(*db).front().id, -2));
+    ASSERT_FALSE(issue("T1", 3).refusal);
+    db->execute("INSERT INTO rpt.WorkInProgressTmp SELECT * FROM HeldList");
+
+    const Rows before = everything();
+    const RunResult r = issue("T1", 3);
+    ASSERT_TRUE(r.refusal);
+    EXPECT_EQ(r.refusal->title, "Invalid Quantity To Issue");
+    EXPECT_EQ(r.refusal->text, "Cannot return 3 of M1 into stock: only 1 has been issued against this Work Ticket.");
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(readWorkList(*db).size(), 1u); // the clerk keeps the list
+
+    // What is left, returned exactly, brings the ticket's material to none.
+    retrieve("T1", 3);
+    ASSERT_FALSE(setQuantityToIssue(*db, readWorkList(*db).front().id, -1));
+    ASSERT_FALSE(issue("T1", 3).refusal);
+    EXPECT_EQ(one("SELECT SUM(QuantityIssued) FROM WorkInProgress WHERE RawMaterial = 'M1'"), "0.0");
+    EXPECT_EQ(stock("000", "M1"), "100.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(ProductionTest, ARefusedRunChangesNothing)
 {
     addItem("00", "000", "M1", {{"QtyInStock", 10.0}});
