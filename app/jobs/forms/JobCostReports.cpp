@@ -376,7 +376,7 @@ void JobCostReports::cmbWhat_Click()
         m_label4->setText(QStringLiteral("Technician"));
         m_label4->setEnabled(true);
         m_technician->setEnabled(true);
-        fill(QStringLiteral("SELECT DISTINCT StockName FROM StockMast WHERE CompanyCode = ? AND ProductType = 'Labour' "
+        fill(QStringLiteral("SELECT StockName FROM StockMast WHERE CompanyCode = ? AND ProductType = 'Labour' "
                             "ORDER BY StockName"));
         m_technician->insertItem(0, jcr::AllTechnicians);
         m_technician->setCurrentIndex(-1);

@@ -132,7 +132,9 @@ TEST_F(JobCostReportWindowsTest, ControlsFollowTheReportKind)
              true,
              true,
              "Technician",
-             {"All", "Amy Welder", "Tom Fitter"},
+             // Every labour item by name, one a branch: a name held in two
+             // branches is listed twice.
+             {"All", "Amy Welder", "Tom Fitter", "Tom Fitter"},
              -1},
             {jobcostreports::TechnicianCommission, true, true, true, "Sales Agent", {"Mary", "Zed"}, -1},
             {jobcostreports::SalesAgentsReport, true, true, true, "Sales Agent", {"Mary", "Zed"}, -1},
