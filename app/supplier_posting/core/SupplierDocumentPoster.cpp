@@ -281,7 +281,9 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line)
     const QString lineBranch = NormaliseBranchCode(line.stockBranch);
     const QString defaultPurchase = settings.text(QStringLiteral("DefaultPurchaseAccount")).trimmed();
 
-    StockItem *item = findItem(plan, lineBranch, line.code);
+    // A line whose branch cell is empty names no branch: its item is not found
+    // (it is not taken from the main branch).
+    StockItem *item = IsBlank(line.stockBranch) ? nullptr : findItem(plan, lineBranch, line.code);
     if (!item) return refuse(Msgs::stockItemNotFound(line.code));
 
     if (item->purchaseCodeNull) {

@@ -594,6 +594,10 @@ TEST_F(SupplierCreditTest, RefusalsWriteNothing)
             {"item only in another branch", [] {},
              [] { return document(kInv, {line(QStringLiteral("B1"), 1, 10, 0, 15, QStringLiteral("001"))}); },
              std::nullopt, "Error Detected", "Could not locate stock item B1 - Aborting supplier invoice update", 0},
+            // An empty branch cell names no branch: the item is not taken from the main branch.
+            {"line with an empty branch cell", [] {},
+             [] { return document(kInv, {line(QStringLiteral("A1"), 1, 10, 0, 15, QString())}); }, std::nullopt,
+             "Error Detected", "Could not locate stock item A1 - Aborting supplier invoice update", 0},
             {"no lines", [] {}, [] { return document(kInv, {}); }, std::nullopt, "Error Detected",
              "Could not locate stock item  - Aborting supplier invoice update", 0},
             {"default purchase account missing",
