@@ -16,7 +16,8 @@ QString quoted(const QString &text)
 bool needsQuotes(const QString &text)
 {
     for (const QChar c : text)
-        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) return true;
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return true;
     return false;
 }
 
@@ -87,7 +88,7 @@ std::vector<QStringList> parseCsvRecords(const QString &text)
     QString field;
     bool inQuotes = false;
     bool anything = false;  // the current record has begun
-    bool fieldStart = true; // nothing of the current field read yet
+    bool fieldStart = true; // nothing but blanks of the current field read yet
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
@@ -104,11 +105,13 @@ std::vector<QStringList> parseCsvRecords(const QString &text)
             }
             continue;
         }
-        // A quote opens a quoted text only at the start of a field, where its
-        // closing quote ends the field; inside one that began otherwise (an
-        // inch mark: 12" pipe), or left open, it is a character of the field,
-        // so it cannot swallow the commas and lines after it.
+        // A quote opens a quoted text only at the start of a field (blanks
+        // before it, as in "a", "b", are dropped), where its closing quote
+        // ends the field; inside one that began otherwise (an inch mark:
+        // 12" pipe), or left open, it is a character of the field, so it
+        // cannot swallow the commas and lines after it.
         if (c == QLatin1Char('"') && fieldStart && opensQuotedField(text, i)) {
+            field.clear();
             inQuotes = true;
             anything = true;
             fieldStart = false;
@@ -129,7 +132,7 @@ std::vector<QStringList> parseCsvRecords(const QString &text)
         } else {
             field += c;
             anything = true;
-            fieldStart = false;
+            fieldStart = fieldStart && (c == QLatin1Char(' ') || c == QLatin1Char('\t'));
         }
     }
     if (anything) {

@@ -9,9 +9,10 @@
 // with CR LF.
 //
 // Reading: fields split at commas outside quotes; a field that starts with a
-// quote may hold commas, doubled quotes and line breaks, where its closing
-// quote ends it (a quote further on in a field, or one that does not close
-// its field, is a character of it); records end at CR LF or LF. A
+// quote (after any blanks, which are dropped) may hold commas, doubled quotes
+// and line breaks, where its closing quote ends it (a quote further on in a
+// field, or one that does not close its field, is a character of it); records
+// end at CR LF or LF. A
 // record's list holds only the fields it has: a short line gives a shorter
 // list (a missing field is not an empty one).
 

@@ -48,6 +48,15 @@ TEST(CsvText, RecordsSplitAsRfc4180)
               (std::vector<QStringList>{{"two\nlines"}, {"\"x\"", ""}, {"a ", "b "}}));
 }
 
+// Blanks after a comma do not stop the quoted field behind them: its quotes
+// still enclose it (commas and all) and are not kept as characters.
+TEST(CsvText, BlanksBeforeAnOpeningQuoteAreDropped)
+{
+    EXPECT_EQ(
+            parseCsvRecords(QStringLiteral("\"Code\", \"Name\"\n7, \"Smith, John\",\t\"x\"\n 1, 2 ,  \n  \"a\"b")),
+            (std::vector<QStringList>{{"Code", "Name"}, {"7", "Smith, John", "x"}, {" 1", " 2 ", "  "}, {"  \"a\"b"}}));
+}
+
 class QueryExportTest : public CompanyFileTest {};
 
 TEST_F(QueryExportTest, ExportAppendsAndReadsBackTheSameValues)
@@ -70,7 +79,8 @@ TEST_F(QueryExportTest, ExportAppendsAndReadsBackTheSameValues)
     EXPECT_EQ(back[1], (QStringList{"A \"quoted\", name", "1.5"}));
 
     // A file that cannot be opened: error 75.
-    EXPECT_THROW(appendQueryToCsv(*db, QStringLiteral("SELECT * FROM T"), tempPath(QStringLiteral("no/such/dir.csv")), false),
+    EXPECT_THROW(appendQueryToCsv(*db, QStringLiteral("SELECT * FROM T"), tempPath(QStringLiteral("no/such/dir.csv")),
+                                  false),
                  TavError);
 }
 
