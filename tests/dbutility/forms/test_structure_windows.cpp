@@ -5,6 +5,7 @@
 #include "forms/PrintPreviewForm.h"
 #include "forms/TableModification.h"
 #include "forms/TavDBTableStructure.h"
+#include "forms/TavUtilsMainMenu.h"
 
 #include "core/UtilityLog.h"
 #include "core/UtilityState.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -508,6 +511,54 @@ TEST_F(StructureWindowTest, TheOwnTemplateShowsItsKindAndGoesWithTheWindow)
                                  .arg(anyTable))
                       .toLongLong(),
               2);
+}
+
+// The main menu steps aside (minimised, its equalise button disabled) while
+// the equalisation window is open; closing that window, by Exit or by its close
+// box, brings the main menu back to its normal size with the button enabled.
+TEST_F(StructureWindowTest, ClosingTheEqualisationWindowBringsTheMainMenuBack)
+{
+    const QString target = UtilityDB().db->path();
+    closeUtilityDatabase();
+    TavUtilsMainMenu &menu = TavUtilsMainMenu::instance();
+    menu.show();
+    auto *equalise = menu.findChild<QPushButton *>(QStringLiteral("EqualiseDatabase"));
+    ASSERT_NE(equalise, nullptr);
+    for (const bool byExit : {true, false}) {
+        // The file chooser takes the target as soon as it is up.
+        QTimer pickFile;
+        QObject::connect(&pickFile, &QTimer::timeout, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible()) {
+                    dialog->selectFile(target);
+                    static_cast<QDialog *>(dialog)->accept();
+                }
+        });
+        pickFile.start(20);
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expectInput(QStringLiteral("Equalise The Structure Of 2 Database Files"), QStringLiteral("Company"));
+            menu.equaliseDatabase();
+            EXPECT_TRUE(msg.done());
+        }
+        pickFile.stop();
+        TableModification *w = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *found = dynamic_cast<TableModification *>(top); found && found->isVisible()) w = found;
+        ASSERT_NE(w, nullptr) << byExit;
+        EXPECT_TRUE(menu.isMinimized()) << byExit;
+        EXPECT_FALSE(equalise->isEnabled()) << byExit;
+        if (byExit)
+            w->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
+        else
+            w->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(menu.isMinimized()) << byExit;
+        EXPECT_TRUE(menu.isVisible()) << byExit;
+        EXPECT_TRUE(equalise->isEnabled()) << byExit;
+    }
+    menu.hide();
 }
 
 // The table shown was dropped meanwhile (the SQL window, another clerk): a

@@ -303,6 +303,26 @@ TEST_F(DiaryWindowTest, AnEmptySlotStartsANewAppointmentThere)
     EXPECT_EQ(e->findChild<QTimeEdit *>(QStringLiteral("ToTime"))->time(), QTime(14, 0));
 }
 
+// A row inserted for a second appointment of a slot repeats the slot's time:
+// an empty cell of that row starts a new appointment at that time on the
+// column's day, not at the half hour the row's place would suggest.
+TEST_F(DiaryWindowTest, AnEmptyCellOfAnInsertedRowStartsAtItsSlotsTime)
+{
+    add(at(6, 3, 10), at(6, 3, 11));
+    add(at(6, 3, 10), at(6, 3, 12));
+    CalendarApptView *f = diary(QStringLiteral("Week"), vb::Date(2001, 3, 7));
+    const int inserted = slotRow(QStringLiteral("10:00")) + 1;
+    ASSERT_EQ(f->grid()->item(inserted, 0)->text(), QStringLiteral("10:00"));
+    f->openCell(inserted, 10); // Friday, empty
+    Appointment *e = Appointment::openForm();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->tag(), QString());
+    for (const char *d : {"FromDate", "ToDate"})
+        EXPECT_EQ(e->findChild<QDateEdit *>(QString::fromLatin1(d))->date(), QDate(2001, 3, 9)) << d;
+    for (const char *t : {"FromTime", "ToTime"})
+        EXPECT_EQ(e->findChild<QTimeEdit *>(QString::fromLatin1(t))->time(), QTime(10, 0)) << t;
+}
+
 // An appointment opened from its cell fills all six fields of the editor
 // (an end on another day, a start stored with seconds, shown to the minute)
 // and tags it with its number; an empty slot opened while the editor is still
