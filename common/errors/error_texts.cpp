@@ -87,6 +87,7 @@ constexpr ErrorText kTexts[] = {
         {3078, "The database engine cannot find the input table or query. Make sure it exists and that "
                "its name is spelled correctly."},
         {3112, "Records cannot be read; no read permission on the table."},
+        {3129, "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."},
         {3131, "Syntax error in FROM clause."},
         {3134, "Syntax error in INSERT INTO statement."},
         {3144, "Syntax error in UPDATE statement."},

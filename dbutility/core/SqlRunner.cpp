@@ -31,9 +31,6 @@ constexpr CommandText kCommandWords[] = {
         {"Exec:CreateDebtorsCodes", SqlCommandWord::CreateGroupDebtorCodes},
 };
 
-const QString kNoTransactionStatement =
-        QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
-
 // "Name <name> SQL <text>": the stored query the box describes.
 void createStoredQuery(Database &db, const QString &text, SqlRunOutcome &outcome)
 {
@@ -151,7 +148,7 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid,
                     // ends. Every statement takes effect by itself, so it is
                     // refused, and the transaction it opened (empty) undone.
                     db.execute(QStringLiteral("ROLLBACK"));
-                    throw TavError(3129, kNoTransactionStatement, statement);
+                    throw TavError(3129, errorDescription(3129), statement);
                 }
                 addLine(QStringLiteral("OK : ") + statement);
             }
