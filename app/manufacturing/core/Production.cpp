@@ -420,9 +420,7 @@ RunResult receiveIntoStock(Database &db, const ReceiveRequest &r)
     ReceiptItemUpdate update;
     // Stock on hand is weighed at its own average, whatever its sign; none on
     // hand (or below zero) takes the ticket's unit cost.
-    update.avgCost = item->qtyInStock > 0
-                             ? averageOverStock(item->qtyInStock, item->avgCost, n, unitCost, t.totalCost.toDouble())
-                             : unitCost;
+    update.avgCost = averageAfterReceipt(item->qtyInStock, item->avgCost, n, unitCost, t.totalCost.toDouble());
     update.lastPaid = unitCost;
     receiveIntoItem(db, r.company, item->id, n, period.period, update);
 

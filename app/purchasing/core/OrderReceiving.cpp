@@ -201,9 +201,8 @@ public:
         // is the average.
         const Currency total = Currency::fromDouble(l.landedCost);
         ReceiptItemUpdate update;
-        update.avgCost = item.qtyInStock > 0 ? averageOverStock(item.qtyInStock, item.avgCost, l.qtyReceived, l.unitLc,
-                                                                l.qtyReceived * l.unitLc)
-                                             : l.unitLc;
+        update.avgCost =
+                averageAfterReceipt(item.qtyInStock, item.avgCost, l.qtyReceived, l.unitLc, l.qtyReceived * l.unitLc);
         update.lastPaid = l.unitLc;
         update.lowerQtyOnOrder = true;
         update.foreignPrice = l.foreignPri.isNull() ? Currency() : l.foreignPri.toCurrency();

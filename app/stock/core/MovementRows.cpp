@@ -153,6 +153,11 @@ double weightedAverageCost(double stockQty, double avgCost, double quantity, dou
     return averageOverStock(stockQty, avgCost, quantity, unitCost, lineCost);
 }
 
+double averageAfterReceipt(double stockQty, double avgCost, double quantity, double unitCost, double lineCost)
+{
+    return stockQty > 0 ? averageOverStock(stockQty, avgCost, quantity, unitCost, lineCost) : unitCost;
+}
+
 double averageOverStock(double stockQty, double avgCost, double quantity, double unitCost, double lineCost)
 {
     // Quantities are added as binary doubles, so stock that a line cancels

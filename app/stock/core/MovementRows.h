@@ -71,6 +71,11 @@ double weightedAverageCost(double stockQty, double avgCost, double quantity, dou
 // sign (an order's receipt onto stock held at a negative average): only the
 // residue rule above applies, no reset to c for a negative A.
 double averageOverStock(double stockQty, double avgCost, double quantity, double unitCost, double lineCost);
+// The average after a receipt that weighs stock on hand at its own average
+// whatever its sign (an order's receipt, a production receipt): stock on hand
+// is weighed in (averageOverStock); none on hand, or below zero, takes the
+// receipt's unit cost.
+double averageAfterReceipt(double stockQty, double avgCost, double quantity, double unitCost, double lineCost);
 
 struct IssueRow {
     QString company, branch, stockCode, destination, salesAccount;
