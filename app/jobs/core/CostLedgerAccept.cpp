@@ -17,13 +17,17 @@ Currency costLedgerAmount(const QString &text)
     return Currency::fromDouble(TextToNumber(Variant(text))).roundedAway(2);
 }
 
+bool costLedgerLineCounts(const CostLedgerEntryLine &line)
+{
+    return !line.contract.trimmed().isEmpty() && !line.subAccount.trimmed().isEmpty();
+}
+
 std::optional<Currency> costLedgerAllocatedTotal(const std::vector<CostLedgerEntryLine> &lines)
 {
     Currency total;
     try {
         for (const CostLedgerEntryLine &l : lines)
-            if (!l.contract.trimmed().isEmpty() && !l.subAccount.trimmed().isEmpty())
-                total += costLedgerAmount(l.amountText);
+            if (costLedgerLineCounts(l)) total += costLedgerAmount(l.amountText);
     } catch (const TavError &) {
         return std::nullopt;
     }

@@ -54,8 +54,11 @@ struct CostLedgerAcceptResult {
 // The amount of a typed line: its number rounded to the cent, half away from zero.
 Currency costLedgerAmount(const QString &text);
 
-// The running "Total Allocated To Cost Ledger": the lines with both a contract
-// and a sub-account, each amount as Accept writes it (so the figure shown is
+// Whether a line counts towards the total allocated: it names both a contract
+// and a sub-account.
+bool costLedgerLineCounts(const CostLedgerEntryLine &line);
+// The running "Total Allocated To Cost Ledger": the lines that count, each
+// amount as Accept writes it (so the figure shown is
 // the one handed back); nothing when a typed amount is beyond the money range.
 std::optional<Currency> costLedgerAllocatedTotal(const std::vector<CostLedgerEntryLine> &lines);
 

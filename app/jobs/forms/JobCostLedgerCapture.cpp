@@ -240,8 +240,7 @@ void JobCostLedgerCapture::RecalcGrid()
     // (Accept reports the overflow.)
     double sum = 0;
     for (const CostLedgerEntryLine &l : lines)
-        if (!l.contract.trimmed().isEmpty() && !l.subAccount.trimmed().isEmpty())
-            sum += TextToNumber(Variant(l.amountText));
+        if (costLedgerLineCounts(l)) sum += TextToNumber(Variant(l.amountText));
     m_totalAllocated->setText(QString::number(sum, 'g', 15));
 }
 
