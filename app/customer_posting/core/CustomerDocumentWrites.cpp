@@ -30,7 +30,7 @@ CustomerDocumentPeriod customerDocumentPeriod(CompanySettings &main, vb::Date da
     const PeriodLookup lookup =
             ClassifyPostingPeriod(date, keys::customer_posting::ModuleDebtors.toString(), false, calendar, main);
     if (lookup.refused()) {
-        if (lookup.calendarEmpty && markSetupWhenEmpty) main.setCompanyWide(QStringLiteral("InSetupMode"), true);
+        if (markSetupWhenEmpty) markSetupModeWhenCalendarEmpty(lookup, main);
         out.refusal = lookup.refusal ? *lookup.refusal : StartupMessages::notConfiguredCorrectly();
         return out;
     }

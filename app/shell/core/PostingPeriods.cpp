@@ -112,6 +112,11 @@ Place place(const std::vector<CalendarPeriod> &rows, const vb::Date &date, const
 
 } // namespace
 
+void markSetupModeWhenCalendarEmpty(const PeriodLookup &lookup, CompanySettings &settings)
+{
+    if (lookup.calendarEmpty) settings.setCompanyWide(QStringLiteral("InSetupMode"), true);
+}
+
 PeriodLookup ClassifyPostingPeriod(const vb::Date &PostingDate, const QString &ModuleName, bool AllowClosed,
                                    CalendarService &calendar, const CompanySettings &settings)
 {

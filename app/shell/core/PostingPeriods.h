@@ -92,6 +92,9 @@ struct PeriodLookup {
 //    every other date outside the three years is refused with the message.
 PeriodLookup ClassifyPostingPeriod(const vb::Date &PostingDate, const QString &ModuleName, bool AllowClosed,
                                    CalendarService &calendar, const CompanySettings &settings);
+// The one write a look-up leads to: a company without a financial calendar
+// goes into set-up mode, on every branch row, as the look-up's message says.
+void markSetupModeWhenCalendarEmpty(const PeriodLookup &lookup, CompanySettings &settings);
 
 // The end date of the calendar row whose period is the whole-number part of
 // PeriodValue (3.7 is period 3); the zero date when no row has it. A value that

@@ -10,7 +10,7 @@ int GetPostingPeriod(const vb::Date &PostingDate, const QString &ModuleName, boo
                      CalendarService &calendar, CompanySettings &settings)
 {
     const PeriodLookup lookup = ClassifyPostingPeriod(PostingDate, ModuleName, AllowClosed, calendar, settings);
-    if (lookup.calendarEmpty) settings.setCompanyWide(QStringLiteral("InSetupMode"), true);
+    markSetupModeWhenCalendarEmpty(lookup, settings);
     if (lookup.refusal) Msg::show(*lookup.refusal);
     return lookup.period;
 }

@@ -119,7 +119,7 @@ std::vector<MsgRequest> checkNonStockHeader(Database &db, const NonStockEntry &e
     const PeriodLookup lookup = ClassifyPostingPeriod(*e.date, ModuleCreditors.toString(), false, calendar, main);
     if (lookup.refused() || lookup.period < 0) {
         // No calendar at all: the company goes into set-up mode, as the first box says.
-        if (lookup.calendarEmpty) main.setCompanyWide(QStringLiteral("InSetupMode"), true);
+        markSetupModeWhenCalendarEmpty(lookup, main);
         std::vector<MsgRequest> boxes;
         if (lookup.refusal) boxes.push_back(*lookup.refusal);
         boxes.push_back(Msgs::invalidDateSelected());

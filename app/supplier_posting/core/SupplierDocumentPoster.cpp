@@ -419,7 +419,7 @@ bool Planner::build(Plan &plan)
         CompanySettings &main = heldMainRow(*plan.settings, plan.mainSettings);
         const PeriodLookup lookup = ClassifyPostingPeriod(h.date, ModuleCreditors.toString(), false, calendar, main);
         if (lookup.refused()) {
-            if (lookup.calendarEmpty && m_mode == Mode::Check) main.setCompanyWide(QStringLiteral("InSetupMode"), true);
+            if (m_mode == Mode::Check) markSetupModeWhenCalendarEmpty(lookup, main);
             return refuse(lookup.refusal ? *lookup.refusal : StartupMessages::notConfiguredCorrectly());
         }
         plan.period = lookup.period;
