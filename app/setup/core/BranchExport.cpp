@@ -77,10 +77,14 @@ struct Attached {
 QString exportTableName(ExportTable table)
 {
     switch (table) {
-    case ExportTable::Drs: return QStringLiteral("DrsTrans");
-    case ExportTable::Crs: return QStringLiteral("CrsTrans");
-    case ExportTable::Led: return QStringLiteral("LedTrans");
-    case ExportTable::CostLed: return QStringLiteral("CostLedgerTrans");
+    case ExportTable::Drs:
+        return QStringLiteral("DrsTrans");
+    case ExportTable::Crs:
+        return QStringLiteral("CrsTrans");
+    case ExportTable::Led:
+        return QStringLiteral("LedTrans");
+    case ExportTable::CostLed:
+        return QStringLiteral("CostLedgerTrans");
     }
     return {};
 }
@@ -114,6 +118,14 @@ std::optional<MsgRequest> exportFromQuestion(std::int64_t box, std::int64_t stor
                       MsgIcon::Question, MsgButtons::YesNo, 0};
 }
 
+MsgRequest exportMovedRefusal(std::int64_t seen, std::int64_t stored)
+{
+    return refusal(QStringLiteral("Export"),
+                   QStringLiteral("Another export has moved the last exported ID from %1 to %2. Nothing was sent.")
+                           .arg(seen)
+                           .arg(stored));
+}
+
 BranchExportResult exportBranchTransactions(Database &db, const BranchExportRequest &r,
                                             const std::function<void()> &beforeCommit)
 {
@@ -123,11 +135,13 @@ BranchExportResult exportBranchTransactions(Database &db, const BranchExportRequ
     if (path.isEmpty()) {
         result.refusal = refusal(QStringLiteral("No Branch Database Specified"),
                                  QStringLiteral("You must specify the path and file name of the company that "
-                                                "receives branch %1").arg(exportBranchCode(r.branch)));
+                                                "receives branch %1")
+                                         .arg(exportBranchCode(r.branch)));
         return result;
     }
     if (!QFileInfo(path).isFile()) {
-        result.refusal = refusal(QStringLiteral("Invalid Branch Database"), QStringLiteral("%1 does not exist.").arg(path));
+        result.refusal =
+                refusal(QStringLiteral("Invalid Branch Database"), QStringLiteral("%1 does not exist.").arg(path));
         return result;
     }
     if (sameFile(path, db.path())) {
@@ -177,6 +191,14 @@ BranchExportResult exportBranchTransactions(Database &db, const BranchExportRequ
     // numbers them itself, in source ID order) and the highest ID stored are
     // committed by the one COMMIT.
     Transaction tr(db);
+    const QString field = exportSettingsField(r.table, r.branch);
+    if (r.storedSeen) {
+        const std::int64_t stored = DataMaintenanceStore::value(db, field).toLongLong();
+        if (stored != *r.storedSeen) {
+            result.refusal = exportMovedRefusal(*r.storedSeen, stored);
+            return result;
+        }
+    }
     const std::int64_t maxId = db.scalar(QStringLiteral("SELECT IFNULL(max(ID), 0) FROM ") + qtable).toLongLong();
     const Binds binds{Variant(exportBranchCode(r.branch)), Variant(r.fromId), Variant(maxId)};
     result.rowsSent = db.execute(QStringLiteral("INSERT INTO ") + dtable + QStringLiteral(" (") +
@@ -185,7 +207,7 @@ BranchExportResult exportBranchTransactions(Database &db, const BranchExportRequ
                                          QStringLiteral(" AS s") + where + QStringLiteral(" ORDER BY s.ID"),
                                  binds);
     if (beforeCommit) beforeCommit();
-    DataMaintenanceStore::setValue(db, exportSettingsField(r.table, r.branch), Variant(maxId));
+    DataMaintenanceStore::setValue(db, field, Variant(maxId));
     tr.commit();
     result.lastId = maxId;
     return result;

@@ -9,6 +9,9 @@
 // itself (its own rows keep their IDs), branch "001" rows arriving as "000",
 // and M is stored in the settings row; the one COMMIT ends both files'
 // writes, so a failure before it leaves neither the rows nor the new ID.
+// An export whose clerk chose the box's ID against a stored ID that another
+// export has moved since is refused in that transaction, before it sends a
+// row, so the rows the other export sent do not arrive twice.
 
 #include "errors/message_sink.h"
 
@@ -23,15 +26,18 @@ enum class ExportTable { Drs, Crs, Led, CostLed };
 
 struct BranchExportRequest {
     ExportTable table = ExportTable::Drs;
-    int branch = 1;              // 1: branch "000"; 2: branch "001"
-    QString receivingPath;       // the path box
-    std::int64_t fromId = 0;     // the last-ID box (rows above it are sent)
+    int branch = 1;          // 1: branch "000"; 2: branch "001"
+    QString receivingPath;   // the path box
+    std::int64_t fromId = 0; // the last-ID box (rows above it are sent)
+    // The last exported ID the clerk chose the box's ID against; when another
+    // export has moved it since, this one is refused and sends nothing.
+    std::optional<std::int64_t> storedSeen;
 };
 
 struct BranchExportResult {
     std::optional<MsgRequest> refusal; // set: nothing was written
     int rowsSent = 0;
-    std::int64_t lastId = 0;           // the ID stored (and shown in the box)
+    std::int64_t lastId = 0; // the ID stored (and shown in the box)
 };
 
 QString exportTableName(ExportTable table);
@@ -48,6 +54,8 @@ std::int64_t exportFromId(const QString &boxText);
 
 // The question when the box differs from the stored last ID.
 std::optional<MsgRequest> exportFromQuestion(std::int64_t box, std::int64_t stored);
+// The refusal when another export moved the stored last ID after it was read.
+MsgRequest exportMovedRefusal(std::int64_t seen, std::int64_t stored);
 
 // Runs one export. beforeCommit runs after the rows are appended and before the
 // ID is stored and the transaction commits (the tests inject a failure there).

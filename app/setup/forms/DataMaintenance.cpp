@@ -318,6 +318,7 @@ void DataMaintenance::exportRows(ExportTable table, int branch)
     r.branch = branch;
     r.receivingPath = box(pathBoxName(branch))->text();
     r.fromId = from;
+    r.storedSeen = stored;
     try {
         const BranchExportResult result = exportBranchTransactions(*m_db, r);
         if (result.refusal) {

@@ -4,6 +4,7 @@
 
 #include "shell/forms/test_login_fixture.h"
 
+#include "setup/core/BranchExport.h"
 #include "setup/core/DataMaintenanceStore.h"
 #include "setup/forms/DataMaintenance.h"
 #include "setup/forms/SetUpMenu.h"
@@ -49,6 +50,17 @@ protected:
     QPushButton *button(DataMaintenance *w, const char *name)
     {
         return w->findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+    // A new company database named in the window's branch 001 path box, and
+    // the ledger rows (CompanyCode, BranchCode, Code, Amount) to export to it.
+    QString branchToExport(DataMaintenance *w, const char *ledgerRows)
+    {
+        const QString branch = tempPath(QStringLiteral("Branch001.db"));
+        createCompanyDatabase(branch);
+        db->execute(QStringLiteral("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, Amount) VALUES ") +
+                    QString::fromLatin1(ledgerRows));
+        w->box(QStringLiteral("txtCompany2Path"))->setText(branch);
+        return branch;
     }
     QByteArray bytesOf(const QString &path)
     {
@@ -391,11 +403,7 @@ TEST_F(DataMaintenanceTest, CompactionShowsEachOldCopyPathInTheBoxAndStoresNone)
 TEST_F(DataMaintenanceTest, ExportSendsTheBranchAndShowsTheStoredId)
 {
     DataMaintenance *w = open();
-    const QString branch = tempPath(QStringLiteral("Branch001.db"));
-    createCompanyDatabase(branch);
-    db->execute(QStringLiteral("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, Amount) VALUES ('00', '001', "
-                               "'1000', 5), ('00', '000', '1000', 6)"));
-    w->box(QStringLiteral("txtCompany2Path"))->setText(branch);
+    const QString branch = branchToExport(w, "('00', '001', '1000', 5), ('00', '000', '1000', 6)");
     {
         ScriptedMsg msg(gtestMsgFailure());
         button(w, "btnExportLedCompany2")->click();
@@ -440,6 +448,54 @@ TEST_F(DataMaintenanceTest, ExportSendsTheBranchAndShowsTheStoredId)
         button(w, "btnExportLedCompany2")->click();
         EXPECT_TRUE(msg.done());
     }
+}
+
+// The question about a typed ID answers the last exported ID as it stood when
+// it was asked. Another clerk who exports the same rows while it waits moves
+// that ID on: the Yes given to the old one sends nothing, so none of the rows
+// the other clerk sent arrives twice.
+TEST_F(DataMaintenanceTest, AnExportByAnotherClerkWhileTheQuestionWaitsSendsNothingTwice)
+{
+    DataMaintenance *w = open();
+    const QString branch = branchToExport(w, "('00', '001', '1000', 5), ('00', '001', '1000', 6)");
+    w->box(QStringLiteral("txtLedTransID2"))->setText(QStringLiteral("1"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QStringLiteral("Export"), vbYes,
+                           QStringLiteral("Export from ID 1? The last exported ID is 0."), MsgIcon::Question,
+                           MsgButtons::YesNo});
+    msg.expect(
+            ExpectedBox{QStringLiteral("Export"), vbOK,
+                        QStringLiteral("Another export has moved the last exported ID from 0 to 2. Nothing was sent."),
+                        MsgIcon::Exclamation, MsgButtons::OK});
+    // The other clerk sends both rows while the question is on the screen.
+    struct ExportsAtTheQuestion final : MessageSink {
+        ScriptedMsg &boxes;
+        Database &company;
+        QString path;
+        ExportsAtTheQuestion(ScriptedMsg &m, Database &d, QString p) : boxes(m), company(d), path(std::move(p)) {}
+        int show(const MsgRequest &box) override
+        {
+            if (box.buttons == MsgButtons::YesNo) {
+                BranchExportRequest r;
+                r.table = ExportTable::Led;
+                r.branch = 2;
+                r.receivingPath = path;
+                EXPECT_EQ(exportBranchTransactions(company, r).rowsSent, 2);
+            }
+            return boxes.show(box);
+        }
+        std::optional<QString> input(const InputRequest &box) override { return boxes.input(box); }
+    } clerk(msg, *db, branch);
+    MessageSink *before = setMessageSink(&clerk);
+    button(w, "btnExportLedCompany2")->click();
+    setMessageSink(before);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(Database::open(branch)
+                      ->scalar(QStringLiteral("SELECT group_concat(Amount, '|') FROM (SELECT Amount FROM LedTrans "
+                                              "ORDER BY ID)"))
+                      .toText(),
+              QStringLiteral("5|6"));
+    EXPECT_EQ(DataMaintenanceStore::value(*db, u"Branch2LedID").toLongLong(), 2);
 }
 
 } // namespace
