@@ -48,6 +48,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QPalette>
 #include <QScrollBar>
 #include <QImage>
 #include <QDir>
@@ -56,6 +57,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTableWidget>
+#include <string_view>
 
 namespace {
 
@@ -1048,6 +1050,67 @@ TEST_F(AssetRegister, TheWindowHasAFixedSingleBorderWithoutMinimiseOrMaximise)
     FixedAssetRegister *form = FixedAssetRegister::open();
     EXPECT_EQ(formBorder(form), FormBorder::FixedSingle);
     EXPECT_EQ(formFrameButtons(form), FrameButtons::None);
+}
+
+// What the clerk reads on the register: its five buttons along the top from
+// left to right, each header box under its bold label in the highlight colour
+// (the label's access key leading to its box), the items' ID column not for
+// typing, and the window at its designed size.
+TEST_F(AssetRegister, ButtonsAndLabelsReadAsDesigned)
+{
+    FixedAssetRegister *form = FixedAssetRegister::open();
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), QSize(twipsToPixels(11736), twipsToPixels(8952)));
+
+    const std::pair<const char *, const char *> buttons[] = {{"Accept", "&Accept"},
+                                                             {"Print", "&Print"},
+                                                             {"Delete", "&Delete"},
+                                                             {"Add", "&Add New"},
+                                                             {"Cancel", "&Exit"}};
+    int lastLeft = -1;
+    for (const auto &[name, caption] : buttons) {
+        SCOPED_TRACE(name);
+        auto *b = child<QPushButton>(form, name);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->text(), QString::fromLatin1(caption));
+        const QPoint at = b->mapTo(form, QPoint(0, 0));
+        EXPECT_GT(at.x(), lastLeft);
+        EXPECT_LT(at.y(), child<QWidget>(form, "cbo_SerialNo")->mapTo(form, QPoint(0, 0)).y());
+        lastLeft = at.x();
+    }
+
+    const std::pair<const char *, const char *> labels[] = {{"cbo_SerialNo", "&Name"},
+                                                            {"txt_Description", "&Description"},
+                                                            {"txt_StockCode", "&Stock Code"},
+                                                            {"txt_AssignedTo", "&Assigned to"},
+                                                            {"txt_SupplierStock", "&Supplier Stock Code"},
+                                                            {"txt_Inv", "&Invoice Number"},
+                                                            {"txt_DateAq", "&Date Acquired"},
+                                                            {"txt_DateDis", "&Date Disposed Of"},
+                                                            {"txt_Cost", "&Cost"},
+                                                            {"txt_Accum", "&Accumulated Depreciation"},
+                                                            {"txt_BookValue", "&Book Value"}};
+    for (const auto &[box, caption] : labels) {
+        SCOPED_TRACE(box);
+        QWidget *buddy = child<QWidget>(form, box);
+        const QLabel *label = nullptr;
+        for (const QLabel *l : form->findChildren<QLabel *>())
+            if (l->buddy() == buddy) label = l;
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), QString::fromLatin1(caption));
+        EXPECT_TRUE(label->font().bold());
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), label->palette().color(QPalette::Highlight));
+    }
+    // Every header box is a plain text box; the serial number a box with its list.
+    for (const auto &[box, caption] : labels) {
+        if (std::string_view(box) == "cbo_SerialNo") continue;
+        EXPECT_TRUE(form->findChild<QLineEdit *>(QString::fromLatin1(box))) << box;
+    }
+    EXPECT_TRUE(child<QComboBox>(form, "cbo_SerialNo")->isEditable());
+
+    ASSERT_GE(form->grid()->rowCount(), 1);
+    ASSERT_TRUE(form->grid()->item(0, ItemId));
+    EXPECT_FALSE(form->grid()->item(0, ItemId)->flags() & Qt::ItemIsEditable);
 }
 
 // Dates show in the regional short date, and saving them again keeps them.
