@@ -691,17 +691,25 @@ TEST_F(PostingTest, CreditNoteNamesItsCustomerInEachLedgerRowButTheSalesRowBefor
 
 // A document without a line writes no row, so it takes no number: the invoice
 // and the credit note are refused and leave every table (their counters
-// included) as it was, also where the totals agree at nothing.
+// included) as it was, also where the totals agree at nothing. The clerk is
+// told as for a line whose stock item is missing, with no code to name.
 TEST_F(PostingTest, DocumentWithoutALineTakesNoNumber)
 {
+    const MsgRequest noItem{QStringLiteral("Error Detected"),
+                            QStringLiteral("Could not locate stock item  - Aborting invoice update"), MsgIcon::None,
+                            MsgButtons::OK, 0};
     for (const DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
         SCOPED_TRACE(int(kind));
         DocumentModel m = document(kind, {});
         recalc(m);
         const QString before = dumpAll(*db);
-        EXPECT_TRUE(check(m).refused());
+        const PostCheck checked = check(m);
+        ASSERT_EQ(checked.refusal.size(), 1u);
+        expectBox(checked.refusal.front(), noItem, "check");
         const PostResult r = post(m);
         EXPECT_FALSE(r.posted());
+        ASSERT_EQ(r.refusal.size(), 1u);
+        expectBox(r.refusal.front(), noItem, "post");
         EXPECT_EQ(dumpAll(*db), before);
     }
     EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);

@@ -147,6 +147,25 @@ TEST_F(LandedCostTest, EachGroupsDutyIsSpreadOverItsOwnLines)
     EXPECT_EQ(r.groups.TotalForeignTotForGroup(5), 400);
 }
 
+// Lines without a duty rate (stored as 0) are a group of their own: the
+// breakdown shows it, and a duty typed for it lands on those lines alone.
+TEST_F(LandedCostTest, LinesWithoutADutyRateAreAGroupThatTakesItsTypedDuty)
+{
+    addLine(1, 100);     // no rate, foreign 100
+    addLine(3, 100);     // no rate, foreign 300
+    addLine(2, 100, 10); // foreign 200
+    boxes.localFob = "1200";
+    typedDuty = {{0, 40}};
+    const CostingResult r = cost();
+    ASSERT_FALSE(r.error);
+    ASSERT_EQ(r.groups.count(), 2);
+    EXPECT_EQ(r.groups.rows()[0].rate, 0);
+    EXPECT_EQ(r.groups.rows()[0].foreignTotal, 400);
+    EXPECT_EQ(column("DutyVal"), "10.0|30.0|0.0");
+    ASSERT_TRUE(r.totals);
+    EXPECT_EQ(r.totals->dutyCosts, "40.00");
+}
+
 TEST_F(LandedCostTest, ALineWithNothingReceivedCarriesNoValueAndKeepsItsUnitCost)
 {
     addLine(2, 50);
