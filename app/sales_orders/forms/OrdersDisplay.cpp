@@ -24,6 +24,7 @@
 #include "shell/forms/GetPostingPeriod.h"
 #include "shell/forms/TavDIMain.h"
 
+#include "base/tav_error.h"
 #include "db/criteria.h"
 #include "db/database.h"
 #include "db/statement.h"
@@ -31,6 +32,7 @@
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
+#include "ui/WaitCursor.h"
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
@@ -602,7 +604,15 @@ void OrdersDisplay::fillCustomerGrid()
     if (m_outstanding->isChecked()) view = CustomerOrderView::Outstanding;
     if (m_completed->isChecked()) view = CustomerOrderView::Completed;
     if (m_cancelled->isChecked()) view = CustomerOrderView::Cancelled;
-    m_lines = customerSalesOrders(*m_db, companyCode(), m_viewCustomer, view);
+    // The hourglass while the lines are read. Lines that cannot be read leave
+    // the view as it stands, without a message: the window stays open and the
+    // next status option or visit reads them again.
+    WaitCursor wait;
+    try {
+        m_lines = customerSalesOrders(*m_db, companyCode(), m_viewCustomer, view);
+    } catch (const TavError &) {
+        return;
+    }
     layGrid(m_grid, kCaptureCaptions, kCaptureWidths);
     m_grid->setColumnHidden(cSummarise, true);
     m_grid->setRowCount(static_cast<int>(m_lines.size()));

@@ -361,4 +361,35 @@ TEST_F(TakeOnTest, AStepThatRaisesAnErrorSaysWhyBeforeItsMessage)
               0);
 }
 
+// The ledger's opening column that cannot be rebuilt (here every write to the
+// ledger accounts fails) stops the take-on: the error's own description in a
+// box of no title, then "Update Of Ledger To Opening Balances Aborted"; the
+// accounts keep their columns and the company stays in setup mode.
+TEST_F(TakeOnTest, ALedgerRebuildThatFailsStopsTheTakeOn)
+{
+    lastYearsPeriods();
+    controls("150", "-150");
+    sql("UPDATE [Company Setup] SET InSetupMode = 1 WHERE CompanyCode = '00'");
+    sql("UPDATE GeneralLedger SET Actual0 = 7 WHERE Code = '8000'");
+    sql("CREATE TRIGGER ledger_locked BEFORE UPDATE ON GeneralLedger BEGIN SELECT RAISE(ABORT, 'ledger locked'); END");
+    const std::vector<MsgRequest> said =
+            postTakeOn(*db, "00", takeOnPostingSteps(*db, "00", [](const MsgRequest &) { return false; }));
+    ASSERT_EQ(said.size(), 2u) << titles(said).join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(said[0].title, QString());
+    EXPECT_EQ(said[0].text, QStringLiteral("Application-defined or object-defined error"));
+    EXPECT_EQ(said[0].icon, MsgIcon::None);
+    EXPECT_EQ(said[1].title, QStringLiteral("Update Aborted"));
+    EXPECT_EQ(said[1].text, QStringLiteral("Update Of Ledger To Opening Balances Aborted"));
+    EXPECT_EQ(row("SELECT Actual0 FROM GeneralLedger WHERE Code = '8000'"), QStringLiteral("7"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode = 0").toLongLong(),
+              0);
+
+    // The control: with the ledger writable the same take-on rebuilds the column.
+    sql("DROP TRIGGER ledger_locked");
+    const std::vector<MsgRequest> done =
+            postTakeOn(*db, "00", takeOnPostingSteps(*db, "00", [](const MsgRequest &) { return false; }));
+    EXPECT_EQ(titles(done), QStringList{QStringLiteral("Take On Successfull")});
+    EXPECT_EQ(row("SELECT Actual0 FROM GeneralLedger WHERE Code = '8000'"), QStringLiteral("150"));
+}
+
 } // namespace
