@@ -18,6 +18,22 @@
 
 #include <algorithm>
 
+namespace {
+
+// The tables the program keeps for itself in a database: the programs logged
+// in to it, the rows they are editing and the fields' validation properties.
+// They describe the file they are in, as the engine's own tables do, so they
+// never go into a copy of its data (a copied login would make the new file
+// look in use by a program that never opened it).
+bool isBookkeepingTableOfTheFile(const QString &table)
+{
+    for (const char *own : {"Sessions", "RecordLocks", "_tav_fieldprops"})
+        if (table.compare(QLatin1String(own), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+} // namespace
+
 QStringList listedTableNames(Database &db)
 {
     QStringList names;
@@ -117,8 +133,11 @@ QStringList copyAllData(Database &db, const QString &targetPath)
     QStringList copied;
     try {
         for (const QString &table : tableNames(db)) {
-            // The engine's own tables an old file carries ("MSys...") stay behind.
-            if (table.startsWith(QLatin1String("MSy")) || db.tableExists(table, schema)) continue;
+            // The engine's own tables an old file carries ("MSys...") stay
+            // behind, as do the program's own.
+            if (table.startsWith(QLatin1String("MSy")) || isBookkeepingTableOfTheFile(table) ||
+                db.tableExists(table, schema))
+                continue;
             Transaction t(db);
             db.execute(QStringLiteral("CREATE TABLE %1 (%2)")
                                .arg(sqlName(schema, table), workTableColumns(db, sqlName(table))));

@@ -56,8 +56,9 @@ void createTable(Database &db, const QString &name);
 // templates cannot declare with 3259.
 void copyTableStructure(Database &db, const QString &source, const QString &newName);
 
-// Copies every table but the internal ones ("sqlite_...", and the "MSy..." engine
-// tables of an old file) into a new file at
+// Copies every table but the internal ones ("sqlite_...", the "MSy..." engine
+// tables of an old file, and the program's own Sessions, RecordLocks and
+// _tav_fieldprops) into a new file at
 // targetPath: each table's declared columns and rows, no indexes, keys or views,
 // one transaction per table. The file must not exist (58). Returns the tables copied.
 QStringList copyAllData(Database &db, const QString &targetPath);

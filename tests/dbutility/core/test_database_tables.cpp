@@ -203,19 +203,28 @@ TEST_F(DatabaseTablesTest, CopyDataWritesEveryTableWithoutIndexes)
     EXPECT_EQ(errorOf([&] { copyAllData(*db, target); }), 58);
 }
 
-// The engine tables an old file carries (their names begin "MSy") stay behind;
-// a table of the user's whose name only begins so in other letters goes with the rest.
+// The engine tables an old file carries (their names begin "MSy") stay behind,
+// and so do the program's own (logins, row locks, field properties) in any
+// letter case; a table of the user's whose name only begins "MSy" in other
+// letters goes with the rest.
 TEST_F(DatabaseTablesTest, CopyDataLeavesTheEngineTablesBehind)
 {
     auto db = makeDb();
     db->executeScript(QStringLiteral("CREATE TABLE MSysObjects (Id INTEGER, Name TEXT);"
                                      "INSERT INTO MSysObjects VALUES (1, 'Stock');"
                                      "CREATE TABLE msyNotes (Note TEXT);"
-                                     "INSERT INTO msyNotes VALUES ('kept');"));
+                                     "INSERT INTO msyNotes VALUES ('kept');"
+                                     "CREATE TABLE sessions (HostName TEXT, ProcessId LONG);"
+                                     "INSERT INTO sessions VALUES ('OTHERPC', 1);"
+                                     "CREATE TABLE RecordLocks (TableName TEXT, LockedRowId LONG);"
+                                     "INSERT INTO RecordLocks VALUES ('Stock', 1);"
+                                     "CREATE TABLE _tav_fieldprops (TableName TEXT, PropValue TEXT);"
+                                     "INSERT INTO _tav_fieldprops VALUES ('Stock', '> 0');"));
     const QString target = tempPath(QStringLiteral("copy.MDB"));
     EXPECT_EQ(copyAllData(*db, target),
               (QStringList{QStringLiteral("Stock"), QStringLiteral("Odd Name"), QStringLiteral("msyNotes")}));
     auto copy = Database::open(target);
-    EXPECT_FALSE(copy->tableExists(QStringLiteral("MSysObjects")));
+    for (const char *left : {"MSysObjects", "Sessions", "RecordLocks", "_tav_fieldprops"})
+        EXPECT_FALSE(copy->tableExists(QLatin1String(left))) << left;
     EXPECT_EQ(copy->scalar(QStringLiteral("SELECT Note FROM msyNotes")).toText(), QStringLiteral("kept"));
 }

@@ -61,6 +61,26 @@ TEST_F(TableStructureTest, AWiderTextKeepsItsValuesAtItsPlaceAndParksTheOldOnes)
     EXPECT_EQ(rows(*db, QStringLiteral("Parts"))[0], QStringLiteral("1|1.5|P1|12|1.5"));
 }
 
+// An update removes only what an earlier update parked ("Old" and digits):
+// the clerk's own fields whose names merely begin "Old" keep their values.
+TEST_F(TableStructureTest, AnUpdateRemovesOnlyTheParkedFields)
+{
+    auto db = makeDb(QStringLiteral("parts.db"), kParts);
+    db->executeScript(
+            QStringLiteral("ALTER TABLE [Parts] ADD COLUMN [OldPrice] CURRENCY;"
+                           "ALTER TABLE [Parts] ADD COLUMN [Old] TEXT(10);"
+                           "ALTER TABLE [Parts] ADD COLUMN [Old7] TEXT(10);"
+                           "UPDATE [Parts] SET [OldPrice] = [Price] + 1, [Old] = 'was ' || [Code], [Old7] = 'x';"));
+    Field bin = fieldOf(*db, QStringLiteral("Bin"));
+    bin.size = 30;
+    updateField(*db, QStringLiteral("Parts"), QStringLiteral("Bin"), bin);
+    EXPECT_EQ(columns(*db, QStringLiteral("Parts")),
+              (QStringList{QStringLiteral("ID 4 4"), QStringLiteral("Code 10 20"), QStringLiteral("Bin 10 30"),
+                           QStringLiteral("Price 5 8"), QStringLiteral("OldPrice 5 8"), QStringLiteral("Old 10 10"),
+                           QStringLiteral("Old1 10 20")}));
+    EXPECT_EQ(rows(*db, QStringLiteral("Parts"))[0], QStringLiteral("1|P1|12|1.5|2.5|was P1|12"));
+}
+
 TEST_F(TableStructureTest, TextToLongWithLettersChangesNothingAndNamesTheValue)
 {
     auto db = makeDb(QStringLiteral("parts.db"), kParts);
