@@ -535,7 +535,7 @@ void PurchOrdCapture::pickDate(QLineEdit *field)
     Calendar::CalendarSelfLoad();
 }
 
-void PurchOrdCapture::dropSupplier(const PickDrag &drag)
+void PurchOrdCapture::HandleSupplierDrop(const PickDrag &drag)
 {
     if (pickDragFrom(drag, keys::picklists::SuppliersCaption)) {
         box(QStringLiteral("SuppCode"))->setText(drag.code);
@@ -1168,7 +1168,7 @@ bool PurchOrdCapture::eventFilter(QObject *watched, QEvent *event)
         if (isEnabled()) bringWindowForward(this);
     };
     if ((watched == box(QStringLiteral("SuppCode")) || watched == box(QStringLiteral("Suppname"))) &&
-        acceptPickDrop(event, [this](const PickDrag &drag) { dropSupplier(drag); }, forward))
+        acceptPickDrop(event, [this](const PickDrag &drag) { HandleSupplierDrop(drag); }, forward))
         return true;
     if (event->type() == QEvent::MouseButtonDblClick)
         for (const char *name : kDateBoxes)

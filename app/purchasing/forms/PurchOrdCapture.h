@@ -96,7 +96,7 @@ public:
     // A row dropped on the supplier: a supplier's code and name are taken, any
     // other row is refused ("Only suppliers may be dropped onto this field");
     // the supplier list is put away either way.
-    void dropSupplier(const PickDrag &drag);
+    void HandleSupplierDrop(const PickDrag &drag);
     // The date picker on a date box (a double click on it, or its button).
     void pickDate(QLineEdit *field);
 

@@ -613,11 +613,19 @@ void DrsCrsNonStock::recomputeVat()
     m_vatLabel->setText(stored ? currencyText(m_vat) : QString());
 }
 
-bool DrsCrsNonStock::balanced() const
+bool DrsCrsNonStock::DrsCrsNonStockBalanced()
 {
+    recomputeVat();
     // The VAT shown against the total less the stored lines' amounts.
     const NonStockEntry e = entry();
     return (e.total - m_vat - (e.total - e.vat)).abs() < Currency::fromDouble(0.001);
+}
+
+bool DrsCrsNonStock::ValidateNonStockHeader()
+{
+    const std::vector<MsgRequest> boxes = checkNonStockHeader(*m_db, entry());
+    showAll(boxes);
+    return boxes.empty();
 }
 
 void DrsCrsNonStock::Accept_Click()
@@ -628,8 +636,7 @@ void DrsCrsNonStock::Accept_Click()
         Msg::show(noSupplierSelected());
         return;
     }
-    recomputeVat();
-    if (!balanced()) {
+    if (!DrsCrsNonStockBalanced()) {
         Msg::show(entryDoesNotBalance());
         return;
     }
@@ -640,10 +647,7 @@ void DrsCrsNonStock::Accept_Click()
         if (r.posted) close();
         return;
     }
-    if (const std::vector<MsgRequest> boxes = checkNonStockHeader(*m_db, e); !boxes.empty()) {
-        showAll(boxes);
-        return;
-    }
+    if (!ValidateNonStockHeader()) return;
     // The return is allocated against the supplier's items at this branch: without the supplier there, the
     // allocation window would have no account to show.
     if (!readAllocationAccount(*m_db, AccountKind::Supplier, AccountKey{m_company, e.branch, e.supplier, 0}).found) {
@@ -695,8 +699,7 @@ bool DrsCrsNonStock::postReturn(const AllocationResult &allocation, const QStrin
     }
     // Lines changed meanwhile: the entry is posted only while it still balances (with no line left it does not,
     // and its total is not posted whole as VAT).
-    recomputeVat();
-    if (!balanced()) {
+    if (!DrsCrsNonStockBalanced()) {
         Msg::show(entryDoesNotBalance());
         return false;
     }

@@ -66,6 +66,10 @@ public:
     QString docKey() const;
     // The entry as the posting takes it.
     NonStockEntry entry() const;
+    // True when the total less the VAT is the sum of the entry's stored lines
+    // (within 0.001). The VAT is worked out afresh first, so a total changed
+    // or a line deleted since it was shown is never taken for balanced.
+    bool DrsCrsNonStockBalanced();
 
     // Picks from the lists.
     void pickSupplier(const QString &code, const QString &name);
@@ -118,7 +122,8 @@ private:
     void gridLedgerList(int column);
     void addBlankRow();
     void recomputeVat();
-    bool balanced() const;
+    // The return's header checks; the first that fails shows its message.
+    bool ValidateNonStockHeader();
     // The return as the window holds it now, with the allocation made on the
     // supplier's items at that branch (branch, supplier).
     bool postReturn(const AllocationResult &allocation, const QString &branch, const QString &supplier);

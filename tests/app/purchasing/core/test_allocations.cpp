@@ -128,6 +128,42 @@ TEST_F(AllocationsTest, AnExpectedDateOutsideTheCalendarWritesPeriod100OnEveryLi
     EXPECT_EQ(column("ExpectedDt"), "2024-03-10|2024-03-10|<null>");
 }
 
+// An order without lines is no error: each value is still checked, the local
+// amount still gives the exchange rate shown, and nothing else happens (no
+// period is looked up for an expected date, so its refusal is not shown).
+TEST_F(AllocationsTest, AnOrderWithoutLinesOnlyChecksTheValueAndShowsTheRate)
+{
+    lines.clear();
+    OrderHeader h;
+    h.orderNo = "0043";
+    h.indentNo = "IND7";
+    h.suppCode = "S1";
+    h.orderDate = "2024-03-05";
+    h.expectedDate = "2030-06-01"; // outside the calendar
+    h.exchangeRate = "2";
+    h.localFob = "1000";
+    h.foreignFob = "3";
+    const auto stored = [this] {
+        return one("SELECT group_concat(quote(OrderNo) || quote(IndentNo) || quote(Supplier) || quote(OrderDate) || "
+                   "quote(ExpectedDt) || quote(DeliveryPeriod) || quote(ForeignFactor), '/') FROM PurchaseOrders");
+    };
+    const std::string before = stored();
+    using A = PurchaseOrderAllocation;
+    for (A a : {A::OrderNo, A::IndentNo, A::SuppCode, A::OrderDate, A::ExpectedDate, A::ExchangeRate, A::LocalFOB}) {
+        const HeaderAllocationResult r = allocate(a, h);
+        EXPECT_FALSE(r.refusal) << int(a);
+        EXPECT_FALSE(r.periodRefusal) << int(a);
+        EXPECT_FALSE(r.error) << int(a);
+        EXPECT_EQ(r.linesWritten, 0) << int(a);
+        EXPECT_EQ(r.exchangeRateText.value_or(QString()), a == A::LocalFOB ? QString("333.33333") : QString())
+                << int(a);
+    }
+    EXPECT_EQ(stored(), before);
+    // Still checked first: a blank value is refused as on an order with lines.
+    h.indentNo.clear();
+    EXPECT_TRUE(allocate(A::IndentNo, h).refusal);
+}
+
 TEST_F(AllocationsTest, ALineLockedByAnotherClerkLeavesEveryLineAsItWas)
 {
     ASSERT_TRUE(RowLocks::kept(*db));

@@ -18,6 +18,7 @@
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableWidget>
@@ -521,6 +522,7 @@ TEST_F(NonStockWindowTest, AnEntryWithoutALineDoesNotBalance)
         c.lines(w);
         const QLabel *vat = w->findChild<QLabel *>(QStringLiteral("VATAmount"));
         EXPECT_EQ(vat->text(), QString());
+        EXPECT_FALSE(w->DrsCrsNonStockBalanced());
         msg.expect(ExpectedBox{QStringLiteral("Entry Does Not Balance"), vbOK,
                                QStringLiteral("The entry does not balance!\n\nPlease correct this and try again"),
                                MsgIcon::Exclamation, MsgButtons::OK});
@@ -534,6 +536,14 @@ TEST_F(NonStockWindowTest, AnEntryWithoutALineDoesNotBalance)
         if (!c.returns) {
             typeLine(w, w->grid()->rowCount() - 1, QStringLiteral("4100"), QStringLiteral("100"));
             EXPECT_EQ(vat->text(), QStringLiteral("15.00"));
+            EXPECT_TRUE(w->DrsCrsNonStockBalanced());
+            // The total changed in its box, not yet left: the test works the VAT out afresh.
+            QLineEdit *total = w->findChild<QLineEdit *>(QStringLiteral("TotalTransaction"));
+            total->setText(QStringLiteral("120"));
+            EXPECT_EQ(vat->text(), QStringLiteral("15.00"));
+            EXPECT_TRUE(w->DrsCrsNonStockBalanced());
+            EXPECT_EQ(vat->text(), QStringLiteral("20.00"));
+            total->setText(QStringLiteral("115"));
             w->Accept_Click();
             EXPECT_TRUE(msg.done());
             EXPECT_EQ(FormRegistry::global().find(QStringLiteral("DrsCrsNonStock")), nullptr);
