@@ -70,9 +70,10 @@ bool PrintStockMovementReport(const std::shared_ptr<Database> &db, const StockSa
     if (trap(StockSalesLocations::MovementReport,
              [&] {
                  CalendarService calendar(db);
-                 forPeriodEnded = QString::number(from) + QStringLiteral("    ") +
-                                  vb::Format(Variant(GetPeriodEndDate(Variant(from), calendar)),
-                                             QStringLiteral("Short Date"));
+                 // The box's text as typed, the period read from it for the date.
+                 forPeriodEnded =
+                         c.fromPeriod + QStringLiteral("    ") +
+                         vb::Format(Variant(GetPeriodEndDate(Variant(from), calendar)), QStringLiteral("Short Date"));
              },
              policy) != TrapResult::Done)
         return false;

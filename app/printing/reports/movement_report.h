@@ -14,7 +14,8 @@
 // Before printing the user may have the long descriptions of the movements
 // brought up to date (FillMovementDescriptions); when that fails the user
 // decides whether to go on. Both period boxes must hold numbers (the caller
-// checks them); ForPeriodEnded shows the from-period and its end date.
+// checks them); ForPeriodEnded shows the from-period box's text as typed and
+// that period's end date.
 
 #include "printing/reports/stock_sales.h"
 

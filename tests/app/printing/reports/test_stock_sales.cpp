@@ -496,15 +496,19 @@ TEST_F(StockSalesReportsTest, TheMovementReportChoosesItsItemsPerRun)
     c.branch = QStringLiteral("000");
     c.fromStock = QStringLiteral("A1");
     c.toStock = QStringLiteral("A1");
+    // The heading's period is the from-period box's text as typed ("03"), four
+    // blanks and that period's end date.
+    c.fromPeriod = QStringLiteral("03");
+    c.toPeriod = QStringLiteral("5");
     for (bool costs : {true, false}) {
         c.showCosts = costs;
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(QStringLiteral("Update Long Descriptions"), vbNo);
-        const auto doc = run([&] { PrintStockMovementReport(db, c, range("3", "5")); },
+        const auto doc = run([&] { PrintStockMovementReport(db, c, range("03", "5")); },
                              QStringLiteral("Stock Movement Report Preview"));
         ASSERT_NE(doc, nullptr);
         const QStringList texts = allTexts(*doc);
-        EXPECT_TRUE(texts.contains(QStringLiteral("3    ") +
+        EXPECT_TRUE(texts.contains(QStringLiteral("03    ") +
                                    vb::Format(Variant(vb::Date(2024, 5, 31)), QStringLiteral("Short Date"))));
         // Issues 1 and 6 (period 3), receipts 3 and 5 (4 is another company's).
         for (const char *ref : {"INV1", "INV6", "GRN3", "GRN5"}) EXPECT_TRUE(texts.contains(QLatin1String(ref))) << ref;
