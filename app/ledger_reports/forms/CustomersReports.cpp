@@ -344,6 +344,8 @@ CustomersReports *CustomersReports::open(const std::shared_ptr<Database> &db, Re
         setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);
         centreInMainWindow(form);
     }
+    // A window opened again keeps the panel Print acts on in sight (narrowed,
+    // Print would run the statements or journals on settings out of view).
     form->setWide(panelShown(form->m_panel));
     return form;
 }
@@ -640,6 +642,9 @@ void CustomersReports::printFor(QCheckBox *box)
     } else if (box == m_singleCustomer) {
         setAccountEnabled(true);
         m_foreignCurrency->setEnabled(true);
+        // No supplier report or ageing reads the currency tick (suppliers are
+        // aged and paid in the home currency): the suppliers' window does not
+        // offer a choice it would ignore.
         m_foreignCurrency->setVisible(m_mode == ReportMode::Customers);
     }
     if (box != m_singleCustomer) m_foreignCurrency->setChecked(false);
