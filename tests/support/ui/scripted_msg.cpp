@@ -105,6 +105,7 @@ std::optional<QString> ScriptedMsg::input(const InputRequest &box)
     s.isInput = true;
     s.title = box.title;
     s.text = box.prompt;
+    s.defaultText = box.defaultText;
     s.helpContext = box.helpContext;
     m_shown.append(s);
 

@@ -54,6 +54,7 @@ struct ShownBox {
     int helpContext = 0;
     int answer = 0;               // message boxes
     std::optional<QString> reply; // input boxes
+    QString defaultText;          // input boxes: the text offered in the box
 };
 
 class ScriptedMsg final : public MessageSink {

@@ -233,7 +233,8 @@ TEST_F(JobCardSelectTest, DropsFillTheBoxOfTheirList)
     }
     // The branch row brings the branch's name.
     JobCardSelect *cards = JobCardSelect::open(db, M::JobCard);
-    dropOn(box(cards, "BranchCode"), {QStringLiteral("Select Branch"), QStringLiteral("001"), QStringLiteral("North"), {}});
+    dropOn(box(cards, "BranchCode"),
+           {QStringLiteral("Select Branch"), QStringLiteral("001"), QStringLiteral("North"), {}});
     EXPECT_EQ(box(cards, "BranchName")->text(), QStringLiteral("North"));
     EXPECT_TRUE(msg.done());
     // The list a row is taken from is put away once the drop is over; a list
@@ -266,11 +267,50 @@ TEST_F(JobCardSelectTest, DropsFillTheBoxOfTheirList)
     EXPECT_TRUE(FormRegistry::global().isOpen(listKindInfo(ListKind::JobCards).instance.toString()));
     // The customer dropped carries its branch, which a new job card takes.
     JobCardSelect *s = JobCardSelect::open(db, M::JobCard);
-    dropOn(box(s, "CustCode"), {QStringLiteral("CustomersCode"), QStringLiteral("C7"), QString(), QStringLiteral("001")});
+    dropOn(box(s, "CustCode"),
+           {QStringLiteral("CustomersCode"), QStringLiteral("C7"), QString(), QStringLiteral("001")});
     msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("31"));
     s->CreateNew_Click();
     EXPECT_EQ(text(QStringLiteral("SELECT BranchCode || '|' || CustCode FROM JobCards WHERE JobCardNo = '31'")),
               QStringLiteral("001|C7"));
+}
+
+// Create New offers, in its number box, the next number of the window's job:
+// the company's largest card number plus one, or the counter of the window's
+// branch plus one for a quotation and for a quote request. A clerk who only
+// presses OK takes that number.
+TEST_F(JobCardSelectTest, CreateNewOffersTheNextNumberOfItsJob)
+{
+    addCard(QStringLiteral("7"));
+    addCard(QStringLiteral("12"));
+    exec(QStringLiteral("UPDATE [Company Setup] SET LastQuoteNo = 40, LastSupplierQuoteNo = 8 WHERE CompanyCode = '00' "
+                        "AND BranchCode = '001'"));
+    using M = JobCardSelectMode;
+    const struct {
+        JobCardSelectMode mode;
+        const char *branch;
+        const char *title;
+        const char *offer;
+        const char *refusal; // the title of the refusal of a cancelled box
+    } cases[] = {
+            {M::JobCard, "000", "New Job Card Number", "13", "Invalid JobCard Number"},
+            {M::CustomerQuote, "000", "New Quote Number", "201", "Invalid Quote Number"},
+            {M::CustomerQuote, "1", "New Quote Number", "41", "Invalid Quote Number"},
+            {M::SupplierQuote, "000", "New Quote Request Number", "6", "Invalid Quote Request Number"},
+            {M::SupplierQuote, "001", "New Quote Request Number", "9", "Invalid Quote Request Number"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.title) + " " + c.branch);
+        JobCardSelect *s = JobCardSelect::open(db, c.mode);
+        box(s, "BranchCode")->setText(QString::fromLatin1(c.branch));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expectInput(QString::fromLatin1(c.title), std::nullopt);
+        msg.expect(QString::fromLatin1(c.refusal), vbOK);
+        s->CreateNew_Click();
+        EXPECT_TRUE(msg.done());
+        ASSERT_FALSE(msg.shown().isEmpty());
+        EXPECT_EQ(msg.shown().front().defaultText, QString::fromLatin1(c.offer));
+    }
 }
 
 } // namespace
