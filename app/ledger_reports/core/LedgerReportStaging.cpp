@@ -482,18 +482,22 @@ StagedRun stageRemittance(Database &db, const ReportCriteria &c)
                 "FROM rpt.CrsMastFilt AS m WHERE m.CompanyCode = t.CompanyCode AND m.BranchCode = t.BranchCode AND "
                 "m.Code = t.Code)");
         Binds binds{Variant(c.company)};
-        if (c.unsettledOnly && c.settledCurrentPeriod) {
+        // A balance-forward run lists only rows its brought-forward amount
+        // leaves out, whatever the unsettled boxes say: the statement options
+        // tick them again while "Balance Forward" stays ticked, and open items
+        // of earlier periods would then print both in that amount and as lines.
+        if (c.balanceForward && detailed) {
+            sql += QStringLiteral(" AND t.PeriodReconciled >= ? AND t.Period = ?");
+            binds.insert(binds.end(), {Variant(p), Variant(p)});
+        } else if (c.balanceForward) {
+            sql += QStringLiteral(" AND t.PeriodReconciled = ?");
+            binds.emplace_back(p);
+        } else if (c.unsettledOnly && c.settledCurrentPeriod) {
             sql += QStringLiteral(" AND (money_add(t.Amount, t.Paid) <> 0 OR (t.PeriodCleared >= ? AND "
                                   "money_add(t.Amount, t.Paid) = 0)) AND t.Period <= ?");
             binds.insert(binds.end(), {Variant(p), Variant(p)});
         } else if (c.unsettledOnly) {
             sql += QStringLiteral(" AND money_add(t.Amount, t.Paid) <> 0 AND t.Period <= ?");
-            binds.emplace_back(p);
-        } else if (c.balanceForward && detailed) {
-            sql += QStringLiteral(" AND t.PeriodReconciled >= ? AND t.Period = ?");
-            binds.insert(binds.end(), {Variant(p), Variant(p)});
-        } else if (c.balanceForward) {
-            sql += QStringLiteral(" AND t.PeriodReconciled = ?");
             binds.emplace_back(p);
         } else {
             sql += QStringLiteral(" AND t.Period <= ?");

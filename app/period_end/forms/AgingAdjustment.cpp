@@ -158,16 +158,18 @@ AgeingBuckets AgingAdjustment::read(const std::array<QLineEdit *, 5> &boxes) con
     return b;
 }
 
-// The transaction's new split as Accept writes it: a box that still shows its
-// stored bucket is that bucket to its last decimal, so a split of more than
-// two decimals accepted untouched is written back as it stands, not rounded
-// to the cent (which would leave the buckets off the row's amount).
+// The transaction's new split as Accept writes it: the figures the boxes show,
+// the ones the adjusted total adds up. While every box still shows its stored
+// bucket, the row's own split to its last decimal instead, so that a split of
+// more than two decimals accepted untouched is written back as it stands, not
+// rounded to the cent (which would leave the buckets off the row's amount).
+// Once a bucket is typed, the stored fractions of a cent of the others would
+// make the split differ from the sum the clerk reads off the boxes.
 AgeingBuckets AgingAdjustment::adjustedSplit() const
 {
-    AgeingBuckets b = read(m_adjusted);
     for (size_t i = 0; i < 5; ++i)
-        if (m_adjusted[i]->text() == fixed(m_context.rowBuckets[i])) b[i] = m_context.rowBuckets[i];
-    return b;
+        if (m_adjusted[i]->text() != fixed(m_context.rowBuckets[i])) return read(m_adjusted);
+    return m_context.rowBuckets;
 }
 
 static double numberSum(const std::array<QLineEdit *, 5> &boxes)
@@ -180,7 +182,7 @@ static double numberSum(const std::array<QLineEdit *, 5> &boxes)
 void AgingAdjustment::RecalcAdjustedTotal()
 {
     m_adjustedTotal->setText(
-            fixedFigure([this] { return AgeingAdjustmentContext::total(adjustedSplit()); }, numberSum(m_adjusted)));
+            fixedFigure([this] { return AgeingAdjustmentContext::total(read(m_adjusted)); }, numberSum(m_adjusted)));
 }
 
 void AgingAdjustment::RecalcNewAgeTotal()

@@ -743,6 +743,13 @@ TEST_F(LedgerReportStagingTest, RemittanceLinesFollowTheBoxes)
              {"P1", "P2", "P3EARLY", "P3OPEN", "P3PAID"}},
             {"balance-forward remittance", false, false, true, false, "-105", {"P2", "P3PAID"}},
             {"balance-forward detailed age analysis", false, false, true, true, "-130", {"P3OPEN", "P3PAID"}},
+            // The statement options tick the unsettled boxes again while
+            // "Balance Forward" stays ticked (the detailed analysis ticked
+            // after a balance-forward run): the lines are still the balance
+            // forward's, never the earlier rows its amount already sums.
+            {"balance forward, the unsettled boxes left ticked", true, true, true, false, "-105", {"P2", "P3PAID"}},
+            {"balance-forward detailed, the unsettled boxes left ticked", true, true, true, true, "-130",
+             {"P3OPEN", "P3PAID"}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
