@@ -165,7 +165,7 @@ ShortItemsResult retrieveShortItems(Database &db, const ShortItemsRequest &r)
                 lastLine[key(l)] == i ? left : (left > 0 ? std::max(0.0, std::min(left, l.required)) : 0.0);
         left -= issued;
         insert.reset();
-        insert.bindAll({l.branch, r.company, finishedGood, l.material, r.issueRef.trimmed(), ticket, issued, l.required,
+        insert.bindAll({l.branch, r.company, finishedGood, l.material, r.issueRef, ticket, issued, l.required,
                         l.required - issued, l.cost, l.cost});
         insert.execute();
     }
@@ -245,7 +245,8 @@ RunResult issueIntoProduction(Database &db, const IssueRunRequest &r)
     }
 
     const QString ticket = r.ticket.trimmed();
-    const QString issueRef = r.issueRef.trimmed();
+    // The issue reference is free text, kept as typed.
+    const QString &issueRef = r.issueRef;
     const QString finishedGood = r.finishedGood.trimmed();
     const QString docType = km::DocType.toString();
     Transaction transaction(db);

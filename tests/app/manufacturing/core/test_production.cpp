@@ -185,6 +185,27 @@ TEST_F(ProductionTest, AmountsAreTheQuantityTimesTheUnitCostUnroundedToTheCent)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// The issue reference is the clerk's free text, kept as typed (blanks around
+// it included) in the work list, the work rows and the stock rows of the run.
+TEST_F(ProductionTest, TheIssueReferenceIsStoredAsTyped)
+{
+    addItem("00", "000", "M1", {{"QtyInStock", 100.0}});
+    addBomLine("00", "000", "K1", "M1", 1, 1, 2);
+    snapshot();
+    const QString typed = QStringLiteral(" Run 7 ");
+    retrieveShortItems(*db, {"00", "T1", "K1", typed, 5});
+    EXPECT_EQ(one("SELECT '[' || IssueNo || ']' FROM rpt.WorkInProgressTmp"), "[ Run 7 ]");
+    ASSERT_FALSE(issueIntoProduction(*db, {"00", "T1", "K1", typed, kMarch, 5, false}).refusal);
+    EXPECT_EQ(one("SELECT '[' || IssueNo || ']' FROM WorkInProgress"), "[ Run 7 ]");
+    EXPECT_EQ(one("SELECT '[' || Reference || ']' FROM Issues"), "[ Run 7 ]");
+    // Material handed back under another run keeps that run's reference.
+    retrieveShortItems(*db, {"00", "T1", "K1", QStringLiteral("Back "), 5});
+    setQuantityToIssue(*db, readWorkList(*db).front().id, -1);
+    ASSERT_FALSE(issueIntoProduction(*db, {"00", "T1", "K1", QStringLiteral("Back "), kMarch, 5, false}).refusal);
+    EXPECT_EQ(one("SELECT '[' || Reference || ']' FROM Receipts"), "[Back ]");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(ProductionTest, ASecondRunIssuesTheRestAndReturnsWhatIsNoLongerNeeded)
 {
     addItem("00", "000", "M1", {{"QtyInStock", 100.0}});

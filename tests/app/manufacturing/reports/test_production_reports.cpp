@@ -4,7 +4,12 @@
 
 #include "manufacturing/reports/ProductionReports.h"
 
+#include "errors/error_log.h"
 #include "ui/testing/scripted_msg_gtest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -46,9 +51,9 @@ protected:
 TEST_F(ProductionReportsTest, AMakeUpSheetListsItsMaterialsAndTotal)
 {
     const QString text = print(request(ProductionReport::MakeUpSheets, "K1", "K1"));
-    for (const char *expected : {"Acme Manufacturing", "Finished Goods Make Up Sheets", "K1 Kit", "M1 Steel Plate 3.00 5.00",
-                                 "M2 Bolt 8.00 1.25", "M3 Paint", "product 34.00",
-                                 "product 15.00"})
+    for (const char *expected :
+         {"Acme Manufacturing", "Finished Goods Make Up Sheets", "K1 Kit", "M1 Steel Plate 3.00 5.00",
+          "M2 Bolt 8.00 1.25", "M3 Paint", "product 34.00", "product 15.00"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Zinc Kit"));
     EXPECT_FALSE(text.contains("Other Kit"));
@@ -59,9 +64,9 @@ TEST_F(ProductionReportsTest, WorkInProgressByTicketShowsIssuedQuantitiesAndCost
     ProductionReportRequest r = request(ProductionReport::WorkInProgress, "1", "5");
     r.byWorkTicket = true;
     const QString text = print(r);
-    for (const char *expected : {"Work In Progress", "Finished Good K1", "Work Ticket 10", "M1 I-1", "4.00 20.00 20.00",
-                                 "M2 I-1", "8.00 10.00 10.00", "-1.00 -5.00 -5.00", "Work ticket total 25.00 25.00",
-                                 "Report total 25.00 25.00"})
+    for (const char *expected :
+         {"Work In Progress", "Finished Good K1", "Work Ticket 10", "M1 I-1", "4.00 20.00 20.00", "M2 I-1",
+          "8.00 10.00 10.00", "-1.00 -5.00 -5.00", "Work ticket total 25.00 25.00", "Report total 25.00 25.00"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("999"));
 
@@ -130,4 +135,34 @@ TEST_F(ProductionReportsTest, TheVarianceReportRefusesADateThatIsNone)
     EXPECT_TRUE(msg.done());
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(column("SELECT COUNT(*) AS v FROM rpt.sqlite_master WHERE name = 'WorkInProgressVariance'"), "0");
+}
+
+// A report that fails (its layout missing) goes to the error handler under the
+// location of its kind, leaves without output and gives the pointer back: the
+// three staging reports under one location, the variance under its own.
+TEST_F(ProductionReportsTest, AFailingReportIsToldUnderItsKindsLocation)
+{
+    QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    ProductionReportRequest variance = request(ProductionReport::Variance, "K1", "");
+    variance.fromDate = QStringLiteral("2026-10-01");
+    variance.toDate = QStringLiteral("2026-10-31");
+    for (const ProductionReportRequest &r :
+         {request(ProductionReport::MakeUpSheets, "K1", "K1"), request(ProductionReport::WorkInProgress, "K1", "K1"),
+          request(ProductionReport::ProductionHistory, "K1", "K1"), variance}) {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+        EXPECT_FALSE(PrintProductionReport(db, r));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - Finished Products Reports - Date")), 3)
+            << logged.toStdString();
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - Finished Products Variance Reports - Date")), 1)
+            << logged.toStdString();
 }
