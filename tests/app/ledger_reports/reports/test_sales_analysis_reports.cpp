@@ -368,6 +368,30 @@ TEST_F(BuyerSalesTest, ABranchWithoutItsOwnSetUpReadsTheMainBranchsVATAccount)
     }
 }
 
+// A selection that finds nothing still prints: the agent report of a range
+// without documents and the buyer report of documents without an input-VAT
+// line each open their preview, with no rows and the totals at nil.
+TEST_F(BuyerSalesTest, NothingSelectedStillPrints)
+{
+    header("00", "000", "INV1", "2024-02-01", "A1", "115", "15"); // a day after the range
+    document("00", "P1", "Jo", "-115", nullptr);
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(PrintSalesAgentSales(db, agentCriteria("*", "10")));
+    EXPECT_EQ(staged("SalesRepsCommission"), 0);
+    ASSERT_EQ(previews(), 1);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Sales Agents Sales Preview"));
+    EXPECT_EQ(shown()->rowCount(), 0);
+    const QString agents = shownPdfText();
+    EXPECT_TRUE(agents.contains(QRegularExpression(QStringLiteral("Total commission\\s+0\\.00"))))
+            << agents.toStdString();
+
+    ASSERT_TRUE(printBuyers(buyerCriteria("*")));
+    EXPECT_EQ(staged("BuyersReports"), 0);
+    ASSERT_EQ(previews(), 2);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Buyers Reports Preview"));
+    EXPECT_EQ(shown()->rowCount(), 0);
+}
+
 // The computed fields: the net of a document without VAT, a credit note
 // always a reduction; the commission at the rate in per cent.
 TEST(SalesAgentFields, NetExVATAndCommission)
