@@ -29,8 +29,7 @@ std::optional<Variant> booleanFromText(const QString &text)
 // A money or fractional number: the regional rules, and a value typed with the
 // regional currency symbol reads as the number without it ("R12.50" is 12.5),
 // as the regional conversion of a typed value into such a column reads it.
-template <typename Number>
-std::optional<Variant> fieldNumberFromText(const QString &text)
+template <typename Number> std::optional<Variant> fieldNumberFromText(const QString &text)
 {
     Number n{};
     if (vb::TryParseNumber(text, n)) return Variant(n);
@@ -91,11 +90,23 @@ std::optional<Variant> typedFieldValue(const QString &text, const FieldTextRule 
 {
     std::optional<Variant> v = fieldValueFromText(text, rule);
     if (v) return v;
-    if (rule.type == FieldType::Date)
-        Msg::show(QStringLiteral("Invalid Date"), QStringLiteral("You must enter a valid date!"), MsgIcon::Exclamation);
-    else
-        Msg::show(QStringLiteral("Invalid Number"), QStringLiteral("You must enter a number!"), MsgIcon::Exclamation);
+    Msg::show(invalidFieldValueBox(rule));
     return std::nullopt;
+}
+
+MsgRequest invalidFieldValueBox(const FieldTextRule &rule)
+{
+    MsgRequest box;
+    box.icon = MsgIcon::Exclamation;
+    box.buttons = MsgButtons::OK;
+    if (rule.type == FieldType::Date) {
+        box.title = QStringLiteral("Invalid Date");
+        box.text = QStringLiteral("You must enter a valid date!");
+    } else {
+        box.title = QStringLiteral("Invalid Number");
+        box.text = QStringLiteral("You must enter a number!");
+    }
+    return box;
 }
 
 QString fieldValueText(const Variant &value, const QString &displayFormat)

@@ -18,6 +18,7 @@
 // (moc cannot read the C++20 library headers these pull in.)
 #ifndef Q_MOC_RUN
 #include "db/field_info.h"
+#include "errors/message_sink.h"
 #include "value/variant.h"
 #endif
 
@@ -40,10 +41,15 @@ std::optional<Variant> fieldValueFromText(const QString &text, const FieldTextRu
 
 // The text a clerk typed into a cell or box, as a value of its field: as
 // fieldValueFromText, and when it is no value of that type the clerk is told
-// so ("You must enter a valid date!" titled "Invalid Date" for a date field,
-// else "You must enter a number!" titled "Invalid Number") and nullopt comes
-// back: the caller keeps what the cell held.
+// so (invalidFieldValueBox) and nullopt comes back: the caller keeps what the
+// cell held.
 std::optional<Variant> typedFieldValue(const QString &text, const FieldTextRule &rule);
+
+// The box that refuses a text that is no value of the field: "You must enter a
+// valid date!" titled "Invalid Date" for a date field, else "You must enter a
+// number!" titled "Invalid Number". For a window that shows it later (the
+// refusal of a cell left by a press on a button, shown by that button).
+MsgRequest invalidFieldValueBox(const FieldTextRule &rule);
 
 // The value as a control shows it: vb::Format with the display format ("" = general);
 // Null and Empty show as an empty text.

@@ -18,6 +18,7 @@
 #include "base/tav_error.h"
 #include "errors/error_texts.h"
 #include "db/database.h"
+#include "ui/FieldText.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
 #include "ui/WindowDrops.h"
@@ -410,8 +411,21 @@ void ManufactureWIP::quantityToIssueEdited(int row, int column)
     if (!material || !edited) return;
     m_pendingRefusal.reset();
     const std::int64_t id = material->data(Qt::UserRole).toLongLong();
-    double q = TextToNumber(Variant(edited->text()));
-    if (const std::optional<MsgRequest> refusal = production::setQuantityToIssue(*m_db, id, q)) {
+    // A number as every number column of a list reads one; a blank line issues
+    // none. Any other text is refused and the line keeps its quantity: it is
+    // not taken as nothing to issue.
+    double q = 0;
+    std::optional<MsgRequest> refusal;
+    if (const QString typed = edited->text(); !typed.trimmed().isEmpty()) {
+        FieldTextRule number;
+        number.type = FieldType::Double;
+        if (const std::optional<Variant> value = fieldValueFromText(typed, number))
+            q = value->toDouble();
+        else
+            refusal = invalidFieldValueBox(number);
+    }
+    if (!refusal) refusal = production::setQuantityToIssue(*m_db, id, q);
+    if (refusal) {
         // The line keeps the quantity it had.
         for (const production::WorkListRow &w : production::readWorkList(*m_db))
             if (w.id == id) q = w.quantityToIssue;
