@@ -250,3 +250,36 @@ TEST_F(ChoosePathsTest, TheRealDialogsTakeAFileThatDoesNotExistYet)
         EXPECT_FALSE(QFileInfo::exists(wanted));
     }
 }
+
+// A file that is no company database: the failure's own description, and
+// the company name kept; nothing is made of the file.
+TEST_F(ChoosePathsTest, AFileThatIsNoCompanyDatabaseIsReportedAndTheNameKept)
+{
+    const QString text = tempPath("Notes.MDB");
+    writeFile(text, QStringLiteral("not a database at all\n"));
+    const QString noTable = tempPath("Other.MDB");
+    {
+        OpenOptions create;
+        create.create = true;
+        auto db = Database::open(noTable, create);
+        db->execute(QStringLiteral("CREATE TABLE Something (ID INTEGER)"));
+        db->close();
+    }
+    for (const QString &path : {text, noTable}) {
+        SCOPED_TRACE(path.toStdString());
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(useMdb(vbYes));
+        ExpectedBox reported;
+        reported.title = QStringLiteral("TavConfig");
+        reported.answer = vbOK;
+        reported.icon = MsgIcon::None;
+        reported.buttons = MsgButtons::OK;
+        msg.expect(reported);
+        setBox("CompanyName", QStringLiteral("Kept"));
+        dialogAnswers = {path};
+        details->ChangePrimaryDBPAth_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(box("CompanyName")->text(), QStringLiteral("Kept"));
+        EXPECT_EQ(box("PrimaryDBLocation")->text(), path);
+    }
+}

@@ -172,9 +172,7 @@ TEST_F(GraphCanvasTest, BarsBelowZeroAreDrawnBelowTheAxis)
         EXPECT_LE(axis->min(), c.low);
         EXPECT_GE(axis->max(), c.high);
         // The axis starts at zero when nothing is below it.
-        if (c.low >= 0) {
-            EXPECT_EQ(axis->min(), 0);
-        }
+        if (c.low >= 0) { EXPECT_EQ(axis->min(), 0); }
     }
     canvas->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -275,4 +273,29 @@ TEST_F(GraphCanvasTest, PrintDrawsTheGraphInColourPrintStyle)
     canvas->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setPdfFileNameAsker({});
+}
+
+// The window opens at its designed place and size (120, 2316; 7548 x 6000
+// twips). Closing a maximised window, by its own close command too, puts it
+// back to normal and unloads it: the next graph opens afresh at that size.
+TEST_F(GraphCanvasTest, TheNextGraphAfterAMaximisedCloseOpensAtTheDesignedSize)
+{
+    const QRect designed(8, 154, 503, 400);
+    GraphCanvas *canvas = GraphCanvas::instance();
+    canvas->setGraph(pieSpec());
+    canvas->show();
+    EXPECT_EQ(canvas->geometry(), designed);
+    canvas->showMaximized();
+    EXPECT_TRUE(canvas->close());
+    EXPECT_FALSE(canvas->windowState() & Qt::WindowMaximized);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(GraphCanvas::exists());
+
+    canvas = GraphCanvas::instance();
+    canvas->setGraph(pieSpec());
+    canvas->show();
+    EXPECT_FALSE(canvas->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(canvas->geometry(), designed);
+    canvas->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
