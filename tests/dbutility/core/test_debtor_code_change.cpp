@@ -184,6 +184,25 @@ TEST_F(DebtorCodeChangeTest, PlaceholdersAreSixCharacters)
     EXPECT_EQ(result.parked.front().originalCode, QStringLiteral("B"));
 }
 
+// A customer moved aside whose placeholder another rename then takes is moved
+// on: the list names it where it ends, once, and not the customer that took
+// the placeholder by its own rename.
+TEST_F(DebtorCodeChangeTest, ACustomerMovedOnAgainIsListedWhereItEnds)
+{
+    addCustomerWithLedger(QStringLiteral("A"));
+    addCustomerWithLedger(QStringLiteral("B"));
+    addCustomerWithLedger(QStringLiteral("C"));
+    addRename(QStringLiteral("A"), QStringLiteral("B"));
+    addRename(QStringLiteral("C"), QStringLiteral("yyyyy0"));
+
+    const DebtorCodeChangeResult result = changeDebtorCodes(*db);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(customers(), (QStringList{"Customer A=B", "Customer B=yyyyy1", "Customer C=yyyyy0"}));
+    QStringList parked;
+    for (const ParkedCustomer &p : result.parked) parked << p.placeholder + QStringLiteral(" was ") + p.originalCode;
+    EXPECT_EQ(parked, QStringList{"yyyyy1 was B"});
+}
+
 TEST_F(DebtorCodeChangeTest, AFailureHalfWayRenamesNothing)
 {
     addCustomerWithLedger(QStringLiteral("A"));
