@@ -293,10 +293,22 @@ TEST_F(OrderReceivingWindowTest, ReceivingNeedsTheIndentAndADate)
     ASSERT_TRUE(f);
     {
         ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Must Call Up By Indent Number", vbOK,
+                    QStringLiteral("You must call up the order by Indent Number before you can receive it into stock!"),
+                    MsgIcon::Information, MsgButtons::OK});
+        f->Receive_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    // The lines were called up by order number: choosing Indent Number on the
+    // selection window afterwards does not make them an indent to receive.
+    selection->findChild<QRadioButton *>("IndentNo")->setChecked(true);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
         msg.expect("Must Call Up By Indent Number", vbOK);
         f->Receive_Click();
         EXPECT_TRUE(msg.done());
     }
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Receipts"), "0");
     PurchOrdCapture *g = checkIn("IndentNo", "IND1");
     box(g, "ReceivedDate")->setText("");
     ScriptedMsg msg(gtestMsgFailure());
