@@ -34,6 +34,9 @@ bool PurchOrdCapture::costBeforePosting()
 
 void PurchOrdCapture::Receive_Click()
 {
+    // The key the lines were called up by, not the selection window's option
+    // as it stands now: lines of an order called up by its number (perhaps of
+    // several indents) are not received because Indent Number was chosen since.
     if (m_selection.key != OrderKey::IndentNo) {
         Msg::show(PurchasingMessages::mustCallUpByIndent());
         return;

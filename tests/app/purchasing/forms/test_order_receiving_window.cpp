@@ -42,17 +42,20 @@ protected:
                                 .arg(QLatin1String(row)));
         db->execute("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName, VatRate) VALUES ('00', '000', "
                     "'S1', 'Steel Suppliers', 15)");
-        addItem("00", "000", "A1", {{"QtyInStock", 10.0}, {"AvgCost", 5.0}, {"VAT", 15.0}, {"PurchaseCode", QStringLiteral("5000")}});
+        addItem("00", "000", "A1",
+                {{"QtyInStock", 10.0}, {"AvgCost", 5.0}, {"VAT", 15.0}, {"PurchaseCode", QStringLiteral("5000")}});
         addItem("00", "000", "B1", {{"VAT", 15.0}, {"PurchaseCode", QStringLiteral("5000")}});
-        for (const auto &[code, order, qty, received, landed] :
-             {std::tuple{"A1", "4711", 10.0, 10.0, 80.0}, {"B1", "4711", 8.0, 5.0, 20.0}, {"B1", "4800", 1.0, 1.0, 3.0}})
-            db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, "
-                        "IndentNo, Supplier, SupplierBranchCode, QtyToOrder, QtyReceived, BalOwing, LandedCost, UnitLC, "
-                        "ForeignPri, OrderPlaced, OrderDate) VALUES ('00', '000', ?, 'Item', ?, ?, 'S1', '000', ?, ?, ?, "
-                        "?, ?, ?, 1, '2024-03-01')",
-                        {QString::fromLatin1(code), QString::fromLatin1(order),
-                         QString::fromLatin1(QLatin1String(order) == QLatin1String("4711") ? "IND1" : "IND2"), qty,
-                         received, qty, landed, landed / received, landed / received});
+        for (const auto &[code, order, qty, received, landed] : {std::tuple{"A1", "4711", 10.0, 10.0, 80.0},
+                                                                 {"B1", "4711", 8.0, 5.0, 20.0},
+                                                                 {"B1", "4800", 1.0, 1.0, 3.0}})
+            db->execute(
+                    "INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, "
+                    "IndentNo, Supplier, SupplierBranchCode, QtyToOrder, QtyReceived, BalOwing, LandedCost, UnitLC, "
+                    "ForeignPri, OrderPlaced, OrderDate) VALUES ('00', '000', ?, 'Item', ?, ?, 'S1', '000', ?, ?, ?, "
+                    "?, ?, ?, 1, '2024-03-01')",
+                    {QString::fromLatin1(code), QString::fromLatin1(order),
+                     QString::fromLatin1(QLatin1String(order) == QLatin1String("4711") ? "IND1" : "IND2"), qty,
+                     received, qty, landed, landed / received, landed / received});
         books = std::make_unique<BooksSnapshot>(BooksSnapshot::take(*db, "00"));
         selection = PurchOrderSelection::showWindow(db);
     }
@@ -68,7 +71,10 @@ protected:
         selection->RetrieveCheckIn_Click();
         return PurchOrdCapture::current();
     }
-    QLineEdit *box(PurchOrdCapture *f, const char *name) { return f->findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    QLineEdit *box(PurchOrdCapture *f, const char *name)
+    {
+        return f->findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
     // The header boxes the costing that runs before receiving and before the
     // journal reads: the local amount spread over the lines' foreign totals
     // gives IND1's lines their landed costs 80 and 20 again.
@@ -112,12 +118,41 @@ TEST_F(OrderReceivingWindowTest, ReceiveGoodsAsksThenPostsAndClosesTheWindow)
     ASSERT_TRUE(g);
     box(g, "ReceivedDate")->setText("2024-03-15");
     fillCostingBoxes(g);
-    ScriptedMsg msg(gtestMsgFailure());
-    msg.expect("Confirm Receive Goods", vbYes);
-    msg.expect("Item(s) Already Received", vbNo);
-    g->Receive_Click();
-    EXPECT_TRUE(msg.done());
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Confirm Receive Goods", vbYes);
+        msg.expect("Item(s) Already Received", vbNo);
+        g->Receive_Click();
+        EXPECT_TRUE(msg.done());
+    }
     EXPECT_EQ(one("SELECT COUNT(*) FROM Receipts"), "2");
+
+    // Yes to every question: each received line is named in turn, then the
+    // clerk confirms receiving again, and the whole indent goes into stock a
+    // second time. The local order's back order is of the indent too (nothing
+    // received on it): the short line and it are asked about, answered No.
+    ScriptedMsg again(gtestMsgFailure());
+    again.expect("Confirm Receive Goods", vbYes);
+    for (const char *code : {"A1", "B1"})
+        again.expect({"Item(s) Already Received", vbYes,
+                      QStringLiteral("Item %1 - Item\nHas already been received!\n\nContinue checking?")
+                              .arg(QLatin1String(code)),
+                      MsgIcon::Exclamation, MsgButtons::YesNo});
+    again.expect({"Proceed To Receive Into Stock Again", vbYes,
+                  QStringLiteral("Items have already been received into stock!\n\nAre you sure that you want to "
+                                 "receive them into stock again?"),
+                  MsgIcon::Question, MsgButtons::YesNo});
+    again.expect("Quantity Received Less Than Ordered", vbNo);
+    again.expect("Quantity Received Less Than Ordered", vbNo);
+    again.expect("Receipt Successfull", vbOK);
+    g->Receive_Click();
+    EXPECT_TRUE(again.done());
+    EXPECT_FALSE(PurchOrdCapture::current());
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Receipts"), "4");
+    EXPECT_EQ(rows("SELECT Code, QtyInStock FROM StockMast ORDER BY Code"), (Rows{"A1|30.0", "B1|10.0"}));
+    EXPECT_EQ(rows("SELECT OrderNo, Received, BalOwing FROM PurchaseOrders ORDER BY rowid"),
+              (Rows{"4711|1|0.0", "4711|1|0.0", "4800|0|1.0", "4711/A|1|0.0"}));
+    EXPECT_TRUE(booksHold(*db, *books));
 }
 
 // Orders placed through the window carry no exchange factor on their lines (a
@@ -136,16 +171,24 @@ TEST_F(OrderReceivingWindowTest, ReceivedOrdersGoIntoStockAtTheirLandedCost)
         const char *landed;                         // LandedCost|UnitLC, the item's AvgCost|QtyInStock|LastPaid
     } cases[] = {
             {"local", "Local", "0007", 20, 8, {}, "1", "160.0|8.0|8.0|20.0|8.0"},
-            {"import", "Import", "IMP1", 5, 10, {{"ExchangeRate", "2"}, {"LocalFOB", "100"}}, "0", "100.0|20.0|20.0|5.0|20.0"},
+            {"import",
+             "Import",
+             "IMP1",
+             5,
+             10,
+             {{"ExchangeRate", "2"}, {"LocalFOB", "100"}},
+             "0",
+             "100.0|20.0|20.0|5.0|20.0"},
     };
     for (const auto &c : cases) {
         addItem("00", "000", "C1", {{"VAT", 15.0}, {"PurchaseCode", QStringLiteral("5000")}});
-        db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, IndentNo, "
-                    "Supplier, SupplierBranchCode, QtyToOrder, QtyReceived, BalOwing, OrdPrice, ForeignPri, "
-                    "ForeignFactor, LandedCost, UnitLC, OrderPlaced, OrderDate, ExpectedDt, Imported) VALUES ('00', "
-                    "'000', 'C1', 'Cleats', ?, ?, 'S1', '000', ?, ?, ?, ?, ?, 0, 0, 0, 1, '2024-03-01', '2024-03-20', ?)",
-                    {QString::fromLatin1(c.indent), QString::fromLatin1(c.indent), c.ordered, c.ordered, c.ordered,
-                     c.price, c.price, QLatin1String(c.type) == QLatin1String("Import")});
+        db->execute(
+                "INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, IndentNo, "
+                "Supplier, SupplierBranchCode, QtyToOrder, QtyReceived, BalOwing, OrdPrice, ForeignPri, "
+                "ForeignFactor, LandedCost, UnitLC, OrderPlaced, OrderDate, ExpectedDt, Imported) VALUES ('00', "
+                "'000', 'C1', 'Cleats', ?, ?, 'S1', '000', ?, ?, ?, ?, ?, 0, 0, 0, 1, '2024-03-01', '2024-03-20', ?)",
+                {QString::fromLatin1(c.indent), QString::fromLatin1(c.indent), c.ordered, c.ordered, c.ordered, c.price,
+                 c.price, QLatin1String(c.type) == QLatin1String("Import")});
         const BooksSnapshot before = BooksSnapshot::take(*db, "00");
         selection->findChild<QRadioButton *>(QString::fromLatin1(c.type))->setChecked(true);
         PurchOrdCapture *f = checkIn("IndentNo", c.indent);
@@ -180,13 +223,25 @@ TEST_F(OrderReceivingWindowTest, RefusedCostingWritesNothing)
         std::map<const char *, const char *> boxes;
         const char *title, *text;
     } cases[] = {
-            {"local order at rate 0", "Local", {{"ExchangeRate", "0"}}, "Invalid Exchange Rate",
+            {"local order at rate 0",
+             "Local",
+             {{"ExchangeRate", "0"}},
+             "Invalid Exchange Rate",
              "You must enter a valid Exchange Rate!"},
-            {"local order without an expected date", "Local", {{"ExpectedDate", ""}}, "Invalid Expected Date",
+            {"local order without an expected date",
+             "Local",
+             {{"ExpectedDate", ""}},
+             "Invalid Expected Date",
              "You must enter a valid Expected Date!"},
-            {"import without a local amount", "Import", {{"ExchangeRate", "0"}, {"LocalFOB", "0"}}, "Tavora",
+            {"import without a local amount",
+             "Import",
+             {{"ExchangeRate", "0"}, {"LocalFOB", "0"}},
+             "Tavora",
              "You must enter a Local Currency Amount"},
-            {"shipping costs not a number", "Local", {{"ShippingCosts", "abc"}}, "Invalid Amount",
+            {"shipping costs not a number",
+             "Local",
+             {{"ShippingCosts", "abc"}},
+             "Invalid Amount",
              "Shipping Costs must be a number!"},
     };
     const auto state = [this] {
@@ -238,10 +293,22 @@ TEST_F(OrderReceivingWindowTest, ReceivingNeedsTheIndentAndADate)
     ASSERT_TRUE(f);
     {
         ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Must Call Up By Indent Number", vbOK,
+                    QStringLiteral("You must call up the order by Indent Number before you can receive it into stock!"),
+                    MsgIcon::Information, MsgButtons::OK});
+        f->Receive_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    // The lines were called up by order number: choosing Indent Number on the
+    // selection window afterwards does not make them an indent to receive.
+    selection->findChild<QRadioButton *>("IndentNo")->setChecked(true);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
         msg.expect("Must Call Up By Indent Number", vbOK);
         f->Receive_Click();
         EXPECT_TRUE(msg.done());
     }
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Receipts"), "0");
     PurchOrdCapture *g = checkIn("IndentNo", "IND1");
     box(g, "ReceivedDate")->setText("");
     ScriptedMsg msg(gtestMsgFailure());
@@ -305,7 +372,8 @@ TEST_F(OrderReceivingWindowTest, JournalOfAnIndentContinuedInTheCreateViewIsCost
     EXPECT_EQ(journal->entry().line(1).amount, Currency::fromDouble(200));
     EXPECT_EQ(journal->entry().line(2).amount, Currency::fromDouble(30));
     EXPECT_EQ(journal->entry().line(3).amount, Currency::fromDouble(-230));
-    EXPECT_EQ(rows("SELECT LandedCost FROM PurchaseOrders WHERE IndentNo = 'IND1' ORDER BY rowid"), (Rows{"160.0", "40.0"}));
+    EXPECT_EQ(rows("SELECT LandedCost FROM PurchaseOrders WHERE IndentNo = 'IND1' ORDER BY rowid"),
+              (Rows{"160.0", "40.0"}));
     msg.expect("Abort Entry", vbYes);
     journal->Exit_Click();
     EXPECT_TRUE(msg.done());
@@ -374,8 +442,7 @@ TEST_F(OrderReceivingWindowTest, PrintOrderNeedsAnOrderNumber)
     answerPrinterForm("btnCancel");
     f->ButtonPrint_Click();
     EXPECT_TRUE(msg.done());
-    EXPECT_EQ(one("SELECT group_concat(DISTINCT ExpectedDt) FROM PurchaseOrders WHERE OrderNo = '4711'"),
-              "2024-04-30");
+    EXPECT_EQ(one("SELECT group_concat(DISTINCT ExpectedDt) FROM PurchaseOrders WHERE OrderNo = '4711'"), "2024-04-30");
 }
 
 // Without an order number, Print Order prints the supplier's list that the
