@@ -67,8 +67,8 @@ struct LineColumn {
     int widthTwips;
 };
 constexpr LineColumn kLineColumns[lCount] = {{"Description", 1500}, {"Comments", 2500}, {"Quantity", 700},
-                                             {"Cost", 900},         {"SellPrice", 900},  {"Category", 1000},
-                                             {"Hide", 700},         {"Ex Stock", 700},   {"RemoteTableID", 0}};
+                                             {"Cost", 900},         {"SellPrice", 900}, {"Category", 1000},
+                                             {"Hide", 700},         {"Ex Stock", 700},  {"RemoteTableID", 0}};
 
 // The characters the description and notes boxes hold (their fields' size).
 constexpr int kMemoLimit = 255;
@@ -80,7 +80,7 @@ QString instanceName(QuoteKind kind)
 
 // What the lines' cells take, per column of the grid.
 struct LineFields {
-    std::vector<int> capacity;            // the characters a text cell holds, 0 for none
+    std::vector<int> capacity;             // the characters a text cell holds, 0 for none
     std::vector<FieldTextRule> figureRule; // how a figure cell reads its text
 };
 
@@ -96,8 +96,7 @@ class QuoteCellDelegate : public QStyledItemDelegate {
 public:
     QuoteCellDelegate(LineFields fields, QTableWidget *grid)
             : QStyledItemDelegate(grid), m_fields(std::move(fields)), m_grid(grid)
-    {
-    }
+    {}
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
@@ -150,8 +149,7 @@ protected:
             const int column = line->property("column").toInt();
             const QChar typed = key->text().isEmpty() ? QChar() : key->text().at(0).toUpper();
             // "!" to "(", "+" and "." pass untested, as Backspace and Escape do.
-            if (QStringLiteral("!\"#$%&'(+.").contains(typed))
-                return QStyledItemDelegate::eventFilter(watched, event);
+            if (QStringLiteral("!\"#$%&'(+.").contains(typed)) return QStyledItemDelegate::eventFilter(watched, event);
             if (column == lHide || column == lExStock) {
                 if (typeYesNoKey(line, key)) {
                     if (typed == QLatin1Char('Y') || typed == QLatin1Char('N'))
@@ -179,9 +177,9 @@ LineFields lineFields(Database &db)
 {
     LineFields out{std::vector<int>(lCount, 0), std::vector<FieldTextRule>(lCount, FieldTextRule{FieldType::Double})};
     const std::vector<FieldInfo> fields = tableFields(db, QStringLiteral("QuoteItems"));
-    const std::pair<int, const char *> columns[] = {{lDescription, "Description"}, {lComments, "Comments"},
-                                                    {lCategory, "JobCategory"},    {lQuantity, "Quantity"},
-                                                    {lCost, "Cost"},               {lSell, "SellPrice"}};
+    const std::pair<int, const char *> columns[] = {
+            {lDescription, "Description"}, {lComments, "Comments"}, {lCategory, "JobCategory"},
+            {lQuantity, "Quantity"},       {lCost, "Cost"},         {lSell, "SellPrice"}};
     for (const auto &[column, name] : columns)
         for (const FieldInfo &f : fields) {
             if (f.name.compare(QString::fromLatin1(name), Qt::CaseInsensitive) != 0) continue;
@@ -554,8 +552,7 @@ void Quotes::ConvertQuoteToInvoice()
 {
     // The boxes as they stand (unsaved edits included) and the written lines.
     const QuoteHeader h = headerFromBoxes();
-    const std::vector<QuoteLine> lines =
-            h.id == 0 ? std::vector<QuoteLine>{} : quoteLines(*m_db, h.companyCode, h.id);
+    const std::vector<QuoteLine> lines = h.id == 0 ? std::vector<QuoteLine>{} : quoteLines(*m_db, h.companyCode, h.id);
     const JobCardValues values = quoteInvoiceValues(h, lines, programState().CurrentUserName);
     // The item grid's current cell goes to row 1, column 1 once the invoice
     // form stands ready; a conversion stopped before leaves it where it was.
@@ -641,6 +638,18 @@ bool Quotes::eventFilter(QObject *watched, QEvent *event)
                 list->showForCode(m_kind == QuoteKind::Supplier ? kso::SupplierQuoteCaller.toString()
                                                                 : kso::QuoteCaller.toString(),
                                   m_grid->item(cell.row(), lDescription)->text());
+            return true;
+        }
+    }
+    // Down on the new line just typed writes it and goes on to the next new
+    // line, as leaving the row does; the grid has no row below it to move to.
+    if (watched == m_grid && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
+        const int row = m_grid->currentRow();
+        if (row >= 0 && row == m_grid->rowCount() - 1) {
+            commitOpenCellEditor(m_grid);
+            if (m_changedRows.count(row) && writeRow(row))
+                m_grid->setCurrentCell(std::min(row + 1, m_grid->rowCount() - 1), lDescription);
             return true;
         }
     }
@@ -734,10 +743,13 @@ void installQuoteSteps()
                                      },
                                      AfterPick::Stays, QString()});
     // A stock item into the current line of a quotation.
-    for (const auto &[key, kind] : {std::pair{kso::QuoteCaller, QuoteKind::Customer},
-                                    std::pair{kso::SupplierQuoteCaller, QuoteKind::Supplier}})
+    for (const auto &[key, kind] :
+         {std::pair{kso::QuoteCaller, QuoteKind::Customer}, std::pair{kso::SupplierQuoteCaller, QuoteKind::Supplier}})
         addPickRow(keys::picklists::StockItemsCaption,
-                   {key.toString(), instanceName(kind), TagClear::First,
+                   {key.toString(),
+                    instanceName(kind),
+                    TagClear::First,
                     [](QWidget *t, const PickSelection &s) { static_cast<Quotes *>(t)->pickStock(s.code, s.name); },
-                    {}, QStringLiteral("DBGrid1")});
+                    {},
+                    QStringLiteral("DBGrid1")});
 }
