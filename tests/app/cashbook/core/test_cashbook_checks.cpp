@@ -183,6 +183,26 @@ TEST_F(CashBookTest, PostingRefusesALineWhoseAllocationsDoNotAddUp)
     EXPECT_EQ(cashbook::dumpAll(*db), before);
 }
 
+// An account whose cost-ledger code is Null, empty or blanks is not analysed:
+// its line copies none of the user's rows for it, which stay as they are.
+TEST_F(CashBookTest, AnAccountWithoutACostLedgerCodeCopiesNoRows)
+{
+    for (const char *code : {"NULL", "''", "'   '"}) {
+        SCOPED_TRACE(code);
+        exec(QStringLiteral("DELETE FROM CostLedgerTransTmp"));
+        exec(QStringLiteral("UPDATE GeneralLedger SET CostLedgerCode = %1 WHERE Code = '5100'")
+                     .arg(QLatin1String(code)));
+        books = std::make_unique<BooksSnapshot>(BooksSnapshot::take(*db, QStringLiteral("00")));
+        analyse(*db, 1, "100");
+        analyse(*db, 1, "100", QStringLiteral("5100"), QString()); // rows of the line under no code too
+        const CashBookPostResult r = post(costEntry("100"));
+        ASSERT_TRUE(r.posted) << (r.refusal ? r.refusal->text.toStdString() : std::string());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CostLedgerTrans")).toLongLong(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CostLedgerTransTmp")).toLongLong(), 2);
+        expectBooks();
+    }
+}
+
 TEST_F(CashBookTest, PreparedBatchTakesTheSuppliersRowsOfTheBranchOnce)
 {
     const auto batchRow = [&](const char *branch, const char *batch, const char *user, const char *allocate) {

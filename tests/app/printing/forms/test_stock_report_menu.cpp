@@ -12,6 +12,7 @@
 #include "accounts/forms/JobCostingEnquiry.h"
 #include "picklists/core/PickSelection.h"
 #include "picklists/forms/CustPickList.h"
+#include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/pick_dispatch.h"
@@ -78,6 +79,17 @@ protected:
         QCoreApplication::processEvents();
     }
     bool workTableBuilt() { return PrimaryDB().tableExists(QStringLiteral("StockMast"), QStringLiteral("rpt")); }
+    // The stock pick list of a clerk at the main branch, shown by one of the
+    // window's stock-code buttons; nullptr when it did not come up.
+    CustPickList *showStockPickList(StockReportMenu *f, const char *button)
+    {
+        programState().CurrentUserName = QStringLiteral("ANNA");
+        db->execute(
+                "INSERT INTO Users (CompanyCode, UserName, PassWord, BranchCode) VALUES ('00', 'ANNA', 'x', '000')");
+        if (!BuildStockPickGrid()) return nullptr;
+        control<QToolButton>(f, button)->click();
+        return pickList(PickListKind::StockItems);
+    }
 };
 
 TEST_F(StockReportMenuTest, TheCostsBoxFollowsRight42AndTheWindowNeedsRight32)
@@ -245,11 +257,7 @@ TEST_F(StockReportMenuTest, ListPicksAndDropsWriteIntoTheSelectionFields)
     EXPECT_EQ(control<QLineEdit>(f, "Branchname")->text(), QStringLiteral("Main Branch"));
 
     // The stock pick list: the code into the field of its Tag; the Tag is cleared.
-    programState().CurrentUserName = QStringLiteral("ANNA");
-    db->execute("INSERT INTO Users (CompanyCode, UserName, PassWord, BranchCode) VALUES ('00', 'ANNA', 'x', '000')");
-    ASSERT_TRUE(BuildStockPickGrid());
-    control<QToolButton>(f, "btnToStockCode")->click();
-    CustPickList *stock = pickList(PickListKind::StockItems);
+    CustPickList *stock = showStockPickList(f, "btnToStockCode");
     ASSERT_NE(stock, nullptr);
     EXPECT_EQ(stock->tag(), QStringLiteral("StockReportMenuToStockCode"));
     PickSelection s;
@@ -263,6 +271,49 @@ TEST_F(StockReportMenuTest, ListPicksAndDropsWriteIntoTheSelectionFields)
     dispatchPick(side, s);
     EXPECT_EQ(control<QLineEdit>(f, "ToStockCode")->text(), QStringLiteral("A100"));
     EXPECT_EQ(stock->tag(), QString());
+}
+
+// A row of a list that is neither the branch list nor the product groups,
+// dropped on the branch or group box, fills nothing: a stock item from the
+// stock pick list leaves the list open, minimised with its Tag cleared;
+// a row of any other list window unloads that window.
+TEST_F(StockReportMenuTest, ARowOfAnotherListFillsNothingAndItsListIsPutAway)
+{
+    StockReportMenu *f = open();
+    auto *branch = control<QLineEdit>(f, "BranchCode");
+    auto *group = control<QLineEdit>(f, "ProductGroup");
+    branch->setText(QStringLiteral("000"));
+    group->setText(QStringLiteral("PAINT"));
+    const auto fieldsUnchanged = [&] {
+        EXPECT_EQ(branch->text(), QStringLiteral("000"));
+        EXPECT_EQ(control<QLineEdit>(f, "Branchname")->text(), QString());
+        EXPECT_EQ(group->text(), QStringLiteral("PAINT"));
+        EXPECT_EQ(control<QLineEdit>(f, "FromStockCode")->text(), QString());
+    };
+
+    CustPickList *stock = showStockPickList(f, "btnFromStockCode");
+    ASSERT_NE(stock, nullptr);
+    ASSERT_EQ(stock->tag(), QStringLiteral("StockReportMenuFromStockCode"));
+    f->StockReportMenuDrop(PickDrag{QStringLiteral("Stock ItemsCode"), QStringLiteral("A100"),
+                                    QStringLiteral("Item A100"), QStringLiteral("000")},
+                           stock);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fieldsUnchanged();
+    ASSERT_EQ(pickList(PickListKind::StockItems), stock);
+    EXPECT_TRUE(stock->isMinimised());
+    EXPECT_EQ(stock->tag(), QString());
+
+    OpenCustomerAreasList(QStringLiteral("Stock Reports"));
+    SalesAgents *areas = listWindow(ListKind::CustomerAreas);
+    ASSERT_NE(areas, nullptr);
+    f->StockReportMenuDrop(PickDrag{listKindInfo(ListKind::CustomerAreas).caption.toString(), QStringLiteral("NORTH"),
+                                    QStringLiteral("North"), QString()},
+                           areas);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fieldsUnchanged();
+    EXPECT_FALSE(FormRegistry::global().isOpen(listKindInfo(ListKind::CustomerAreas).instance.toString()));
 }
 
 TEST_F(StockReportMenuTest, TheSerialNumberEnquiryListsEachLocationAndTypeOnce)

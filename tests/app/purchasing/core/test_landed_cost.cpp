@@ -194,6 +194,31 @@ TEST_F(LandedCostTest, AnImportWithoutLocalAmountShowsTheMessageOnEveryPassAndCh
     EXPECT_EQ(column("ForeignTot"), "100.0"); // the cross cast still runs
 }
 
+// An import at exchange rate 0 whose lines carry no factor: the first pass
+// spreads the typed local amount, its totals then read a local amount of 0
+// (foreign total x 0) and derive no rate from it, so the later passes stop
+// with the message and the lines keep the first pass's shares.
+TEST_F(LandedCostTest, AnImportAtRateZeroLandsTheTypedAmountOnceThenAsksForIt)
+{
+    addLine(3, 100);
+    addLine(1, 100);
+    boxes.exchangeRate = "0";
+    boxes.foreignFob = "400";
+    boxes.localFob = "800";
+    const CostingResult r = cost();
+    ASSERT_FALSE(r.refusal);
+    ASSERT_FALSE(r.error);
+    ASSERT_EQ(r.messages.size(), 2u);
+    for (const MsgRequest &m : r.messages) EXPECT_EQ(m.text, "You must enter a Local Currency Amount");
+    EXPECT_EQ(column("LocalFOB"), "600.0|200.0");
+    EXPECT_EQ(column("ForeignFactor"), "0.0|0.0");
+    EXPECT_EQ(column("LandedCost"), "600.0|200.0");
+    ASSERT_TRUE(r.totals);
+    EXPECT_EQ(r.totals->localFob, "0.00");
+    EXPECT_EQ(r.totals->foreignFob, "400.00");
+    EXPECT_EQ(r.totals->exchangeRate, "0");
+}
+
 TEST_F(LandedCostTest, ABoxThatIsNoNumberStopsTheRunBeforeAnyWrite)
 {
     addLine(2, 50);
