@@ -48,10 +48,13 @@ struct FramePlace {
     RightsFrame frame;
     int left, top;
 };
-// Customers, Suppliers, General Ledger, Stock, Setup, Job Costing: left to right.
+// Customers, Suppliers, General Ledger, Stock, Setup, Job Costing: side by
+// side, left to right, 1920 twips apart.
 constexpr FramePlace kFrames[] = {{RightsFrame::Customers, 120, 1560},      {RightsFrame::Suppliers, 2040, 1560},
                                   {RightsFrame::GeneralLedger, 3960, 1560}, {RightsFrame::Stock, 5880, 1560},
-                                  {RightsFrame::Setup, 7800, 1560},         {RightsFrame::JobCosting, 7800, 4260}};
+                                  {RightsFrame::Setup, 7800, 1560},         {RightsFrame::JobCosting, 9720, 1560}};
+// Wide enough for the six frames and a margin like the left one.
+constexpr int kWidthTwips = 9720 + 1860 + 120;
 
 } // namespace
 
@@ -182,8 +185,8 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
     EnterAsTab::install(m_branches);
     // Users are dropped on the user box, branches on the branch code.
     takeDropsOn(this, {this, m_users, m_branchCode});
-    resizeTwips(this, 9780, 6000);
-    setFixedSize(twipsToPixels(9780), twipsToPixels(6000));
+    resizeTwips(this, kWidthTwips, 6000);
+    setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(6000));
     showRights(UserRow{});
     m_users->setFocus(Qt::OtherFocusReason);
 }

@@ -363,10 +363,10 @@ TEST_F(SetupWindowsTest, UserAccessWritesEachBoxAndAppliesToTheCompanysRowsOnly)
     EXPECT_TRUE(msg.done());
 }
 
-// The rights as the window lays them out: the six frames left to right (Job
-// Costing under Set-up, the window being no wider), in each the boxes top to
-// bottom in box order, every caption to the left of its box. Beside the user
-// box stands the small picture button of the user list.
+// The rights as the window lays them out: the six frames side by side, left
+// to right, Job Costing to the right of Set-up, all inside the window; in each
+// the boxes top to bottom in box order, every caption to the left of its box.
+// Beside the user box stands the small picture button of the user list.
 TEST_F(SetupWindowsTest, TheRightsStandFrameByFrameInBoxOrderEachCaptionLeftOfItsBox)
 {
     UserAccess *form = UserAccess::open(db);
@@ -374,12 +374,13 @@ TEST_F(SetupWindowsTest, TheRightsStandFrameByFrameInBoxOrderEachCaptionLeftOfIt
     ASSERT_NE(pickUser, nullptr);
     EXPECT_FALSE(pickUser->icon().isNull());
     const char *frames[] = {"DebtorsFrame", "CreditorsFrame", "GeneralLedgerFrame", "StockFrame", "SetupFrame", "Frame1"};
-    int lastLeft = -1;
+    int lastRight = 0;
     for (const char *name : frames) {
         auto *frame = form->findChild<QWidget *>(QString::fromLatin1(name));
         ASSERT_NE(frame, nullptr) << name;
-        EXPECT_GE(frame->x(), lastLeft) << name;
-        lastLeft = frame->x();
+        EXPECT_GE(frame->x(), lastRight) << name;
+        EXPECT_LE(frame->geometry().right(), form->width()) << name;
+        lastRight = frame->geometry().right() + 1;
     }
     QWidget *lastFrame = nullptr;
     int lastTop = -1;
