@@ -140,6 +140,17 @@ StagedRun age(Database &db, const AgeingFilter &filter, bool netting)
     return out;
 }
 
+// A run in the customers' own currency ages the stored buckets converted, so
+// that the report copies them; once they are copied, the stored ageing goes
+// back to the home currency that the master file, the age analyses and every
+// later run read.
+void restoreHomeAgeing(Database &db, AgeingFilter filter, bool netting)
+{
+    if (!filter.foreignCurrency) return;
+    filter.foreignCurrency = false;
+    age(db, filter, netting);
+}
+
 // A period box that holds no number (blank or text) would re-age every
 // account as at period 0 and print an empty report under that text.
 std::optional<MsgRequest> refuseBadPeriod(const ReportCriteria &c)
@@ -198,7 +209,8 @@ QString forPeriodEndedText(const ReportCriteria &c, CalendarService &calendar)
 StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting)
 {
     if (std::optional<MsgRequest> refusal = refuseBadPeriod(c)) return {refusal, {}};
-    StagedRun out = age(db, ageingFilter(c, AgeingScope::AgeAnalysis), netting);
+    const AgeingFilter aged = ageingFilter(c, AgeingScope::AgeAnalysis);
+    StagedRun out = age(db, aged, netting);
     Binds binds{Variant(c.company)};
     Criteria selection = masterFilters(c, true);
     if (c.suppliers()) {
@@ -233,6 +245,7 @@ StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting)
             sql += QStringLiteral(" AND ABS(money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days)) > 0.005");
         run(db, sql, binds);
     }
+    restoreHomeAgeing(db, aged, netting);
     return out;
 }
 
@@ -242,7 +255,8 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
     const bool group = groupOfCompanies(c);
     const QString code = accountCode(c);
     const int p = reportPeriod(c);
-    StagedRun out = age(db, ageingFilter(c, group ? AgeingScope::Group : AgeingScope::Printed), netting);
+    const AgeingFilter aged = ageingFilter(c, group ? AgeingScope::Group : AgeingScope::Printed);
+    StagedRun out = age(db, aged, netting);
 
     // The customers: the filters, one customer, or the group's own account.
     Criteria selection = masterFilters(c, false);
@@ -295,6 +309,7 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
         // first branch's account; another would repeat the group's sums.
         run(db, QStringLiteral("DELETE FROM rpt.DrsMastFilt WHERE BranchCode <> ?"), {Variant(groupBranch)});
     }
+    restoreHomeAgeing(db, aged, netting);
 
     stageForexFill(db, c.company, c.foreignCurrency);
 

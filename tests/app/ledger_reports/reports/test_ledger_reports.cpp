@@ -198,6 +198,15 @@ TEST_F(LedgerReportsTest, ALineInForeignCurrencyPrintsItsAmountAndPaidInThatCurr
     EXPECT_FALSE(text.contains(money("1000"))) << text.toStdString();
     EXPECT_FALSE(text.contains(money("250"))) << text.toStdString();
     EXPECT_TRUE(text.contains(money("-200"))) << text.toStdString();
+    // The customer's stored ageing, which the master file and the age
+    // analyses read, stays in the home currency after each run.
+    const auto storedBalance = [&] {
+        return db
+                ->scalar(QStringLiteral("SELECT money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days) "
+                                        "FROM Debtors WHERE Code = 'A1'"))
+                .toCurrency();
+    };
+    EXPECT_EQ(storedBalance(), Currency::fromDouble(1250));
 
     ReportCriteria statement = statements(ReportMode::Customers, 3);
     statement.singleCustomer = true;
@@ -207,6 +216,7 @@ TEST_F(LedgerReportsTest, ALineInForeignCurrencyPrintsItsAmountAndPaidInThatCurr
     EXPECT_TRUE(text.contains(QStringLiteral("Paid (Foreign)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(money("-200"))) << text.toStdString();
     EXPECT_FALSE(text.contains(money("-100"))) << text.toStdString();
+    EXPECT_EQ(storedBalance(), Currency::fromDouble(1250));
 
     c.foreignCurrency = false;
     text = printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, c, pdf); }, "DetailedLocal");
