@@ -130,10 +130,17 @@ void CashBookVat::buildControls()
     onLostFocus(m_totalBank, [this] { TotalBank_LostFocus(); }, this);
     onLostFocus(m_discount, [this] { DiscountAmount_LostFocus(); }, this);
     onLostFocus(m_bankCode, [this] { BankAccCode_LostFocus(); }, this);
-    // Leaving Exit goes back to the bank amount.
-    m_exitLeft = onLostFocus(exit, [this] {
-        if (!m_done && isVisible()) m_totalBank->setFocus(Qt::OtherFocusReason);
-    }, this);
+    // Leaving Exit within the analysis goes round to the bank amount; a click
+    // into another window (the cash book, to correct the entry) stays there.
+    m_exitLeft = onLostFocus(
+            exit,
+            [this] {
+                if (m_done || !isVisible()) return;
+                const QWidget *focus = QApplication::focusWidget();
+                if (focus && !isAncestorOf(focus)) return;
+                m_totalBank->setFocus(Qt::OtherFocusReason);
+            },
+            this);
     onLostFocus(m_discountCode, [this] { SettlementDiscAccount_LostFocus(); }, this);
     for (QWidget *w : std::initializer_list<QWidget *>{m_totalBank, m_discount, m_bankCode, m_discountCode})
         w->installEventFilter(this);

@@ -197,7 +197,7 @@ JobCostingMenu *JobCostingMenu::show(JobCostingFrame which)
     // The first showing gives the window its border and place (the cost ledger
     // and structure openers make the window before they show it).
     if (!menu->property("placed").toBool()) {
-        setFormFrame(menu, FormBorder::FixedDialog, FrameButtons::None);
+        setFormFrame(menu, FormBorder::FixedSingle, FrameButtons::None);
         centreInMainWindow(menu);
         menu->setProperty("placed", true);
     }

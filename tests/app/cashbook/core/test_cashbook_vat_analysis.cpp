@@ -26,14 +26,15 @@ QString linesOf(const CashBookEntry &entry)
     return out.join(u',');
 }
 
-// C1's receipt of 100.00 allocated in full to its invoice and analysed with
-// this much reaching the bank on that bank account, stored in lineItem.
+// C1's receipt of 100.00 allocated in full to its invoice and analysed at
+// that VAT rate with this much reaching the bank on that bank account, stored
+// in lineItem.
 int analyseReceipt(CashBookEntry &entry, std::int64_t invoice, const char *bank, int lineItem,
-                   const QString &bankAccount = QStringLiteral("8400"))
+                   const QString &bankAccount = QStringLiteral("8400"), double rate = 14)
 {
     CashBookLine receipt = line(QStringLiteral("1100"), "-100", QStringLiteral("C1"));
     receipt.takeAllocation(cashbook::wholeAllocation(invoice, cur("-100")));
-    VatAnalysis analysis = VatAnalysis::open(receipt.amount, receipt.bucketTotal(), 14);
+    VatAnalysis analysis = VatAnalysis::open(receipt.amount, receipt.bucketTotal(), rate);
     analysis.bankChanged(cur(bank));
     VatAnalysisAccounts accounts = kReceiptAccounts;
     accounts.bank = bankAccount;
@@ -146,4 +147,33 @@ TEST_F(CashBookTest, AnalysisOfAnAllocationShortOfACentWorksInCents)
     EXPECT_EQ(text(QStringLiteral("SELECT money_sum(Amount) FROM LedTrans WHERE [Type] = 'CB'")), QStringLiteral("0"));
     EXPECT_EQ(text(QStringLiteral("SELECT Amount FROM CashBookTrans")), QStringLiteral("100"));
     expectBooks();
+}
+
+// A receipt of 100.00 analysed at the customer's VAT rate with this much
+// reaching the bank: a discount line and a VAT line only where each comes to a
+// cent or more, both in the debit column for a discount and in
+// the credit column for a payment above the invoice. The discount line
+// carries the discount less its VAT, so at a rate of 100 a discount of 0.01
+// (half a cent each way) is all VAT and the entry still balances.
+TEST_F(CashBookTest, AnalysedReceiptWritesOnlyTheLinesItsDiscountNeeds)
+{
+    const struct {
+        const char *name;
+        double rate;
+        const char *bank;
+        const char *lines;
+    } cases[] = {
+            {"no discount", 14, "100", "1100 0.00 100.00,8400 100.00 0.00"},
+            {"no VAT at a rate of 0", 0, "98", "1100 0.00 100.00,4600 2.00 0.00,8400 98.00 0.00"},
+            {"a cent of discount, no VAT", 14, "99.99", "1100 0.00 100.00,4600 0.01 0.00,8400 99.99 0.00"},
+            {"paid above the invoice", 14, "102", "1100 0.00 100.00,4600 0.00 1.75,2200 0.00 0.25,8400 102.00 0.00"},
+            {"a cent at a rate of 100", 100, "99.99", "1100 0.00 100.00,2200 0.01 0.00,8400 99.99 0.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CashBookEntry entry(CashBookMode::CashBook);
+        analyseReceipt(entry, invoiceId(), c.bank, 0, QStringLiteral("8400"), c.rate);
+        EXPECT_EQ(linesOf(entry), QString::fromLatin1(c.lines));
+        EXPECT_TRUE(entry.balances());
+    }
 }

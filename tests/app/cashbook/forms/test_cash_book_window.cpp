@@ -230,6 +230,38 @@ TEST_F(CashBookWindowTest, ReceiptWithSettlementDiscountThroughTheVatAnalysis)
     expectBooks();
 }
 
+// A receipt of 100.00 of which only 60.00 was allocated opens its analysis
+// with the amounts as the allocation hands them over, which do not add up:
+// Accept says so and writes nothing, the window staying open; once the bank
+// amount is left (the discount follows), Accept stores the lines.
+TEST_F(CashBookWindowTest, VatAnalysisAcceptRefusesAmountsThatDoNotAddUp)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openReceipts();
+    answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-60"), false));
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    auto *vat = FormRegistry::global().find<CashBookVat>(QStringLiteral("CashBookVat"));
+    ASSERT_NE(vat, nullptr);
+    EXPECT_EQ(edit(vat, "TotalSubAccEntry")->text(), QStringLiteral("-60.00"));
+    EXPECT_EQ(edit(vat, "TotalBank")->text(), QStringLiteral("20.00"));
+    EXPECT_EQ(edit(vat, "DiscountAmount")->text(), QStringLiteral("-40.00"));
+
+    msg.expect({QStringLiteral("Amounts Have Been Amended"), vbOK,
+                QStringLiteral("The discount amount or bank amount have been recalculated.\n\nIf the amounts are "
+                               "correct select Accept again to update the entry"),
+                MsgIcon::Information});
+    vat->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(f->entry().lineCount(), 0);
+    EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("CashBookVat")));
+
+    type(vat, "TotalBank", QStringLiteral("60"));
+    EXPECT_EQ(edit(vat, "DiscountAmount")->text(), QStringLiteral("0.00"));
+    vat->ButtonAccept_Click();
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("CashBookVat")));
+    EXPECT_EQ(gridLines(f).size(), 2);
+}
+
 // The VAT analysis serves the cash book only: a journal abandoned or posted
 // meanwhile leaves the cash book's analysis open, and its Accept still
 // writes the receipt's lines.

@@ -19,6 +19,7 @@
 
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
+#include "ui/WindowPlace.h"
 #include "ui/testing/close_forms.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
@@ -85,6 +86,8 @@ TEST_F(JobCostingMenuTest, EachOpenerShowsItsFrameWithItsCaptionAndHeight)
         JobCostingMenu *menu = c.open();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->caption(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(formBorder(menu), FormBorder::FixedSingle);
+        EXPECT_EQ(formFrameButtons(menu), FrameButtons::None);
         // One frame wide (wider only where the caption needs it).
         EXPECT_GE(menu->width(), twipsToPixels(2976));
         EXPECT_EQ(menu->height(), twipsToPixels(c.heightTwips));
