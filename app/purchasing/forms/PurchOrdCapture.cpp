@@ -1159,6 +1159,15 @@ bool PurchOrdCapture::eventFilter(QObject *watched, QEvent *event)
             RtClick::showFor(tag(), this, at);
             return true;
         }
+        // A column's heading is part of the grid: its menu acts on that
+        // column (Hide Column), the current line staying where it is.
+        if (watched == m_grid->horizontalHeader()->viewport()) {
+            const int column = m_grid->columnAt(static_cast<QMouseEvent *>(event)->position().toPoint().x());
+            const int row = std::max(0, m_grid->currentIndex().row());
+            if (column >= 0 && row < m_model->rowCount()) m_grid->setCurrentIndex(m_model->index(row, column));
+            RtClick::showFor(tag(), this, at);
+            return true;
+        }
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == box(QStringLiteral("DutyCosts"))) {
         DutyCosts_DblClick();

@@ -22,6 +22,7 @@
 #include "ui/RecordsetModel.h"
 #include "ui/testing/close_forms.h"
 #include "ui/testing/scripted_msg_gtest.h"
+#include "value/format.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -120,6 +121,8 @@ TEST_F(OrderCommandsTest, ANewOrderOpensTheCaptureForTheCardAndATextNumberLeaves
         EXPECT_EQ(capture->box(QStringLiteral("IndentNo"))->text(), QString::fromLatin1(c.typed));
         EXPECT_EQ(capture->box(QStringLiteral("BranchCode"))->text(), QStringLiteral("001"));
         EXPECT_EQ(capture->box(QStringLiteral("ExchangeRate"))->text(), QStringLiteral("1"));
+        EXPECT_EQ(capture->box(QStringLiteral("OrderDate"))->text(),
+                  vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
         EXPECT_EQ(capture->box(QStringLiteral("OrderNo"))->property("Tag").toString(), QStringLiteral("12"));
         EXPECT_EQ(capture->selection().jobCard, QStringLiteral("12"));
         // The order is made by its lines: one line saved here stands for it.

@@ -1021,6 +1021,51 @@ TEST_F(PurchaseOrderWindowTest, TheCostingViewsKeepTheTopTheWindowWasCentredAt)
     FormRegistry::global().setMdiArea(nullptr);
 }
 
+// A right click on a column's heading is a right click on the grid: the
+// grid's menu, on that column, whose Hide Column hides it. With arranging
+// on, a press there starts the column's drag and shows no menu.
+TEST_F(PurchaseOrderWindowTest, ARightClickOnAColumnsHeadingShowsTheGridsMenuOnThatColumn)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    f->show();
+    for (int c = 0; c < f->model()->columnCount(); ++c) f->grid()->setColumnWidth(c, 40);
+    QWidget *heading = f->grid()->horizontalHeader()->viewport();
+    const auto rightButtonOnHeading = [&](QEvent::Type type, int column) {
+        const QPoint at(f->grid()->columnViewportPosition(column) + f->grid()->columnWidth(column) / 2, 5);
+        QMouseEvent e(type, at, heading->mapToGlobal(at), Qt::RightButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(heading, &e);
+    };
+    const int description = f->GetColumnNo("Description");
+    ASSERT_GT(description, 0);
+
+    setPurchaseOrderDragMode(true);
+    rightButtonOnHeading(QEvent::MouseButtonPress, description);
+    EXPECT_TRUE(f->columnDragActive());
+    EXPECT_FALSE(RtClick::openMenu()) << "a press in arranging starts a drag";
+    rightButtonOnHeading(QEvent::MouseButtonRelease, description + 2);
+    EXPECT_FALSE(f->columnDragActive());
+    setPurchaseOrderDragMode(false);
+    f->resetLayout();
+    for (int c = 0; c < f->model()->columnCount(); ++c) f->grid()->setColumnWidth(c, 40);
+
+    f->grid()->setCurrentIndex(f->model()->index(0, 0));
+    rightButtonOnHeading(QEvent::MouseButtonPress, description);
+    rightButtonOnHeading(QEvent::MouseButtonRelease, description);
+    RtClick *menu = RtClick::openMenu();
+    ASSERT_TRUE(menu) << "the heading shows the grid's menu";
+    EXPECT_EQ(menu->action(MenuItem::Paste)->text(), "Enable Arrange Cols");
+    EXPECT_EQ(menu->action(MenuItem::MemoEdit)->text(), "Hide Column");
+    EXPECT_EQ(f->grid()->currentIndex().column(), description);
+    EXPECT_EQ(f->grid()->currentIndex().row(), 0) << "the line stays";
+    menu->action(MenuItem::MemoEdit)->trigger();
+    if (RtClick *still = RtClick::openMenu()) still->close();
+    EXPECT_EQ(one("SELECT FieldVisible FROM SavedFormLayout WHERE FormName = 'LocalPurchaseOrders' AND FormView = "
+                  "'Create New Purchase Order' AND FieldName = 'Description'"),
+              "0");
+}
+
 // A column drag left unfinished when the clerk went to another window ends
 // when the order window becomes the active one again.
 TEST_F(PurchaseOrderWindowTest, ComingBackToTheOrderWindowEndsAnUnfinishedColumnDrag)
