@@ -29,6 +29,7 @@
 #include "shell/keys.h"
 
 #include "db/database.h"
+#include "db/field_info.h"
 #include "ui/ControlEvents.h"
 #include "ui/Controls.h"
 #include "ui/FormRegistry.h"
@@ -38,6 +39,7 @@
 #include "value/conversions.h"
 #include "value/format.h"
 #include "value/locale.h"
+#include "value/money_range.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -47,6 +49,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -102,11 +105,36 @@ MsgRequest abortEntry()
             MsgIcon::Question, MsgButtons::YesNo, 0};
 }
 
+MsgRequest lineAmountTooLarge() { return amountTooLarge(QStringLiteral("The change to the line has been undone.")); }
+MsgRequest totalTooLarge() { return amountTooLarge(QStringLiteral("The amount has been cleared.")); }
+
 MsgRequest invalidLedgerCode()
 {
     return {QStringLiteral("Invalid Ledger Code"), QStringLiteral("You must enter a valid ledger account code!"),
             MsgIcon::None, MsgButtons::OK, 0};
 }
+
+// The cells' editors take no more characters than the line's fields hold: a
+// longer text could not be stored.
+class NonStockCellDelegate : public QStyledItemDelegate {
+public:
+    NonStockCellDelegate(std::vector<int> lengths, QObject *parent)
+            : QStyledItemDelegate(parent), m_lengths(std::move(lengths))
+    {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto *box = qobject_cast<QLineEdit *>(editor);
+        const auto column = static_cast<std::size_t>(index.column());
+        if (box && index.column() >= 0 && column < m_lengths.size() && m_lengths[column] > 0)
+            box->setMaxLength(m_lengths[column]);
+        return editor;
+    }
+
+private:
+    std::vector<int> m_lengths;
+};
 
 void showAll(const std::vector<MsgRequest> &boxes)
 {
@@ -123,6 +151,14 @@ DrsCrsNonStock::DrsCrsNonStock(std::shared_ptr<Database> db, QWidget *parent)
     setCaption(QStringLiteral("Non Stock Entry"));
     registerNonStockPickRows();
     buildControls();
+    // A cell takes no more than its field holds.
+    const std::vector<FieldInfo> fields = tableFields(*m_db, QStringLiteral("DrsCrsNonStock"));
+    std::vector<int> lengths(ColumnCount, 0);
+    const std::pair<Column, const char *> columns[] = {{ColLedgerCode, "LedgerCode"}, {ColDescription, "Description"}};
+    for (const auto &[column, name] : columns)
+        if (const FieldInfo *f = findField(fields, QString::fromLatin1(name)); f && f->type == FieldType::Text)
+            lengths[column] = f->size;
+    m_grid->setItemDelegate(new NonStockCellDelegate(std::move(lengths), m_grid));
     m_branch->setText(QStringLiteral("000"));
     m_branchName->setText(LookupBranchName(*m_db, m_company, m_branch->text()));
     m_date->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
@@ -363,6 +399,13 @@ void DrsCrsNonStock::Reference_LostFocus() { bindLines(); }
 
 void DrsCrsNonStock::TotalTransaction_LostFocus()
 {
+    // A total beyond what money holds (alone or less the lines) would end the program as it is worked out.
+    if (!fitsInMoney([this] { (void)amountOf(m_total->text()); }) || !lineAmountsFit()) {
+        m_total->clear();
+        Msg::show(totalTooLarge());
+        recomputeVat();
+        return;
+    }
     m_total->setText(currencyText(amountOf(m_total->text())));
     recomputeVat();
 }
@@ -429,6 +472,13 @@ void DrsCrsNonStock::addBlankRow()
 void DrsCrsNonStock::cellChanged(int row, int column)
 {
     if (m_filling || row < 0) return;
+    // An amount beyond what money holds (alone, in the lines' sum or in what
+    // the total leaves of them) is not stored: the line keeps what it held.
+    if (column == ColAmount && !lineAmountsFit()) {
+        undoAmount(row);
+        Msg::show(lineAmountTooLarge());
+        return;
+    }
     NonStockLineRow line;
     line.id = m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong();
     line.ledgerCode = m_grid->item(row, ColLedgerCode)->text().trimmed();
@@ -595,6 +645,29 @@ void DrsCrsNonStock::deleteCurrentLine()
     m_grid->removeRow(row);
     m_filling = false;
     recomputeVat();
+}
+
+bool DrsCrsNonStock::lineAmountsFit() const
+{
+    return fitsInMoney([this] {
+        Currency lines;
+        for (int r = 0; r < m_grid->rowCount(); ++r) lines += amountOf(m_grid->item(r, ColAmount)->text());
+        Currency total;
+        if (fitsInMoney([&] { total = amountOf(m_total->text()); })) (void)(total - lines);
+    });
+}
+
+void DrsCrsNonStock::undoAmount(int row)
+{
+    const qlonglong id = m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong();
+    const Variant stored = id == 0 ? Variant::null()
+                                   : m_db->scalar(QStringLiteral("SELECT Amount FROM DrsCrsNonStock WHERE ID = ? AND "
+                                                                 "CompanyCode = ?"),
+                                                  {id, m_company});
+    const bool was = m_filling;
+    m_filling = true;
+    m_grid->item(row, ColAmount)->setText(stored.isNull() ? QString() : fixedText(stored.toCurrency()));
+    m_filling = was;
 }
 
 void DrsCrsNonStock::recomputeVat()

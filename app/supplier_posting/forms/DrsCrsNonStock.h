@@ -122,6 +122,12 @@ private:
     void gridLedgerList(int column);
     void addBlankRow();
     void recomputeVat();
+    // True when the lines' amounts, their sum and what the total leaves of
+    // them are all within what money holds (a total that is not is left out:
+    // its own box refuses it).
+    bool lineAmountsFit() const;
+    // The Amount of the line in that row back to what the line holds.
+    void undoAmount(int row);
     // The return's header checks; the first that fails shows its message.
     bool ValidateNonStockHeader();
     // The return as the window holds it now, with the allocation made on the
