@@ -144,6 +144,10 @@ SaveResult JobCardSaver::save(const JobCardHeader &h)
         if (m_db.scalar(QStringLiteral("SELECT 1 FROM JobCardItems WHERE CompanyCode = ? AND JobCardNo = ?"),
                         {h.company, number})
                     .isNull())
+            // The placeholder line stands in the card's own branch: an invoice
+            // made from the card takes its branch from the lines (the first
+            // line's, when the card is invoiced as one line), and with strict
+            // branch control posts the sales to that branch's accounts.
             m_db.execute(QStringLiteral("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, "
                                         "UsedYesNo) VALUES (?, ?, ?, 'Blank Record', 0)"),
                          {h.company, h.branch, number});

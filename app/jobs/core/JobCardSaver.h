@@ -7,8 +7,9 @@
 // JobCards.AppointmentID, writes the header in place (columns the window does
 // not show, such as StockCode, Quantity and AuditTrail, are kept; the row is
 // inserted when missing) and, for a card without lines, one "Blank Record"
-// line. The card's Cost and SellPrice are the sums of its stored lines, taken
-// inside the transaction after the window's pending line is written.
+// line in the card's branch. The card's Cost and SellPrice are the sums of its
+// stored lines, taken inside the transaction after the window's pending line
+// is written.
 
 #include "errors/message_sink.h"
 #include "value/vbdate.h"

@@ -243,8 +243,9 @@ void JobCard::build()
     m_complete = new QCheckBox(QStringLiteral("This Job Is Complete (Ticked)"), this);
     m_complete->setObjectName(QStringLiteral("Complete"));
     placeTwips(m_complete, 120, 7780, 3300, 315);
+    // Any change of the box's value, a load's included, raises the flag.
+    connect(m_complete, &QCheckBox::toggled, this, [this] { m_completeChanged = true; });
     connect(m_complete, &QCheckBox::clicked, this, [this] {
-        m_completeClicked = true;
         m_update->setEnabled(true);
         markEdited();
     });
@@ -458,8 +459,6 @@ bool JobCard::load(const QString &numberText)
         m_description->setText(h.description);
         m_notes->setText(h.notes);
         m_complete->setChecked(h.complete);
-        m_completeAtLoad = h.complete;
-        m_completeClicked = false;
         m_invoiced->setChecked(h.invoiced);
         m_cost->setText(vb::Format(Variant(record->cost), QStringLiteral("Fixed")));
         m_sell->setText(vb::Format(Variant(record->sell), QStringLiteral("Fixed")));
@@ -549,10 +548,9 @@ SaveResult JobCard::save()
     }
     m_headerEdited = false;
     const QString number = m_number->text().trimmed();
-    // The next service is offered for a job completed in this window (a card
-    // loaded complete counts once the clerk ticks its box again), not again
-    // for every save of a card that was complete when it was loaded.
-    const bool offerNext = m_complete->isChecked() && (!m_completeAtLoad || m_completeClicked);
+    // The next service is offered for a ticked job whose box changed since the
+    // window was made: ticked by the clerk, or by loading a complete card.
+    const bool offerNext = m_complete->isChecked() && m_completeChanged;
     QString next;
     if (offerNext && Msg::show(JobMessages::scheduleAnotherJob()) == vbYes) {
         next = CopyJobCard(m_db, number, m_serial->text().trimmed());
@@ -772,10 +770,16 @@ void JobCard::onBeforeColUpdate(int, int column, Variant &value)
     if (column != ColDescription) return;
     RecordBinder *row = m_model->rowBinder();
     if (!row) return;
+    // A description typed ties the line to the card: its company, the card's
+    // branch and number, an existing line's too (a template line copied in
+    // the main branch joins the card's branch, where an invoice of it posts).
+    QString branch = m_branch->text().trimmed();
+    row->setValue(QStringLiteral("CompanyCode"), programState().CurrentCompanyCode);
+    row->setValue(QStringLiteral("BranchCode"), branch);
+    row->setValue(QStringLiteral("JobCardNo"), m_number->text().trimmed());
     // A description that is a stock code of the card's branch becomes that item, its code as stored.
     const QString code = value.toText().trimmed();
     if (code.isEmpty()) return;
-    QString branch = m_branch->text().trimmed();
     Recordset stock(*m_db,
                     QStringLiteral("SELECT CompanyCode, BranchCode, Code, StockName, AvgCost, SellPrice FROM StockMast "
                                    "WHERE CompanyCode = ? AND Code = ?"),

@@ -208,8 +208,10 @@ private:
     QPushButton *m_print = nullptr;
     QPushButton *m_printCosting = nullptr;
     bool m_hasAppointment = false; // the form's Tag: an appointment carries the card's number
-    bool m_completeAtLoad = false; // the card was complete when loaded: no next service offer
-    bool m_completeClicked = false; // the clerk clicked the Complete box since the load
+    // The Complete box changed since the window was made, by the clerk or by a
+    // load (a card loaded complete into a new window); never lowered. A save
+    // with the box ticked offers the next service only when it is raised.
+    bool m_completeChanged = false;
     bool m_customerChanged = false; // "Change Customer" unlocked the code
     bool m_headerEdited = false;
     bool m_loading = false;

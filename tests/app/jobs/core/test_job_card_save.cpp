@@ -211,9 +211,10 @@ TEST_F(JobsTest, ACardWithoutLinesGetsOnePlaceholderAndTotalsComeFromTheLines)
     saver.setNow(vb::Date(2024, 3, 10));
     ASSERT_EQ(saver.save(h), SaveResult::Saved);
     ASSERT_EQ(saver.save(h), SaveResult::Saved);
-    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(CompanyCode || '|' || BranchCode || '|' || Description) FROM "
-                                  "JobCardItems WHERE JobCardNo = '31'")),
-              QStringLiteral("00|001|Blank Record"));
+    // The placeholder stands in the card's branch, where an invoice of the card posts.
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(CompanyCode || '|' || BranchCode || '|' || Description || '|' "
+                                  "|| UsedYesNo) FROM JobCardItems WHERE JobCardNo = '31'")),
+              QStringLiteral("00|001|Blank Record|0"));
 
     // The window's pending line is written inside the save and counts in the totals.
     addLine(QStringLiteral("32"), QStringLiteral("LABOUR"), 2, 10.125, 15);

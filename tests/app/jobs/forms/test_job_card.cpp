@@ -207,6 +207,28 @@ TEST_F(JobCardTest, LinesTypedInAnyCellBelongToTheCardAndTotalsFollow)
     EXPECT_TRUE(msg.done());
 }
 
+// A line's description typed over ties the line to the card again: company,
+// the card's branch and number, as a new line gets them (a template line
+// copied in the main branch joins the card's branch). Other cells leave the
+// keys as they are.
+TEST_F(JobCardTest, ADescriptionTypedOverPutsTheLineInTheCardsBranch)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("17"), QStringLiteral("001"), QStringLiteral("C7"));
+    addLine(QStringLiteral("17"), QStringLiteral("Labour"), 1, 10, 15);
+    addLine(QStringLiteral("17"), QStringLiteral("Travel"), 1, 3, 4);
+    exec(QStringLiteral("UPDATE JobCardItems SET StockLinked = 0"));
+    JobCard *f = loaded(QStringLiteral("17"));
+    type(f, 0, 3, QStringLiteral("Labour, two men"));
+    type(f, 1, 5, QStringLiteral("Return trip"));        // leaves row 0, writing it
+    f->grid()->setCurrentIndex(f->lines()->index(0, 3)); // leaves row 1, writing it
+    EXPECT_EQ(
+            text(QStringLiteral("SELECT group_concat(BranchCode || '|' || Description || '|' || IFNULL(Comments, ''), "
+                                "';') FROM (SELECT * FROM JobCardItems WHERE JobCardNo = '17' ORDER BY ID)")),
+            QStringLiteral("001|Labour, two men|;000|Travel|Return trip"));
+    EXPECT_TRUE(msg.done());
+}
+
 // The first line typed on a card without lines is written when the clerk
 // leaves the grid for another box; the card's own Exit still abandons it.
 TEST_F(JobCardTest, TheFirstLineOfAnEmptyCardIsWrittenOnLeavingTheGrid)
@@ -595,11 +617,20 @@ TEST_F(JobCardTest, CompletingAUnitsCardOpensItsNextServiceCard)
 
     EXPECT_TRUE(msg.done());
 
-    // A card already complete when loaded is not offered again.
+    // A card loaded complete into a new window: the load ticked the box, and
+    // a tick the window made counts as a change, so the save offers again.
     f = loaded(QStringLiteral("20"));
+    msg.expect({QStringLiteral("Schedule Another Appointment?"), vbNo});
     EXPECT_EQ(f->save(), SaveResult::Saved);
     EXPECT_EQ(JobCard::openForm(), nullptr);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards WHERE CompanyCode = '00'")), 2);
+    EXPECT_TRUE(msg.done());
+
+    // Control: a card loaded not complete and left so is not offered.
+    addCard(QStringLiteral("25"));
+    f = loaded(QStringLiteral("25"));
+    EXPECT_EQ(f->save(), SaveResult::Saved);
+    EXPECT_EQ(JobCard::openForm(), nullptr);
     EXPECT_TRUE(msg.done());
 
     // Unticked and ticked again by a clerk with right 45, it is completed in this window: offered.
