@@ -992,7 +992,8 @@ std::optional<JobCardContext> openJobCardContext()
     return form->context();
 }
 
-QString CopyJobCard(const std::shared_ptr<Database> &db, const QString &from, const QString &serial)
+QString CopyJobCard(const std::shared_ptr<Database> &db, const QString &from, const QString &serial,
+                    ShownCardChanges shown)
 {
     const QString company = programState().CurrentCompanyCode;
     try {
@@ -1007,6 +1008,7 @@ QString CopyJobCard(const std::shared_ptr<Database> &db, const QString &from, co
             Msg::show(JobMessages::jobCardNumberUsed(*number));
             return QStringLiteral("0");
         }
+        if (shown == ShownCardChanges::Ask && !JobCardChangesMayBeLost()) return QStringLiteral("0");
         const CopyJobCardResult r = copyJobCard(*db, company, from.trimmed(), serial, *number, vb::Date::today());
         for (const MsgRequest &note : r.notes) Msg::show(note);
         if (r.refusal) Msg::show(*r.refusal);

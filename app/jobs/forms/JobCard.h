@@ -241,8 +241,12 @@ bool LoadJobCard(const QString &number); // on the company database (PrimaryDBPt
 
 // Copies the company's card `from` to the unit's next service card under a
 // number the clerk types ("New Job Card Number"): the new number, or "0" when
-// none was made (the reason shown).
-QString CopyJobCard(const std::shared_ptr<Database> &db, const QString &from, const QString &serial);
+// none was made (the reason shown). With Ask, a card shown with unsaved edits
+// is asked about ("Abort Changes") once the number is accepted and before
+// anything is written: No makes no copy, so none is left that the window could
+// not show; the caller then loads the copy with GivenUp.
+QString CopyJobCard(const std::shared_ptr<Database> &db, const QString &from, const QString &serial,
+                    ShownCardChanges shown = ShownCardChanges::GivenUp);
 
 // The card of the open job card window, when one is open.
 std::optional<JobCardContext> openJobCardContext();

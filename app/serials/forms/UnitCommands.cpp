@@ -157,9 +157,10 @@ std::optional<QString> chosenJobCard(SalesAgents &summary)
     return number;
 }
 
-void openJobCard(const std::shared_ptr<Database> &db, const QString &number)
+void openJobCard(const std::shared_ptr<Database> &db, const QString &number,
+                 ShownCardChanges changes = ShownCardChanges::Ask)
 {
-    if (LoadJobCard(db, number)) JobCard::form(db)->showLoaded();
+    if (LoadJobCard(db, number, changes)) JobCard::form(db)->showLoaded();
 }
 
 } // namespace
@@ -218,8 +219,11 @@ void UnitJobSummaryCopy_Click(SalesAgents &summary)
     const std::optional<QString> from = chosenJobCard(summary);
     if (!from) return;
     const std::shared_ptr<Database> db = PrimaryDBPtr();
-    const QString number = CopyJobCard(db, *from, summary.property(ks::UnitSerialProperty).toString());
-    if (number != QLatin1String("0")) openJobCard(db, number);
+    // The edits of a card the job card window shows are given up (or kept, and
+    // no copy made) before the copy is written, as for a new card.
+    const QString number =
+            CopyJobCard(db, *from, summary.property(ks::UnitSerialProperty).toString(), ShownCardChanges::Ask);
+    if (number != QLatin1String("0")) openJobCard(db, number, ShownCardChanges::GivenUp);
 }
 
 void UnitJobSummaryEdit_Click(SalesAgents &summary)

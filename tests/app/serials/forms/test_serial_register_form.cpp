@@ -771,6 +771,27 @@ protected:
         return FormRegistry::global().find<SalesAgents>("UnitJobSummaryList");
     }
     void atColumn(SalesAgents *jobs, int column) { jobs->grid()->setCurrentIndex(jobs->model()->index(0, column)); }
+    // Card 12 shown in the job card window with a change to its notes not
+    // saved: the notes box (null when the window did not come).
+    QLineEdit *showCard12Changed()
+    {
+        if (!LoadJobCard(db, QStringLiteral("12")) || !JobCard::openForm()) return nullptr;
+        JobCard::openForm()->showLoaded();
+        auto *notes = JobCard::openForm()->findChild<QLineEdit *>(QStringLiteral("Notes"));
+        if (!notes) return nullptr;
+        notes->setText(QStringLiteral("changed"));
+        emit notes->textEdited(QStringLiteral("changed"));
+        return notes;
+    }
+    // A summary command run with the number typed and the one box that follows.
+    void runTyped(void (*command)(SalesAgents &), SalesAgents *jobs, const char *typed, const char *box, int answer)
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expectInput(QStringLiteral("New Job Card Number"), QString::fromLatin1(typed));
+        msg.expect({QString::fromLatin1(box), answer});
+        command(*jobs);
+        EXPECT_EQ(msg.pending(), 0);
+    }
     long long count(const char *sql) { return db->scalar(QString::fromLatin1(sql)).toLongLong(); }
 };
 
@@ -864,45 +885,58 @@ TEST_F(UnitJobCardsTest, ARefusedNumberOrAFailedLinkLeavesNoCard)
     EXPECT_EQ(JobCard::openForm(), nullptr);
 }
 
-// The job card window shows card 12 with a change not saved: the new card is
-// made only once the clerk gives that change up; kept, nothing is written
-// and the window stays on card 12.
-TEST_F(UnitJobCardsTest, ANewCardWaitsForTheChangesOfTheCardShownToBeGivenUp)
+// The job card window shows card 12 with a change not saved: a new card of
+// the unit (Create New Job Card) or the copy of finished card 7 (Copy To Next
+// Service) is made only once the clerk gives that change up; kept, nothing is
+// written (no card left unshown, to be made twice) and the window stays on
+// card 12.
+TEST_F(UnitJobCardsTest, ANewOrCopiedCardWaitsForTheChangesOfTheCardShownToBeGivenUp)
 {
     addCards();
     SalesAgents *jobs = summary();
     ASSERT_NE(jobs, nullptr);
-    ASSERT_TRUE(LoadJobCard(db, QStringLiteral("12")));
-    JobCard *card = JobCard::openForm();
-    ASSERT_NE(card, nullptr);
-    card->showLoaded();
-    auto *notes = card->findChild<QLineEdit *>(QStringLiteral("Notes"));
-    ASSERT_NE(notes, nullptr);
-    notes->setText(QStringLiteral("changed"));
-    emit notes->textEdited(QStringLiteral("changed"));
-    // Create New Job Card with the number typed and the one box that follows.
-    const auto create = [&](const char *typed, const char *box, int answer) {
-        ScriptedMsg msg(gtestMsgFailure());
-        msg.expectInput(QStringLiteral("New Job Card Number"), QString::fromLatin1(typed));
-        msg.expect({QString::fromLatin1(box), answer});
-        UnitJobSummaryCreateNew_Click(*jobs);
-        EXPECT_EQ(msg.pending(), 0);
-    };
-    create("30", "Abort Changes", vbNo);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM JobCards WHERE JobCardNo = '30'"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '30'"), 0);
-    EXPECT_EQ(card->context().number, "12");
-    EXPECT_EQ(notes->text(), "changed");
-    // A number refused is said before the question: the change stays.
-    create("7", "Specified JobCard Number Already Used", vbOK);
-    EXPECT_EQ(notes->text(), "changed");
-    // Given up (asked once), the new card is made and shown.
-    create("30", "Abort Changes", vbYes);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM JobCards WHERE JobCardNo = '30'"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '30' AND SerialNo = 'B7'"), 1);
-    ASSERT_NE(JobCard::openForm(), nullptr);
-    EXPECT_EQ(JobCard::openForm()->context().number, "30");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM JobCards WHERE JobCardNo = '12' AND Details3 = 'changed'"), 0);
+    const struct {
+        void (*command)(SalesAgents &);
+        const char *number, *refused;
+        long long items;
+    } cases[] = {{UnitJobSummaryCreateNew_Click, "30", "7", 0}, {UnitJobSummaryCopy_Click, "40", "12", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        QLineEdit *notes = showCard12Changed();
+        ASSERT_NE(notes, nullptr);
+        JobCard *card = JobCard::openForm();
+        atColumn(jobs, 1);
+        ASSERT_EQ(jobCardNumberOfColumn(*jobs, 1), "7");
+        const QString number = QString::fromLatin1(c.number);
+        const auto rows = [&](const char *table) {
+            return db
+                    ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE JobCardNo = ?").arg(QLatin1String(table)),
+                             {number})
+                    .toLongLong();
+        };
+        runTyped(c.command, jobs, c.number, "Abort Changes", vbNo);
+        for (const char *table : {"JobCards", "JobCardItems", "SerialNumberJobs"}) EXPECT_EQ(rows(table), 0) << table;
+        EXPECT_EQ(card->context().number, "12");
+        EXPECT_EQ(notes->text(), "changed");
+        // A number refused is said before the question: the change stays.
+        runTyped(c.command, jobs, c.refused, "Specified JobCard Number Already Used", vbOK);
+        EXPECT_EQ(notes->text(), "changed");
+        // Given up (asked once), the card is made for the unit's next service
+        // (schedule and last finished job 15 Jan 2020, every 6 months) and shown.
+        runTyped(c.command, jobs, c.number, "Abort Changes", vbYes);
+        EXPECT_EQ(db->scalar("SELECT date([Date]) || '|' || Details1 || '|' || Complete FROM JobCards WHERE "
+                             "JobCardNo = ?",
+                             {number})
+                          .toText(),
+                  "2020-07-15|B7|0");
+        EXPECT_EQ(rows("JobCardItems"), c.items);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = ? AND SerialNo = 'B7'", {number})
+                          .toLongLong(),
+                  1);
+        ASSERT_NE(JobCard::openForm(), nullptr);
+        EXPECT_EQ(JobCard::openForm()->context().number, number);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM JobCards WHERE JobCardNo = '12' AND Details3 = 'changed'"), 0);
+    }
 }
 
 TEST_F(UnitJobCardsTest, EditAndCopyActOnTheCardOfTheCurrentColumn)
