@@ -430,8 +430,9 @@ bool PurchOrdCapture::load()
 // A line begun on the grid's new-row line belongs to the order shown before
 // its first write, whichever cell is typed first: the company, the main branch
 // (the stock look-up's branch for a blank one; a stock item found replaces it),
-// the order and indent numbers and the job card of the header, the value the
-// window was called up by, so that the line is found again with the order,
+// the order and indent numbers and the job card of the header, the supplier
+// or stock code the window was called up by (a new order is called up by its
+// number alone), so that the line is found again with the order,
 // and the order's type: that of its stored lines (an order called up as the
 // other type keeps its own), else the type chosen.
 void PurchOrdCapture::fillNewLineKeys(RecordBinder &row)
@@ -448,6 +449,9 @@ void PurchOrdCapture::fillNewLineKeys(RecordBinder &row)
     put("OrderNo", box(QStringLiteral("OrderNo"))->text());
     put("IndentNo", box(QStringLiteral("IndentNo"))->text());
     put("JobOrBatchNo", box(QStringLiteral("OrderNo"))->property("Tag").toString());
+    // A new order's For value is its new number, whatever key is chosen: it
+    // names no supplier or stock item for its lines.
+    if (m_view == OrderView::CreateNew) return;
     if (m_selection.key == OrderKey::Supplier) put("Supplier", m_selection.forValue);
     if (m_selection.key == OrderKey::StockCode) put("StockCode", m_selection.forValue);
 }
