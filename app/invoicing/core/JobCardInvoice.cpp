@@ -5,6 +5,7 @@
 
 #include "db/database.h"
 #include "db/statement.h"
+#include "value/conversions.h"
 
 namespace {
 const QString kEach = QStringLiteral("Each");
@@ -101,8 +102,9 @@ JobCardInvoice buildJobCardInvoice(const JobCardValues &card, const DocumentAcco
     h.accountBranch = NormaliseBranchCode(card.branchCode);
     h.deliveryNote = card.jobCardNumber;
     h.description = plan.source.descriptionPrefix + card.jobCardNumber.trimmed();
-    h.customerOrderNo = card.customerOrderNo.trimmed();
-    h.internalOrderNo = card.internalOrderNo.trimmed();
+    // Trimmed, a single blank when the card or quotation has none.
+    h.customerOrderNo = NonBlankText(Variant(card.customerOrderNo));
+    h.internalOrderNo = NonBlankText(Variant(card.internalOrderNo));
     if (plan.repNotSpecific)
         h.rep = card.salesRep.trimmed().isEmpty() ? card.technician.trimmed() : card.salesRep.trimmed();
 

@@ -77,6 +77,17 @@ protected:
         return FormRegistry::global().find<Quotes>(QStringLiteral("Quotes"));
     }
     static Invoice *invoice() { return documentForm(DocumentKind::CustomerInvoice); }
+    // Loads the quotation and converts it where no question is asked; the
+    // invoice it fills (nullptr when none opened).
+    Invoice *convertWithoutQuestions()
+    {
+        Quotes *q = loadQuote();
+        if (!q) return nullptr;
+        ScriptedMsg msg(gtestMsgFailure());
+        q->ConvertQuoteToInvoice();
+        EXPECT_TRUE(msg.done());
+        return invoice();
+    }
 };
 
 TEST_F(QuoteInvoiceTest, ItemisedLinesPassHiddenItemsOverAndWriteNothing)
@@ -225,14 +236,7 @@ TEST_F(QuoteInvoiceTest, AGroupMemberIsInvoicedThroughItsHeadAccountAndTheRepIsT
                         "VALUES ('00', '000', 'HEAD', 'Head Office', 0)"));
     exec(QStringLiteral("UPDATE Debtors SET InvoiceGroup = 1, GroupOfCompanies = 'HEAD' WHERE Code = 'C001'"));
     exec(QStringLiteral("UPDATE [Company Setup] SET InvoiceRepNotSpecific = 1"));
-    Quotes *q = loadQuote();
-    ASSERT_TRUE(q);
-    {
-        ScriptedMsg msg(gtestMsgFailure());
-        q->ConvertQuoteToInvoice();
-        EXPECT_TRUE(msg.done());
-    }
-    ASSERT_TRUE(invoice());
+    ASSERT_TRUE(convertWithoutQuestions());
     const DocumentModel &m = invoice()->model();
     EXPECT_EQ(m.header.accountCode, QStringLiteral("HEAD"));
     EXPECT_EQ(m.header.rep, QStringLiteral("CLERK"));
@@ -280,6 +284,34 @@ TEST_F(QuoteInvoiceTest, AGroupMemberWithoutItsHeadInTheBranchIsInvoicedOnlyWhen
         int coded = 0;
         for (const DocumentLine &l : m.lines) coded += l.code.trimmed().isEmpty() ? 0 : 1;
         EXPECT_EQ(coded, c.answer == vbYes ? 2 : 0);
+        tavtest::deleteLoadedForms();
+    }
+}
+
+// Order numbers the quotation leaves blank reach the invoice as a single
+// blank, as every text the conversion writes does; the numbers it holds
+// arrive trimmed.
+TEST_F(QuoteInvoiceTest, BlankOrderNumbersReachTheInvoiceAsASingleBlank)
+{
+    const struct {
+        const char *customerOrderNo;
+        const char *internalOrderNo;
+        const char *invoiceCustomerOrderNo;
+        const char *invoiceInternalOrderNo;
+    } cases[] = {
+            {"", "", " ", " "},
+            {"   ", "  ", " ", " "},
+            {" PO-7 ", "I-9", "PO-7", "I-9"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("[") + c.customerOrderNo + "] [" + c.internalOrderNo + "]");
+        exec(QStringLiteral("UPDATE Quotes SET CustomerOrderNo = ?, InternalOrderNo = ?"),
+             {QString::fromLatin1(c.customerOrderNo), QString::fromLatin1(c.internalOrderNo)});
+        ASSERT_TRUE(convertWithoutQuestions());
+        EXPECT_EQ(invoice()->model().header.customerOrderNo, QString::fromLatin1(c.invoiceCustomerOrderNo));
+        EXPECT_EQ(invoice()->model().header.internalOrderNo, QString::fromLatin1(c.invoiceInternalOrderNo));
+        EXPECT_EQ(invoice()->findChild<QLineEdit *>(QStringLiteral("CustomerOrderNo"))->text(),
+                  QString::fromLatin1(c.invoiceCustomerOrderNo));
         tavtest::deleteLoadedForms();
     }
 }
