@@ -484,13 +484,24 @@ void OrdersDisplay::startNewOrder(const QString &customerCode, const QString &cu
     // A new order put aside and called up again keeps the lines it has stored
     // and the line being entered: only the header takes what the selection
     // holds. Called-up orders, the customer view or a saved order make way for
-    // an empty grid: those lines are no lines of the new order.
+    // an empty grid: those lines are no lines of the new order. A new order
+    // the window left for called-up orders or the customer view comes back
+    // with the lines it had.
     const bool keepLines = m_mode == Mode::NewOrder && m_savedOrderNo.isEmpty() && m_grid->rowCount() > 0;
+    const bool restoreLines = !keepLines && !m_asideRows.empty();
     m_filter = {};
     m_lines.clear();
     m_savedOrderNo.clear();
     setMode(Mode::NewOrder);
     if (!keepLines) layCaptureGrid();
+    if (restoreLines) {
+        m_grid->setRowCount(static_cast<int>(m_asideRows.size()));
+        for (int r = 0; r < m_grid->rowCount(); ++r)
+            for (int c = 0; c < m_asideRows[size_t(r)].size(); ++c) setCell(m_grid, r, c, m_asideRows[size_t(r)][c]);
+        m_editedRow = m_asideEditedRow;
+    }
+    m_asideRows.clear();
+    m_asideEditedRow = -1;
     m_grid->show();
     m_noRecords->hide();
     m_description->clear();
@@ -512,15 +523,30 @@ void OrdersDisplay::startNewOrder(const QString &customerCode, const QString &cu
     m_orderDate->setText(shortDate(vb::Date::today()));
     m_dueDate->setText(shortDate(vb::Date::today()));
     recalcTotals();
-    if (!keepLines) {
+    if (!keepLines && !restoreLines) {
         ClearOrderLineEntry();
         showEmptyTotals();
     }
     m_custCode->setFocus();
 }
 
+void OrdersDisplay::putNewOrderAside()
+{
+    // Only a new order with stored lines that no save has taken: the line
+    // being entered stays in its (hidden) boxes meanwhile.
+    if (m_mode != Mode::NewOrder || !m_savedOrderNo.isEmpty() || m_grid->rowCount() == 0) return;
+    m_asideRows.clear();
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < m_grid->columnCount(); ++c) row << cell(m_grid, r, c);
+        m_asideRows.push_back(row);
+    }
+    m_asideEditedRow = m_editedRow;
+}
+
 void OrdersDisplay::showRetrieved(const SalesOrderFilter &filter)
 {
+    putNewOrderAside();
     m_filter = filter;
     m_savedOrderNo.clear();
     setMode(Mode::OrdersRetrieved);
@@ -544,6 +570,7 @@ void OrdersDisplay::showRetrieved(const SalesOrderFilter &filter)
 
 void OrdersDisplay::showCustomerOrders(const QString &customerCode, const QString &customerName)
 {
+    putNewOrderAside();
     m_filter = {};
     m_viewCustomer = customerCode;
     setMode(Mode::DrsViewOrders);

@@ -4,7 +4,9 @@
 //    agent) and the line entry below it store lines into the order grid; Accept
 //    saves them as one order under the next internal order number and closes;
 //    Preview and Print save first and then stay on the saved order, so a
-//    second press prints it again without saving another.
+//    second press prints it again without saving another. Showing called-up
+//    orders or the customer view meanwhile puts an unsaved order aside: the
+//    next new order comes back with its lines (Exit drops them).
 //  - retrieved: the lines a SalesOrderFilter selected, with their description;
 //    Invoice hands an order called up by its number to the customer invoice.
 //  - customer view: the lines of the customer the customer master file
@@ -17,8 +19,11 @@
 
 #include "ui/MdiChild.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Criteria;
 struct PickDrag;
@@ -126,6 +131,9 @@ private:
     void pickDate(QLineEdit *box);
     void openCustomerNameList();
     void openStockList();
+    // A new order with unsaved lines, left for called-up orders or the
+    // customer view: its lines are kept for the next new order.
+    void putNewOrderAside();
     // A new order is saved once: true when it is (or already was) saved.
     bool saveIfNew();
     void print(bool preview);
@@ -142,6 +150,8 @@ private:
     QString m_entryItem; // the code of the stock item the entry last looked up
     bool m_stockSummarise = false;
     QString m_savedOrderNo;
+    std::vector<QStringList> m_asideRows; // the put-aside new order's grid rows
+    int m_asideEditedRow = -1;
     bool m_customerFound = false; // the header's code is a customer found in its branch
     bool m_focusingBack = false;  // a refused field is taking the focus back
 
