@@ -643,13 +643,14 @@ bool Quotes::eventFilter(QObject *watched, QEvent *event)
     }
     // Down on the new line just typed writes it and goes on to the next new
     // line, as leaving the row does; the grid has no row below it to move to.
+    // The lines are read back after the write, another clerk's new ones among
+    // them, so the next new line is the grid's last row, not the row below.
     if (watched == m_grid && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
         const int row = m_grid->currentRow();
         if (row >= 0 && row == m_grid->rowCount() - 1) {
             commitOpenCellEditor(m_grid);
-            if (m_changedRows.count(row) && writeRow(row))
-                m_grid->setCurrentCell(std::min(row + 1, m_grid->rowCount() - 1), lDescription);
+            if (m_changedRows.count(row) && writeRow(row)) m_grid->setCurrentCell(m_grid->rowCount() - 1, lDescription);
             return true;
         }
     }
