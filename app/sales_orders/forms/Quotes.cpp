@@ -541,11 +541,23 @@ void Quotes::refreshLines()
     if (m_header.id == 0) return;
     const int current = m_grid->currentRow();
     const int currentCol = m_grid->currentColumn();
+    // The cursor stays on its line, found again by its ID: lines another
+    // clerk wrote meanwhile come in among those read back, so the same row
+    // number can be another line (what the clerk types next would go over
+    // it). The new line stays the new line, the grid's last row.
+    const std::int64_t line =
+            current >= 0 && std::size_t(current) < m_lineIds.size() ? m_lineIds[std::size_t(current)] : 0;
+    const bool onNewLine = line == 0 && current == m_grid->rowCount() - 1;
     m_changedRows.clear();
     fillLines();
     RecalcGrid();
     const int last = m_grid->rowCount() - 1;
-    m_grid->setCurrentCell(std::clamp(current, 0, last), currentCol < 0 ? 0 : currentCol);
+    int row = std::clamp(current, 0, last);
+    if (const auto found = std::find(m_lineIds.begin(), m_lineIds.end(), line); line != 0 && found != m_lineIds.end())
+        row = static_cast<int>(found - m_lineIds.begin());
+    else if (onNewLine)
+        row = last;
+    m_grid->setCurrentCell(row, currentCol < 0 ? 0 : currentCol);
 }
 
 void Quotes::ConvertQuoteToInvoice()
@@ -589,6 +601,8 @@ bool Quotes::writeRow(int row)
         refreshLines();
         return true;
     }
+    // The new line written is that line now: the cursor, when on it, stays on it.
+    if (isNew) m_lineIds[std::size_t(row)] = l.id;
     refreshLines(); // the lines are read back afresh
     return true;
 }
@@ -643,13 +657,14 @@ bool Quotes::eventFilter(QObject *watched, QEvent *event)
     }
     // Down on the new line just typed writes it and goes on to the next new
     // line, as leaving the row does; the grid has no row below it to move to.
+    // The lines are read back after the write, another clerk's new ones among
+    // them: the next new line is the grid's last row, not the row below.
     if (watched == m_grid && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
         const int row = m_grid->currentRow();
         if (row >= 0 && row == m_grid->rowCount() - 1) {
             commitOpenCellEditor(m_grid);
-            if (m_changedRows.count(row) && writeRow(row))
-                m_grid->setCurrentCell(std::min(row + 1, m_grid->rowCount() - 1), lDescription);
+            if (m_changedRows.count(row) && writeRow(row)) m_grid->setCurrentCell(m_grid->rowCount() - 1, lDescription);
             return true;
         }
     }

@@ -611,6 +611,35 @@ TEST_F(ReceiveTest, ATicketAnotherClerkHasJustReceivedIsRefused)
     EXPECT_EQ(everything(), after);
 }
 
+// A run issued under a reference with blanks around it, part of it handed
+// back under the same reference, then the ticket received: every step finds
+// the ticket's material, and the ticket's cost is what stayed in production.
+TEST_F(ReceiveTest, ARunUnderAReferenceWithBlanksIsReturnedAndReceived)
+{
+    addItem("00", "000", "M1", {{"QtyInStock", 100.0}});
+    addItem("00", "000", "K1", {{"QtyInStock", 0.0}, {"SalesCode", QStringLiteral("4100")}});
+    addBomLine("00", "000", "K1", "M1", 1, 1, 7);
+    snapshot();
+    const QString typed = QStringLiteral(" Run 7 ");
+    retrieveShortItems(*db, {"00", "T1", "K1", typed, 10});
+    ASSERT_FALSE(issueIntoProduction(*db, {"00", "T1", "K1", typed, kMarch, 10, false}).refusal);
+    retrieveShortItems(*db, {"00", "T1", "K1", typed, 10});
+    ASSERT_EQ(readWorkList(*db).size(), 1u);
+    EXPECT_EQ(readWorkList(*db).front().quantityIssued, 10);
+    setQuantityToIssue(*db, readWorkList(*db).front().id, -2);
+    ASSERT_FALSE(issueIntoProduction(*db, {"00", "T1", "K1", typed, kMarch, 10, false}).refusal);
+    EXPECT_EQ(readOpenTicket(*db, "00", "T1").totalCost, Currency::fromDouble(56));
+
+    ASSERT_FALSE(receive("T1", 8).refusal);
+    EXPECT_EQ(stock("000", "M1"), "92.0");
+    EXPECT_EQ(one("SELECT QtyInStock, AvgCost FROM StockMast WHERE Code = 'K1'"), "8.0|7.0");
+    EXPECT_EQ(one("SELECT QtyReceived, Cost, TotalCost FROM Receipts WHERE StockCode = 'K1'"), "8.0|7.0|56");
+    EXPECT_EQ(rows("SELECT '[' || IssueNo || ']', QuantityIssued, ActualCost FROM WorkInProgressControl ORDER BY ID"),
+              Rows({"[ Run 7 ]|10.0|70", "[ Run 7 ]|-2.0|-14"}));
+    EXPECT_EQ(one("SELECT count(*) FROM WorkInProgress"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(ProductionTest, TwoClerksPreparingRunsKeepTheirOwnLists)
 {
     addBomLine("00", "000", "K1", "M1", 1, 1, 3);
