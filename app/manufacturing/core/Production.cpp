@@ -388,14 +388,6 @@ RunResult receiveIntoStock(Database &db, const ReceiveRequest &r)
         out.refusal = mm::receiveFailed(errorDescription(3021));
         return out;
     }
-    if (r.quantityUnreadable) {
-        out.refusal = mm::receiveFailed(errorDescription(13));
-        return out;
-    }
-    if (r.quantityProduced <= 0) {
-        out.refusal = mm::noFinishedGoodQuantity();
-        return out;
-    }
     const PeriodCheck period = productionPeriod(db, r.company, r.date);
     if (period.refusal) {
         out.refusal = period.refusal;
@@ -414,6 +406,19 @@ RunResult receiveIntoStock(Database &db, const ReceiveRequest &r)
     if (!item) {
         transaction.rollback();
         out.refusal = mm::finishedGoodNotInStock(t.finishedGood);
+        return out;
+    }
+    // The quantity produced is weighed only once the period and the finished
+    // good have been found, so a receipt with several faults is told them in
+    // the order the receipt meets them.
+    if (r.quantityUnreadable) {
+        transaction.rollback();
+        out.refusal = mm::receiveFailed(errorDescription(13));
+        return out;
+    }
+    if (r.quantityProduced <= 0) {
+        transaction.rollback();
+        out.refusal = mm::noFinishedGoodQuantity();
         return out;
     }
     const double n = r.quantityProduced;

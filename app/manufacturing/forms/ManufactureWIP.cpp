@@ -542,17 +542,18 @@ void ManufactureWIP::showUnitCost()
 
 void ManufactureWIP::ReceiveIntoStock_Click()
 {
+    // A receipt date that is no date fails the receipt like any other fault
+    // of it (the issuing message would speak of issuing), and writes nothing;
+    // it is the first thing the receipt reads.
+    vb::Date date;
+    if (!Locale::parseShortDate(m_date->text().trimmed(), date)) {
+        Msg::show(mm::receiveFailed(errorDescription(13)));
+        return;
+    }
     // Only a ticket whose issues and cost are on the screen is received: a
     // ticket number and quantity left from the other mode are not.
     if (!m_ticketShown) {
         Msg::show(mm::receiveFailed(errorDescription(3021)));
-        return;
-    }
-    // A receipt date that is no date fails the receipt like any other fault
-    // of it (the issuing message would speak of issuing), and writes nothing.
-    vb::Date date;
-    if (!Locale::parseShortDate(m_date->text().trimmed(), date)) {
-        Msg::show(mm::receiveFailed(errorDescription(13)));
         return;
     }
     // A quantity typed that is no number is not taken as none at all.
