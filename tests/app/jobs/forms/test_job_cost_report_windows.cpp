@@ -10,8 +10,15 @@
 #include "jobs/reports/JobCostingReports.h"
 
 #include "picklists/core/PickSelection.h"
+#include "picklists/core/list_kinds.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickLists.h"
+#include "picklists/forms/SalesAgents.h"
 #include "picklists/keys.h"
 #include "picklists/list_pick_test.h"
+
+#include "ui/FormRegistry.h"
 
 #include "ui/testing/close_forms.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -21,9 +28,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 namespace {
 
@@ -223,6 +233,50 @@ TEST_F(JobCostReportWindowsTest, DropsOnTheProductFields)
         EXPECT_TRUE(msg.done());
         EXPECT_EQ(c.box->text(), c.refusal ? QStringLiteral("*") : QStringLiteral("X1"));
     }
+}
+
+// A row dropped from its list, the drag's source being the list's grid: a
+// product group's list is unloaded once the drop is over; the stock pick list
+// is minimised and forgets its caller. A refused row leaves its list as it is.
+TEST_F(JobCostReportWindowsTest, ADroppedRowPutsItsListAway)
+{
+    exec(QStringLiteral("INSERT INTO ProductCategories ([Product Category]) VALUES ('Tyres')"));
+    JobCostReports *w = JobCostReports::open(db);
+    auto *group = child<QLineEdit>(w, "ProductType");
+    auto *product = child<QLineEdit>(w, "ProductCode");
+    ScriptedMsg msg(gtestMsgFailure());
+
+    OpenProductGroupsList(QStringLiteral("JobCostReports"));
+    const QString groupsName = listKindInfo(ListKind::ProductGroups).instance.toString();
+    const QPointer<SalesAgents> groups(FormRegistry::global().find<SalesAgents>(groupsName));
+    ASSERT_FALSE(groups.isNull());
+    // The pick list is made (minimised) as the program starts, long before a clerk shows it.
+    CustPickList *stock = pickListInstance(PickListKind::StockItems);
+    QCoreApplication::processEvents();
+    stock->showFor(QStringLiteral("JobCostReports"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(stock->tag(), QStringLiteral("JobCostReports"));
+    const QString stockKey = keys::picklists::StockItemsCaption.toString() + QStringLiteral("Code");
+
+    // A stock item onto the product group: refused, both lists stay.
+    msg.expect(QStringLiteral("Drag And Drop Incompatible"), vbOK);
+    w->drop(group, PickDrag{stockKey, QStringLiteral("P1"), QStringLiteral("Pump"), {}}, stock->grid());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(stock->isMinimised());
+    EXPECT_EQ(stock->tag(), QStringLiteral("JobCostReports"));
+    EXPECT_TRUE(FormRegistry::global().isOpen(groupsName));
+
+    w->drop(product, PickDrag{stockKey, QStringLiteral("P1"), QStringLiteral("Pump"), {}}, stock->grid());
+    w->drop(group, PickDrag{QStringLiteral("Product Groups"), QStringLiteral("Tyres"), {}, {}}, groups->grid());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(product->text(), QStringLiteral("P1"));
+    EXPECT_EQ(group->text(), QStringLiteral("Tyres"));
+    EXPECT_TRUE(stock->isMinimised());
+    EXPECT_EQ(stock->tag(), QString());
+    EXPECT_TRUE(groups.isNull());
+    EXPECT_FALSE(FormRegistry::global().isOpen(groupsName));
 }
 
 // The cost ledger reports window: the codes, the period of the condensed
