@@ -143,7 +143,9 @@ void BillOfMaterialsForm::buildControls()
     branch->installEventFilter(this);
     // A finished good dragged from the "Bills Of Material" list lands on its code or description.
     for (QLineEdit *target : {branch, box(QStringLiteral("IndentNo"))}) target->installEventFilter(this);
-    takeDropsOn(this, {branch, box(QStringLiteral("IndentNo"))});
+    // A row dragged over any other part of the editor (its buttons, labels,
+    // other boxes, the materials grid) brings it forward and is refused there.
+    takeDropsOn(this, {branch, box(QStringLiteral("IndentNo"))}, {this});
     installMasterCodeTypeAhead(branch, QStringLiteral("Stock"), [] { return QStringLiteral("000"); });
     connect(branch, &QLineEdit::textChanged, this, [this] { RefreshBOM(); });
 
