@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -331,7 +332,13 @@ void BillOfMaterialsForm::PrintCosting_Click()
     FinishedGoodsReports::printMakeUpSheet(m_db, box(QStringLiteral("Branch"))->text());
 }
 
-void BillOfMaterialsForm::Exit_Click() { close(); }
+void BillOfMaterialsForm::Exit_Click()
+{
+    // Restored first: an editor closed maximised would leave the main window's
+    // next window (the Bills Of Material list) maximised in its place.
+    if (QMdiSubWindow *sub = formSubWindow(this); sub && sub->isMaximized()) sub->showNormal();
+    close();
+}
 
 void BillOfMaterialsForm::resizeEvent(QResizeEvent *event)
 {
