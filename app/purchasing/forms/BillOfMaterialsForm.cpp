@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -143,7 +144,9 @@ void BillOfMaterialsForm::buildControls()
     branch->installEventFilter(this);
     // A finished good dragged from the "Bills Of Material" list lands on its code or description.
     for (QLineEdit *target : {branch, box(QStringLiteral("IndentNo"))}) target->installEventFilter(this);
-    takeDropsOn(this, {branch, box(QStringLiteral("IndentNo"))});
+    // A row dragged over any other part of the editor (its buttons, labels,
+    // other boxes, the materials grid) brings it forward and is refused there.
+    takeDropsOn(this, {branch, box(QStringLiteral("IndentNo"))}, {this});
     installMasterCodeTypeAhead(branch, QStringLiteral("Stock"), [] { return QStringLiteral("000"); });
     connect(branch, &QLineEdit::textChanged, this, [this] { RefreshBOM(); });
 
@@ -329,7 +332,13 @@ void BillOfMaterialsForm::PrintCosting_Click()
     FinishedGoodsReports::printMakeUpSheet(m_db, box(QStringLiteral("Branch"))->text());
 }
 
-void BillOfMaterialsForm::Exit_Click() { close(); }
+void BillOfMaterialsForm::Exit_Click()
+{
+    // Restored first: an editor closed maximised would leave the main window's
+    // next window (the Bills Of Material list) maximised in its place.
+    if (QMdiSubWindow *sub = formSubWindow(this); sub && sub->isMaximized()) sub->showNormal();
+    close();
+}
 
 void BillOfMaterialsForm::resizeEvent(QResizeEvent *event)
 {

@@ -373,6 +373,12 @@ void AccSetup::applyCompanyWide(const QString &field)
     } catch (const TavError &e) {
         HandleError(e, QStringLiteral("Accounts Setup"));
     }
+    showStoredRow();
+}
+
+void AccSetup::showStoredRow()
+{
+    if (m_binder->isDirty()) return;
     const QString branch = branchCode();
     m_rs->requery();
     showBranchRow(*m_binder, branch);

@@ -75,6 +75,9 @@ public:
     // Before the row is written by a move or the close: the same test for a
     // year end that was typed and not left.
     void checkYearEndBeforeSave();
+    // The row shown read again, after another window wrote it (the take-on
+    // takes the company out of set-up mode); not while the clerk edits it.
+    void showStoredRow();
 
 public slots:
     void Exit_Click();

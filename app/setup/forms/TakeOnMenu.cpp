@@ -281,6 +281,8 @@ void TakeOnMenu::CheckAndPostTakeOnBalances()
         const std::vector<MsgRequest> done = postTakeOn(
                 *m_db, company(),
                 takeOnPostingSteps(*m_db, company(), ask, ledgerProgress));
+        // The accounts set-up shows the set-up mode as the take-on left it.
+        if (AccSetup *acc = AccSetup::instance()) acc->showStoredRow();
         busy.off();
         for (const MsgRequest &m : done) Msg::show(m);
     } catch (const TavError &e) {

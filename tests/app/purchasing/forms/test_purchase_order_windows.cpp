@@ -1349,6 +1349,27 @@ TEST_F(PurchaseOrderWindowTest, EachOpeningGivesTheBillOfMaterialsEditorItsWidth
     EXPECT_EQ(formTopTwips(f), top);
 }
 
+TEST_F(PurchaseOrderWindowTest, TheBillOfMaterialsEditorClosedMaximisedByExitLeavesNoWindowMaximised)
+{
+    QMdiArea area;
+    area.resize(1400, 900);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    BillOfMaterialsForm *f = OpenBillOfMaterialsEditor(db);
+    ASSERT_TRUE(f);
+    QMdiSubWindow *sub = formSubWindow(f);
+    ASSERT_TRUE(sub);
+    area.addSubWindow(new QWidget)->show();
+    area.setActiveSubWindow(sub);
+    sub->showMaximized();
+    f->Exit_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Neither the window behind nor the Bills Of Material list opened with the editor.
+    for (QMdiSubWindow *w : area.subWindowList()) EXPECT_FALSE(w->isMaximized()) << w->windowTitle().toStdString();
+    FormRegistry::global().closeAll();
+    FormRegistry::global().setMdiArea(nullptr);
+}
+
 
 namespace {
 
