@@ -360,10 +360,11 @@ void CalendarApptView::fillGrid()
             if (r == 0 || c == 0) {
                 item->setBackground(fixed);
                 // The week view centres the headings of its first pair of
-                // columns alone; the other days' and "Time" keep the grid's
-                // default alignment.
-                if (r > 0 || v.kind() != DiaryKind::Week || c == 1 || c == 2)
-                    item->setTextAlignment(Qt::AlignCenter);
+                // columns alone, the month view every day's; there the other
+                // days' and "Time" keep the grid's default alignment.
+                const bool centredHeading =
+                        v.kind() == DiaryKind::Day || (v.kind() == DiaryKind::Week ? c == 1 || c == 2 : c >= 1);
+                if (r > 0 || centredHeading) item->setTextAlignment(Qt::AlignCenter);
                 if (r == 0) item->setFont(heading);
                 item->setFlags(Qt::ItemIsEnabled);
             }

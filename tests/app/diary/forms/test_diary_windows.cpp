@@ -183,6 +183,9 @@ TEST_F(DiaryWindowTest, TheMonthViewCentresEveryDayNumberAndSizesItsDaysByThirty
                     EXPECT_GT(g->columnWidth(c), std::max(day, number)) << c;
                 }
             }
+            // The corner's "Time" keeps the grid's default alignment, as in the week view.
+            EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("Time"));
+            EXPECT_NE(Qt::Alignment(g->item(0, 0)->textAlignment()) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
             EXPECT_EQ(g->columnWidth(0), twipsToPixels(900));
             EXPECT_EQ(g->rowHeight(0), twipsToPixels(400)); // as the day view left it
             if (wide) { EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << "the month does not fit"; }
