@@ -41,11 +41,13 @@ void registerMonthHeader()
 
 } // namespace
 
-void stageMonthsAppointments(Database &db, const QString &company, const vb::Date &date)
+bool stageMonthsAppointments(Database &db, const QString &company, const vb::Date &date)
 {
+    // Cleared as every report's work table is (a failure there is reported
+    // by the clearing itself), before the rows are written.
+    if (!DropReportsTable(db, QStringLiteral("MonthsAppointments"))) return false;
     const DiaryPeriod month = diaryPeriod(DiaryKind::Month, date);
     Transaction t(db);
-    db.execute(QStringLiteral("DROP TABLE IF EXISTS rpt.MonthsAppointments"));
     db.execute(QStringLiteral("CREATE TABLE rpt.MonthsAppointments (DayOfMonth INTEGER, Expr1 TEXT, CustomerCode "
                               "TEXT, FirstOfLedgName TEXT, CountOfAppointmentID INTEGER)"));
     struct Row {
@@ -76,6 +78,7 @@ void stageMonthsAppointments(Database &db, const QString &company, const vb::Dat
     for (int d = 1; d <= month.days(); ++d)
         db.execute(QStringLiteral("INSERT INTO rpt.MonthsAppointments (DayOfMonth, Expr1) VALUES (?, '08:00')"), {d});
     t.commit();
+    return true;
 }
 
 namespace {
@@ -92,7 +95,7 @@ bool runSchedule(Database &db, const QString &viewText, const vb::Date &date, co
         job.setSelection(eq(QStringLiteral("CompanyCode"), company) && ge(QStringLiteral("JobDate"), day.from) &&
                          lt(QStringLiteral("JobDate"), day.before));
     } else if (kind == DiaryKind::Month) {
-        stageMonthsAppointments(db, company, date);
+        if (!stageMonthsAppointments(db, company, date)) return false;
         registerMonthHeader();
         job.open(QStringLiteral("MonthlySchedule"));
         job.setParam(QStringLiteral("Year"), Variant(date.year()));

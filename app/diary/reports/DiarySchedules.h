@@ -20,5 +20,6 @@ bool printDiarySchedule(Database &db, const QString &viewText, const vb::Date &d
 
 // Fills rpt.MonthsAppointments for the month of `date`: per day and customer of
 // the company (each code once, whatever its branches) the first start time and
-// the number of appointments, plus one "08:00" row per day.
-void stageMonthsAppointments(Database &db, const QString &company, const vb::Date &date);
+// the number of appointments, plus one "08:00" row per day. False when the
+// table of an earlier print could not be cleared (the clearing has said why).
+bool stageMonthsAppointments(Database &db, const QString &company, const vb::Date &date);

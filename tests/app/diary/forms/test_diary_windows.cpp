@@ -17,12 +17,14 @@
 
 #include "accounts/forms/AccountMasterFile.h"
 #include "shell/core/OpenDatabases.h"
+#include "db/statement.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/MainMenuCommands.h"
 
 #include "common/report/report_test_support.h"
 #include "report/report_job.h"
 #include "errors/error_log.h"
+#include "errors/message_sink.h"
 #include "ui/DragRun.h"
 #include "ui/FormRegistry.h"
 #include "ui/Twips.h"
@@ -1362,6 +1364,45 @@ TEST_F(DiaryWindowTest, AFailingScheduleIsReportedUnderWeeklyScheduleAndPrintsNo
     QFile log(tempPath(QStringLiteral("errors.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(log.readAll()).count(QStringLiteral("Called From - Weekly Schedule")), 3);
+}
+
+// The month's work table is cleared first, as every report's work table is:
+// a table that cannot be dropped (here still being read) is reported by the
+// clearing under its own name, and a retry clears it and prints the month.
+TEST_F(DiaryWindowTest, TheMonthsWorkTableIsClearedUnderItsOwnName)
+{
+    add(at(5, 2, 9), at(5, 2, 10), QStringLiteral("C1"));
+    ASSERT_TRUE(printDiarySchedule(*db, QStringLiteral("Month"), vb::Date(2001, 2, 15),
+                                   tempPath(QStringLiteral("first.pdf"))));
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    std::optional<Statement> reading(std::in_place, *db,
+                                     QStringLiteral("SELECT DayOfMonth FROM rpt.MonthsAppointments"));
+    ASSERT_TRUE(reading->step());
+    // The error's question answered Yes once the reading is over.
+    struct RetryOnceRead : MessageSink {
+        std::optional<Statement> *reading;
+        QStringList titles;
+        int show(const MsgRequest &box) override
+        {
+            titles << box.title;
+            reading->reset();
+            return vbYes;
+        }
+        std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    } sink;
+    sink.reading = &reading;
+    MessageSink *before = setMessageSink(&sink);
+    const QString pdf = tempPath(QStringLiteral("second.pdf"));
+    const bool printed = printDiarySchedule(*db, QStringLiteral("Month"), vb::Date(2001, 2, 15), pdf);
+    setMessageSink(before);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(sink.titles, QStringList{QStringLiteral("Data Contention")});
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("05 Monday")));
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(written.count(QStringLiteral("Called From - Clearing Reports Table")), 1) << written.toStdString();
+    EXPECT_EQ(written.count(QStringLiteral("Called From - Weekly Schedule")), 0) << written.toStdString();
 }
 
 // The diary is never smaller than 8196 x 2000 twips; its grid fills the rest.
