@@ -60,7 +60,7 @@ TableView::TableView(QWidget *parent) : QWidget(parent, Qt::Window)
     m_model = new RecordsetModel(this);
     m_model->setEditing(true, true, true);
     m_dbaseModel = new QStandardItemModel(this);
-    resize(twipsToPixels(5760), twipsToPixels(6408 + 300));
+    resizeTwips(this, 5760, 6408);
     // It opens where it was laid out, right of and below the screen's corner.
     moveFormTwips(this, 3816, 2388);
 }

@@ -76,6 +76,8 @@ TEST_F(UtilityWindowsTest, TheTableViewShowsRowsInIdOrderAndSavesEdits)
     // It opens at its own place on the screen.
     EXPECT_NEAR(formLeftTwips(view), 3816, 15);
     EXPECT_NEAR(formTopTwips(view), 2388, 15);
+    // At the size it was laid out at, the grid down to the count below it.
+    EXPECT_EQ(view->size(), QSize(twipsToPixels(5760), twipsToPixels(6408)));
     EXPECT_EQ(view->findChild<QLabel *>(QStringLiteral("Data1"))->text(), QStringLiteral("3"));
     RecordsetModel *model = view->model();
     EXPECT_EQ(model->cellText(0, 1), QStringLiteral("A"));
