@@ -17,7 +17,12 @@ namespace {
 
 class AgingAdjustmentTest : public AccountsFixture {
 protected:
-    AgingAdjustment *openFor(std::int64_t rowId)
+    // Customer C1's transaction rowId (by default a payment of 100 in the
+    // current bucket) beside the account's buckets 500, 200, 0, 0, 300.
+    AgingAdjustment *openFor(std::int64_t rowId,
+                             const AgeingBuckets &rowBuckets = {Currency(-100), Currency(), Currency(), Currency(),
+                                                                Currency()},
+                             Currency amount = Currency(-100))
     {
         AgeingAdjustmentContext c;
         c.kind = AccountKind::Customer;
@@ -25,8 +30,8 @@ protected:
         c.name = QStringLiteral("Cobalt");
         c.rowId = rowId;
         c.accountBuckets = {Currency(500), Currency(200), Currency(), Currency(), Currency(300)};
-        c.rowBuckets = {Currency(-100), Currency(), Currency(), Currency(), Currency()};
-        c.amount = Currency(-100);
+        c.rowBuckets = rowBuckets;
+        c.amount = amount;
         return AgingAdjustment::open(c);
     }
     QLineEdit *box(AgingAdjustment *w, const char *name)
@@ -42,17 +47,18 @@ protected:
     }
     QString row(std::int64_t id)
     {
-        return db->scalar(QStringLiteral("SELECT AgeCurr || ' ' || Age30Days || ' ' || Age120Days FROM DrsTrans WHERE "
-                                         "ID = ?"),
-                          {Variant(id)})
+        return db
+                ->scalar(QStringLiteral("SELECT AgeCurr || ' ' || Age30Days || ' ' || Age120Days FROM DrsTrans WHERE "
+                                        "ID = ?"),
+                         {Variant(id)})
                 .toString();
     }
     std::int64_t payment()
     {
         addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
-        const std::int64_t id = addTrans("DrsTrans", QStringLiteral("00"), QStringLiteral("000"),
-                                         QStringLiteral("C1"), vb::DateSerial(2024, 5, 5), QStringLiteral("R1"),
-                                         QStringLiteral("CB"), Variant(Currency(-100)), 3);
+        const std::int64_t id = addTrans("DrsTrans", QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"),
+                                         vb::DateSerial(2024, 5, 5), QStringLiteral("R1"), QStringLiteral("CB"),
+                                         Variant(Currency(-100)), 3);
         sql("UPDATE DrsTrans SET AgeCurr = -100 WHERE ID = ?", {Variant(id)});
         return id;
     }
@@ -272,6 +278,40 @@ TEST_F(AgingAdjustmentTest, ExitWritesNothing)
     type(w, "Adjusted30Days", "-100");
     w->Exit_Click();
     EXPECT_EQ(row(id), QStringLiteral("-100 0 0"));
+}
+
+// A second adjustment opened while the window still holds a first one, half
+// typed: the one window shows the second transaction afresh (its entry and
+// adjusted buckets, its amount in both totals), and Accept writes the second
+// row alone; the first keeps its split.
+TEST_F(AgingAdjustmentTest, ASecondAdjustmentFillsTheOpenWindowAfresh)
+{
+    const std::int64_t first = payment();
+    const std::int64_t second =
+            addTrans("DrsTrans", QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"),
+                     vb::DateSerial(2024, 5, 6), QStringLiteral("R2"), QStringLiteral("CB"), Variant(Currency(-40)), 3);
+    sql("UPDATE DrsTrans SET Age30Days = -40 WHERE ID = ?", {Variant(second)});
+    AgingAdjustment *w = openFor(first);
+    type(w, "AdjustedCurrent", "0");
+    EXPECT_EQ(box(w, "AdjustedTotal")->text(), QStringLiteral("0.00"));
+
+    EXPECT_EQ(openFor(second, {Currency(), Currency(-40), Currency(), Currency(), Currency()}, Currency(-40)), w);
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("EntryTotal"))->text(), QStringLiteral("-40.00"));
+    EXPECT_EQ(box(w, "AdjustedCurrent")->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(box(w, "Adjusted30Days")->text(), QStringLiteral("-40.00"));
+    EXPECT_EQ(box(w, "AdjustedTotal")->text(), QStringLiteral("-40.00"));
+    EXPECT_EQ(box(w, "NewAgeCurrent")->text(), QStringLiteral("500.00"));
+    EXPECT_EQ(box(w, "NewAgeTotal")->text(), QStringLiteral("1000.00"));
+
+    type(w, "Adjusted30Days", "0");
+    type(w, "Adjusted120Days", "-40");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        w->ButtonAccept_Click();
+        EXPECT_TRUE(msg.shown().isEmpty());
+    }
+    EXPECT_EQ(row(second), QStringLiteral("0 0 -40"));
+    EXPECT_EQ(row(first), QStringLiteral("-100 0 0"));
 }
 
 } // namespace
