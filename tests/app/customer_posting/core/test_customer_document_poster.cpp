@@ -154,6 +154,53 @@ TEST_F(PostingTest, LedgerRowsOfTheWorkedExamplesUnderEachOption)
     expectBooks();
 }
 
+// The trade discount entry follows DebitTradeDisc alone: without it a
+// discounted document makes none and its account is never looked for; with
+// it a document without any discount still gets its row of 0, as carriage of
+// 0 gets its row, and both accounts' period columns stand where they were.
+TEST_F(PostingTest, TradeDiscountEntryFollowsTheOptionAndZeroEntriesStillPost)
+{
+    const struct {
+        const char *name;
+        bool debitTradeDisc;
+        bool discounted;
+        DocumentKind kind;
+        QStringList rows;
+    } cases[] = {
+            {"discounted invoice, no option, no trade discount account",
+             false,
+             true,
+             DocumentKind::CustomerInvoice,
+             {"1100 000 101.80", "4500 000 0.00", "2200 000 -12.50", "4000 000 -89.30"}},
+            {"plain invoice under the option",
+             true,
+             false,
+             DocumentKind::CustomerInvoice,
+             {"1100 000 57.00", "4900 000 0.00", "4500 000 0.00", "2200 000 -7.00", "4000 000 -50.00"}},
+            {"plain credit note under the option",
+             true,
+             false,
+             DocumentKind::CustomerCreditNote,
+             {"1100 000 -57.00", "4900 000 0.00", "4500 000 0.00", "2200 000 7.00", "4000 000 50.00"}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        setOption("DebitTradeDisc", k.debitTradeDisc);
+        if (!k.debitTradeDisc) exec("DELETE FROM GeneralLedger WHERE Code = '4900'");
+        DocumentModel m = k.discounted ? firstExample(k.kind) : document(k.kind, {line(QStringLiteral("A1"), 2, 25)});
+        const QString doc = postOk(m);
+        EXPECT_EQ(ledgerRows(doc), k.rows);
+        EXPECT_EQ(money("SELECT Actual4 FROM GeneralLedger WHERE Code = '4500' AND BranchCode = '000'"), Currency());
+        if (k.debitTradeDisc) {
+            EXPECT_EQ(money("SELECT Actual4 FROM GeneralLedger WHERE Code = '4900' AND BranchCode = '000'"),
+                      Currency());
+        }
+        expectBooks();
+    }
+}
+
 TEST_F(PostingTest, CreditNoteMirrorsTheInvoiceWithItsSigns)
 {
     setOption("DebitTradeDisc", true);
