@@ -22,13 +22,6 @@ namespace {
 
 const QString kOkLine = QStringLiteral("----->      OK ");
 
-// A field an earlier run parked: "Old" and digits only ("OldPrice" is no such field).
-bool isParkedName(const QString &name)
-{
-    static const QRegularExpression parked(QStringLiteral("^old\\d+$"), QRegularExpression::CaseInsensitiveOption);
-    return parked.match(name).hasMatch();
-}
-
 QString truth(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
 // A value could not be copied and the answer was to give the table up: thrown
@@ -115,10 +108,12 @@ private:
         if (!RemoveTableIndexes(m_target, current.name, m_host))
             throw TavError(-31001, QStringLiteral("Error Removing Index"), QStringLiteral("RemoveIndexes"));
 
-        // The target's fields without the parked ones the template lacks.
+        // The target's fields without the parked ones the template lacks
+        // (what a rebuild parked; a field the clerk named so is kept).
+        const QStringList leftovers = parkedLeftovers(m_target, current);
         std::vector<Field> kept;
         for (const Field &f : current.fields) {
-            if (!isParkedName(f.name) || m_table.field(f.name)) {
+            if (!leftovers.contains(f.name, Qt::CaseInsensitive) || m_table.field(f.name)) {
                 kept.push_back(f);
                 continue;
             }
@@ -208,6 +203,7 @@ private:
             plan.table = current.name;
             plan.fields = fields;
             plan.sources = sources;
+            for (const auto &p : parked) plan.parked << p.first.name;
             // Only the keys of the definition go with the table; the indexes come after the data.
             for (const Index &ix : m_table.indexes)
                 if (ix.fromTable) plan.indexes.push_back(ix);

@@ -7,6 +7,8 @@
 #include "errors/error_texts.h"
 #include "schema/schema_builder.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -45,15 +47,24 @@ private:
 };
 
 const QString kUncopiedProp = QStringLiteral("UncopiedValuesOf");
+const QString kParkedProp = QStringLiteral("ParkedFrom");
 
-// The marks of parked fields holding values their rebuilt field lacks: field -> that field.
-std::vector<std::pair<QString, QString>> uncopiedMarks(Database &db, const QString &table)
+// A mark of a field: the field, the mark's kind and the field it names.
+struct FieldMark {
+    QString field;
+    QString prop;
+    QString of;
+};
+
+// The table's marks of one kind (every kind when prop is empty).
+std::vector<FieldMark> fieldMarks(Database &db, const QString &table, const QString &prop = QString())
 {
-    std::vector<std::pair<QString, QString>> marks;
+    std::vector<FieldMark> marks;
     if (!db.tableExists(QStringLiteral("_tav_fieldprops"))) return marks;
-    Statement st(db, QStringLiteral("SELECT FieldName, PropValue FROM [_tav_fieldprops] WHERE TableName = ? AND PropName = ?"));
-    st.bindAll({table, kUncopiedProp});
-    while (st.step()) marks.emplace_back(st.value(0).toText(), st.value(1).toText());
+    Statement st(db, QStringLiteral("SELECT FieldName, PropName, PropValue FROM [_tav_fieldprops] WHERE TableName = ? "
+                                    "AND PropName IN (?, ?)"));
+    st.bindAll({table, prop.isEmpty() ? kUncopiedProp : prop, prop.isEmpty() ? kParkedProp : prop});
+    while (st.step()) marks.push_back({st.value(0).toText(), st.value(1).toText(), st.value(2).toText()});
     return marks;
 }
 
@@ -68,26 +79,32 @@ void writeProperties(Database &db, const QString &table, const std::vector<Field
 void writeProperties(Database &db, const QString &table, const TableRebuildPlan &plan,
                      const std::vector<std::pair<QString, QString>> &uncopied)
 {
-    std::vector<std::pair<QString, QString>> marks;
-    for (const auto &mark : uncopiedMarks(db, table))
+    std::vector<FieldMark> marks;
+    for (const FieldMark &mark : fieldMarks(db, table))
         for (std::size_t i = 0; i < plan.fields.size(); ++i)
-            if (plan.fields[i].name.compare(mark.first, Qt::CaseInsensitive) == 0 &&
-                plan.sources[i].compare(mark.first, Qt::CaseInsensitive) == 0)
+            if (plan.fields[i].name.compare(mark.field, Qt::CaseInsensitive) == 0 &&
+                plan.sources[i].compare(mark.field, Qt::CaseInsensitive) == 0)
                 marks.push_back(mark);
     for (const auto &[field, source] : uncopied)
         for (std::size_t i = 0; i < plan.fields.size(); ++i)
-            if (plan.sources[i] == source && plan.fields[i].name != field) marks.emplace_back(plan.fields[i].name, field);
-    // One mark a field (several rows may have left values out).
-    std::sort(marks.begin(), marks.end());
+            if (plan.sources[i] == source && plan.fields[i].name != field)
+                marks.push_back({plan.fields[i].name, kUncopiedProp, field});
+    for (const QString &parked : plan.parked)
+        for (std::size_t i = 0; i < plan.fields.size(); ++i)
+            if (plan.fields[i].name.compare(parked, Qt::CaseInsensitive) == 0)
+                marks.push_back({plan.fields[i].name, kParkedProp, plan.sources[i]});
+    // One mark of each kind a field (several rows may have left values out).
+    const auto key = [](const FieldMark &m) { return std::make_pair(m.field.toLower(), m.prop); };
+    std::sort(marks.begin(), marks.end(), [&](const FieldMark &a, const FieldMark &b) { return key(a) < key(b); });
     marks.erase(std::unique(marks.begin(), marks.end(),
-                            [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) == 0; }),
+                            [&](const FieldMark &a, const FieldMark &b) { return key(a) == key(b); }),
                 marks.end());
     writeProperties(db, table, plan.fields);
     if (!db.tableExists(QStringLiteral("_tav_fieldprops"))) return;
-    for (const auto &[field, of] : marks)
+    for (const FieldMark &m : marks)
         db.execute(QStringLiteral("INSERT INTO [_tav_fieldprops] (TableName, FieldName, PropName, PropValue) "
                                   "VALUES (?, ?, ?, ?)"),
-                   {table, field, kUncopiedProp, of});
+                   {table, m.field, m.prop, m.of});
 }
 
 void layIndexes(Database &db, const QString &table, const std::vector<Index> &indexes)
@@ -123,7 +140,7 @@ ForeignKeysOff::~ForeignKeysOff()
 void refuseLosingUncopiedValues(Database &db, const QString &table, const QString &parked)
 {
     const TableDef def = readTableDef(db, table);
-    for (const auto &[field, of] : uncopiedMarks(db, def.name)) {
+    for (const auto &[field, prop, of] : fieldMarks(db, def.name, kUncopiedProp)) {
         if (field.compare(parked, Qt::CaseInsensitive) != 0 || def.fieldIndex(field) < 0) continue;
         const QString tableName = sqlName(def.name);
         const QString parkedName = sqlName(def.fields[std::size_t(def.fieldIndex(field))].name);
@@ -141,6 +158,20 @@ void refuseLosingUncopiedValues(Database &db, const QString &table, const QStrin
                                .arg(field, def.name, of),
                        QStringLiteral("Remove Old Fields"));
     }
+}
+
+QStringList parkedLeftovers(Database &db, const TableDef &def)
+{
+    QStringList out;
+    if (db.tableExists(QStringLiteral("_tav_fieldprops"))) {
+        for (const FieldMark &m : fieldMarks(db, def.name, kParkedProp))
+            if (const Field *f = def.field(m.field)) out << f->name;
+        return out;
+    }
+    static const QRegularExpression named(QStringLiteral("^Old\\d+$"));
+    for (const Field &f : def.fields)
+        if (named.match(f.name).hasMatch()) out << f.name;
+    return out;
 }
 
 Variant convertForField(const Variant &value, const Field &field)

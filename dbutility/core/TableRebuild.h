@@ -29,6 +29,9 @@ struct TableRebuildPlan {
     std::vector<TableDef::Index> indexes; // laid after the rows are in
     // The CREATE TRIGGER texts laid last; when not given, the table's own.
     std::optional<QStringList> triggers;
+    // Fields of `fields` that keep the old values of a rebuilt field beside
+    // it (the structure editor's "Old1"): marked as its leftovers.
+    QStringList parked;
 };
 
 // A value that cannot go into its new field.
@@ -97,6 +100,12 @@ long long rebuildTable(Database &db, const TableRebuildPlan &plan, const ValueFa
 // copied, may go.
 inline constexpr long kUncopiedValuesError = -31003;
 void refuseLosingUncopiedValues(Database &db, const QString &table, const QString &parked);
+
+// The fields of the table that a rebuild parked as leftovers (the plan's
+// `parked`); the mark follows a field through later rebuilds while it keeps
+// its name. A database without the field properties table keeps no marks:
+// there every field named "Old" and digits counts as a leftover.
+QStringList parkedLeftovers(Database &db, const TableDef &def);
 
 // Makes a new table whole: its fields, their validation properties, its
 // indexes and its triggers, in one transaction.

@@ -5,8 +5,6 @@
 #include "db/database.h"
 #include "errors/error_texts.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <limits>
 
@@ -14,13 +12,6 @@ using Field = TableDef::Field;
 using Index = TableDef::Index;
 
 namespace {
-
-// A field an earlier update parked: "Old" (exactly so) and digits.
-bool isParked(const QString &name)
-{
-    static const QRegularExpression parked(QStringLiteral("^Old\\d+$"));
-    return parked.match(name).hasMatch();
-}
 
 bool readTruth(const QString &text)
 {
@@ -136,6 +127,9 @@ void updateField(Database &db, const QString &table, const QString &existing, co
     const TableDef def = readTableDef(db, table);
     const int at = def.fieldIndex(existing);
     if (at < 0) throwTavError(3265, existing);
+    // What earlier updates parked goes; a field the clerk named so stays.
+    const QStringList leftovers = parkedLeftovers(db, def);
+    const auto isParked = [&leftovers](const QString &name) { return leftovers.contains(name, Qt::CaseInsensitive); };
     TableRebuildPlan plan;
     plan.table = def.name;
     for (const Field &f : def.fields) {
@@ -166,6 +160,7 @@ void updateField(Database &db, const QString &table, const QString &existing, co
     parked.validationText.clear();
     plan.fields.push_back(parked);
     plan.sources.push_back(old.name);
+    plan.parked << parked.name;
     // Indexes over a parked field go with it; the others are laid again over the data.
     for (const Index &ix : def.indexes) {
         bool overParked = false;

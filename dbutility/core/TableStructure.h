@@ -4,8 +4,9 @@
 // change is one rebuild of the table (TableRebuild.h): all or nothing.
 //
 // Updating an existing field parks its old values in "Old1" beside the new
-// field (the editor's leftover, kept until the next update of a field of that
-// table, which deletes every parked field, named "Old" and digits, first).
+// field (the editor's leftover, marked as such and kept until the next update
+// of a field of that table, which deletes the leftovers first; a field the
+// clerk named "Old" and digits is none and stays).
 
 #include "db/table_def.h"
 
@@ -57,7 +58,8 @@ TableDef::Field fieldFromBoxes(const FieldBoxes &boxes);
 
 // Rebuilds the table with its field `existing` replaced by `field` at the
 // field's ordinal position, the old values converted into it and parked in
-// "Old1"; parked fields of earlier updates go. A value that cannot be
+// "Old1" (the next free "Old<n>" when the table has a field of that name);
+// the leftovers of earlier updates go. A value that cannot be
 // converted changes nothing and raises an error that names it.
 void updateField(Database &db, const QString &table, const QString &existing, const TableDef::Field &field);
 // Adds a field at its ordinal position (the end when beyond it); a name the

@@ -56,6 +56,7 @@ CREATE TABLE [Customers] (
 CREATE UNIQUE INDEX [Customers_Code] ON [Customers] ([Code]);
 INSERT INTO [Customers] ([Code], [Name], [OldPrice], [Town], [Old3]) VALUES
   ('ACME', 'Acme Ltd', 12.5, 'York', 'x'), ('BOLT', 'Bolt & Co', 3, NULL, 'y'), ('CRANE', NULL, 0, 'Leeds', NULL);
+INSERT INTO [_tav_fieldprops] VALUES ('Customers', 'Old3', 'ParkedFrom', 'Name');
 CREATE TABLE [matching] ([K] TEXT(5) NONEMPTY NOT NULL, [V] DOUBLE NOT NULL DEFAULT 0);
 CREATE INDEX [Matching_K] ON [matching] ([K]);
 CREATE INDEX [Matching_Extra] ON [matching] ([V]);
@@ -293,7 +294,9 @@ TEST_F(EqualisationTest, AParkedFieldHoldingUncopiedValuesIsNotDeletedLater)
     host.answers = {ErrorCode::Next, ErrorCode::Next};
     ASSERT_EQ(equaliseTables(*templ, *target, host), EqualisationEnd::Completed);
     EXPECT_EQ(host.errors.size(), 2u); // two names that are no numbers, nothing else
-    EXPECT_EQ(target->scalar(QStringLiteral("SELECT count(*) FROM [_tav_fieldprops] WHERE FieldName = 'Old1'")).toLongLong(),
+    EXPECT_EQ(target->scalar(QStringLiteral("SELECT count(*) FROM [_tav_fieldprops] WHERE FieldName = 'Old1' AND "
+                                            "PropName = 'UncopiedValuesOf'"))
+                      .toLongLong(),
               1);
     const QStringList parked = rows(*target, QStringLiteral("Customers"));
     ASSERT_EQ(parked[0], QStringLiteral("1|ACME|<null>|12.5|York|Acme Ltd"));
@@ -319,6 +322,22 @@ TEST_F(EqualisationTest, AParkedFieldHoldingUncopiedValuesIsNotDeletedLater)
     EXPECT_EQ(equaliseTables(*templ, *target, last), EqualisationEnd::Completed);
     EXPECT_TRUE(last.errors.empty());
     EXPECT_EQ(readTableDef(*target, QStringLiteral("Customers")).fieldIndex(QStringLiteral("Old1")), -1);
+}
+
+// A field of the target named "Old" and digits that no run parked is the
+// clerk's own: kept with its values, while an earlier run's leftover goes.
+TEST_F(EqualisationTest, AClerksFieldNamedOldAndDigitsIsKept)
+{
+    target->executeScript(QStringLiteral("ALTER TABLE [Customers] ADD COLUMN [Old5] TEXT(10);"
+                                         "UPDATE [Customers] SET [Old5] = 'mine ' || [Code];"));
+    ASSERT_EQ(equaliseTables(*templ, *target, host), EqualisationEnd::Completed);
+    const TableDef def = readTableDef(*target, QStringLiteral("Customers"));
+    EXPECT_EQ(def.fieldIndex(QStringLiteral("Old3")), -1);
+    ASSERT_NE(def.fieldIndex(QStringLiteral("Old5")), -1);
+    EXPECT_EQ(target->scalar(QStringLiteral("SELECT group_concat(Old5, ',') FROM (SELECT Old5 FROM [Customers] "
+                                            "ORDER BY ID)"))
+                      .toText(),
+              QStringLiteral("mine ACME,mine BOLT,mine CRANE"));
 }
 
 // An engine table of the template ("MSys" in any letter case) is logged with

@@ -61,8 +61,8 @@ TEST_F(TableStructureTest, AWiderTextKeepsItsValuesAtItsPlaceAndParksTheOldOnes)
     EXPECT_EQ(rows(*db, QStringLiteral("Parts"))[0], QStringLiteral("1|1.5|P1|12|1.5"));
 }
 
-// An update removes only what an earlier update parked ("Old" and digits):
-// the clerk's own fields whose names merely begin "Old" keep their values.
+// An update removes only what an earlier update parked: the clerk's own
+// fields whose names begin "Old" keep their values.
 TEST_F(TableStructureTest, AnUpdateRemovesOnlyTheParkedFields)
 {
     auto db = makeDb(QStringLiteral("parts.db"), kParts);
@@ -77,8 +77,51 @@ TEST_F(TableStructureTest, AnUpdateRemovesOnlyTheParkedFields)
     EXPECT_EQ(columns(*db, QStringLiteral("Parts")),
               (QStringList{QStringLiteral("ID 4 4"), QStringLiteral("Code 10 20"), QStringLiteral("Bin 10 30"),
                            QStringLiteral("Price 5 8"), QStringLiteral("OldPrice 5 8"), QStringLiteral("Old 10 10"),
-                           QStringLiteral("Old1 10 20")}));
-    EXPECT_EQ(rows(*db, QStringLiteral("Parts"))[0], QStringLiteral("1|P1|12|1.5|2.5|was P1|12"));
+                           QStringLiteral("Old7 10 10"), QStringLiteral("Old1 10 20")}));
+    EXPECT_EQ(rows(*db, QStringLiteral("Parts"))[0], QStringLiteral("1|P1|12|1.5|2.5|was P1|x|12"));
+}
+
+// What an update parks is marked as its leftover: a field the clerk made
+// under a name of "Old" and digits is no leftover and keeps its values
+// through every update, the parked values taking the next free name; the
+// editor's own leftover goes at the next update.
+TEST_F(TableStructureTest, AClerksFieldNamedOldAndDigitsIsNoLeftover)
+{
+    auto db = makeDb(QStringLiteral("parts.db"), kParts);
+    db->executeScript(QStringLiteral("ALTER TABLE [Parts] ADD COLUMN [Old1] TEXT(10);"
+                                     "UPDATE [Parts] SET [Old1] = 'kept ' || [Code];"));
+    Field bin = fieldOf(*db, QStringLiteral("Bin"));
+    bin.size = 30;
+    updateField(*db, QStringLiteral("Parts"), QStringLiteral("Bin"), bin);
+    EXPECT_EQ(columns(*db, QStringLiteral("Parts")),
+              (QStringList{QStringLiteral("ID 4 4"), QStringLiteral("Code 10 20"), QStringLiteral("Bin 10 30"),
+                           QStringLiteral("Price 5 8"), QStringLiteral("Old1 10 10"), QStringLiteral("Old2 10 20")}));
+    EXPECT_EQ(rows(*db, QStringLiteral("Parts"))[0], QStringLiteral("1|P1|12|1.5|kept P1|12"));
+
+    // The next update removes the editor's Old2 and parks anew; the clerk's Old1 stays.
+    Field code = fieldOf(*db, QStringLiteral("Code"));
+    code.size = 40;
+    updateField(*db, QStringLiteral("Parts"), QStringLiteral("Code"), code);
+    EXPECT_EQ(columns(*db, QStringLiteral("Parts")),
+              (QStringList{QStringLiteral("ID 4 4"), QStringLiteral("Code 10 40"), QStringLiteral("Bin 10 30"),
+                           QStringLiteral("Price 5 8"), QStringLiteral("Old1 10 10"), QStringLiteral("Old2 10 20")}));
+    EXPECT_EQ(rows(*db, QStringLiteral("Parts"))[1], QStringLiteral("2|P2|A7|2|kept P2|P2"));
+}
+
+// A database without the field properties table keeps no marks: there a
+// field named "Old" and digits counts as a leftover.
+TEST_F(TableStructureTest, WithoutFieldPropertiesOldAndDigitsIsTheLeftover)
+{
+    auto db = makeDb(QStringLiteral("plain.db"), R"SQL(
+CREATE TABLE [Bins] ([Bin] TEXT(20), [Old1] TEXT(20), [OldBin] TEXT(20));
+INSERT INTO [Bins] VALUES ('B1', 'gone', 'stays');
+)SQL");
+    Field bin = *readTableDef(*db, QStringLiteral("Bins")).field(QStringLiteral("Bin"));
+    bin.size = 30;
+    updateField(*db, QStringLiteral("Bins"), QStringLiteral("Bin"), bin);
+    EXPECT_EQ(columns(*db, QStringLiteral("Bins")),
+              (QStringList{QStringLiteral("Bin 10 30"), QStringLiteral("OldBin 10 20"), QStringLiteral("Old1 10 20")}));
+    EXPECT_EQ(rows(*db, QStringLiteral("Bins")), QStringList{QStringLiteral("B1|stays|B1")});
 }
 
 TEST_F(TableStructureTest, TextToLongWithLettersChangesNothingAndNamesTheValue)

@@ -176,6 +176,7 @@ TEST_F(StructureWindowTest, ARefusedUpdateNamesTheStepItStoppedAt)
     db.execute(QStringLiteral("ALTER TABLE [Parts] ADD COLUMN [Old1] TEXT(20)"));
     db.execute(QStringLiteral("UPDATE [Parts] SET [Old1] = [Bin], [Bin] = NULL WHERE [ID] = 2"));
     db.execute(QStringLiteral("INSERT INTO [_tav_fieldprops] VALUES ('Parts', 'Old1', 'UncopiedValuesOf', 'Bin')"));
+    db.execute(QStringLiteral("INSERT INTO [_tav_fieldprops] VALUES ('Parts', 'Old1', 'ParkedFrom', 'Bin')"));
     TavDBTableStructure *w = open();
     pick(w, 1);
     child<QLineEdit>(w, "fieldSize")->setText(QStringLiteral("30"));
