@@ -115,14 +115,16 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid,
 
     const bool gridRun = populateGrid && text.startsWith(QLatin1String("SELECT"), Qt::CaseSensitive);
     QString statement;
+    qsizetype statementStart = 0;
     qsizetype lineStart = 0; // where the run's cursor stands: the start of the line being run
     try {
         for (QString line : text.split(QLatin1Char('\n'))) {
             const qsizetype next = lineStart + line.size() + 1;
             if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-            // The cursor goes to the end of the statement before it runs, so a
-            // failing statement leaves it there.
+            // The statement is selected, the cursor at its end, before it
+            // runs, so a failing statement is left selected.
             outcome.caret = lineStart + line.size();
+            statementStart = lineStart;
             lineStart = next;
             if (line.trimmed().isEmpty()) continue;
             statement = line;
@@ -157,6 +159,7 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid,
         outcome.caret = text.size();
     } catch (const TavError &e) {
         outcome.failed = true;
+        outcome.selectionStart = statementStart;
         addLine(sqlErrorLine(statement, e.number(), e.description()));
     }
     return outcome;
