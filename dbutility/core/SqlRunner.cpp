@@ -8,9 +8,12 @@
 #include "db/statement.h"
 #include "db/table_def.h"
 #include "errors/error_texts.h"
+#include "value/conversions.h"
 
 #include <QFile>
 #include <QSaveFile>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -37,9 +40,14 @@ void createStoredQuery(Database &db, const QString &text, SqlRunOutcome &outcome
     const qsizetype nameAt = text.indexOf(QStringLiteral("Name "));
     const qsizetype sqlAt = text.indexOf(QStringLiteral("SQL "));
     if (nameAt < 0 || sqlAt < nameAt + 5) throw TavError(5, errorDescription(5));
-    const QString name = text.mid(nameAt + 5, sqlAt - nameAt - 5).trimmed();
-    const QString sql = text.mid(sqlAt + 4).trimmed();
+    const QString name = trimBlanks(QStringView(text).mid(nameAt + 5, sqlAt - nameAt - 5)).toString();
+    const QString sql = trimBlanks(QStringView(text).mid(sqlAt + 4)).toString();
     if (name.isEmpty()) throw TavError(5, errorDescription(5));
+    // A name holds no control character (a line break, a tab).
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; }))
+        throw TavError(3125, QStringLiteral("'%1' is not a valid name. Make sure that it does not include invalid "
+                                            "characters or punctuation and that it is not too long.")
+                                     .arg(name));
     createQueryDef(db, name, sql);
     outcome.replaceResults = true;
     outcome.lines = QStringList{QStringLiteral("QueryDef ") + name, QStringLiteral("With SQLText ") + sql,
