@@ -142,6 +142,9 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid,
                 Statement query(db, statement);
                 if (query.columnCount() == 0 || !sqlite3_stmt_readonly(query.handle()))
                     throw TavError(3219, errorDescription(3219), statement);
+                // Its rows are read as the grid will read them: a query that
+                // fails only at a row fails here, where it stands.
+                while (query.step()) {}
                 outcome.gridSql = statement;
             } else if (!statement.startsWith(QLatin1String("//"))) {
                 {

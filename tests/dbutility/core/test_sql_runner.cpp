@@ -93,6 +93,22 @@ TEST_F(SqlRunnerTest, GridRunsNeedSelectInCapitalsAndTheTick)
     }
 }
 
+// A grid query that fails only as its rows are read (a value no function
+// takes) ends the run where it stands, as one the engine refuses outright:
+// its error line, no count line, and the grid keeps the query before it.
+TEST_F(SqlRunnerTest, AGridQueryThatFailsAsItsRowsAreReadEndsTheRun)
+{
+    db->execute(QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'x')"));
+    const QString failing = QStringLiteral("SELECT money_add(B) FROM T");
+    const SqlRunOutcome out =
+            runSqlText(*db, QStringLiteral("SELECT A FROM T\n") + failing + QStringLiteral("\nSELECT B FROM T"), true);
+    EXPECT_TRUE(out.failed);
+    EXPECT_EQ(out.gridSql, QStringLiteral("SELECT A FROM T"));
+    ASSERT_EQ(out.lines.size(), 2) << out.lines.join('|').toStdString();
+    EXPECT_TRUE(out.lines[1].startsWith(failing + QStringLiteral(" *** ERROR *** "))) << out.lines[1].toStdString();
+    EXPECT_TRUE(out.lines[1].endsWith(QStringLiteral(" *** Error Number : 13"))) << out.lines[1].toStdString();
+}
+
 TEST_F(SqlRunnerTest, CommandWordsRunAloneInTheirOrder)
 {
     const struct {
