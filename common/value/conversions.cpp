@@ -4,8 +4,6 @@
 #include "parse.h"
 #include "base/tav_error.h"
 
-namespace {
-
 QStringView trimBlanks(QStringView s)
 {
     qsizetype b = 0, e = s.size();
@@ -14,7 +12,12 @@ QStringView trimBlanks(QStringView s)
     return s.mid(b, e - b);
 }
 
-[[noreturn]] void conversionOverflow() { throw TavError(6, QStringLiteral("Overflow"), QStringLiteral("MakeReportSectionCode")); }
+namespace {
+
+[[noreturn]] void conversionOverflow()
+{
+    throw TavError(6, QStringLiteral("Overflow"), QStringLiteral("MakeReportSectionCode"));
+}
 
 int checked16(long v)
 {

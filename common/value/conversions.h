@@ -13,6 +13,9 @@
 // receives Null or ""). Numbers and dates come back as their regional text.
 QString NonBlankText(const Variant &value);
 
+// The text without the blanks (spaces) at its ends; tabs and line breaks stay.
+QStringView trimBlanks(QStringView s);
+
 // True for Null, Empty, "" and text of blanks only: the one test for "no value"
 // (never compare with " " or ""). IsBlank(NonBlankText(x)) holds exactly when
 // x had no text.

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <sqlite3.h>
+
 bool queryHasRecords(Database &db, const QString &sql)
 {
     Statement st(db, sql);
@@ -29,7 +31,13 @@ int appendQueryToCsv(Database &db, const QString &sql, const QString &path, bool
     int records = 0;
     while (st.step()) {
         fields.clear();
-        for (int c = 0; c < columns; ++c) fields << csvField(st.value(c), st.columnType(c) == FieldType::Text);
+        for (int c = 0; c < columns; ++c) {
+            // A computed column has no declared type: the text it gives makes it a Text field.
+            const FieldType type = st.columnType(c);
+            const bool text = type == FieldType::Text ||
+                              (type == FieldType::Unknown && sqlite3_column_type(st.handle(), c) == SQLITE_TEXT);
+            fields << csvField(st.value(c), text);
+        }
         out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
         ++records;
     }

@@ -8,9 +8,12 @@
 #include "db/statement.h"
 #include "db/table_def.h"
 #include "errors/error_texts.h"
+#include "value/conversions.h"
 
 #include <QFile>
 #include <QSaveFile>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -37,9 +40,14 @@ void createStoredQuery(Database &db, const QString &text, SqlRunOutcome &outcome
     const qsizetype nameAt = text.indexOf(QStringLiteral("Name "));
     const qsizetype sqlAt = text.indexOf(QStringLiteral("SQL "));
     if (nameAt < 0 || sqlAt < nameAt + 5) throw TavError(5, errorDescription(5));
-    const QString name = text.mid(nameAt + 5, sqlAt - nameAt - 5).trimmed();
-    const QString sql = text.mid(sqlAt + 4).trimmed();
+    const QString name = trimBlanks(QStringView(text).mid(nameAt + 5, sqlAt - nameAt - 5)).toString();
+    const QString sql = trimBlanks(QStringView(text).mid(sqlAt + 4)).toString();
     if (name.isEmpty()) throw TavError(5, errorDescription(5));
+    // A name holds no control character (a line break, a tab).
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; }))
+        throw TavError(3125, QStringLiteral("'%1' is not a valid name. Make sure that it does not include invalid "
+                                            "characters or punctuation and that it is not too long.")
+                                     .arg(name));
     createQueryDef(db, name, sql);
     outcome.replaceResults = true;
     outcome.lines = QStringList{QStringLiteral("QueryDef ") + name, QStringLiteral("With SQLText ") + sql,
@@ -115,14 +123,16 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid,
 
     const bool gridRun = populateGrid && text.startsWith(QLatin1String("SELECT"), Qt::CaseSensitive);
     QString statement;
+    qsizetype statementStart = 0;
     qsizetype lineStart = 0; // where the run's cursor stands: the start of the line being run
     try {
         for (QString line : text.split(QLatin1Char('\n'))) {
             const qsizetype next = lineStart + line.size() + 1;
             if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-            // The cursor goes to the end of the statement before it runs, so a
-            // failing statement leaves it there.
+            // The statement is selected, the cursor at its end, before it
+            // runs, so a failing statement is left selected.
             outcome.caret = lineStart + line.size();
+            statementStart = lineStart;
             lineStart = next;
             if (line.trimmed().isEmpty()) continue;
             statement = line;
@@ -132,6 +142,9 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid,
                 Statement query(db, statement);
                 if (query.columnCount() == 0 || !sqlite3_stmt_readonly(query.handle()))
                     throw TavError(3219, errorDescription(3219), statement);
+                // Its rows are read as the grid will read them: a query that
+                // fails only at a row fails here, where it stands.
+                while (query.step()) {}
                 outcome.gridSql = statement;
             } else if (!statement.startsWith(QLatin1String("//"))) {
                 {
@@ -157,6 +170,7 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid,
         outcome.caret = text.size();
     } catch (const TavError &e) {
         outcome.failed = true;
+        outcome.selectionStart = statementStart;
         addLine(sqlErrorLine(statement, e.number(), e.description()));
     }
     return outcome;

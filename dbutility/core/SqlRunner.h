@@ -49,6 +49,8 @@ struct SqlRunOutcome {
     // Where the text's cursor stands after the run: the end of the statement
     // that failed, else the end of the text (the start after a command word).
     qsizetype caret = 0;
+    // A failing statement stays selected, from here to the caret (-1: nothing selected).
+    qsizetype selectionStart = -1;
     // "Exec:Update Debtors" ran: its result, for the window's boxes.
     std::optional<DebtorCodeChangeResult> codeChange;
 };

@@ -184,8 +184,11 @@ void ExecuteSql::execute()
             }
         }
     }
+    const qsizetype length = m_instruction->toPlainText().size();
     QTextCursor caret = m_instruction->textCursor();
-    caret.setPosition(int(qBound<qsizetype>(0, outcome.caret, m_instruction->toPlainText().size())));
+    if (outcome.selectionStart >= 0) caret.setPosition(int(qBound<qsizetype>(0, outcome.selectionStart, length)));
+    caret.setPosition(int(qBound<qsizetype>(0, outcome.caret, length)),
+                      outcome.selectionStart >= 0 ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     m_instruction->setTextCursor(caret);
     if (outcome.replaceResults)
         m_result->setPlainText(outcome.lines.join(QLatin1Char('\n')));
@@ -212,11 +215,12 @@ void ExecuteSql::exportRecords()
             return;
         }
         const std::optional<QString> path =
-                chooseFile({QStringLiteral("Select Path To Export File To Create"), QStringLiteral("Text Files|*.CSV"), false,
-                            QStringLiteral("*.csv")},
+                chooseFile({QStringLiteral("Select Path To Export File To Create"), QStringLiteral("Text Files|*.CSV"),
+                            false, QStringLiteral("*.csv")},
                            this);
         if (!path) return;
-        const bool names = Msg::question(QStringLiteral("Export Field Names"), QStringLiteral("Export field names as first record?"));
+        const bool names = Msg::question(QStringLiteral("Export Field Names"),
+                                         QStringLiteral("Export field names as first record?"));
         appendQueryToCsv(m_db, m_gridSql, *path, names);
     } catch (const TavError &e) {
         showFileFailure(QStringLiteral("Export"), e);
@@ -226,7 +230,8 @@ void ExecuteSql::exportRecords()
 void ExecuteSql::openScript()
 {
     const std::optional<QString> path = chooseFile(
-            {QStringLiteral("Select Path To Script File To Open"), kScriptFilter, false, QStringLiteral("*.scr")}, this);
+            {QStringLiteral("Select Path To Script File To Open"), kScriptFilter, false, QStringLiteral("*.scr")},
+            this);
     if (!path) return;
     try {
         const QString text = readScriptFile(*path);
@@ -242,9 +247,8 @@ void ExecuteSql::saveScript()
     const std::optional<QString> path = chooseFile(
             {QStringLiteral("Name to save script file as :"), kScriptFilter, true, QStringLiteral("*.scr")}, this);
     if (!path) return;
-    if (QFileInfo::exists(*path) &&
-        !Msg::question(QStringLiteral("Overwrite Existing File"),
-                       QStringLiteral("File %1 Exists!\n\nOverwrite?").arg(*path))) {
+    if (QFileInfo::exists(*path) && !Msg::question(QStringLiteral("Overwrite Existing File"),
+                                                   QStringLiteral("File %1 Exists!\n\nOverwrite?").arg(*path))) {
         Msg::show(QStringLiteral("Script Not Saved"), QStringLiteral("Script NOT saved!"), MsgIcon::Exclamation);
         return;
     }

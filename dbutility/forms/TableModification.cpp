@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 
 // What the run shows in the window and writes to the utility log.
 class TableModificationHost : public EqualisationHost {
@@ -111,14 +112,15 @@ const QString kThisTable = QString::fromLatin1(kThisTableCaption);
 } // namespace
 
 TableModification::TableModification(const QString &templatePath, const QString &modifyPath, QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_templatePath(templatePath)
+        : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+          m_templatePath(templatePath)
 {
     setObjectName(QStringLiteral("TableModification"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Table Modification Progress"));
-    connect(button(this, "Exit", QStringLiteral("E&xit"), 120, 120, 852, 852), &QPushButton::clicked, this,
-            &QWidget::close);
+    QPushButton *exit = button(this, "Exit", QStringLiteral("E&xit"), 120, 120, 852, 852);
+    exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(exit, &QPushButton::clicked, this, &QWidget::close);
     m_template = pathBox(this, "TemplateDatabaseName", templatePath, 1080,
                          label(this, "Label5", QStringLiteral("Template database"), 120, 1080, 1860, 288));
     m_modify = pathBox(this, "ModifyDatabaseName", modifyPath, 1440,
@@ -138,7 +140,7 @@ TableModification::TableModification(const QString &templatePath, const QString 
 }
 
 TableModification::TableModification(std::unique_ptr<OwnTemplate> own, const QString &modifyPath, QWidget *parent)
-    : TableModification(own->path(), modifyPath, parent)
+        : TableModification(own->path(), modifyPath, parent)
 {
     m_template->setText(own->caption());
     m_own = std::move(own);

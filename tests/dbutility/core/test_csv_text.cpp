@@ -84,4 +84,22 @@ TEST_F(QueryExportTest, ExportAppendsAndReadsBackTheSameValues)
                  TavError);
 }
 
+// A computed column has no declared type: one that gives text is a Text
+// field as much as a column of the table is, and is written in quotes; a
+// computed number stays bare.
+TEST_F(QueryExportTest, AComputedTextColumnIsQuotedAsAText)
+{
+    db->execute(QStringLiteral("CREATE TABLE T (N TEXT(40), Q DOUBLE)"));
+    db->execute(QStringLiteral("INSERT INTO T VALUES ('abc', 1.5)"));
+    const QString path = tempPath(QStringLiteral("computed.csv"));
+    ASSERT_EQ(appendQueryToCsv(*db,
+                               QStringLiteral("SELECT UPPER(N) AS U, 'lit' AS L, MAX(N) AS M, COUNT(*) AS C, "
+                                              "SUM(Q) AS S, NULL AS Z FROM T"),
+                               path, false),
+              1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\"ABC\",\"lit\",\"abc\",1,1.5,\r\n"));
+}
+
 } // namespace

@@ -93,6 +93,22 @@ TEST_F(SqlRunnerTest, GridRunsNeedSelectInCapitalsAndTheTick)
     }
 }
 
+// A grid query that fails only as its rows are read (a value no function
+// takes) ends the run where it stands, as one the engine refuses outright:
+// its error line, no count line, and the grid keeps the query before it.
+TEST_F(SqlRunnerTest, AGridQueryThatFailsAsItsRowsAreReadEndsTheRun)
+{
+    db->execute(QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'x')"));
+    const QString failing = QStringLiteral("SELECT money_add(B) FROM T");
+    const SqlRunOutcome out =
+            runSqlText(*db, QStringLiteral("SELECT A FROM T\n") + failing + QStringLiteral("\nSELECT B FROM T"), true);
+    EXPECT_TRUE(out.failed);
+    EXPECT_EQ(out.gridSql, QStringLiteral("SELECT A FROM T"));
+    ASSERT_EQ(out.lines.size(), 2) << out.lines.join('|').toStdString();
+    EXPECT_TRUE(out.lines[1].startsWith(failing + QStringLiteral(" *** ERROR *** "))) << out.lines[1].toStdString();
+    EXPECT_TRUE(out.lines[1].endsWith(QStringLiteral(" *** Error Number : 13"))) << out.lines[1].toStdString();
+}
+
 TEST_F(SqlRunnerTest, CommandWordsRunAloneInTheirOrder)
 {
     const struct {
@@ -139,14 +155,16 @@ TEST_F(SqlRunnerTest, AFailingCommandGivesAnErrorLineWithoutStatement)
     EXPECT_TRUE(out.lines[0].endsWith(QStringLiteral(" *** Error Number : 3078")));
 }
 
+// The name and the SQL text lose the blanks at their ends; line breaks stay
+// (a script loaded from a file ends with one).
 TEST_F(SqlRunnerTest, CreateQueryDefMakesAView)
 {
     const SqlRunOutcome out = runSqlText(
-            *db, QStringLiteral("Exec:CreateQueryDef\nName  Big Ones \nSQL SELECT A FROM T\nWHERE A > 1  "), true);
+            *db, QStringLiteral("Exec:CreateQueryDef Name  Big Ones  SQL  SELECT A FROM T\nWHERE A > 1  \n"), true);
     ASSERT_FALSE(out.failed) << out.lines.join('|').toStdString();
     EXPECT_TRUE(out.replaceResults);
-    EXPECT_EQ(out.lines,
-              (QStringList{"QueryDef Big Ones", "With SQLText SELECT A FROM T\nWHERE A > 1", "Created Successfully"}));
+    EXPECT_EQ(out.lines, (QStringList{"QueryDef Big Ones", "With SQLText SELECT A FROM T\nWHERE A > 1  \n",
+                                      "Created Successfully"}));
     const std::vector<QueryDef> views = queryDefs(*db);
     EXPECT_TRUE(std::any_of(views.begin(), views.end(),
                             [](const QueryDef &q) { return q.name == QLatin1String("Big Ones"); }));
@@ -156,6 +174,17 @@ TEST_F(SqlRunnerTest, CreateQueryDefMakesAView)
     EXPECT_TRUE(wrong.failed);
     EXPECT_FALSE(wrong.replaceResults);
     EXPECT_EQ(wrong.lines, QStringList{" *** ERROR *** Invalid procedure call or argument *** Error Number : 5"});
+
+    // A name written on a line of its own keeps its line break, which no name
+    // may hold: refused, and no query is made.
+    const SqlRunOutcome broken =
+            runSqlText(*db, QStringLiteral("Exec:CreateQueryDef\nName Q2\nSQL SELECT A FROM T"), true);
+    EXPECT_TRUE(broken.failed);
+    ASSERT_EQ(broken.lines.size(), 1);
+    EXPECT_TRUE(broken.lines[0].startsWith(QStringLiteral(" *** ERROR *** "))) << broken.lines[0].toStdString();
+    EXPECT_TRUE(broken.lines[0].endsWith(QStringLiteral(" *** Error Number : 3125"))) << broken.lines[0].toStdString();
+    const std::vector<QueryDef> after = queryDefs(*db);
+    EXPECT_EQ(after.size(), views.size());
 }
 
 // A name that is taken is told as such on the error line, not as a syntax

@@ -89,7 +89,8 @@ TEST_F(ExecuteSqlTest, StatementsAppendResultLinesAcrossRuns)
     click("BExecute");
     const QStringList lines = window->result()->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines.mid(0, 5), (QStringList{"", "OK : INSERT INTO T (A) VALUES (1)", "1", "OK : INSERT INTO T (A) VALUES (2)", "1"}));
+    EXPECT_EQ(lines.mid(0, 5),
+              (QStringList{"", "OK : INSERT INTO T (A) VALUES (1)", "1", "OK : INSERT INTO T (A) VALUES (2)", "1"}));
     EXPECT_TRUE(lines[5].startsWith(QStringLiteral("DELETE FROM Nowhere *** ERROR *** ")));
 }
 
@@ -115,9 +116,10 @@ TEST_F(ExecuteSqlTest, EachStatementsLinesShowWhileTheRunGoesOn)
                              "result_box())\n1"));
 }
 
-// The run's cursor is the text's caret: after a failure it stands at the end
-// of the failing statement, after a whole run at the end of the text.
-TEST_F(ExecuteSqlTest, TheCaretStopsAtTheEndOfTheFailingStatement)
+// The run's cursor is the text's caret: each statement is selected as it
+// runs, so a failing one is left selected with the caret at its end; after a
+// whole run the caret stands at the end of the text, nothing selected.
+TEST_F(ExecuteSqlTest, TheFailingStatementIsLeftSelected)
 {
     const QString first = QStringLiteral("INSERT INTO T (A) VALUES (1)\n");
     const QString failing = QStringLiteral("UPDATE Nowhere SET A = 1");
@@ -125,19 +127,20 @@ TEST_F(ExecuteSqlTest, TheCaretStopsAtTheEndOfTheFailingStatement)
     window->instruction()->moveCursor(QTextCursor::Start);
     click("BExecute");
     EXPECT_EQ(window->instruction()->textCursor().position(), first.size() + failing.size());
-    EXPECT_FALSE(window->instruction()->textCursor().hasSelection());
+    EXPECT_EQ(window->instruction()->textCursor().selectedText(), failing);
     type(QStringLiteral("INSERT INTO T (A) VALUES (4)\n"));
     window->instruction()->moveCursor(QTextCursor::Start);
     click("BExecute");
     EXPECT_EQ(window->instruction()->textCursor().position(), window->instruction()->toPlainText().size());
+    EXPECT_FALSE(window->instruction()->textCursor().hasSelection());
 }
 
 TEST_F(ExecuteSqlTest, GridQueryIsShownAndExported)
 {
     ScriptedMsg msg(gtestMsgFailure());
     // Nothing to export before a grid query.
-    msg.expect({QStringLiteral("No Records To Export"), vbOK, QStringLiteral("First create a select query to create a record set!"),
-                MsgIcon::Exclamation});
+    msg.expect({QStringLiteral("No Records To Export"), vbOK,
+                QStringLiteral("First create a select query to create a record set!"), MsgIcon::Exclamation});
     click("btnExport");
 
     db->execute(QStringLiteral("INSERT INTO T VALUES (1, 'a, \"b\"'), (2, NULL)"));
@@ -230,10 +233,12 @@ TEST_F(ExecuteSqlTest, ScriptsSaveWithOverwriteQuestionAndLoadTwice)
     const QString path = tempPath(QStringLiteral("fix.scr"));
     answerFiles(path);
     type(QStringLiteral("UPDATE T SET A = 1"));
-    msg.expect({QStringLiteral("Script Saved"), vbOK, QStringLiteral("Script Saved Successfully"), MsgIcon::Information});
+    msg.expect(
+            {QStringLiteral("Script Saved"), vbOK, QStringLiteral("Script Saved Successfully"), MsgIcon::Information});
     click("btnSaveScript");
     type(QStringLiteral("DELETE FROM T"));
-    msg.expect({QStringLiteral("Overwrite Existing File"), vbNo, QStringLiteral("File %1 Exists!\n\nOverwrite?").arg(path)});
+    msg.expect({QStringLiteral("Overwrite Existing File"), vbNo,
+                QStringLiteral("File %1 Exists!\n\nOverwrite?").arg(path)});
     msg.expect({QStringLiteral("Script Not Saved"), vbOK, QStringLiteral("Script NOT saved!"), MsgIcon::Exclamation});
     click("btnSaveScript");
 
@@ -251,7 +256,8 @@ TEST_F(ExecuteSqlTest, CodeChangeFailureAndParkedCustomersAreTold)
     addCustomer(QStringLiteral("B"));
     db->execute(QStringLiteral("INSERT INTO DebtorsUpdate (FromCode, ToCode) VALUES ('A', 'B')"));
     type(QStringLiteral("Exec:Update Debtors"));
-    msg.expect({kCustomersMovedTitle, vbOK, QStringLiteral("These customers were moved to a placeholder code:\nyyyyy0 (was B)")});
+    msg.expect({kCustomersMovedTitle, vbOK,
+                QStringLiteral("These customers were moved to a placeholder code:\nyyyyy0 (was B)")});
     click("BExecute");
 
     db->execute(QStringLiteral("DELETE FROM DebtorsUpdate"));

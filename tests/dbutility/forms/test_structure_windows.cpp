@@ -142,9 +142,10 @@ TEST_F(StructureWindowTest, AFieldIsShownAndAWiderTextUpdatedAfterTheWarning)
     child<QLineEdit>(w, "fieldSize")->setText(QStringLiteral("100"));
     for (const int answer : {vbCancel, vbOK}) {
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(ExpectedBox{QStringLiteral("DATA WILL BE LOST"), answer,
-                               QStringLiteral("Data in this field will be lost!\n\nSelect OK to proceed, cancel to abort"),
-                               MsgIcon::Exclamation, MsgButtons::OKCancel});
+        msg.expect(
+                ExpectedBox{QStringLiteral("DATA WILL BE LOST"), answer,
+                            QStringLiteral("Data in this field will be lost!\n\nSelect OK to proceed, cancel to abort"),
+                            MsgIcon::Exclamation, MsgButtons::OKCancel});
         child<QPushButton>(w, "btnUpdate")->click();
         EXPECT_TRUE(msg.done());
     }
@@ -180,9 +181,10 @@ TEST_F(StructureWindowTest, ARefusedUpdateNamesTheStepItStoppedAt)
     TavDBTableStructure *w = open();
     pick(w, 1);
     child<QLineEdit>(w, "fieldSize")->setText(QStringLiteral("30"));
-    expectRefusedUpdate(w, QStringLiteral("The field Old1 of Parts still holds values that were not copied into Bin. Copy "
-                                          "them into Bin, or delete Old1 yourself, before the table is changed again."
-                                          "\n\nRemoving Oldx field."));
+    expectRefusedUpdate(w,
+                        QStringLiteral("The field Old1 of Parts still holds values that were not copied into Bin. Copy "
+                                       "them into Bin, or delete Old1 yourself, before the table is changed again."
+                                       "\n\nRemoving Oldx field."));
     EXPECT_EQ(readTableDef(db, QStringLiteral("Parts")).fields[1].size, 20);
 
     pick(w, 2);
@@ -221,7 +223,8 @@ TEST_F(StructureWindowTest, ANewFieldIsAddedAndAFieldDeletedAfterTheQuestion)
     child<QLineEdit>(w, "fieldName")->setText(QStringLiteral("code"));
     {
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(ExpectedBox{QStringLiteral("TavDBUtility"), vbOK, QStringLiteral("Can't define field more than once.\n\nCreating new field.")});
+        msg.expect(ExpectedBox{QStringLiteral("TavDBUtility"), vbOK,
+                               QStringLiteral("Can't define field more than once.\n\nCreating new field.")});
         child<QPushButton>(w, "btnUpdate")->click();
         EXPECT_TRUE(msg.done());
     }
@@ -291,9 +294,10 @@ TEST_F(StructureWindowTest, ARefusedDeleteIsReportedAndTheFieldStays)
         grid->setCurrentCell(row, 0);
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(ExpectedBox{QStringLiteral("Confirm Field Delete"), vbYes});
-        msg.expect(ExpectedBox{QStringLiteral("Unable To Delete Field"), vbOK,
-                               QStringLiteral("Can't delete a field that is part of an index or is needed by the system."),
-                               MsgIcon::Exclamation, MsgButtons::OK});
+        msg.expect(
+                ExpectedBox{QStringLiteral("Unable To Delete Field"), vbOK,
+                            QStringLiteral("Can't delete a field that is part of an index or is needed by the system."),
+                            MsgIcon::Exclamation, MsgButtons::OK});
         child<QPushButton>(w, "btnDelete")->click();
         EXPECT_TRUE(msg.done()) << row;
         EXPECT_EQ(gridRows(), before) << row;
@@ -343,7 +347,11 @@ TEST_F(StructureWindowTest, TheEqualisationWindowAsksRunsAndLogs)
     EXPECT_EQ(lines.last(), QStringLiteral("\"Database file to be modified = %1\"").arg(target));
     EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("CurrentTableName"))->text(), QStringLiteral("Bins"));
 
-    w->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
+    // Exit is a button with a picture.
+    auto *exit = w->findChild<QPushButton *>(QStringLiteral("Exit"));
+    EXPECT_FALSE(exit->icon().isNull());
+    EXPECT_EQ(exit->text(), QStringLiteral("E&xit"));
+    exit->click();
     QApplication::processEvents();
     EXPECT_TRUE(closed);
     auto db = Database::open(target);
@@ -504,14 +512,14 @@ TEST_F(StructureWindowTest, TheOwnTemplateShowsItsKindAndGoesWithTheWindow)
     auto db = Database::open(target);
     auto templ = std::make_unique<OwnTemplate>(TemplateKind::Reports);
     auto reports = Database::open(templ->path());
-    const QString anyTable = reports->scalar(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name LIMIT 1"))
+    const QString anyTable = reports->scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                            "name NOT LIKE 'sqlite%' ORDER BY name LIMIT 1"))
                                      .toString();
     ASSERT_FALSE(anyTable.isEmpty());
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('%1', 'Parts')")
-                                 .arg(anyTable))
-                      .toLongLong(),
-              2);
+    EXPECT_EQ(
+            db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('%1', 'Parts')").arg(anyTable))
+                    .toLongLong(),
+            2);
 }
 
 // The main menu steps aside (minimised, its equalise button disabled) while
