@@ -336,20 +336,13 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
                     m_quotedPrice->setText(m_sellPrice->currentText().trimmed());
             },
             this);
-    auto *store = new QPushButton(QStringLiteral("Store &Line"), this);
-    store->setObjectName(QStringLiteral("StoreLine"));
-    placeTwips(store, 10480, 5895, 1160, 315);
-    connect(store, &QPushButton::clicked, this, &OrdersDisplay::storeLine);
-    m_entry << store;
     // Leaving the quoted price stores the line entered, as Enter there does:
     // a line typed in and left for Accept, Print or another row is not lost.
-    // An empty entry stores nothing, and Store Line stores it by its click.
+    // An empty entry stores nothing.
     onLostFocus(
             m_quotedPrice,
-            [this, store] {
-                if (m_mode != Mode::NewOrder || focusLeftForm() || QApplication::focusWidget() == store ||
-                    m_stockCode->text().trimmed().isEmpty())
-                    return;
+            [this] {
+                if (m_mode != Mode::NewOrder || focusLeftForm() || m_stockCode->text().trimmed().isEmpty()) return;
                 storeLine();
             },
             this);
@@ -1128,9 +1121,7 @@ bool OrdersDisplay::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         // Tab out of the quoted price stores the line entered, as Enter does,
-        // and the focus goes back to the stock code for the next line. Passed
-        // on, Tab would reach Store Line, which stores only by its click: a
-        // clerk tabbing on to Accept would leave the line out of the order.
+        // and the focus goes back to the stock code for the next line.
         if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && watched == m_quotedPrice &&
             m_mode == Mode::NewOrder && !m_stockCode->text().trimmed().isEmpty()) {
             storeLine();

@@ -612,9 +612,23 @@ TEST_F(OrdersWindowTest, AnItemOfAnotherBranchStaysTheEntrysItemOnLeavingItsCode
     }
 }
 
-// A line typed in and left from its quoted price goes into the order: Accept
-// clicked straight from the price saves it; Store Line clicked from there
-// stores it once; an empty entry left stores nothing.
+// The window's buttons are the order's own (Exit, Accept, Invoice, Preview,
+// Print) and the header's list buttons: a line is stored by leaving its quoted
+// price (or Enter there), with no button of its own.
+TEST_F(OrdersWindowTest, TheWindowHasNoButtonBesideItsOwn)
+{
+    OrdersDisplay *f = OrdersDisplay::open(db);
+    QStringList names;
+    for (const QPushButton *b : f->findChildren<QPushButton *>()) names << b->objectName();
+    names.sort();
+    EXPECT_EQ(names.join(QLatin1Char(' ')),
+              QStringLiteral("AcceptB Exit InvoiceB PreviewB PrintB btnBranchCode btnCustCode btnDueDate "
+                             "btnOrderDate btnSalesAgent"));
+}
+
+// A line typed in and left from its quoted price goes into the order, whatever
+// takes the focus: Accept clicked straight from the price saves it; an empty
+// entry left stores nothing.
 TEST_F(OrdersWindowTest, LeavingTheQuotedPriceStoresTheLineEntered)
 {
     OrdersDisplay *f = OrdersDisplay::open(db);
@@ -632,9 +646,7 @@ TEST_F(OrdersWindowTest, LeavingTheQuotedPriceStoresTheLineEntered)
     f->pickStock(QStringLiteral("A1"), QStringLiteral("Item A1"), QStringLiteral("000"));
     child(f, "Quantity")->setText(QStringLiteral("3"));
     quoted->setText(QStringLiteral("4"));
-    leaveFor("StoreLine");
-    EXPECT_EQ(grid->rowCount(), 0); // the button's click stores it
-    f->storeLine();
+    leaveFor("CostPrice");
     ASSERT_EQ(grid->rowCount(), 1);
 
     leaveFor("StockName"); // nothing entered: nothing stored, nothing asked
