@@ -286,8 +286,12 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line)
     StockItem *item = IsBlank(line.stockBranch) ? nullptr : findItem(plan, lineBranch, line.code);
     if (!item) return refuse(Msgs::stockItemNotFound(line.code));
 
+    // The question asked on this line for a missing code: asked again when the
+    // default it put in names no account either.
+    bool askedForMissingCode = false;
     if (item->purchaseCodeNull) {
         if (!askPurchaseCode(*item)) return false;
+        askedForMissingCode = true;
         if (defaultPurchase.isEmpty()) return refuse(Msgs::noDefaultPurchaseAccount());
         item->purchaseCode = defaultPurchase;
         item->purchaseCodeNull = false;
@@ -297,7 +301,11 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line)
     QString costLedgerCode;
     std::optional<LedgerRef> account = findAccount(plan.company, accountBranch, item->purchaseCode, &costLedgerCode);
     if (!account) {
-        if (!askPurchaseCode(*item)) return false;
+        const bool yes = askedForMissingCode
+                                 ? ask(SupplierDocumentPoster::purchaseCodeAgainQuestionKey(item->branch, item->code),
+                                       Msgs::purchaseCodeQuestion(item->code), Msgs::purchaseCodeChanged(item->code))
+                                 : askPurchaseCode(*item);
+        if (!yes) return false;
         item->purchaseCode = defaultPurchase;
         item->purchaseCodeNull = false;
         item->adopted = true;
@@ -699,6 +707,11 @@ SupplierDocumentPoster::SupplierDocumentPoster(std::shared_ptr<Database> db) : m
 QString SupplierDocumentPoster::purchaseCodeQuestionKey(const QString &branchCode, const QString &stockCode)
 {
     return QuestionPurchaseCode.toString() + branchCode + QLatin1Char('|') + noCaseKey(stockCode);
+}
+
+QString SupplierDocumentPoster::purchaseCodeAgainQuestionKey(const QString &branchCode, const QString &stockCode)
+{
+    return purchaseCodeQuestionKey(branchCode, stockCode) + QStringLiteral("|again");
 }
 
 QString SupplierDocumentPoster::duplicateReferenceKey() { return QuestionDuplicateReference.toString(); }

@@ -9,7 +9,8 @@
 // purchase accounts, the default accounts) and returns the questions the
 // posting needs answered, in this order: line by line, the purchase-account
 // question once per stock item whose purchase code is missing or names no
-// account and the "Blank Serial Number" warning of a line whose captured units
+// account (twice when the code is missing and the default names no account
+// either) and the "Blank Serial Number" warning of a line whose captured units
 // hold a blank serial number (that unit is left out); then the
 // duplicate-reference question. No to a question ends the Accept quietly.
 //
@@ -51,6 +52,9 @@ public:
 
     // The key of the purchase-account question of a stock item (branch and code as stored).
     static QString purchaseCodeQuestionKey(const QString &branchCode, const QString &stockCode);
+    // The key of the same question asked again, when the default account put in
+    // for a missing code names no account either.
+    static QString purchaseCodeAgainQuestionKey(const QString &branchCode, const QString &stockCode);
     // The key of the duplicate-reference question.
     static QString duplicateReferenceKey();
 

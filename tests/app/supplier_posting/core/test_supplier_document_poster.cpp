@@ -653,6 +653,8 @@ TEST_F(SupplierCreditTest, RefusalsWriteNothing)
         const DocumentModel m = c.doc();
         PostAnswers yes;
         yes.set(SupplierDocumentPoster::purchaseCodeQuestionKey(QStringLiteral("000"), QStringLiteral("N1")), vbYes);
+        yes.set(SupplierDocumentPoster::purchaseCodeAgainQuestionKey(QStringLiteral("000"), QStringLiteral("N1")),
+                vbYes);
         const PostResult r = postDoc(m, yes, c.allocation);
         EXPECT_FALSE(r.posted());
         ASSERT_EQ(r.refusal.size(), 1u);
@@ -787,6 +789,42 @@ TEST_F(SupplierPostingTest, ThePurchaseAccountQuestionIsAskedOncePerItemAndNoSto
     postOk(m);
     EXPECT_EQ(text("SELECT PurchaseCode FROM StockMast WHERE Code = 'N1'"), QStringLiteral("5000"));
     expectBooks();
+}
+
+// An item without a purchase code whose default account is not in the ledger
+// is asked twice: once for the missing code, again when the default names no
+// account. No to the second ends quietly; Yes meets the missing default.
+TEST_F(SupplierPostingTest, AMissingCodeWhoseDefaultNamesNoAccountIsAskedAgain)
+{
+    exec("UPDATE [Company Setup] SET DefaultPurchaseAccount = '9998'");
+    const DocumentModel m = document(kInv, {line(QStringLiteral("N1"), 1, 10)});
+    const PostCheck c = checkDoc(m);
+    ASSERT_FALSE(c.refused());
+    ASSERT_EQ(c.questions.size(), 2u);
+    EXPECT_EQ(c.questions[1].key,
+              SupplierDocumentPoster::purchaseCodeAgainQuestionKey(QStringLiteral("000"), QStringLiteral("N1")));
+    for (const PostQuestion &q : c.questions) {
+        EXPECT_EQ(q.box.title, QStringLiteral("Invalid account specified"));
+        EXPECT_EQ(q.box.text, c.questions[0].box.text);
+    }
+    const QString before = posting::dumpAll(*db);
+    PostAnswers yesNo;
+    yesNo.set(c.questions[0].key, vbYes);
+    yesNo.set(c.questions[1].key, vbNo);
+    const PostResult stopped = postDoc(m, yesNo);
+    EXPECT_FALSE(stopped.posted());
+    EXPECT_TRUE(stopped.refusal.empty());
+    EXPECT_EQ(posting::dumpAll(*db), before);
+
+    PostAnswers yesYes;
+    yesYes.set(c.questions[0].key, vbYes);
+    yesYes.set(c.questions[1].key, vbYes);
+    const PostResult refused = postDoc(m, yesYes);
+    EXPECT_FALSE(refused.posted());
+    ASSERT_EQ(refused.refusal.size(), 1u);
+    EXPECT_EQ(refused.refusal[0].text, QStringLiteral("The default purchase account code specified in the system "
+                                                      "setup does not exist.Aborting invoice update."));
+    EXPECT_EQ(posting::dumpAll(*db), before);
 }
 
 // A purchase code that names no account in the account's branch, or one that
