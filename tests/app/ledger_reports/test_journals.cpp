@@ -27,7 +27,8 @@ TEST_F(JournalsTest, TheBoxesChooseTheJournal)
     } cases[] = {
             {false, true, true, true, true, "SalesRepsCommission", "DrsSales.rpt", ""},
             {false, false, true, true, false, "DebtorsJournals", "DrsJourn.rpt", "Debtors Credit Notes Journal"},
-            {false, false, false, true, true, "DebtorsJournals", "DrsReceiptsJourn.rpt", "Debtors Cash Receipts Journal"},
+            {false, false, false, true, true, "DebtorsJournals", "DrsReceiptsJourn.rpt",
+             "Debtors Cash Receipts Journal"},
             {false, false, false, false, true, "DebtorsJournals", "DrsJourn.rpt", "Debtors Journal Entries"},
             {false, false, false, false, false, nullptr, nullptr, nullptr},
             {true, true, false, false, false, "CreditorsJournals", "CrsPurch.rpt", "Creditors Purchases Journal"},
@@ -78,8 +79,8 @@ TEST_F(JournalsTest, ReceiptsJournalTakesTheCompanysReceiptsOfTheDays)
     row("DrsTrans", "00", "000", "C001", "CB", vb::DateSerial(2024, 7, 2), "R100", "-1.00");
     row("DrsTrans", "00", "000", "C001", "CB", vb::DateSerial(2024, 7, 3), "R101", "-100.25");
     row("DrsTrans", "00", "001", "C002", "CB", vb::DateSerial(2024, 7, 4), "R102", "-50.50");
-    row("DrsTrans", "00", "000", "C001", "CB", vb::DateAdd(QStringLiteral("h"), 16, vb::DateSerial(2024, 7, 5)),
-        "R103", "-20.00");
+    row("DrsTrans", "00", "000", "C001", "CB", vb::DateAdd(QStringLiteral("h"), 16, vb::DateSerial(2024, 7, 5)), "R103",
+        "-20.00");
     row("DrsTrans", "00", "000", "C001", "CB", vb::DateSerial(2024, 7, 6), "R104", "-2.00");
     row("DrsTrans", "00", "000", "C001", "CN", vb::DateSerial(2024, 7, 4), "CN1", "-3.00");
     row("DrsTrans", "01", "000", "C001", "CB", vb::DateSerial(2024, 7, 4), "R900", "-9.00");
@@ -94,8 +95,10 @@ TEST_F(JournalsTest, ReceiptsJournalTakesTheCompanysReceiptsOfTheDays)
     EXPECT_EQ(preview->document()->rowCount(), 3);
     const QString text = printedText(preview);
     EXPECT_TRUE(text.contains(QStringLiteral("Debtors Cash Receipts Journal"))) << text.toStdString();
-    EXPECT_EQ(journalReportInfo(journal(false, 2, from, to)), QStringLiteral("From Date ") + from + QStringLiteral(" To Date ") + to);
-    EXPECT_TRUE(holds(text, QStringLiteral("From Date ") + from + QStringLiteral(" To Date ") + to)) << text.toStdString();
+    EXPECT_EQ(journalReportInfo(journal(false, 2, from, to)),
+              QStringLiteral("From Date ") + from + QStringLiteral(" To Date ") + to);
+    EXPECT_TRUE(holds(text, QStringLiteral("From Date ") + from + QStringLiteral(" To Date ") + to))
+            << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("North Tools")));
     EXPECT_TRUE(text.contains(money(cur("-170.75")))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("R900")));
@@ -161,8 +164,7 @@ TEST_F(JournalsTest, SalesJournalByBranchWithCreditNotesNegative)
     EXPECT_TRUE(text.contains(QStringLiteral("Debtors Sales Journal")));
 
     PrintDebtorsJournals(db, journal(false, 0, day, day, QStringLiteral("*")));
-    EXPECT_EQ(rows(QStringLiteral("SELECT InvNo FROM rpt.SalesRepsCommission")),
-              QStringLiteral("1001;2001;5001"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT InvNo FROM rpt.SalesRepsCommission")), QStringLiteral("1001;2001;5001"));
     PrintDebtorsJournals(db, journal(false, 0, day, day, QStringLiteral("1")));
     EXPECT_EQ(rows(QStringLiteral("SELECT InvNo FROM rpt.SalesRepsCommission")), QStringLiteral("2001"));
 }
@@ -180,8 +182,8 @@ TEST_F(JournalsTest, SupplierJournals)
     const vb::Date d = vb::DateSerial(2024, 7, 10);
     struct {
         const char *type, *ref, *amount, *vat; // vat nullptr: no VAT-input line
-    } docs[] = {{"CI", "P1", "-115.00", "15.00"}, {"CC", "P2", "23.00", "-3.00"}, {"PO", "P3", "-57.50", "7.50"},
-                {"CI", "P4", "-10.00", nullptr}, {"CB", "PAY1", "200.00", nullptr}, {"JN", "J1", "5.00", nullptr},
+    } docs[] = {{"CI", "P1", "-115.00", "15.00"}, {"CC", "P2", "23.00", "-3.00"},    {"PO", "P3", "-57.50", "7.50"},
+                {"CI", "P4", "-10.00", nullptr},  {"CB", "PAY1", "200.00", nullptr}, {"JN", "J1", "5.00", nullptr},
                 {"CI", "P5", "-23.00", "1.00"}};
     for (const auto &doc : docs) {
         row("CrsTrans", "00", "000", "S001", doc.type, d, doc.ref, doc.amount);
@@ -263,8 +265,8 @@ TEST_F(JournalsTest, PrinterRefusalAndRunTimeErrors)
     const QString day = shortDate(2024, 7, 3);
     {
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect({QStringLiteral("Printer Selection Error"), vbOK, QStringLiteral("Unable to select the specified printer!"),
-                    MsgIcon::Exclamation});
+        msg.expect({QStringLiteral("Printer Selection Error"), vbOK,
+                    QStringLiteral("Unable to select the specified printer!"), MsgIcon::Exclamation});
         answerPrinterForm("btnCancel");
         PrintCreditorsJournals(db, journal(true, 2, day, day));
         EXPECT_TRUE(msg.done());
@@ -281,4 +283,30 @@ TEST_F(JournalsTest, PrinterRefusalAndRunTimeErrors)
     PrintDebtorsJournals(db, journal(false, 2, day, day));
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(previews().size(), 1);
+}
+
+// A supplier missing from Creditors: its payment is left out of the payments
+// journal (which prints the supplier's name), its journal entry is still listed
+// (the journal entries need no supplier record); both journals take every branch.
+TEST_F(JournalsTest, SupplierMissingFromCreditorsLeavesOnlyThePaymentsJournal)
+{
+    creditor("00", "000", "S001", "Steel Supplies");
+    creditor("00", "001", "S002", "North Steel");
+    const vb::Date d = vb::DateSerial(2024, 7, 10);
+    row("CrsTrans", "00", "000", "S001", "CB", d, "PAY1", "200.00");
+    row("CrsTrans", "00", "001", "S002", "CB", d, "PAY2", "50.00");
+    row("CrsTrans", "00", "000", "GONE", "CB", d, "PAY9", "70.00");
+    row("CrsTrans", "00", "001", "S002", "JN", d, "J2", "4.00");
+    row("CrsTrans", "00", "000", "GONE", "JN", d, "J9", "9.00");
+    const QString day = shortDate(2024, 7, 10);
+
+    PrintCreditorsJournals(db, journal(true, 2, day, day));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CODE, [Transaction], LedgName FROM rpt.CreditorsJournals ORDER BY "
+                                  "[Transaction]")),
+              QStringLiteral("S001|PAY1|Steel Supplies;S002|PAY2|North Steel"));
+
+    PrintCreditorsJournals(db, journal(true, 3, day, day));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, [Transaction] FROM rpt.CreditorsJournals ORDER BY [Transaction]")),
+              QStringLiteral("S002|J2;GONE|J9"));
+    EXPECT_EQ(previews().size(), 2);
 }
