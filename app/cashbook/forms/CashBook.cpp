@@ -845,6 +845,18 @@ void CashBook::Credit_GotFocus()
         }
     }
     m_credit->selectAll();
+    // A line on an account with a cost-ledger code takes its amount from its
+    // analysis: while that is open for this entry, entering the credit brings
+    // it forward (an analysis closed is opened again by the debit).
+    if (m_entryClosed || !m_captureLayout || m_redirecting || !costLedgerCaptureServesThisEntry()) return;
+    const LedgerCodeCheck account =
+            ValidateLedgerCode(*m_db, m_company, NormaliseBranchCode(m_branch->text()), m_ledger->text().trimmed());
+    if (!account.found || account.costLedgerCode.trimmed().isEmpty()) return;
+    auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+    // The credit is left for the analysis, not by the clerk: its leaving
+    // writes nothing and sends the cursor nowhere.
+    const QScopedValueRollback<bool> redirecting(m_redirecting, true);
+    capture->grid()->setFocus(Qt::OtherFocusReason);
 }
 
 void CashBook::openAllocation(bool customer, const Currency &amount)
