@@ -291,6 +291,8 @@ void CashBook::buildControls()
     connect(m_sub, &QLineEdit::textEdited, this, [this] { m_lineAllocated = false; });
     for (QLineEdit *e : {m_branch, m_branchName, m_ledger, m_sub, m_ref, m_date, m_description, m_debit, m_credit})
         e->installEventFilter(this);
+    // Enter on a tick box moves on as Tab does (the boxes' own Enter does nothing).
+    for (QCheckBox *c : {m_receiptsBox, m_paymentsBox, m_systemRef}) EnterAsTab::install(c);
     // The date and the description select their text as they take the focus,
     // by a click too: what the clerk types next replaces it.
     for (QLineEdit *e : {m_date, m_description}) NumberBoxClick::install(e);
