@@ -291,6 +291,8 @@ void CashBook::buildControls()
     connect(m_sub, &QLineEdit::textEdited, this, [this] { m_lineAllocated = false; });
     for (QLineEdit *e : {m_branch, m_branchName, m_ledger, m_sub, m_ref, m_date, m_description, m_debit, m_credit})
         e->installEventFilter(this);
+    // Enter on a tick box moves on as Tab does (the boxes' own Enter does nothing).
+    for (QCheckBox *c : {m_receiptsBox, m_paymentsBox, m_systemRef}) EnterAsTab::install(c);
     // The date and the description select their text as they take the focus,
     // by a click too: what the clerk types next replaces it.
     for (QLineEdit *e : {m_date, m_description}) NumberBoxClick::install(e);
@@ -845,6 +847,18 @@ void CashBook::Credit_GotFocus()
         }
     }
     m_credit->selectAll();
+    // A line on an account with a cost-ledger code takes its amount from its
+    // analysis: while that is open for this entry, entering the credit brings
+    // it forward (an analysis closed is opened again by the debit).
+    if (m_entryClosed || !m_captureLayout || m_redirecting || !costLedgerCaptureServesThisEntry()) return;
+    const LedgerCodeCheck account =
+            ValidateLedgerCode(*m_db, m_company, NormaliseBranchCode(m_branch->text()), m_ledger->text().trimmed());
+    if (!account.found || account.costLedgerCode.trimmed().isEmpty()) return;
+    auto *capture = FormRegistry::global().find<JobCostLedgerCapture>(QStringLiteral("JobCostLedgerCapture"));
+    // The credit is left for the analysis, not by the clerk: its leaving
+    // writes nothing and sends the cursor nowhere.
+    const QScopedValueRollback<bool> redirecting(m_redirecting, true);
+    capture->grid()->setFocus(Qt::OtherFocusReason);
 }
 
 void CashBook::openAllocation(bool customer, const Currency &amount)
