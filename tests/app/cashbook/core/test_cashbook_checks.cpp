@@ -139,6 +139,32 @@ TEST_F(CashBookTest, CostLedgerCheckTakesTheAccountAtTheLinesBranch)
     EXPECT_FALSE(check(QStringLiteral("001")).has_value());
 }
 
+// The lines are read top to bottom and the first that does not add up ends
+// the check: a later line is named only once the earlier one is put right.
+TEST_F(CashBookTest, CostLedgerCheckNamesTheFirstLineThatDoesNotAddUp)
+{
+    CashBookEntry entry(CashBookMode::Journal);
+    entry.setDocKey(kDocKey);
+    entry.store(line(QStringLiteral("5000"), "-140"));
+    entry.store(line(QStringLiteral("5100"), "100"));
+    entry.store(line(QStringLiteral("5100"), "40"));
+    const auto imbalanceLine = [&]() -> int {
+        const auto found = costLedgerImbalance(*db, entry, QStringLiteral("00"), QStringLiteral("CLERK"));
+        return found ? found->lineItem : 0;
+    };
+    EXPECT_EQ(imbalanceLine(), 2);
+    analyse(*db, 2, "100");
+    EXPECT_EQ(imbalanceLine(), 3);
+    const auto refusal = checkCostLedgerBalance(*db, entry, QStringLiteral("00"), QStringLiteral("CLERK"));
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->text, QStringLiteral("The postings to the Cost Ledger do not balance to the posting to the "
+                                            "General Ledger\n\nGeneral Ledger Account 5100 Amount 40.00\n\nCost "
+                                            "Ledger Code CL1 Amount 0.00\n\nRectify this before attempting to post "
+                                            "the entry!"));
+    analyse(*db, 3, "39.991");
+    EXPECT_EQ(imbalanceLine(), 0);
+}
+
 // The posting copies exactly the rows the check saw, with bound values (a
 // quote in the reference does no harm); rows left under the line's earlier
 // account are dropped when the line is stored again.
