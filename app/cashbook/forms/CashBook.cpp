@@ -1357,7 +1357,7 @@ CashBook *CashBook::openJournal(const std::shared_ptr<Database> &db)
         if (autoRef) form->m_ref->setText(QStringLiteral("Auto"));
     }
     form->showForm();
-    if (!wasOpen) centreInMainWindow(form);
+    if (!wasOpen) form->openedForEntry();
     return form;
 }
 
@@ -1421,8 +1421,16 @@ CashBook *CashBook::openPurchaseJournal(const std::shared_ptr<Database> &db, con
         form->refreshGrid();
     }
     form->showForm();
-    if (!wasOpen) centreInMainWindow(form);
+    if (!wasOpen) form->openedForEntry();
     return form;
+}
+
+void CashBook::openedForEntry()
+{
+    centreInMainWindow(this);
+    // A journal has no receipts and payments selector: the cursor starts in
+    // the ledger code, where the clerk types first, not in the hidden selector.
+    m_ledger->setFocus(Qt::OtherFocusReason);
 }
 
 void CashBook::openCashBookFromMenu(TaMainMenu &menu) { openCashBook(menu.databasePtr()); }

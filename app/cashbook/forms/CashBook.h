@@ -132,6 +132,8 @@ private:
     // Closes the allocation, VAT analysis and cost-ledger capture of a line of this entry.
     void closeLineWindows();
     void refreshGrid();
+    // A journal window just opened: placed in the main window, the cursor in the ledger code.
+    void openedForEntry();
     // Makes the cell current and leaves the grid scrolled where it was.
     void setCurrentCellInPlace(int row, int column);
     void clearLineFields();
