@@ -504,6 +504,23 @@ TEST_F(DiaryWindowTest, ADropOnATakenRowAsksFirst)
     EXPECT_EQ(f->grid()->rowCount(), 49); // the rebuilt slot lists both
 }
 
+// The question looks at the target row only: a row inside the hours of an
+// appointment listed at an earlier row takes the drop without asking, and the
+// two then overlap.
+TEST_F(DiaryWindowTest, ADropWithinAnotherAppointmentsHoursDoesNotAsk)
+{
+    const auto earlier = add(at(5, 3, 9), at(5, 3, 11));
+    const auto moving = add(at(6, 3, 14), at(6, 3, 15));
+    CalendarApptView *f = diary(QStringLiteral("Week"), vb::Date(2001, 3, 7));
+    {
+        ScriptedMsg msg(gtestMsgFailure()); // any box fails the test
+        f->dropOn(slotRow(QStringLiteral("10:00")), 2, mime(moving).get());
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(fromOf(moving), at(5, 3, 10));
+    EXPECT_EQ(fromOf(earlier), at(5, 3, 9));
+}
+
 TEST_F(DiaryWindowTest, DropsThatAreNoMoveOfAnAppointmentChangeNothing)
 {
     const auto id = add(at(6, 3, 9), at(6, 3, 10));

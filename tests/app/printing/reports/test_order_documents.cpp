@@ -6,8 +6,12 @@
 
 #include "printing/reports/order_documents.h"
 
+#include "errors/error_log.h"
+#include "errors/program_end.h"
 #include "report/report_document.h"
 #include "ui/testing/scripted_msg_gtest.h"
+
+#include <QApplication>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -175,6 +179,51 @@ TEST_F(OrderDocumentsTest, SalesOrderPreviewAndCancelledPrinter)
     EXPECT_FALSE(PrintSalesOrder(db, QStringLiteral("00"), eq("IntOrderNumber", Variant("SO1"))));
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(area.subWindowList().size(), 1);
+}
+
+// A run-time error while the sales order is staged goes to the error handler
+// under "Print Sales Order". Whatever code its message gives other than a retry
+// (go on with the next step, or end the program), the print leaves: the
+// program goes on, the layout is not opened, the pointer is back and nothing
+// is printed.
+TEST_F(OrderDocumentsTest, SalesOrderErrorIsReportedAndThePrintLeaves)
+{
+    orderLine("00", "001", "SO1", "C100", "BOLT10", "Bolts", 1, "1.00");
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    ScopedExitFunction noExit([](int code) { ADD_FAILURE() << "the program was ended with " << code; });
+    const struct {
+        const char *what, *breakIt, *mendIt;
+        ExpectedBox box;
+    } cases[] = {
+            {"a column missing (go on with the next)", "ALTER TABLE StockMast RENAME COLUMN VAT TO VatRate",
+             "ALTER TABLE StockMast RENAME COLUMN VatRate TO VAT",
+             ExpectedBox{QStringLiteral("Invalid SQL Expression"), vbOK, std::nullopt, MsgIcon::Information}},
+            {"a table missing (end the program)", "ALTER TABLE Debtors RENAME TO DebtorsElsewhere",
+             "ALTER TABLE DebtorsElsewhere RENAME TO Debtors",
+             ExpectedBox{QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::Exclamation}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        db->execute(QString::fromLatin1(c.breakIt));
+        const QString pdf = tempPath(QStringLiteral("order%1.pdf").arg(++n));
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect(c.box);
+            EXPECT_FALSE(PrintSalesOrder(db, QStringLiteral("00"), eq("IntOrderNumber", Variant("SO1")), pdf));
+            EXPECT_TRUE(msg.done());
+        }
+        db->execute(QString::fromLatin1(c.mendIt));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - Print Sales Order - Date")), 2) << logged.toStdString();
+    // Mended, the same order prints.
+    EXPECT_TRUE(PrintSalesOrder(db, QStringLiteral("00"), eq("IntOrderNumber", Variant("SO1")),
+                                tempPath(QStringLiteral("order.pdf"))));
 }
 
 namespace {
