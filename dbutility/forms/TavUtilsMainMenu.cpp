@@ -195,9 +195,10 @@ void TavUtilsMainMenu::repairDatabase()
                   MsgIcon::Exclamation);
         return;
     }
+    QStringList damage;
     try {
         WaitCursor wait;
-        compactTo(source, destination);
+        damage = compactTo(source, destination);
     } catch (const TavError &e) {
         // A plain box under the program's own title, as the utility's other engine failures.
         Msg::show(QString(), QStringLiteral("Error : %1 - %2").arg(e.number()).arg(e.description()));
@@ -205,6 +206,14 @@ void TavUtilsMainMenu::repairDatabase()
     }
     Msg::show(QStringLiteral("Compact Succesfull"), source + QStringLiteral("\n\nsuccesfully compacted!"),
               MsgIcon::Information);
+    // A damaged source is salvaged row by row: the new file lacks what could
+    // not be read, and must not be taken for a whole copy.
+    if (!damage.isEmpty())
+        Msg::show(QStringLiteral("Repair A Database"),
+                  QStringLiteral("%1 is damaged: only the rows that could still be read were copied into %2, and rows "
+                                 "may be missing from it.\n\nThe damaged file is left as it was.")
+                          .arg(source, destination),
+                  MsgIcon::Exclamation);
 }
 
 void TavUtilsMainMenu::equaliseDatabase()
