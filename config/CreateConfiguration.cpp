@@ -50,6 +50,9 @@ struct PathStep {
 
 // Steps 2 to 5 for one box: a blank box stops with its message; a file present
 // gets the overwrite question (whose Cancel stops). False when the run stops.
+// A path typed relative to the folder this program runs in is taken in full:
+// the configuration file must name the files made here, wherever the main
+// program is started from.
 bool checkPath(const QString &boxText, ConfigFile file, MsgRequest (*blankMessage)(), bool unattended, PathStep &step)
 {
     step.path = boxText.trimmed();
@@ -57,6 +60,7 @@ bool checkPath(const QString &boxText, ConfigFile file, MsgRequest (*blankMessag
         Msg::show(blankMessage());
         return false;
     }
+    step.path = QFileInfo(step.path).absoluteFilePath();
     step.decision = decide(boxText, step.path, file, unattended);
     return step.decision != Decision::Stop;
 }

@@ -69,6 +69,15 @@ protected:
                 MsgIcon::None, MsgButtons::OK};
     }
 
+    // The configuration file names the two databases and the error log at their full paths.
+    void expectIniNamesTheFiles() const
+    {
+        const IniFile file(ini);
+        EXPECT_EQ(file.value("DataBases", "PrimaryDataBase"), primary);
+        EXPECT_EQ(file.value("DataBases", "ReportsDataBase"), reports);
+        EXPECT_EQ(file.value("DataBases", "PathToErrFile"), errorLog);
+    }
+
     ConfigurationDetails *details = nullptr;
     QString ini, primary, reports, errorLog;
 };
@@ -260,14 +269,32 @@ TEST_F(CreateConfigurationTest, PathsTypedWithBlanksAroundThemAreUsedTrimmed)
     msg.expect(created());
     details->CreateConfiguration_Click();
     EXPECT_TRUE(msg.done());
-    IniFile file(ini);
-    EXPECT_EQ(file.value("DataBases", "PrimaryDataBase"), primary);
-    EXPECT_EQ(file.value("DataBases", "ReportsDataBase"), reports);
-    EXPECT_EQ(file.value("DataBases", "PathToErrFile"), errorLog);
+    expectIniNamesTheFiles();
     EXPECT_EQ(scalar(primary, "SELECT CompanyName FROM [Company Setup]").toString(), QStringLiteral("Acme Trading "));
     EXPECT_TRUE(QFileInfo(reports).isFile());
     EXPECT_EQ(QDir(tempPath("cfg")).entryList(QDir::Files | QDir::Hidden),
               QStringList({QStringLiteral("Company.MDB"), QStringLiteral("Reports.MDB"), QStringLiteral("TAV.INI")}));
+}
+
+// Paths typed relative to the folder TavConfig runs in: the files are made
+// there, and the configuration file names them in full, so that the main
+// program, started from its shortcut in another folder, opens the files made
+// here and not others of the same name beside it.
+TEST_F(CreateConfigurationTest, RelativePathsAreWrittenInFullToTheConfigurationFile)
+{
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tempPath("cfg")));
+    setBox("PrimaryDBLocation", QStringLiteral("Company.MDB"));
+    setBox("ReportsDBLocation", QStringLiteral(" Reports.MDB"));
+    setBox("ErrorFileLocation", QStringLiteral("Errors.TXT"));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(created());
+    details->CreateConfiguration_Click();
+    QDir::setCurrent(before);
+    EXPECT_TRUE(msg.done());
+    expectIniNamesTheFiles();
+    EXPECT_EQ(scalar(primary, "SELECT CompanyName FROM [Company Setup]").toString(), QStringLiteral("Acme Trading"));
+    EXPECT_TRUE(QFileInfo(reports).isFile());
 }
 
 TEST_F(CreateConfigurationTest, BlankBoxesStopWithTheirMessage)
