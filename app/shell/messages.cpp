@@ -85,6 +85,17 @@ MsgRequest repairDone(const QString &databasePath)
             MsgIcon::Information, MsgButtons::OK, 0};
 }
 
+MsgRequest repairSalvaged(const QString &databasePath)
+{
+    return {QStringLiteral("Database Damaged"),
+            databasePath +
+                    QStringLiteral("\n\nwas damaged: only the rows that could still be read are in the repaired "
+                                   "database, and rows may be missing from it.\n\nThe damaged file has been "
+                                   "kept as ") +
+                    databasePath + QStringLiteral(".damaged"),
+            MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+
 MsgRequest history1NotSpecified()
 {
     return {kInvalidIni,

@@ -29,6 +29,8 @@ MsgRequest continueWithoutReports();
 MsgRequest repairWarning();
 // 7: a database repaired.
 MsgRequest repairDone(const QString &databasePath);
+// After the repair of a damaged file: rows may be missing; the damaged file kept beside it.
+MsgRequest repairSalvaged(const QString &databasePath);
 // 8 and 9: a history database asked for repair but not named.
 MsgRequest history1NotSpecified();
 MsgRequest history2NotSpecified();

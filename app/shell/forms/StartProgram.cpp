@@ -191,8 +191,7 @@ void Startup::readOtherSettings()
     state.HistoryDB1Path = m_settings.HistoryDataBase1;
     state.HistoryDB2Path = m_settings.HistoryDataBase2;
     state.ReportsDBPath = m_settings.ReportsDataBase;
-    if (!platform::fileExists(state.ReportsDBPath))
-        Msg::show(StartupMessages::reportsDbNotFound(state.ReportsDBPath));
+    if (!platform::fileExists(state.ReportsDBPath)) Msg::show(StartupMessages::reportsDbNotFound(state.ReportsDBPath));
     Locale::setCurrencySymbol(m_settings.CurrencySymbol);
     if (!isDbSpecified(state.PrimaryDBPath)) showAndEnd(StartupMessages::noPrimaryDb());
 }
@@ -217,8 +216,10 @@ void Startup::repairMode()
     const ProgramState &state = programState();
     if (Msg::show(StartupMessages::repairWarning()) != vbYes) endProgram(0);
     const auto repair = [](const QString &path) {
-        repairDatabase(path);
+        const QStringList damage = repairDatabase(path);
         Msg::show(StartupMessages::repairDone(path));
+        // A damaged file is salvaged row by row: the repaired file must not be taken for a whole copy.
+        if (!damage.isEmpty()) Msg::show(StartupMessages::repairSalvaged(path));
     };
     if (m_words.repairPrimary) repair(state.PrimaryDBPath);
     if (m_words.repairReports) repair(state.ReportsDBPath);
@@ -261,8 +262,9 @@ void Startup::upgradeIfOlder(const QString &path, TemplateKind kind)
         namingFile(path, [&] { requireTemplateVersion(version); });
         return;
     case TemplateStatus::TooOld:
-        LogError(3265, QStringLiteral("%1: template %2, older than %3, the oldest this program upgrades")
-                               .arg(path, QString::number(version), QString::number(kOldestUpgradableVersion)),
+        LogError(3265,
+                 QStringLiteral("%1: template %2, older than %3, the oldest this program upgrades")
+                         .arg(path, QString::number(version), QString::number(kOldestUpgradableVersion)),
                  keys::location::StartProgram.toString());
         showAndEnd(StartupMessages::upgradeTooOld(path, version, kOldestUpgradableVersion));
     case TemplateStatus::Upgradable:

@@ -9,6 +9,8 @@
 #include "base/tav_error.h"
 #include "value/locale.h"
 
+#include <QFile>
+
 namespace {
 
 TEST(StartupCommandLineTest, WordsAndTheConfigurationPath)
@@ -177,6 +179,44 @@ TEST_F(StartupTest, RepairPrimaryDatabaseRepairsAndEndsWithoutLogin)
     auto db = Database::open(tempPath("Company.MDB"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT CompanyName FROM [Company Setup]")).toText(),
               QStringLiteral("Acme Ltd"));
+}
+
+// A damaged file is repaired from the rows that can still be read: after the
+// repair's own message the clerk is told that rows may be missing and where
+// the damaged file is kept, so the repaired file is not taken for a whole copy.
+TEST_F(StartupTest, RepairOfADamagedDatabaseSaysRowsMayBeMissing)
+{
+    makeConfiguration();
+    const QString path = tempPath("Company.MDB");
+    {
+        auto db = Database::open(path);
+        db->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                   "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) SELECT '00', '000', "
+                                   "'C' || i, 'Customer number ' || i || ' with a longer name' FROM n"));
+        db->close();
+        // Overwrite a page in the middle of the file (the customers' rows).
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 page = 4096;
+        f.seek((f.size() / page / 2) * page);
+        f.write(QByteArray(int(page), char(0x5A)));
+    }
+    ASSERT_FALSE(checkIntegrity(path).isEmpty());
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("WARNING - Tavora Shutdown"), vbYes);
+    msg.expect(QStringLiteral("Repair Succesfull"), vbOK);
+    msg.expect({QStringLiteral("Database Damaged"), vbOK,
+                path +
+                        QStringLiteral("\n\nwas damaged: only the rows that could still be read are in the repaired "
+                                       "database, and rows may be missing from it.\n\nThe damaged file has been kept "
+                                       "as ") +
+                        path + QStringLiteral(".damaged"),
+                MsgIcon::Exclamation});
+    msg.expect(QStringLiteral("Exit Tavora"), vbOK);
+    EXPECT_EQ(start({QStringLiteral("/REPAIR"), QStringLiteral("/PrimaryDataBase")}), 0);
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(checkIntegrity(path).isEmpty());
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".damaged")));
 }
 
 TEST_F(StartupTest, RepairDeclinedEndsWithoutRepairing)
