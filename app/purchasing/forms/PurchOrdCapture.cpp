@@ -40,6 +40,7 @@
 #include "errors/handle_error.h"
 #include "errors/trap.h"
 #include "ui/FieldText.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
 #include "ui/WindowPlace.h"
@@ -246,6 +247,12 @@ void PurchOrdCapture::buildControls()
             l->setBuddy(box);
         }
     }
+    // The boxes whose values are allocated to the lines take no more than the lines' columns hold.
+    LimitFieldLengths(*m_db, QStringLiteral("PurchaseOrders"),
+                      {{box(QStringLiteral("OrderNo")), QStringLiteral("OrderNo")},
+                       {box(QStringLiteral("IndentNo")), QStringLiteral("IndentNo")},
+                       {box(QStringLiteral("SuppCode")), QStringLiteral("Supplier")},
+                       {box(QStringLiteral("BranchCode")), QStringLiteral("SupplierBranchCode")}});
     // The date boxes show a whole short date; the supplier reference's label,
     // right of them, starts where they end.
     const QString widestDate = vb::Format(Variant(vb::DateSerial(2026, 12, 28)), QStringLiteral("Short Date"));
