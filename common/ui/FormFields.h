@@ -64,8 +64,7 @@ std::vector<int> cellFieldLengths(Database &db, const QString &table, int column
 class FieldLengthDelegate : public QStyledItemDelegate {
 public:
     FieldLengthDelegate(std::vector<int> lengths, QObject *parent);
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
     std::vector<int> m_lengths;

@@ -129,10 +129,11 @@ DrsCrsNonStock::DrsCrsNonStock(std::shared_ptr<Database> db, QWidget *parent)
     registerNonStockPickRows();
     buildControls();
     // A cell takes no more than its field holds.
-    m_grid->setItemDelegate(new FieldLengthDelegate(
-            cellFieldLengths(*m_db, QStringLiteral("DrsCrsNonStock"), ColumnCount,
-                             {{ColLedgerCode, QStringLiteral("LedgerCode")}, {ColDescription, QStringLiteral("Description")}}),
-            m_grid));
+    m_grid->setItemDelegate(
+            new FieldLengthDelegate(cellFieldLengths(*m_db, QStringLiteral("DrsCrsNonStock"), ColumnCount,
+                                                     {{ColLedgerCode, QStringLiteral("LedgerCode")},
+                                                      {ColDescription, QStringLiteral("Description")}}),
+                                    m_grid));
     m_branch->setText(QStringLiteral("000"));
     m_branchName->setText(LookupBranchName(*m_db, m_company, m_branch->text()));
     m_date->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
