@@ -72,11 +72,8 @@ std::vector<int> cellFieldLengths(Database &db, const QString &table, int column
 {
     const std::vector<FieldInfo> fields = tableFields(db, table);
     std::vector<int> lengths(std::size_t(std::max(columnCount, 0)), 0);
-    for (const auto &[column, name] : columns) {
-        const FieldInfo *f = findField(fields, name);
-        if (f && f->type == FieldType::Text && column >= 0 && column < columnCount)
-            lengths[std::size_t(column)] = f->size;
-    }
+    for (const auto &[column, name] : columns)
+        if (column >= 0 && column < columnCount) lengths[std::size_t(column)] = textFieldSize(fields, name);
     return lengths;
 }
 
