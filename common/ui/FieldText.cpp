@@ -69,8 +69,11 @@ std::optional<Variant> fieldValueFromText(const QString &text, const FieldTextRu
     case FieldType::Long: {
         double d = 0;
         if (!vb::TryParseNumber(text, d) || !std::isfinite(d)) return std::nullopt;
-        // CLng: half to even.
-        return Variant(static_cast<long long>(std::nearbyint(d)));
+        // CLng: half to even. A number past any whole number the program
+        // holds is none (fitsFieldRange refuses those past the field's range).
+        const double whole = std::nearbyint(d);
+        if (whole < -9223372036854775808.0 || whole >= 9223372036854775808.0) return std::nullopt;
+        return Variant(static_cast<long long>(whole));
     }
     case FieldType::Currency:
         return fieldNumberFromText<::Currency>(text);
@@ -84,6 +87,30 @@ std::optional<Variant> fieldValueFromText(const QString &text, const FieldTextRu
     }
     }
     return Variant(text);
+}
+
+bool fitsFieldRange(const Variant &value, FieldType type)
+{
+    if (value.isNull() || value.isEmpty()) return true;
+    long long least = 0;
+    long long most = 0;
+    switch (type) {
+    case FieldType::Byte:
+        most = 255;
+        break;
+    case FieldType::Integer:
+        least = -32768;
+        most = 32767;
+        break;
+    case FieldType::Long:
+        least = -2147483648LL;
+        most = 2147483647LL;
+        break;
+    default:
+        return true;
+    }
+    const long long n = value.toLongLong();
+    return n >= least && n <= most;
 }
 
 std::optional<Variant> typedFieldValue(const QString &text, const FieldTextRule &rule)
