@@ -68,12 +68,11 @@ std::optional<Variant> fieldValueFromText(const QString &text, const FieldTextRu
     case FieldType::Integer:
     case FieldType::Long: {
         double d = 0;
-        if (!vb::TryParseNumber(text, d) || !std::isfinite(d)) return std::nullopt;
-        // CLng: half to even. A number past any whole number the program
-        // holds is none (fitsFieldRange refuses those past the field's range).
-        const double whole = std::nearbyint(d);
-        if (whole < -9223372036854775808.0 || whole >= 9223372036854775808.0) return std::nullopt;
-        return Variant(static_cast<long long>(whole));
+        if (!vb::TryParseNumber(text, d)) return std::nullopt;
+        // One past the field's range is read; fitsFieldRange refuses it.
+        const std::optional<long long> whole = wholeNumber(d);
+        if (!whole) return std::nullopt;
+        return Variant(*whole);
     }
     case FieldType::Currency:
         return fieldNumberFromText<::Currency>(text);
@@ -87,6 +86,14 @@ std::optional<Variant> fieldValueFromText(const QString &text, const FieldTextRu
     }
     }
     return Variant(text);
+}
+
+std::optional<long long> wholeNumber(double number)
+{
+    if (!std::isfinite(number)) return std::nullopt;
+    const double whole = std::nearbyint(number);
+    if (whole < -9223372036854775808.0 || whole >= 9223372036854775808.0) return std::nullopt;
+    return static_cast<long long>(whole);
 }
 
 bool fitsFieldRange(const Variant &value, FieldType type)
