@@ -253,6 +253,9 @@ void PurchOrdCapture::buildControls()
                        {box(QStringLiteral("IndentNo")), QStringLiteral("IndentNo")},
                        {box(QStringLiteral("SuppCode")), QStringLiteral("Supplier")},
                        {box(QStringLiteral("BranchCode")), QStringLiteral("SupplierBranchCode")}});
+    // The supplier's reference is the purchase journal's: no more than the ledger's rows hold.
+    LimitFieldLengths(*m_db, QStringLiteral("LedTrans"),
+                      {{box(QStringLiteral("SupplierReference")), QStringLiteral("Transaction")}});
     // The date boxes show a whole short date; the supplier reference's label,
     // right of them, starts where they end.
     const QString widestDate = vb::Format(Variant(vb::DateSerial(2026, 12, 28)), QStringLiteral("Short Date"));
