@@ -1023,7 +1023,12 @@ bool PurchOrdCapture::costLines(bool forPosting)
     backToFirstLine(column);
     for (const MsgRequest &m : res.messages) Msg::show(m);
     if (res.error) {
-        HandleError(*res.error, QStringLiteral("Cost"));
+        // A line's figures past what money holds (a quantity or price typed
+        // as a run of digits): the run stops there, its pass rolled back.
+        if (res.error->number() == 6)
+            Msg::show(amountTooLarge(QStringLiteral("The order has not been costed.")));
+        else
+            HandleError(*res.error, QStringLiteral("Cost"));
         return false;
     }
     return true;
