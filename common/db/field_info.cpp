@@ -260,6 +260,17 @@ const FieldInfo *findField(const std::vector<FieldInfo> &fields, const QString &
     return nullptr;
 }
 
+int textFieldSize(const std::vector<FieldInfo> &fields, const QString &name)
+{
+    const FieldInfo *f = findField(fields, name);
+    return f && f->type == FieldType::Text && f->size > 0 ? f->size : 0;
+}
+
+int textFieldSize(Database &db, const QString &table, const QString &name)
+{
+    return textFieldSize(tableFields(db, table), name);
+}
+
 void checkFieldValue(const FieldInfo &field, const Variant &value)
 {
     if (value.isNull() || value.isEmpty()) {

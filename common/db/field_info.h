@@ -72,6 +72,11 @@ QString workTableColumns(Database &db, const QString &table);
 // Finds a field by name, ignoring case; nullptr when there is none.
 const FieldInfo *findField(const std::vector<FieldInfo> &fields, const QString &name);
 
+// The most characters a text field holds (its declared size): 0 for a field
+// of another type, a memo, or one the table lacks. An unknown table raises 3078.
+int textFieldSize(const std::vector<FieldInfo> &fields, const QString &name);
+int textFieldSize(Database &db, const QString &table, const QString &name);
+
 // Checks a value before it is written to a field, as the engine did on Update:
 // a text longer than the field's size raises 3163; a zero-length text in a field
 // that refuses it, or Null/Empty in a required field, raises 3315.

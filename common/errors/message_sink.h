@@ -42,12 +42,15 @@ struct MsgRequest {
 // program). `then` is a second paragraph: what became of the change.
 MsgRequest amountTooLarge(const QString &then = QString());
 
-// One input box: title, prompt, the text the box starts with, help context.
+// One input box: title, prompt, the text the box starts with, help context,
+// and the most characters it takes (0: no limit), for an answer written to a
+// field that holds no more.
 struct InputRequest {
     QString title;
     QString prompt;
     QString defaultText;
     int helpContext = 0;
+    int maxLength = 0;
 };
 
 // The answers a button set allows, in the order of its buttons.

@@ -68,9 +68,11 @@ std::optional<Variant> fieldValueFromText(const QString &text, const FieldTextRu
     case FieldType::Integer:
     case FieldType::Long: {
         double d = 0;
-        if (!vb::TryParseNumber(text, d) || !std::isfinite(d)) return std::nullopt;
-        // CLng: half to even.
-        return Variant(static_cast<long long>(std::nearbyint(d)));
+        if (!vb::TryParseNumber(text, d)) return std::nullopt;
+        // One past the field's range is read; fitsFieldRange refuses it.
+        const std::optional<long long> whole = wholeNumber(d);
+        if (!whole) return std::nullopt;
+        return Variant(*whole);
     }
     case FieldType::Currency:
         return fieldNumberFromText<::Currency>(text);
@@ -84,6 +86,38 @@ std::optional<Variant> fieldValueFromText(const QString &text, const FieldTextRu
     }
     }
     return Variant(text);
+}
+
+std::optional<long long> wholeNumber(double number)
+{
+    if (!std::isfinite(number)) return std::nullopt;
+    const double whole = std::nearbyint(number);
+    if (whole < -9223372036854775808.0 || whole >= 9223372036854775808.0) return std::nullopt;
+    return static_cast<long long>(whole);
+}
+
+bool fitsFieldRange(const Variant &value, FieldType type)
+{
+    if (value.isNull() || value.isEmpty()) return true;
+    long long least = 0;
+    long long most = 0;
+    switch (type) {
+    case FieldType::Byte:
+        most = 255;
+        break;
+    case FieldType::Integer:
+        least = -32768;
+        most = 32767;
+        break;
+    case FieldType::Long:
+        least = -2147483648LL;
+        most = 2147483647LL;
+        break;
+    default:
+        return true;
+    }
+    const long long n = value.toLongLong();
+    return n >= least && n <= most;
 }
 
 std::optional<Variant> typedFieldValue(const QString &text, const FieldTextRule &rule)

@@ -39,6 +39,16 @@ struct FieldTextRule {
 // The text as a value of the field; nullopt when the text is no value of its type.
 std::optional<Variant> fieldValueFromText(const QString &text, const FieldTextRule &rule);
 
+// A number as a whole number, rounded half to even (CLng); nullopt past any
+// whole number the program holds.
+std::optional<long long> wholeNumber(double number);
+
+// Whether a value read for a Byte, Integer or Long field lies within what the
+// field holds (0 to 255, -32768 to 32767, -2147483648 to 2147483647); Null and
+// a value of any other type fit. A number beyond would be stored as no such
+// field can hold it.
+bool fitsFieldRange(const Variant &value, FieldType type);
+
 // The text a clerk typed into a cell or box, as a value of its field: as
 // fieldValueFromText, and when it is no value of that type the clerk is told
 // so (invalidFieldValueBox) and nullopt comes back: the caller keeps what the

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 void cannotSizeFields()
@@ -63,6 +65,31 @@ bool LimitFieldLengths(RecordBinder &binder, bool lock)
             combo->lineEdit()->setMaxLength(f.size());
     }
     return true;
+}
+
+std::vector<int> cellFieldLengths(Database &db, const QString &table, int columnCount,
+                                  const std::vector<std::pair<int, QString>> &columns)
+{
+    const std::vector<FieldInfo> fields = tableFields(db, table);
+    std::vector<int> lengths(std::size_t(std::max(columnCount, 0)), 0);
+    for (const auto &[column, name] : columns)
+        if (column >= 0 && column < columnCount) lengths[std::size_t(column)] = textFieldSize(fields, name);
+    return lengths;
+}
+
+FieldLengthDelegate::FieldLengthDelegate(std::vector<int> lengths, QObject *parent)
+        : QStyledItemDelegate(parent), m_lengths(std::move(lengths))
+{}
+
+QWidget *FieldLengthDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                           const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    auto *box = qobject_cast<QLineEdit *>(editor);
+    const auto column = std::size_t(index.column());
+    if (box && index.column() >= 0 && column < m_lengths.size() && m_lengths[column] > 0)
+        box->setMaxLength(m_lengths[column]);
+    return editor;
 }
 
 void CreateDefaultGridLayout(Recordset &source, Recordset &layout, const QString &formName, const QString &view)

@@ -15,6 +15,15 @@
 // column leaves the box as designed). A column the table lacks stops the walk
 // with the same message; false then.
 //
+// FieldLengthDelegate(lengths, parent): for a grid of the form's own (not a
+// recordset's, whose model limits its cells itself) whose columns stand for
+// text fields: a cell's editor takes no more characters than its column's
+// field holds (lengths[column]; 0 or a column past the end: no limit).
+// cellFieldLengths(db, table, columnCount, columns) reads those lengths from
+// the table's structure: each (grid column, field) pair of a text field gives
+// the field's size; other columns, and a field the table lacks, give 0. A
+// grid whose delegate does more derives it from this one.
+//
 // CreateDefaultGridLayout(source, layout, form, view): when the layout rows of
 // a form and view (a recordset over SavedFormLayout) are empty, adds one row
 // per field of the source in field order: FormName, FormView, FieldName and
@@ -32,6 +41,7 @@
 // take no focus.
 
 #include <QString>
+#include <QStyledItemDelegate>
 
 #include <utility>
 #include <vector>
@@ -48,4 +58,16 @@ bool LimitFieldLengths(Database &db, const QString &table, const std::vector<std
 void addDataControlButtons(QBoxLayout *row, RecordBinder *binder);
 QWidget *placeDataControl(QWidget *parent, RecordBinder *binder, const QString &caption, double left, double top,
                           double width, double height);
+std::vector<int> cellFieldLengths(Database &db, const QString &table, int columnCount,
+                                  const std::vector<std::pair<int, QString>> &columns);
+
+class FieldLengthDelegate : public QStyledItemDelegate {
+public:
+    FieldLengthDelegate(std::vector<int> lengths, QObject *parent);
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    std::vector<int> m_lengths;
+};
+
 void CreateDefaultGridLayout(Recordset &source, Recordset &layout, const QString &formName, const QString &view);

@@ -466,7 +466,10 @@ std::optional<Variant> RecordBinder::controlValue(const Binding &b) const
         text = w->toPlainText();
     else if (auto *w = qobject_cast<QTextEdit *>(c))
         text = w->toPlainText();
-    return fieldValueFromText(text, rule);
+    // A number beyond what the field holds is refused as one that is no number.
+    std::optional<Variant> value = fieldValueFromText(text, rule);
+    if (value && !fitsFieldRange(*value, rule.type)) return std::nullopt;
+    return value;
 }
 
 // ------------------------------------------------------------------- locking

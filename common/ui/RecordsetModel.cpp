@@ -360,16 +360,13 @@ bool RecordsetModel::convert(int column, const QString &text, Variant &out) cons
     const int size = cellCapacity(column);
     const std::optional<Variant> v = typedFieldValue(size > 0 ? text.left(size) : text, rule);
     if (!v) return false;
-    // A Byte or Integer column holds 0..255 or -32768..32767: a number beyond
-    // that is refused rather than stored out of the column's range.
-    if (!v->isNull() && (rule.type == FieldType::Byte || rule.type == FieldType::Integer)) {
-        const long long n = v->toLongLong();
-        const bool fits = rule.type == FieldType::Byte ? n >= 0 && n <= 255 : n >= -32768 && n <= 32767;
-        if (!fits) {
-            Msg::show(QStringLiteral("Invalid Number"), QStringLiteral("The number does not fit in this column!"),
-                      MsgIcon::Exclamation);
-            return false;
-        }
+    // A Byte, Integer or Long column holds 0..255, -32768..32767 or
+    // -2147483648..2147483647: a number beyond that is refused rather than
+    // stored out of the column's range.
+    if (!fitsFieldRange(*v, rule.type)) {
+        Msg::show(QStringLiteral("Invalid Number"), QStringLiteral("The number does not fit in this column!"),
+                  MsgIcon::Exclamation);
+        return false;
     }
     out = *v;
     return true;

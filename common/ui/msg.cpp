@@ -36,9 +36,9 @@ bool Msg::retryOnYes(const std::function<void()> &step,
 }
 
 std::optional<QString> Msg::input(const QString &title, const QString &prompt, const QString &defaultText,
-                                  int helpContext)
+                                  int helpContext, int maxLength)
 {
-    return askInput(InputRequest{title, prompt, defaultText, helpContext});
+    return askInput(InputRequest{title, prompt, defaultText, helpContext, maxLength});
 }
 
 void Msg::setHelpHandler(std::function<void(int)> handler) { helpHandler() = std::move(handler); }

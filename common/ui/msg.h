@@ -29,8 +29,10 @@ public:
                            const std::function<MsgRequest(const QString &description)> &question);
 
     // An input box; no value when the user cancels, "" when the user accepts an empty box.
+    // With maxLength the box takes no more characters than that (an answer
+    // written to a field that holds no more).
     static std::optional<QString> input(const QString &title, const QString &prompt,
-                                        const QString &defaultText = QString(), int helpContext = 0);
+                                        const QString &defaultText = QString(), int helpContext = 0, int maxLength = 0);
 
     // What a Help button does: opens the help topic of a context (the help
     // service installs itself here at start-up). Without one the button does nothing.

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -258,6 +259,8 @@ std::optional<QString> QtMessageSink::input(const InputRequest &req)
     dialog.setLabelText(req.prompt);
     dialog.setTextValue(req.defaultText);
     dialog.setInputMode(QInputDialog::TextInput);
+    if (req.maxLength > 0)
+        if (auto *box = dialog.findChild<QLineEdit *>()) box->setMaxLength(req.maxLength);
     // Its layout (made when its size is first asked) holds its size between its
     // least and its most: a spacer in it holds it wide enough for its title.
     (void)dialog.minimumSizeHint();

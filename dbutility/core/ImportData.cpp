@@ -54,20 +54,14 @@ bool isTextType(FieldType type) { return type == FieldType::Text || type == Fiel
 std::optional<Variant> numberValue(double d, FieldType type)
 {
     if (!std::isfinite(d)) return std::nullopt;
-    double low = 0;
-    double high = 0;
     switch (type) {
     case FieldType::Byte:
-        high = 255;
-        break;
     case FieldType::Integer:
-        low = -32768;
-        high = 32767;
-        break;
-    case FieldType::Long:
-        low = -2147483648.0;
-        high = 2147483647.0;
-        break;
+    case FieldType::Long: {
+        const std::optional<long long> whole = wholeNumber(d);
+        if (!whole || !fitsFieldRange(Variant(*whole), type)) return std::nullopt;
+        return Variant(*whole);
+    }
     case FieldType::Currency: {
         ::Currency c;
         if (!fitsInMoney([&] { c = ::Currency::fromDouble(d); })) return std::nullopt;
@@ -79,9 +73,6 @@ std::optional<Variant> numberValue(double d, FieldType type)
     default:
         return Variant(d);
     }
-    const double whole = std::nearbyint(d);
-    if (whole < low || whole > high) return std::nullopt;
-    return Variant(static_cast<long long>(whole));
 }
 
 // A number from text: the regional rules (an amount with the currency symbol),

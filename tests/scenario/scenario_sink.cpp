@@ -108,7 +108,9 @@ std::optional<QString> ScenarioSink::replyOf(const InputRequest &box)
                             .arg(a.button, a.location, describe(r)));
         return std::nullopt;
     }
-    return a.text.value_or(QString());
+    // Typed into the box, the text stops at the most it takes.
+    const QString typed = a.text.value_or(QString());
+    return box.maxLength > 0 ? typed.left(box.maxLength) : typed;
 }
 
 } // namespace scenario

@@ -37,6 +37,7 @@
 #include "ui/Controls.h"
 #include "ui/Twips.h"
 #include "ui/ControlEvents.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
 #include "ui/WindowDrops.h"
@@ -184,6 +185,9 @@ void CashBook::buildControls()
     m_ref = makeTextBox(f, "Ref", 1200, 1140, 1500, 315);
     makeLabel(f, "Label6", QStringLiteral("Description"), 2800, 1140, 1000, 315);
     m_description = makeTextBox(f, "Description", 3900, 1140, 5300, 315);
+    // The reference and description go to the posted rows' columns: they take no more than those hold.
+    LimitFieldLengths(*m_db, QStringLiteral("LedTrans"),
+                      {{m_ref, QStringLiteral("Transaction")}, {m_description, QStringLiteral("Desc")}});
 
     m_debitLabel = makeLabel(f, "aLabel6", QStringLiteral("Account Dr"), 120, 1560, 1000, 315);
     m_debit = makeTextBox(f, "Debit", 1200, 1560, 1500, 315);

@@ -26,6 +26,7 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "ui/Controls.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/GridRowCommit.h"
 #include "ui/Pending.h"
@@ -212,6 +213,16 @@ void JobCard::build()
     m_category = field("InternalOrderNo", QStringLiteral("Category"), 6700, 1900, 2100, 950);
     m_description = field("Description", QStringLiteral("Job Description"), 120, 2300, 7850, 1830);
     m_notes = field("Notes", QStringLiteral("Job Notes"), 120, 2700, 7850, 1830);
+    // The header's texts take no more than the card's columns hold.
+    LimitFieldLengths(*m_db, QStringLiteral("JobCards"),
+                      {{m_serial, QStringLiteral("Details1")},
+                       {m_description, QStringLiteral("Details2")},
+                       {m_notes, QStringLiteral("Details3")},
+                       {m_technician, QStringLiteral("Technicians")},
+                       {m_costCentre->lineEdit(), QStringLiteral("JobCostCentre")},
+                       {m_orderNo, QStringLiteral("CustomerOrderNo")},
+                       {m_category, QStringLiteral("InternalOrderNo")},
+                       {m_salesRep, QStringLiteral("SalesAgent")}});
 
     auto *frame = new QGroupBox(QStringLiteral("Time / Materials"), this);
     frame->setObjectName(QStringLiteral("TimeFrame"));

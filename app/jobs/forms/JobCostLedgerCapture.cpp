@@ -14,6 +14,7 @@
 
 #include "db/database.h"
 #include "ui/Controls.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/GridRowCommit.h"
 #include "ui/msg.h"
@@ -73,6 +74,9 @@ JobCostLedgerCapture::JobCostLedgerCapture(std::shared_ptr<Database> db, QWidget
     m_ref = makeTextBox(this, QStringLiteral("txtRef"), 3800, 360, 1200, 315);
     m_descLabel = makeLabel(this, QStringLiteral("Label2_2"), QStringLiteral("Description"), 5100, 60, 1780, 285);
     m_desc = makeTextBox(this, QStringLiteral("txtDesc"), 5100, 360, 1780, 315);
+    // The reference and description are posted to the cost ledger: they take no more than its columns hold.
+    LimitFieldLengths(*m_db, QStringLiteral("CostLedgerTrans"),
+                      {{m_ref, QStringLiteral("TransactionRef")}, {m_desc, QStringLiteral("Description")}});
 
     m_grid = new CostLedgerAllocationGrid(this);
     m_grid->setObjectName(QStringLiteral("MSFlexGrid1"));

@@ -9,6 +9,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "ui/ControlEvents.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
 #include "ui/msg.h"
@@ -150,6 +151,22 @@ FixedAssetRegister::FixedAssetRegister(std::shared_ptr<Database> db, QWidget *pa
     grdAssetItems->setMinimumHeight(twipsToPixels(3600));
     outer->addWidget(grdAssetItems, 1);
     connect(grdAssetItems, &QTableWidget::cellChanged, this, [this] { keepBlankRow(); });
+    // The boxes and the items' cells take no more than the register's columns hold.
+    LimitFieldLengths(*m_db, QStringLiteral("FixedAssets"),
+                      {{cbo_SerialNo->lineEdit(), QStringLiteral("SerialNumber")},
+                       {txt_Description, QStringLiteral("Description")},
+                       {txt_StockCode, QStringLiteral("StockCode")},
+                       {txt_AssignedTo, QStringLiteral("MachineName")},
+                       {txt_SupplierStock, QStringLiteral("SupplierStockCode")},
+                       {txt_Inv, QStringLiteral("InvoiceNumber")}});
+    grdAssetItems->setItemDelegate(
+            new FieldLengthDelegate(cellFieldLengths(*m_db, QStringLiteral("FixedAssetsDetails"), AssetItemColumns,
+                                                     {{ItemDesc, QStringLiteral("Desc")},
+                                                      {ItemReference, QStringLiteral("Reference")},
+                                                      {ItemStockCode, QStringLiteral("StockCode")},
+                                                      {ItemDocType, QStringLiteral("DocType")},
+                                                      {ItemSerialNo, QStringLiteral("SerialNo")}}),
+                                    grdAssetItems));
 
     cbo_SerialNo->addItems(fixedAssetSerialNumbers(*m_db));
     cbo_SerialNo->setCurrentIndex(-1);

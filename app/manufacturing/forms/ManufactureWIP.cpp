@@ -19,6 +19,7 @@
 #include "errors/error_texts.h"
 #include "db/database.h"
 #include "ui/FieldText.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
 #include "ui/WindowDrops.h"
@@ -157,6 +158,9 @@ void ManufactureWIP::buildControls()
     m_issueRef0 = box("IssueRef_0", 2280, 2520, 1812);
     m_label5 = label("Label1_5", "Unit Cost", 4200, 2520, 1000);
     m_issueRef1 = box("IssueRef_1", 5280, 2520, 1812);
+    // The ticket and the issue reference take no more than the work in progress holds.
+    LimitFieldLengths(*m_db, QStringLiteral("WorkInProgress"),
+                      {{m_ticket, QStringLiteral("JobNo")}, {m_issueRef0, QStringLiteral("IssueNo")}});
 
     m_force = new QCheckBox(QStringLiteral("Force raw materials into negative where insufficient stock"), this);
     m_force->setObjectName(QStringLiteral("ForceNegativeStock"));

@@ -23,6 +23,7 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "db/field_info.h"
 #include "db/recordset.h"
 #include "errors/trap.h"
 #include "ui/FormRegistry.h"
@@ -226,8 +227,10 @@ void renameMaster(const ContextRequest &r)
     CustPickList *list = masterList(r, *c.master);
     if (!list || !hasCurrentRow(*list)) return;
     const PickSelection row = list->currentSelection();
+    // The new name takes no more than the record's name holds.
     const std::optional<QString> answer =
-            Msg::input(QStringLiteral("Change Name"), QStringLiteral("New Name : "), NonBlankText(Variant(row.name)));
+            Msg::input(QStringLiteral("Change Name"), QStringLiteral("New Name : "), NonBlankText(Variant(row.name)), 0,
+                       textFieldSize(PrimaryDB(), masterTable(*c.master), masterNameField(*c.master)));
     if (!answer || answer->trimmed().isEmpty()) return;
     const MasterChange change = renameMasterRecord(PrimaryDB(), company(), *c.master, row.id, *answer);
     if (change.refusal) {
@@ -247,9 +250,10 @@ void renameListRow(const ContextRequest &r)
     const std::optional<ListSelection> row = list->currentRow();
     if (!row) return;
     if (*c.lookupList == LookupListContext::BillsOfMaterial) {
-        const std::optional<QString> answer =
-                Msg::input(QStringLiteral("Change Finished Goods Name"), QStringLiteral("Enter new Description / Name"),
-                           fieldOf(*row, "Description"));
+        const std::optional<QString> answer = Msg::input(
+                QStringLiteral("Change Finished Goods Name"), QStringLiteral("Enter new Description / Name"),
+                fieldOf(*row, "Description"), 0,
+                textFieldSize(PrimaryDB(), QStringLiteral("BillOfMaterials"), QStringLiteral("Description")));
         if (!answer) return;
         const NameChange change = renameFinishedGood(PrimaryDB(), company(), fieldOf(*row, "FinishedGoods"), *answer);
         if (change.refusal) Msg::show(*change.refusal);
@@ -259,7 +263,8 @@ void renameListRow(const ContextRequest &r)
     if (*c.lookupList == LookupListContext::CompanyBranches) {
         const std::optional<QString> answer =
                 Msg::input(QStringLiteral("Change Branch Name"), QStringLiteral("Enter new Branch Name"),
-                           fieldOf(*row, "BranchName"));
+                           fieldOf(*row, "BranchName"), 0,
+                           textFieldSize(PrimaryDB(), QStringLiteral("Company Setup"), QStringLiteral("Branchname")));
         if (!answer) return;
         const BranchChange change = renameBranch(PrimaryDB(), company(), fieldOf(*row, "ID").toLongLong(), *answer);
         if (change.refusal) Msg::show(*change.refusal);
@@ -276,7 +281,8 @@ void renameCompanyOfSetup(const ContextRequest &r)
     if (details)
         if (auto *name = details->findChild<QLineEdit *>(QStringLiteral("Text1"))) current = name->text();
     const std::optional<QString> answer =
-            Msg::input(QStringLiteral("Change Company Name"), QStringLiteral("Enter new Company Name"), current);
+            Msg::input(QStringLiteral("Change Company Name"), QStringLiteral("Enter new Company Name"), current, 0,
+                       textFieldSize(PrimaryDB(), QStringLiteral("Company Setup"), QStringLiteral("CompanyName")));
     if (!answer) return;
     const BranchChange change = renameCompany(PrimaryDB(), company(), *answer);
     if (change.refusal) Msg::show(*change.refusal);

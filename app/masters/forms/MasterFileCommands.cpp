@@ -10,6 +10,7 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "db/field_info.h"
 #include "db/recordset.h"
 #include "errors/handle_error.h"
 #include "ui/RecordBinder.h"
@@ -55,8 +56,10 @@ bool deleteShownRecord(Database &db, const ShownMasterRecord &record, const std:
 
 bool renameShownRecord(Database &db, const ShownMasterRecord &record, const QString &shownName, RecordBinder &binder)
 {
+    // The new name takes no more than the record's name holds.
     const std::optional<QString> answer =
-            Msg::input(QStringLiteral("Change Name"), QStringLiteral("New Name : "), NonBlankText(Variant(shownName)));
+            Msg::input(QStringLiteral("Change Name"), QStringLiteral("New Name : "), NonBlankText(Variant(shownName)),
+                       0, textFieldSize(db, masterTable(record.kind), masterNameField(record.kind)));
     if (!answer || answer->trimmed().isEmpty()) return false;
     if (!binder.save()) return false;
     const MasterChange r = renameMasterRecord(db, record.company, record.kind, record.id, *answer);

@@ -21,8 +21,10 @@
 #include "ui/WindowPlace.h"
 #include "ui/RecordBinder.h"
 #include "ui/RecordsetModel.h"
+#include "ui/msg.h"
 #include "value/conversions.h"
 #include "value/format.h"
+#include "value/money_range.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -231,8 +233,14 @@ void BillOfMaterialsForm::RefreshBOM()
             // As the desktop writes numbers: Cost and a material picked read it back.
             box(QStringLiteral("OrderNo"))->setText(q.isNull() ? QString() : vb::CStr(q));
         }
-        if (const std::optional<BomTotals> t =
-                    billOfMaterialsTotals(*m_db, company, code, box(QStringLiteral("OrderNo"))->text()))
+        // A line whose quantity or costs take its cost past what money holds
+        // (a run of digits typed by mistake) leaves the totals unshown, with a
+        // word, rather than ending the program.
+        std::optional<BomTotals> t;
+        if (!fitsInMoney(
+                    [&] { t = billOfMaterialsTotals(*m_db, company, code, box(QStringLiteral("OrderNo"))->text()); }))
+            Msg::show(amountTooLarge(QStringLiteral("The bill's totals are not shown.")));
+        else if (t)
             showTotals(*t);
     } catch (const TavError &e) {
         HandleError(e, QStringLiteral("RefreshBOM"));
@@ -317,7 +325,11 @@ void BillOfMaterialsForm::Cost_Click()
     const BomCosting c = UpdateBOMCosts(*m_db, programState().CurrentCompanyCode, box(QStringLiteral("Branch"))->text(),
                                         box(QStringLiteral("OrderNo"))->text());
     if (c.error) {
-        HandleError(*c.error, QStringLiteral("UpdateBOMCosts"));
+        // Costs past what money holds: nothing is written, and the clerk is told.
+        if (c.error->number() == 6)
+            Msg::show(amountTooLarge(QStringLiteral("The bill has not been costed.")));
+        else
+            HandleError(*c.error, QStringLiteral("UpdateBOMCosts"));
         return;
     }
     if (c.totals) showTotals(*c.totals);

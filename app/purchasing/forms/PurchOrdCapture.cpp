@@ -40,6 +40,7 @@
 #include "errors/handle_error.h"
 #include "errors/trap.h"
 #include "ui/FieldText.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
 #include "ui/WindowPlace.h"
@@ -246,6 +247,15 @@ void PurchOrdCapture::buildControls()
             l->setBuddy(box);
         }
     }
+    // The boxes whose values are allocated to the lines take no more than the lines' columns hold.
+    LimitFieldLengths(*m_db, QStringLiteral("PurchaseOrders"),
+                      {{box(QStringLiteral("OrderNo")), QStringLiteral("OrderNo")},
+                       {box(QStringLiteral("IndentNo")), QStringLiteral("IndentNo")},
+                       {box(QStringLiteral("SuppCode")), QStringLiteral("Supplier")},
+                       {box(QStringLiteral("BranchCode")), QStringLiteral("SupplierBranchCode")}});
+    // The supplier's reference is the purchase journal's: no more than the ledger's rows hold.
+    LimitFieldLengths(*m_db, QStringLiteral("LedTrans"),
+                      {{box(QStringLiteral("SupplierReference")), QStringLiteral("Transaction")}});
     // The date boxes show a whole short date; the supplier reference's label,
     // right of them, starts where they end.
     const QString widestDate = vb::Format(Variant(vb::DateSerial(2026, 12, 28)), QStringLiteral("Short Date"));
@@ -1017,7 +1027,12 @@ bool PurchOrdCapture::costLines(bool forPosting)
     backToFirstLine(column);
     for (const MsgRequest &m : res.messages) Msg::show(m);
     if (res.error) {
-        HandleError(*res.error, QStringLiteral("Cost"));
+        // A line's figures past what money holds (a quantity or price typed
+        // as a run of digits): the run stops there, its pass rolled back.
+        if (res.error->number() == 6)
+            Msg::show(amountTooLarge(QStringLiteral("The order has not been costed.")));
+        else
+            HandleError(*res.error, QStringLiteral("Cost"));
         return false;
     }
     return true;

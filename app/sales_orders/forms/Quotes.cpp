@@ -23,6 +23,7 @@
 #include "ui/ControlEvents.h"
 #include "ui/Controls.h"
 #include "ui/FieldText.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
 #include "ui/WindowPlace.h"
@@ -296,6 +297,10 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
     m_costCentre->setObjectName(QStringLiteral("cmbCostCentre"));
     makeEditable(m_costCentre);
     placeTwips(m_costCentre, 120, 3375, 2400, 315);
+    // The sales agent and the service department take no more than the quotation's columns hold.
+    LimitFieldLengths(*m_db, QStringLiteral("Quotes"),
+                      {{m_technician, QStringLiteral("Technicians")},
+                       {m_costCentre->lineEdit(), QStringLiteral("JobCostCentre")}});
     m_accepted = new QCheckBox(QStringLiteral("This Quote Has Been Accepted"), this);
     m_accepted->setObjectName(QStringLiteral("Accepted"));
     placeTwips(m_accepted, 2700, 3375, 3000, 315);

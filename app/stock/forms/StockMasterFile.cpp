@@ -28,6 +28,7 @@
 
 #include "db/criteria.h"
 #include "db/database.h"
+#include "db/field_info.h"
 #include "base/tav_error.h"
 #include "db/recordset.h"
 #include "shell/core/CompanySettings.h"
@@ -697,7 +698,8 @@ void StockMasterFile::btnChangeName_Click()
     const std::optional<StockItemKey> key = currentKey();
     if (!key) return;
     const std::optional<QString> answer =
-            Msg::input(QStringLiteral("Change Name"), QStringLiteral("New Name : "), NonBlankText(m_name->text()));
+            Msg::input(QStringLiteral("Change Name"), QStringLiteral("New Name : "), NonBlankText(m_name->text()), 0,
+                       textFieldSize(*m_db, QStringLiteral("StockMast"), QStringLiteral("StockName")));
     if (!answer || IsBlank(*answer)) return;
     if (!m_binder->save()) return;
     const std::int64_t id = currentId();

@@ -29,9 +29,9 @@
 #include "shell/keys.h"
 
 #include "db/database.h"
-#include "db/field_info.h"
 #include "ui/ControlEvents.h"
 #include "ui/Controls.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/GridRowCommit.h"
 #include "ui/WindowDrops.h"
@@ -49,7 +49,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -114,28 +113,6 @@ MsgRequest invalidLedgerCode()
             MsgIcon::None, MsgButtons::OK, 0};
 }
 
-// The cells' editors take no more characters than the line's fields hold: a
-// longer text could not be stored.
-class NonStockCellDelegate : public QStyledItemDelegate {
-public:
-    NonStockCellDelegate(std::vector<int> lengths, QObject *parent)
-            : QStyledItemDelegate(parent), m_lengths(std::move(lengths))
-    {}
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        auto *box = qobject_cast<QLineEdit *>(editor);
-        const auto column = static_cast<std::size_t>(index.column());
-        if (box && index.column() >= 0 && column < m_lengths.size() && m_lengths[column] > 0)
-            box->setMaxLength(m_lengths[column]);
-        return editor;
-    }
-
-private:
-    std::vector<int> m_lengths;
-};
-
 void showAll(const std::vector<MsgRequest> &boxes)
 {
     for (const MsgRequest &b : boxes) Msg::show(b);
@@ -152,13 +129,11 @@ DrsCrsNonStock::DrsCrsNonStock(std::shared_ptr<Database> db, QWidget *parent)
     registerNonStockPickRows();
     buildControls();
     // A cell takes no more than its field holds.
-    const std::vector<FieldInfo> fields = tableFields(*m_db, QStringLiteral("DrsCrsNonStock"));
-    std::vector<int> lengths(ColumnCount, 0);
-    const std::pair<Column, const char *> columns[] = {{ColLedgerCode, "LedgerCode"}, {ColDescription, "Description"}};
-    for (const auto &[column, name] : columns)
-        if (const FieldInfo *f = findField(fields, QString::fromLatin1(name)); f && f->type == FieldType::Text)
-            lengths[column] = f->size;
-    m_grid->setItemDelegate(new NonStockCellDelegate(std::move(lengths), m_grid));
+    m_grid->setItemDelegate(
+            new FieldLengthDelegate(cellFieldLengths(*m_db, QStringLiteral("DrsCrsNonStock"), ColumnCount,
+                                                     {{ColLedgerCode, QStringLiteral("LedgerCode")},
+                                                      {ColDescription, QStringLiteral("Description")}}),
+                                    m_grid));
     m_branch->setText(QStringLiteral("000"));
     m_branchName->setText(LookupBranchName(*m_db, m_company, m_branch->text()));
     m_date->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));

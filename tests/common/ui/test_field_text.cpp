@@ -55,6 +55,8 @@ TEST_F(FieldTextTest, TypedTextReadsAsAValueOfTheFieldsType)
             {"Long negative", kLong, QStringLiteral("-7"), Variant(-7LL)},
             {"Long with grouping", kLong, QStringLiteral("1,234"), Variant(1234LL)},
             {"Long refuses words", kLong, QStringLiteral("ten"), std::nullopt},
+            {"Long past any whole number is none", kLong, QStringLiteral("1e20"), std::nullopt},
+            {"Long past any whole number below is none", kLong, QStringLiteral("-1e19"), std::nullopt},
             {"blank Long is Null", kLong, QStringLiteral(" "), Variant::null()},
             {"Currency at full precision", kCurrency, QStringLiteral("1234.5678"),
              Variant(::Currency::fromDouble(1234.5678))},
@@ -71,6 +73,24 @@ TEST_F(FieldTextTest, TypedTextReadsAsAValueOfTheFieldsType)
         EXPECT_EQ(got, c.expected) << c.label << ": got " << describe(got).toStdString() << ", expected "
                                    << describe(c.expected).toStdString();
     }
+}
+
+TEST_F(FieldTextTest, WholeNumbersFitTheirFieldsRangeOnly)
+{
+    const struct {
+        FieldType type;
+        Variant value;
+        bool fits;
+    } cases[] = {
+            {FieldType::Byte, Variant(255LL), true},          {FieldType::Byte, Variant(256LL), false},
+            {FieldType::Byte, Variant(-1LL), false},          {FieldType::Integer, Variant(-32768LL), true},
+            {FieldType::Integer, Variant(32768LL), false},    {FieldType::Long, Variant(2147483647LL), true},
+            {FieldType::Long, Variant(-2147483648LL), true},  {FieldType::Long, Variant(2147483648LL), false},
+            {FieldType::Long, Variant(-2147483649LL), false}, {FieldType::Long, Variant::null(), true},
+            {FieldType::Double, Variant(1e20), true},         {FieldType::Text, Variant(QStringLiteral("9")), true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fitsFieldRange(c.value, c.type), c.fits) << int(c.type) << " " << c.value.toText().toStdString();
 }
 
 // Money and fractional numbers (a price kept as a Double) alike.

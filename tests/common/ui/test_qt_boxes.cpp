@@ -184,6 +184,29 @@ TEST_F(QtBoxesTest, InputBoxReturnsTextEmptyOrNothing)
     EXPECT_EQ(Msg::input(QStringLiteral("Rename"), QStringLiteral("Code"), QStringLiteral("OLD")), std::nullopt);
 }
 
+TEST_F(QtBoxesTest, AnInputBoxWithAMostTakesNoMoreCharactersAsTheyAreTyped)
+{
+    whenBoxShows([](QWidget *w) {
+        auto *box = w->findChild<QLineEdit *>();
+        ASSERT_NE(box, nullptr);
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("ABCDEFG"));
+        EXPECT_EQ(box->text(), QStringLiteral("ABCDE"));
+        static_cast<QDialog *>(w)->accept();
+    });
+    EXPECT_EQ(Msg::input(QStringLiteral("Change Name"), QStringLiteral("New Name : "), QStringLiteral("OLD"), 0, 5),
+              QStringLiteral("ABCDE"));
+
+    // Without a most, the box takes what is typed.
+    whenBoxShows([](QWidget *w) {
+        auto *box = w->findChild<QLineEdit *>();
+        ASSERT_NE(box, nullptr);
+        QTest::keyClicks(box, QStringLiteral("ABCDEFG"));
+        static_cast<QDialog *>(w)->accept();
+    });
+    EXPECT_EQ(Msg::input(QStringLiteral("Change Name"), QStringLiteral("New Name : ")), QStringLiteral("ABCDEFG"));
+}
+
 // The window manager writes a box's title in bold beside its icon and three
 // buttons: a box as narrow as its short text would show "Aborting In... Now Please".
 TEST_F(QtBoxesTest, ABoxIsWideEnoughForItsTitleBesideTheWindowManagersButtons)

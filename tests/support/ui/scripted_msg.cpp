@@ -118,7 +118,10 @@ std::optional<QString> ScriptedMsg::input(const InputRequest &box)
     if (e.in.prompt && *e.in.prompt != box.prompt)
         fail(QStringLiteral("input box \"%1\": expected prompt \"%2\", got \"%3\"")
                      .arg(box.title, *e.in.prompt, box.prompt));
-    m_shown.last().reply = e.in.reply;
+    // A reply typed into a box that takes fewer characters stops at its most.
+    std::optional<QString> reply = e.in.reply;
+    if (reply && box.maxLength > 0) *reply = reply->left(box.maxLength);
+    m_shown.last().reply = reply;
     runEventsWhileBoxIsUp();
-    return e.in.reply;
+    return reply;
 }

@@ -295,7 +295,8 @@ TEST_F(ContextMenuTest, ChangeNameRenamesOneRowOfTheCompany)
             {QString(), nullptr, "00000C001:Alpha"},             // empty
             {QStringLiteral("   "), nullptr, "00000C001:Alpha"}, // blank
             {QStringLiteral("O\"Brien & Sons"), nullptr, "00000C001:O\"Brien & Sons"},
-            {QString(51, QLatin1Char('x')), "Unable To Update Name", "00000C001:O\"Brien & Sons"},
+            // The box takes no more than the name's 50 characters: one more typed is cut.
+            {QString(51, QLatin1Char('x')), nullptr, "00000C001:xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx,"},
     };
     for (const Case &c : cases) {
         msg.expectInput("Change Name", c.answer);
@@ -306,7 +307,7 @@ TEST_F(ContextMenuTest, ChangeNameRenamesOneRowOfTheCompany)
     }
     // The same code of the other branch and of the other company keeps its name.
     EXPECT_TRUE(debtors().endsWith("00001C001:Alpha North,01000C001:Alpha Other"));
-    EXPECT_EQ(customers->recordset()->value("LedgName").toText(), "O\"Brien & Sons");
+    EXPECT_EQ(customers->recordset()->value("LedgName").toText(), QString(50, QLatin1Char('x')));
 }
 
 TEST_F(ContextMenuTest, ARightClickOnARowMakesItTheRowTheMenuActsOn)
