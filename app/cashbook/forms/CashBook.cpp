@@ -470,8 +470,9 @@ bool CashBook::isCreditorsControl() const
 void CashBook::LedgerCode_GotFocus()
 {
     if (m_ledger->text().trimmed().isEmpty() && m_entry.isCashBook()) {
+        // The setting as a field's text: a blank setting proposes a single blank.
         const QString proposal = m_capture->text() == QLatin1String("Receipts") ? debtorsControl() : creditorsControl();
-        m_ledger->setText(proposal);
+        m_ledger->setText(NonBlankText(Variant(proposal)));
     }
     m_ledger->selectAll();
 }

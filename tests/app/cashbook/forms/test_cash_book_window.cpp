@@ -1247,6 +1247,26 @@ TEST_F(CashBookWindowTest, EnteringALineFieldSelectsItsText)
     }
 }
 
+// An empty account takes the control account of the capture type as it gets
+// the cursor, as the field's text of that setting: a company whose setting is
+// blank gets the single blank every such text stands for (in a journal, with
+// no proposal, the field stays empty).
+TEST_F(CashBookWindowTest, AnEmptyAccountTakesTheCaptureTypesControlAccount)
+{
+    auto enter = [](QLineEdit *e) {
+        e->clear();
+        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(e, &in);
+        return e->text();
+    };
+    CashBook *f = openReceipts();
+    EXPECT_EQ(enter(edit(f, "LedgerCode")), QStringLiteral("1100"));
+    db->execute(QStringLiteral("UPDATE [Company Setup] SET DefaultDrsControl = NULL WHERE CompanyCode = '00'"));
+    EXPECT_EQ(enter(edit(f, "LedgerCode")), QStringLiteral(" "));
+    CashBook *j = openJournalDated();
+    EXPECT_EQ(enter(edit(j, "LedgerCode")), QString());
+}
+
 // A line stored again on another account drops the analysis rows of its old
 // account; when the database refuses that, the clerk is told to start again.
 TEST_F(CashBookWindowTest, CostLedgerRowsThatCannotBeRemovedAreReported)

@@ -638,6 +638,7 @@ TEST_F(StockTakeReportsTest, TheSheetsSelectByBranchTypeZerosAndTake)
             {"type PAINT", {"00", "*", "PAINT", "ST1"}, false, 3},
             {"every take of the company, as the window shows them", {"00", "*", "*", "*"}, false, 6},
             {"an empty branch box selects no row", {"00", "", "*", "ST1"}, false, 0},
+            {"an empty stock take ID selects no row", {"00", "*", "*", ""}, false, 0},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
@@ -713,6 +714,29 @@ TEST_F(StockTakeReportsTest, TheStockTakeWindowsButtonsPrintTheTakeShown)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->layout().name.toLower(), QStringLiteral("sttakrec"));
     EXPECT_EQ(doc->rowCount(), 2);
+}
+
+// A cancelled printer choice ends either report with the printer warning:
+// nothing is previewed.
+TEST_F(StockTakeReportsTest, ACancelledPrinterChoiceShowsNothing)
+{
+    const auto cancelled = [&](const std::function<void()> &report, bool asks) {
+        ScriptedMsg msg(gtestMsgFailure());
+        if (asks)
+            msg.expect(QStringLiteral("Print By Bin Location"), vbNo)
+                    .expect(QStringLiteral("Exclude Zero Quantities"), vbNo);
+        msg.expect(ExpectedBox{QStringLiteral("Printer Selection Error"), vbOK,
+                               QStringLiteral("Unable to select the specified printer!\n\nChoose a valid printer in "
+                                              "the printer settings."),
+                               MsgIcon::Exclamation, std::nullopt});
+        closePreviews();
+        answerPrinterForm("btnCancel");
+        report();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(lastPreview(), nullptr);
+    };
+    cancelled([&] { PrintStockTakeSheets(db, {"00", "*", "*", "ST1"}); }, true);
+    cancelled([&] { PrintStockTakeReconciliation(db, {"00", "*", "*", "ST1"}); }, false);
 }
 
 // A report whose layout is missing fails with "Report File Not Found", logged
