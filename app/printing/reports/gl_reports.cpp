@@ -122,7 +122,7 @@ void PrintFinancialStatements(const std::shared_ptr<Database> &db, CalendarServi
         const LedgerBuild built = buildStatementData(*db, calendar, c, endOfFinPeriod(db, c));
         if (!built.built()) {
             busy.off();
-            Msg::show(*built.refusal);
+            if (built.refusal) Msg::show(*built.refusal);
             return;
         }
         // A refused printer: the income statement asks for another printer, the
@@ -170,7 +170,7 @@ void PrintTwelveMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarS
         const LedgerBuild built = buildTwelveMonthData(*db, calendar, c, endOfFinPeriod(db, c));
         if (!built.built()) {
             busy.off();
-            Msg::show(*built.refusal);
+            if (built.refusal) Msg::show(*built.refusal);
             return;
         }
         ReportJob job;
@@ -199,7 +199,7 @@ void PrintMonthTrialBalance(const std::shared_ptr<Database> &db, CalendarService
         if (trust && !trustAccountAgeAnalyses().ready()) return;
         const LedgerBuild built = buildMonthData(*db, calendar, c);
         if (!built.built()) {
-            Msg::show(*built.refusal);
+            if (built.refusal) Msg::show(*built.refusal);
             return;
         }
         QString layout = c.groupByBranchDepartment ? QStringLiteral("1MNTHTBByDepartment.rpt")
@@ -248,7 +248,7 @@ void PrintLedgerTransactions(const std::shared_ptr<Database> &db, const GLReport
     LedgerBuild built;
     if (!trap.step([&] { built = buildLedgerTransactionData(*db, c); })) return;
     if (!built.built()) {
-        Msg::show(*built.refusal);
+        if (built.refusal) Msg::show(*built.refusal);
         return;
     }
     ReportJob job;

@@ -82,10 +82,20 @@ QString ledgerFilter(const GLReportCriteria &c, Binds &binds, bool withAccounts,
 }
 
 // Drops the work table and creates it again by its CREATE TABLE statement.
-void recreate(Database &db, const QString &table, const QString &create)
+// False when it could not be dropped: the clearing has reported that itself,
+// so the report ends there without a word of its own.
+[[nodiscard]] bool recreate(Database &db, const QString &table, const QString &create)
 {
-    if (!DropReportsTable(db, table)) throw TavError(3211, QStringLiteral("The work table could not be cleared."));
+    if (!DropReportsTable(db, table)) return false;
     db.execute(create);
+    return true;
+}
+
+LedgerBuild notCleared()
+{
+    LedgerBuild out;
+    out.notCleared = true;
+    return out;
 }
 
 struct Range {
@@ -159,11 +169,13 @@ LedgerBuild buildStatementData(Database &db, CalendarService &calendar, const GL
                         QStringLiteral(" FROM GeneralLedger AS gl LEFT JOIN [Account Categories] AS ac ON gl.[Type] = "
                                        "ac.AccountType WHERE gl.CompanyCode = ?") +
                         filter + QStringLiteral(" ORDER BY gl.BranchCode, gl.Code");
-    recreate(db, kLedgerMasterData,
-             QStringLiteral("CREATE TABLE rpt.LedgerMasterData (BranchCode TEXT(3), Code TEXT(10), LedgName TEXT(50), "
-                            "[Type] TEXT(50), Category TEXT(50), ISBS TEXT(1), ReportMult DOUBLE, ActualMonthToDate "
-                            "CURRENCY, BudgetMonthToDate CURRENCY, ActualYearToDate CURRENCY, BudgetYearToDate "
-                            "CURRENCY)"));
+    if (!recreate(db, kLedgerMasterData,
+                  QStringLiteral(
+                          "CREATE TABLE rpt.LedgerMasterData (BranchCode TEXT(3), Code TEXT(10), LedgName TEXT(50), "
+                          "[Type] TEXT(50), Category TEXT(50), ISBS TEXT(1), ReportMult DOUBLE, ActualMonthToDate "
+                          "CURRENCY, BudgetMonthToDate CURRENCY, ActualYearToDate CURRENCY, BudgetYearToDate "
+                          "CURRENCY)")))
+        return notCleared();
     db.execute(sql, binds);
 
     // The headings print the To period as the clerk typed it, as the trial
@@ -231,11 +243,13 @@ LedgerBuild buildTwelveMonthData(Database &db, CalendarService &calendar, const 
                         figures + QStringLiteral(" FROM ") + ledger + QStringLiteral(" AS gl LEFT JOIN ") + categories +
                         QStringLiteral(" AS ac ON gl.[Type] = ac.AccountType WHERE gl.CompanyCode = ?") + filter +
                         QStringLiteral(" ORDER BY gl.BranchCode, gl.Code");
-    recreate(db, kLedgerMasterData,
-             QStringLiteral("CREATE TABLE rpt.LedgerMasterData (BranchCode TEXT(3), Code TEXT(10), LedgName TEXT(50), "
-                            "ISBS TEXT(1), OpeningBalance CURRENCY, Actual1 CURRENCY, Actual2 CURRENCY, Actual3 "
-                            "CURRENCY, Actual4 CURRENCY, Actual5 CURRENCY, Actual6 CURRENCY, Actual7 CURRENCY, Actual8 "
-                            "CURRENCY, Actual9 CURRENCY, Actual10 CURRENCY, Actual11 CURRENCY, Actual12 CURRENCY)"));
+    if (!recreate(db, kLedgerMasterData,
+                  QStringLiteral(
+                          "CREATE TABLE rpt.LedgerMasterData (BranchCode TEXT(3), Code TEXT(10), LedgName TEXT(50), "
+                          "ISBS TEXT(1), OpeningBalance CURRENCY, Actual1 CURRENCY, Actual2 CURRENCY, Actual3 "
+                          "CURRENCY, Actual4 CURRENCY, Actual5 CURRENCY, Actual6 CURRENCY, Actual7 CURRENCY, Actual8 "
+                          "CURRENCY, Actual9 CURRENCY, Actual10 CURRENCY, Actual11 CURRENCY, Actual12 CURRENCY)")))
+        return notCleared();
     db.execute(sql, binds);
     out.heading = heading + QStringLiteral(" For The Year Ended ") + reportDate(yearEnd);
     // An archive's page names its own year's last period, as its heading does.
@@ -276,10 +290,12 @@ LedgerBuild buildMonthData(Database &db, CalendarService &calendar, const GLRepo
                         QStringLiteral(" FROM GeneralLedger AS gl LEFT JOIN [Account Categories] AS ac ON gl.[Type] "
                                        "= ac.AccountType WHERE gl.CompanyCode = ?") +
                         filter + QStringLiteral(" ORDER BY gl.BranchCode, gl.Code");
-    recreate(db, kLedgerMasterData,
-             QStringLiteral("CREATE TABLE rpt.LedgerMasterData (BranchCode TEXT(3), Code TEXT(10), LedgName TEXT(50), "
-                            "ISBS TEXT(1), Department TEXT(50), ActualMonthToDate CURRENCY, BudgetMonthToDate "
-                            "CURRENCY, ActualYearToDate CURRENCY, BudgetYearToDate CURRENCY)"));
+    if (!recreate(db, kLedgerMasterData,
+                  QStringLiteral(
+                          "CREATE TABLE rpt.LedgerMasterData (BranchCode TEXT(3), Code TEXT(10), LedgName TEXT(50), "
+                          "ISBS TEXT(1), Department TEXT(50), ActualMonthToDate CURRENCY, BudgetMonthToDate "
+                          "CURRENCY, ActualYearToDate CURRENCY, BudgetYearToDate CURRENCY)")))
+        return notCleared();
     db.execute(sql, binds);
     out.heading = (c.department != AllDepartments ? QStringLiteral("Department Balances To Period ")
                                                   : QStringLiteral("Trial Balance To Period ")) +
@@ -316,9 +332,10 @@ LedgerBuild buildLedgerTransactionData(Database &db, const GLReportCriteria &c)
             c.byPeriod ? QStringLiteral(" AND lt.Period BETWEEN ? AND ?") : QStringLiteral(" AND lt.[Date] BETWEEN ? AND ?");
 
     // Each account's balance before the range: every earlier row of its key.
-    recreate(db, QStringLiteral("LedgBFWD"),
-             QStringLiteral("CREATE TABLE rpt.LedgBFWD (CompanyCode TEXT(2), BranchCode TEXT(3), CODE TEXT(10), "
-                            "SumOfAmount CURRENCY)"));
+    if (!recreate(db, QStringLiteral("LedgBFWD"),
+                  QStringLiteral("CREATE TABLE rpt.LedgBFWD (CompanyCode TEXT(2), BranchCode TEXT(3), CODE TEXT(10), "
+                                 "SumOfAmount CURRENCY)")))
+        return notCleared();
     db.execute(QStringLiteral("INSERT INTO rpt.LedgBFWD SELECT CompanyCode, BranchCode, Code, money_sum(Amount) "
                               "FROM LedTrans WHERE CompanyCode = ? AND BranchCode = ? AND Code BETWEEN ? AND ?") +
                        before + QStringLiteral(" GROUP BY CompanyCode, BranchCode, Code"),
@@ -331,10 +348,12 @@ LedgerBuild buildLedgerTransactionData(Database &db, const GLReportCriteria &c)
         department = departmentCondition();
         binds.push_back(Variant(c.department.trimmed()));
     }
-    recreate(db, QStringLiteral("LedgTrans"),
-             QStringLiteral("CREATE TABLE rpt.LedgTrans (LedgName TEXT(50), CompanyCode TEXT(2), BranchCode TEXT(3), Code TEXT(10), [DATE] "
-                            "DATETIME, [Transaction] TEXT(50), [Type] TEXT(5), [DESC] TEXT(255), Amount CURRENCY, "
-                            "Period INTEGER)"));
+    if (!recreate(db, QStringLiteral("LedgTrans"),
+                  QStringLiteral("CREATE TABLE rpt.LedgTrans (LedgName TEXT(50), CompanyCode TEXT(2), BranchCode "
+                                 "TEXT(3), Code TEXT(10), [DATE] "
+                                 "DATETIME, [Transaction] TEXT(50), [Type] TEXT(5), [DESC] TEXT(255), Amount CURRENCY, "
+                                 "Period INTEGER)")))
+        return notCleared();
     // The account's own code: a row posted under the code in another case
     // (found by the case-blind lookup) stands under its account all the same.
     db.execute(QStringLiteral("INSERT INTO rpt.LedgTrans SELECT gl.LedgName, gl.CompanyCode, gl.BranchCode, gl.Code, "
@@ -348,11 +367,13 @@ LedgerBuild buildLedgerTransactionData(Database &db, const GLReportCriteria &c)
 
     // The table the layout reads: each row with its account's brought-forward sum
     // (the keys compared as the books compare them, without regard to case).
-    recreate(db, QStringLiteral("AccTrans"),
-             QStringLiteral("CREATE TABLE rpt.AccTrans (LedgName TEXT(50), CompanyCode TEXT(2), BranchCode TEXT(3), Code TEXT(10), [DATE] "
-                            "DATETIME, [Transaction] TEXT(50), [Type] TEXT(5), [DESC] TEXT(255), Amount CURRENCY, "
-                            "Period INTEGER, LedgBFWD_CompanyCode TEXT(2), LedgBFWD_BranchCode TEXT(3), "
-                            "LedgBFWD_CODE TEXT(10), SumOfAmount CURRENCY)"));
+    if (!recreate(db, QStringLiteral("AccTrans"),
+                  QStringLiteral("CREATE TABLE rpt.AccTrans (LedgName TEXT(50), CompanyCode TEXT(2), BranchCode "
+                                 "TEXT(3), Code TEXT(10), [DATE] "
+                                 "DATETIME, [Transaction] TEXT(50), [Type] TEXT(5), [DESC] TEXT(255), Amount CURRENCY, "
+                                 "Period INTEGER, LedgBFWD_CompanyCode TEXT(2), LedgBFWD_BranchCode TEXT(3), "
+                                 "LedgBFWD_CODE TEXT(10), SumOfAmount CURRENCY)")))
+        return notCleared();
     db.execute(QStringLiteral("INSERT INTO rpt.AccTrans SELECT t.LedgName, t.CompanyCode, t.BranchCode, t.Code, "
                               "t.[DATE], t.[Transaction], t.[Type], t.[DESC], t.Amount, t.Period, b.CompanyCode, "
                               "b.BranchCode, b.CODE, b.SumOfAmount FROM rpt.LedgTrans AS t LEFT JOIN rpt.LedgBFWD AS b "

@@ -38,13 +38,16 @@ QString reportDate(const vb::Date &date);
 // " (" end of the To period ") For The Year Ended " end of period 0.
 QString ledgerYearText(CalendarService &calendar, int toPeriod);
 
-// The result of a build: a refusal (nothing built) or the headings to print.
+// The result of a build: a refusal (nothing built), a work table that could
+// not be cleared (nothing built; the clearing reported it, the report ends
+// without a message of its own) or the headings to print.
 struct LedgerBuild {
     std::optional<MsgRequest> refusal;
+    bool notCleared = false;
     QString heading;        // 12MnthTBHeading (the income statement's for the statements)
     QString secondHeading;  // the balance sheet's heading
     QString forPeriodEnded; // the trial balances' "<To>    <end date>"
-    bool built() const { return !refusal; }
+    bool built() const { return !refusal && !notCleared; }
 };
 
 // LedgerMasterData for the income statement and balance sheet.

@@ -8,6 +8,7 @@
 #include "printing/reports/gl_work_tables.h"
 
 #include "db/recordset.h"
+#include "db/statement.h"
 #include "errors/error_log.h"
 #include "ui/testing/hourglass_probe.h"
 
@@ -1029,4 +1030,63 @@ TEST_F(GLReportsTest, ACancelledBalanceSheetPrinterLeavesTheIncomeStatement)
     ASSERT_EQ(previews().size(), 1);
     EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("Income Statement Preview"));
     EXPECT_FALSE(HourglassProbe::hourglassShown());
+}
+
+// A work table that cannot be cleared (here it is still being read) is
+// reported by the clearing under its own name. Answered so that the clearing
+// neither retries nor ends the program, the report ends there: no box of its
+// own after the clearing's, no printer form, no preview.
+TEST_F(GLReportsTest, AWorkTableThatCannotBeClearedEndsTheReportWithoutABoxOfItsOwn)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual1", cur("10")}});
+    trans("00", "000", "1000", 1, vb::DateSerial(2024, 1, 5), "R100", cur("250.10"));
+    GLReportCriteria ledger = criteria(GLReport::GeneralLedger, "1", "3");
+    ledger.fromAccount = QStringLiteral("1000");
+    ledger.toAccount = QStringLiteral("1999");
+    const struct {
+        const char *name;
+        const char *table;
+        std::function<void()> print;
+    } cases[] = {
+            {"one month", "LedgerMasterData",
+             [&] { PrintTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, "4", "4")); }},
+            {"twelve months", "LedgerMasterData",
+             [&] { PrintTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, "1", "12")); }},
+            {"statements", "LedgerMasterData",
+             [&] {
+                 PrintFinancialStatements(db, calendarService(), criteria(GLReport::FinancialStatements, "1", "3"));
+             }},
+            {"brought forward", "LedgBFWD", [&] { PrintLedgerTransactions(db, ledger); }},
+            {"transactions", "LedgTrans", [&] { PrintLedgerTransactions(db, ledger); }},
+            {"joined", "AccTrans", [&] { PrintLedgerTransactions(db, ledger); }},
+    };
+    struct NeitherRetryNorEnd : MessageSink {
+        QStringList titles;
+        int show(const MsgRequest &box) override
+        {
+            titles << box.title;
+            return vbCancel;
+        }
+        std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    };
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString table = QStringLiteral("rpt.") + QString::fromLatin1(c.table);
+        db->execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+        db->execute(QStringLiteral("CREATE TABLE %1 (x)").arg(table));
+        db->execute(QStringLiteral("INSERT INTO %1 VALUES (1)").arg(table));
+        std::optional<Statement> reading(std::in_place, *db, QStringLiteral("SELECT x FROM %1").arg(table));
+        ASSERT_TRUE(reading->step());
+        NeitherRetryNorEnd sink;
+        MessageSink *before = setMessageSink(&sink);
+        c.print();
+        setMessageSink(before);
+        reading.reset();
+        EXPECT_EQ(sink.titles, QStringList{QStringLiteral("Data Contention")});
+        EXPECT_EQ(printerForms, 0);
+        EXPECT_TRUE(previews().isEmpty());
+    }
+    const QString logged = closedErrorLog();
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - Clearing Reports Table")), 6) << logged.toStdString();
 }
