@@ -4,6 +4,7 @@
 #include "value/locale.h"
 
 #include <QDir>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -17,6 +18,15 @@ void pointEnvironmentAt(const QString &root, const QString &locale)
     qputenv("XDG_CONFIG_HOME", r.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", r.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("TAV_LOCALE", locale.toLocal8Bit());
+}
+
+bool overwriteMiddlePage(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    const qint64 page = 4096;
+    f.seek((f.size() / page / 2) * page);
+    return f.write(QByteArray(int(page), char(0x5A))) == page;
 }
 } // namespace tavtest
 

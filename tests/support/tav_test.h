@@ -40,4 +40,7 @@ namespace tavtest {
 void atEveryTearDown(std::function<void()> cleanup);
 // Points TAV_WINDIR, XDG_CONFIG_HOME, XDG_DATA_HOME and TAV_LOCALE at folders under root.
 void pointEnvironmentAt(const QString &root, const QString &locale = QStringLiteral("en_US"));
+// Damages a database file as a disk fault would: one page in the middle of the
+// file overwritten with junk. False when the file cannot be written.
+bool overwriteMiddlePage(const QString &path);
 } // namespace tavtest

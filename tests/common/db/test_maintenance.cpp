@@ -79,14 +79,7 @@ TEST_F(MaintenanceTest, RepairOfADamagedFileSalvagesRowsAndKeepsTheOriginal)
     fill(*db, 3000);
     const QString path = db->path();
     db->close();
-    {
-        // Overwrite a page in the middle of the file.
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        const qint64 page = 4096;
-        f.seek((f.size() / page / 2) * page);
-        f.write(QByteArray(int(page), char(0x5A)));
-    }
+    ASSERT_TRUE(tavtest::overwriteMiddlePage(path));
     const QByteArray damagedBytes = [&] {
         QFile f(path);
         f.open(QIODevice::ReadOnly);

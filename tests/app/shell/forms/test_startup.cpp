@@ -194,13 +194,9 @@ TEST_F(StartupTest, RepairOfADamagedDatabaseSaysRowsMayBeMissing)
                                    "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) SELECT '00', '000', "
                                    "'C' || i, 'Customer number ' || i || ' with a longer name' FROM n"));
         db->close();
-        // Overwrite a page in the middle of the file (the customers' rows).
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        const qint64 page = 4096;
-        f.seek((f.size() / page / 2) * page);
-        f.write(QByteArray(int(page), char(0x5A)));
     }
+    // A page in the middle of the file (the customers' rows) overwritten.
+    ASSERT_TRUE(tavtest::overwriteMiddlePage(path));
     ASSERT_FALSE(checkIntegrity(path).isEmpty());
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(QStringLiteral("WARNING - Tavora Shutdown"), vbYes);
