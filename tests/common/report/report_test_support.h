@@ -139,7 +139,8 @@ inline QString money(::Currency c) { return vb::Format(Variant(c), QStringLitera
 // are up (ui/box_events.h), and a box may come before the form.
 // It waits for the form to show (looking every millisecond, for up to five
 // seconds); `whenShown`, when given, runs as it is first seen, before the click
-// (to read what the clerk sees while choosing).
+// (to read what the clerk sees while choosing). No button: `whenShown` alone
+// answers the form (closing it by its close box, say).
 inline void answerPrinterForm(const char *button, bool landscape = false, std::function<void()> whenShown = {})
 {
     auto *poll = new QTimer(qApp);
@@ -154,7 +155,7 @@ inline void answerPrinterForm(const char *button, bool landscape = false, std::f
                 delete waited;
                 if (whenShown) whenShown();
                 if (landscape) w->findChild<QRadioButton *>(QStringLiteral("Option1_1"))->setChecked(true);
-                w->findChild<QPushButton *>(QString::fromLatin1(button))->click();
+                if (button) w->findChild<QPushButton *>(QString::fromLatin1(button))->click();
                 return;
             }
         }

@@ -496,6 +496,34 @@ TEST_F(ReportJobTest, ConfirmedPrinterChoiceIsKeptAndPrints)
     EXPECT_EQ(PrinterDevMode().orientation, QPageLayout::Landscape);
 }
 
+// The orientation OK keeps is the one selected (Portrait after a kept
+// Landscape too); closing the form by its close box is a cancel that leaves the
+// kept set-up as it was.
+TEST_F(ReportJobTest, PrinterFormOkKeepsTheSelectedOrientationAndItsCloseBoxCancels)
+{
+    PrinterDevMode() = ReportPrinterSettings{PrintToPdfName, QPageLayout::Landscape, true};
+    const auto formShown = [](const std::function<void(QWidget *)> &act) {
+        return [act] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible()) act(w);
+        };
+    };
+
+    answerPrinterForm(nullptr, false, formShown([](QWidget *w) { w->close(); }));
+    EXPECT_FALSE(ChooseReportPrinter());
+    EXPECT_FALSE(PrinterChosen());
+    EXPECT_EQ(PrinterDevMode().orientation, QPageLayout::Landscape);
+
+    answerPrinterForm("btnOK", false, formShown([](QWidget *w) {
+                          w->findChild<QRadioButton *>(QStringLiteral("Option1_0"))->setChecked(true);
+                      }));
+    EXPECT_TRUE(ChooseReportPrinter());
+    EXPECT_TRUE(PrinterChosen());
+    EXPECT_EQ(PrinterDevMode().orientation, QPageLayout::Portrait);
+    EXPECT_EQ(PrinterDevMode().printerName, PrintToPdfName);
+    PrinterDevMode() = {};
+}
+
 TEST_F(ReportJobTest, ConnectionFailureWarnsAndPrintsNothing)
 {
     auto db = openDb(QStringLiteral("company.tdb")); // no ledger tables, no rpt attached
