@@ -425,9 +425,7 @@ TEST_F(StockSalesRepsTest, TheCodeBoxesOpenTheirListForTheirOwnBox)
             EXPECT_EQ(list->tag(), c.key.toString());
             const bool searchCleared = how == How::PageDown && c.kind == PickListKind::StockItems;
             EXPECT_EQ(list->codeSearchBox()->text().isEmpty(), searchCleared);
-            if (searchCleared) {
-                EXPECT_EQ(list->codeSearchBox()->window()->focusWidget(), list->codeSearchBox());
-            }
+            if (searchCleared) { EXPECT_EQ(list->codeSearchBox()->window()->focusWidget(), list->codeSearchBox()); }
         }
     }
 }
