@@ -879,7 +879,9 @@ void CashBook::openAllocation(bool customer, const Currency &amount)
     r.name = m_accName->text();
     r.period = m_entry.period();
     r.amount = amount;
-    r.keepPreparedAllocations = !customer && m_preparedBatch;
+    // A prepared supplier batch is the allocation of a payment (a debit); a
+    // credit on the suppliers' account starts from nothing allocated.
+    r.keepPreparedAllocations = !customer && m_preparedBatch && amount.raw() > 0;
     r.docKey = m_entry.docKey();
     r.opener = this;
     const CashBookLine line = lineFromFields(amount);
