@@ -84,6 +84,23 @@ TEST_F(QueryExportTest, ExportAppendsAndReadsBackTheSameValues)
                  TavError);
 }
 
+// A table's own columns are written in their ordinary text forms: a date in
+// the regional short date (with the time when it has one), Yes/No as True or
+// False, money and numbers bare, a memo bare unless it holds a comma, a quote
+// or a line break (then quoted, its quotes doubled), and Null as nothing.
+TEST_F(QueryExportTest, DatesYesNoMoneyAndMemosAreWrittenInTheirOrdinaryForms)
+{
+    db->execute(QStringLiteral("CREATE TABLE P (D DATETIME, Y YESNO, C CURRENCY, M MEMO, R DOUBLE)"));
+    db->execute(QStringLiteral("INSERT INTO P VALUES ('2024-03-05', 1, 12.5, 'plain note', 1234.5), "
+                               "('2024-03-05 13:04:05', 0, NULL, 'line 1\nsaid \"no\", then', NULL)"));
+    const QString path = tempPath(QStringLiteral("types.csv"));
+    ASSERT_EQ(appendQueryToCsv(*db, QStringLiteral("SELECT * FROM P"), path, false), 2);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("3/5/2024,True,12.5,plain note,1234.5\r\n"
+                                         "3/5/2024 1:04:05 PM,False,,\"line 1\nsaid \"\"no\"\", then\",\r\n"));
+}
+
 // A computed column has no declared type: one that gives text is a Text
 // field as much as a column of the table is, and is written in quotes; a
 // computed number stays bare.
