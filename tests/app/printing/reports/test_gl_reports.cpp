@@ -441,6 +441,48 @@ TEST_F(GLReportsTest, TwelveMonthTrialBalanceSources)
               QStringLiteral("1000|12|178;9000|0|-1"));
 }
 
+// Both trial balances keep to what the window asked for, the same way: the
+// branch (blank: every branch), the department ("* All *": every one; a blank
+// department the accounts without one; compared without regard to case) and an
+// account range when both ends hold text; never another company's accounts.
+TEST_F(GLReportsTest, TrialBalancesKeepToTheBranchDepartmentAndAccountsAsked)
+{
+    for (const char *branch : {"000", "001"}) {
+        account("00", QLatin1String(branch), "1000", "Bank", "ASSET", {{"Actual5", cur("1")}}, "SALES");
+        account("00", QLatin1String(branch), "2000", "Creditors", "LIABILITY", {{"Actual5", cur("2")}});
+        account("00", QLatin1String(branch), "3000", "Capital", "EQUITY", {{"Actual5", cur("3")}}, "ADMIN");
+    }
+    account("01", "001", "1000", "Other company", "ASSET", {{"Actual5", cur("9")}}, "SALES");
+    const struct {
+        const char *what, *branch, *department, *fromAccount, *toAccount, *expected;
+    } cases[] = {
+            {"branch 001, every department", "001", "* All *", "", "", "001|1000;001|2000;001|3000"},
+            {"every branch", "", "* All *", "", "", "000|1000;000|2000;000|3000;001|1000;001|2000;001|3000"},
+            {"a department, whatever its case", " 001 ", "sales", "", "", "001|1000"},
+            {"a blank department: the accounts without one", "001", "", "", "", "001|2000"},
+            {"an account range", "001", "* All *", "1500", "3000", "001|2000;001|3000"},
+            {"one end of the range blank: every account", "001", "* All *", "1500", " ", "001|1000;001|2000;001|3000"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const bool twelve : {false, true}) {
+            SCOPED_TRACE(twelve ? "twelve-month" : "one-month");
+            GLReportCriteria c = criteria(GLReport::TrialBalance, twelve ? "1" : "5", twelve ? "12" : "5");
+            c.branchCode = QLatin1String(k.branch);
+            c.department = QLatin1String(k.department);
+            c.fromAccount = QLatin1String(k.fromAccount);
+            c.toAccount = QLatin1String(k.toAccount);
+            const LedgerBuild built =
+                    twelve ? buildTwelveMonthData(*db, calendarService(), c, vb::DateSerial(2024, 12, 31))
+                           : buildMonthData(*db, calendarService(), c);
+            ASSERT_TRUE(built.built());
+            EXPECT_EQ(
+                    rows(QStringLiteral("SELECT BranchCode, Code FROM rpt.LedgerMasterData ORDER BY BranchCode, Code")),
+                    QString::fromLatin1(k.expected));
+        }
+    }
+}
+
 // The trial balances print every account of the work table, a nil balance
 // too, whether or not the window's "Include Nil Balances" is ticked: neither
 // trial balance reads that box.
