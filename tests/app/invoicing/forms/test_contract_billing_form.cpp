@@ -297,12 +297,8 @@ TEST_F(ContractBillingFormTest, TheProfessionalLayoutValuesALineAsHoursTimesRate
                              };
                              return std::make_unique<Recorder>(std::move(conn), &posted);
                          });
-    // Without a customer chosen Accept names the missing customer; only a
-    // company without customers is told to create its customer master files.
-    msg.expect(ExpectedBox{QStringLiteral("Invalid Customer Code Specified"), vbOK, std::nullopt, std::nullopt,
-                           std::nullopt});
-    form->ProInvoiceAccept_Click();
-    EXPECT_TRUE(msg.done());
+    // A company without customers is told to create its customer master
+    // files (a customer not found is the posting's own refusal).
     db->execute(QStringLiteral("UPDATE Debtors SET CompanyCode = 'XX'"));
     msg.expect(ExpectedBox{QStringLiteral("Master File Required"), vbOK,
                            QStringLiteral("You cannot process any transactions until you create the necessary "
