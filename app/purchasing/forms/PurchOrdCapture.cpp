@@ -821,17 +821,34 @@ void PurchOrdCapture::rereadLines(const std::vector<std::int64_t> &kept)
     m_lines = std::move(lines);
 }
 
+std::vector<std::int64_t> PurchOrdCapture::loadedLinesOfOrder(const QString &orderNo) const
+{
+    std::vector<std::int64_t> ids;
+    const QString number = orderNo.trimmed();
+    m_model->ensureRows(INT_MAX);
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (row != m_model->newRowLine() && m_model->value(row, QStringLiteral("OrderNo")).toText().trimmed() == number)
+            if (const Bookmark b = m_model->bookmarkAt(row)) ids.push_back(b);
+    return ids;
+}
+
 void PurchOrdCapture::allocate(PurchaseOrderAllocation allocation)
 {
     if (!m_model->submitRow()) return;
+    allocateTo(allocation, loadedLineIds(), true);
+}
+
+void PurchOrdCapture::allocateTo(PurchaseOrderAllocation allocation, const std::vector<std::int64_t> &lines,
+                                 bool withJobCard)
+{
     HeaderAllocationRequest r;
     r.company = programState().CurrentCompanyCode;
-    r.lines = loadedLineIds();
+    r.lines = lines;
     r.allocation = allocation;
     r.sessionId = Sessions::currentSessionId();
     OrderHeader &h = r.header;
     h.orderNo = box(QStringLiteral("OrderNo"))->text();
-    h.orderJobCard = box(QStringLiteral("OrderNo"))->property("Tag").toString();
+    if (withJobCard) h.orderJobCard = box(QStringLiteral("OrderNo"))->property("Tag").toString();
     h.indentNo = box(QStringLiteral("IndentNo"))->text();
     h.suppCode = box(QStringLiteral("SuppCode"))->text();
     h.branchCode = box(QStringLiteral("BranchCode"))->text();

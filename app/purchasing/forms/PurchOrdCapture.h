@@ -156,6 +156,11 @@ private:
     void onAfterColUpdate(int row, int column);
     void writeCell(int row, const QString &field, const Variant &value);
     std::vector<std::int64_t> loadedLineIds() const;
+    // The loaded lines that carry this order number (trimmed).
+    std::vector<std::int64_t> loadedLinesOfOrder(const QString &orderNo) const;
+    // Copies a header value onto these lines (the row being typed written
+    // first by the caller); the order number's job card only `withJobCard`.
+    void allocateTo(PurchaseOrderAllocation allocation, const std::vector<std::int64_t> &lines, bool withJobCard);
     // The window's selection follows a new value of the key the lines were
     // called up by that a write gave them (an order number, indent or
     // supplier allocated or placed).
