@@ -1,5 +1,7 @@
 #include "core/DatabaseTables.h"
 
+#include "core/TableRebuild.h"
+
 #include "core/UtilityState.h"
 
 #include "schema/schema_builder.h"
@@ -146,6 +148,8 @@ QStringList copyAllData(Database &db, const QString &targetPath)
             t.commit();
             copied << table;
         }
+        // Which copied fields a rebuild parked is part of what they hold.
+        copyFieldMarks(db, schema, copied);
     } catch (...) {
         db.detach(schema);
         throw;

@@ -60,5 +60,7 @@ void copyTableStructure(Database &db, const QString &source, const QString &newN
 // tables of an old file, and the program's own Sessions, RecordLocks and
 // _tav_fieldprops) into a new file at
 // targetPath: each table's declared columns and rows, no indexes, keys or views,
-// one transaction per table. The file must not exist (58). Returns the tables copied.
+// one transaction per table; of the field properties only the marks of the
+// fields a rebuild parked go along (copyFieldMarks). The file must not exist
+// (58). Returns the tables copied.
 QStringList copyAllData(Database &db, const QString &targetPath);

@@ -1,6 +1,7 @@
 #include "core/TableRebuild.h"
 
 #include "db/database.h"
+#include "db/field_info.h"
 #include "db/sql_names.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -158,6 +159,30 @@ void refuseLosingUncopiedValues(Database &db, const QString &table, const QStrin
                                .arg(field, def.name, of),
                        QStringLiteral("Remove Old Fields"));
     }
+}
+
+void copyFieldMarks(Database &db, const QString &schema, const QStringList &tables)
+{
+    // A properties table without the columns of the marks holds none.
+    const QString props = QStringLiteral("_tav_fieldprops");
+    if (!db.tableExists(props)) return;
+    QStringList columns;
+    for (const FieldInfo &f : tableFields(db, props)) columns << f.name;
+    for (const char *needed : {"TableName", "FieldName", "PropName", "PropValue"})
+        if (!columns.contains(QLatin1String(needed), Qt::CaseInsensitive)) return;
+    std::vector<std::pair<QString, FieldMark>> marks;
+    for (const QString &table : tables)
+        for (const FieldMark &m : fieldMarks(db, table)) marks.emplace_back(table, m);
+    if (marks.empty()) return;
+    Transaction t(db);
+    if (!db.tableExists(props, schema))
+        db.execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                           .arg(sqlName(schema, props), workTableColumns(db, sqlName(props))));
+    for (const auto &[table, m] : marks)
+        db.execute(QStringLiteral("INSERT INTO %1 (TableName, FieldName, PropName, PropValue) VALUES (?, ?, ?, ?)")
+                           .arg(sqlName(schema, props)),
+                   {table, m.field, m.prop, m.of});
+    t.commit();
 }
 
 QStringList parkedLeftovers(Database &db, const TableDef &def)

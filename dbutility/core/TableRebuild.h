@@ -107,6 +107,14 @@ void refuseLosingUncopiedValues(Database &db, const QString &table, const QStrin
 // there every field named "Old" and digits counts as a leftover.
 QStringList parkedLeftovers(Database &db, const TableDef &def);
 
+// Carries the marks of the fields of `tables` (parked leftovers, parked values
+// a copy left out) into the field properties of the database attached as
+// `schema`, whose copies of those tables hold the same fields: a copy of the
+// data keeps knowing which of its fields a rebuild parked, so that a field the
+// clerk named "Old" and digits is not taken there for a leftover. Nothing is
+// written when the tables carry no mark (the properties table is then not made).
+void copyFieldMarks(Database &db, const QString &schema, const QStringList &tables);
+
 // Makes a new table whole: its fields, their validation properties, its
 // indexes and its triggers, in one transaction.
 void createTableFromDef(Database &db, const QString &table, const std::vector<TableDef::Field> &fields,

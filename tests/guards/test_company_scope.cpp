@@ -56,6 +56,9 @@ const Exemption kCompanyScopeAllowlist[] = {
          "row; the new company's calendar is built next"},
         {"dbutility/core/DatabaseTables.cpp", "INSERT INTO {sqlName(schema, table)} SELECT * FROM",
          "the database utility's Copy Data copies every row of every table into a new file, whatever its company"},
+        {"dbutility/core/TableRebuild.cpp", "INSERT INTO {sqlName(schema, props)} (TableName, FieldName, PropName",
+         "Copy Data carries the marks of the parked fields of the tables it copied into the new file's field "
+         "properties: the file's fields, whatever their company"},
         {"dbutility/core/TableRebuild.cpp", "INSERT INTO {workTable}",
          "the database utility's table rebuild copies every row of a table into its new definition: the whole "
          "file's rows, whatever their company"},

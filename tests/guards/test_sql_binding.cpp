@@ -297,6 +297,13 @@ const Exemption kBindingAllowlist[] = {
         {"dbutility/core/DatabaseTables.cpp",
          "CREATE TABLE {sqlName(schema, table)} ({workTableColumns(db, sqlName(table))})",
          "a table of the file's own list in the copy (dest), quoted, with its declared columns (workTableColumns)"},
+        {"dbutility/core/TableRebuild.cpp",
+         "CREATE TABLE {sqlName(schema, props)} ({workTableColumns(db, sqlName(props))})",
+         "the field properties table in the copy (dest), quoted, with the source's declared columns "
+         "(workTableColumns)"},
+        {"dbutility/core/TableRebuild.cpp",
+         "INSERT INTO {sqlName(schema, props)} (TableName, FieldName, PropName, PropValue) VALUES (?, ?, ?, ?)",
+         "the field properties table in the copy (dest), quoted; the marks themselves bound"},
         {"dbutility/core/DatabaseTables.cpp",
          "INSERT INTO {sqlName(schema, table)} SELECT * FROM {sqlName(QStringLiteral(\"main\"), table)}",
          "a table of the file's own list, copied whole into the new file (dest); both quoted"},

@@ -4,6 +4,7 @@
 
 #include "structure_fixture.h"
 
+#include "core/DatabaseTables.h"
 #include "core/Equalisation.h"
 #include "core/TableRebuild.h"
 #include "core/TableStructure.h"
@@ -325,19 +326,36 @@ TEST_F(EqualisationTest, AParkedFieldHoldingUncopiedValuesIsNotDeletedLater)
 }
 
 // A field of the target named "Old" and digits that no run parked is the
-// clerk's own: kept with its values, while an earlier run's leftover goes.
+// clerk's own: kept with its values, while an earlier run's leftover goes. So
+// too in a copy of the target's data, which knows what a rebuild parked,
+// equalised to a template that makes the field properties after its tables
+// (as the company template does).
 TEST_F(EqualisationTest, AClerksFieldNamedOldAndDigitsIsKept)
 {
     target->executeScript(QStringLiteral("ALTER TABLE [Customers] ADD COLUMN [Old5] TEXT(10);"
                                          "UPDATE [Customers] SET [Old5] = 'mine ' || [Code];"));
-    ASSERT_EQ(equaliseTables(*templ, *target, host), EqualisationEnd::Completed);
-    const TableDef def = readTableDef(*target, QStringLiteral("Customers"));
-    EXPECT_EQ(def.fieldIndex(QStringLiteral("Old3")), -1);
-    ASSERT_NE(def.fieldIndex(QStringLiteral("Old5")), -1);
-    EXPECT_EQ(target->scalar(QStringLiteral("SELECT group_concat(Old5, ',') FROM (SELECT Old5 FROM [Customers] "
-                                            "ORDER BY ID)"))
-                      .toText(),
-              QStringLiteral("mine ACME,mine BOLT,mine CRANE"));
+    copyAllData(*target, tempPath(QStringLiteral("copy.db")));
+    // The template with its field properties made last.
+    const QString templateSql = QString::fromUtf8(kTemplate);
+    const qsizetype tablesStart = templateSql.indexOf(QLatin1String("CREATE TABLE [Customers]"));
+    const QByteArray lateSql = (templateSql.mid(tablesStart) + templateSql.left(tablesStart)).toUtf8();
+    auto late = makeDb(QStringLiteral("late.db"), lateSql.constData());
+    const struct {
+        const char *name;
+        std::shared_ptr<Database> db, templ;
+    } cases[] = {{"the target", target, templ},
+                 {"a copy of its data", Database::open(tempPath(QStringLiteral("copy.db"))), late}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(equaliseTables(*c.templ, *c.db, host), EqualisationEnd::Completed);
+        const TableDef def = readTableDef(*c.db, QStringLiteral("Customers"));
+        EXPECT_EQ(def.fieldIndex(QStringLiteral("Old3")), -1);
+        ASSERT_NE(def.fieldIndex(QStringLiteral("Old5")), -1);
+        EXPECT_EQ(c.db->scalar(QStringLiteral("SELECT group_concat(Old5, ',') FROM (SELECT Old5 FROM [Customers] "
+                                              "ORDER BY ID)"))
+                          .toText(),
+                  QStringLiteral("mine ACME,mine BOLT,mine CRANE"));
+    }
 }
 
 // An engine table of the template ("MSys" in any letter case) is logged with

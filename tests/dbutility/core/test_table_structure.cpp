@@ -2,6 +2,7 @@
 
 #include "structure_fixture.h"
 
+#include "core/DatabaseTables.h"
 #include "core/TableStructure.h"
 
 using Field = TableDef::Field;
@@ -84,28 +85,39 @@ TEST_F(TableStructureTest, AnUpdateRemovesOnlyTheParkedFields)
 // What an update parks is marked as its leftover: a field the clerk made
 // under a name of "Old" and digits is no leftover and keeps its values
 // through every update, the parked values taking the next free name; the
-// editor's own leftover goes at the next update.
+// editor's own leftover goes at the next update. A copy of the data knows
+// which of its fields an update parked: the next update made on the copy
+// keeps the clerk's field as well.
 TEST_F(TableStructureTest, AClerksFieldNamedOldAndDigitsIsNoLeftover)
 {
-    auto db = makeDb(QStringLiteral("parts.db"), kParts);
-    db->executeScript(QStringLiteral("ALTER TABLE [Parts] ADD COLUMN [Old1] TEXT(10);"
-                                     "UPDATE [Parts] SET [Old1] = 'kept ' || [Code];"));
-    Field bin = fieldOf(*db, QStringLiteral("Bin"));
-    bin.size = 30;
-    updateField(*db, QStringLiteral("Parts"), QStringLiteral("Bin"), bin);
-    EXPECT_EQ(columns(*db, QStringLiteral("Parts")),
-              (QStringList{QStringLiteral("ID 4 4"), QStringLiteral("Code 10 20"), QStringLiteral("Bin 10 30"),
-                           QStringLiteral("Price 5 8"), QStringLiteral("Old1 10 10"), QStringLiteral("Old2 10 20")}));
-    EXPECT_EQ(rows(*db, QStringLiteral("Parts"))[0], QStringLiteral("1|P1|12|1.5|kept P1|12"));
+    for (const bool onCopy : {false, true}) {
+        SCOPED_TRACE(onCopy ? "next update on a copy" : "next update in place");
+        auto db = makeDb(onCopy ? QStringLiteral("copied.db") : QStringLiteral("parts.db"), kParts);
+        db->executeScript(QStringLiteral("ALTER TABLE [Parts] ADD COLUMN [Old1] TEXT(10);"
+                                         "UPDATE [Parts] SET [Old1] = 'kept ' || [Code];"));
+        Field bin = fieldOf(*db, QStringLiteral("Bin"));
+        bin.size = 30;
+        updateField(*db, QStringLiteral("Parts"), QStringLiteral("Bin"), bin);
+        EXPECT_EQ(
+                columns(*db, QStringLiteral("Parts")),
+                (QStringList{QStringLiteral("ID 4 4"), QStringLiteral("Code 10 20"), QStringLiteral("Bin 10 30"),
+                             QStringLiteral("Price 5 8"), QStringLiteral("Old1 10 10"), QStringLiteral("Old2 10 20")}));
+        EXPECT_EQ(rows(*db, QStringLiteral("Parts"))[0], QStringLiteral("1|P1|12|1.5|kept P1|12"));
+        if (onCopy) {
+            copyAllData(*db, tempPath(QStringLiteral("copy.db")));
+            db = Database::open(tempPath(QStringLiteral("copy.db")));
+        }
 
-    // The next update removes the editor's Old2 and parks anew; the clerk's Old1 stays.
-    Field code = fieldOf(*db, QStringLiteral("Code"));
-    code.size = 40;
-    updateField(*db, QStringLiteral("Parts"), QStringLiteral("Code"), code);
-    EXPECT_EQ(columns(*db, QStringLiteral("Parts")),
-              (QStringList{QStringLiteral("ID 4 4"), QStringLiteral("Code 10 40"), QStringLiteral("Bin 10 30"),
-                           QStringLiteral("Price 5 8"), QStringLiteral("Old1 10 10"), QStringLiteral("Old2 10 20")}));
-    EXPECT_EQ(rows(*db, QStringLiteral("Parts"))[1], QStringLiteral("2|P2|A7|2|kept P2|P2"));
+        // The next update removes the editor's Old2 and parks anew; the clerk's Old1 stays.
+        Field code = fieldOf(*db, QStringLiteral("Code"));
+        code.size = 40;
+        updateField(*db, QStringLiteral("Parts"), QStringLiteral("Code"), code);
+        EXPECT_EQ(
+                columns(*db, QStringLiteral("Parts")),
+                (QStringList{QStringLiteral("ID 4 4"), QStringLiteral("Code 10 40"), QStringLiteral("Bin 10 30"),
+                             QStringLiteral("Price 5 8"), QStringLiteral("Old1 10 10"), QStringLiteral("Old2 10 20")}));
+        EXPECT_EQ(rows(*db, QStringLiteral("Parts"))[1], QStringLiteral("2|P2|A7|2|kept P2|P2"));
+    }
 }
 
 // A database without the field properties table keeps no marks: there a

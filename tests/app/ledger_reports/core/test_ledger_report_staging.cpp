@@ -885,3 +885,58 @@ TEST_F(LedgerReportStagingTest, ABranchWithoutItsOwnSetUpPrintsUnderTheMainBranc
                     << table;
     }
 }
+
+// Two balance-forward remittance runs of one branch, the unsettled boxes left
+// ticked, with a payment posted to the branch's supplier between them: the
+// payment, not yet reconciled, is neither brought forward nor listed; the
+// first run's lines and amount come again. Each run re-ages that branch's
+// supplier as at the period, the payment in its current bucket, and leaves
+// the other branch's supplier and every balance as they were.
+TEST_F(LedgerReportStagingTest, ABranchsRemittanceRunAgainAfterAPayment)
+{
+    supplier(QStringLiteral("S1"), QStringLiteral("Main Supplier"));
+    supplier(QStringLiteral("N1"), QStringLiteral("North Supplier"), QStringLiteral("001"));
+    sql("UPDATE Creditors SET BalCurr = -57, AgeCurr = -1, Age30Days = -2, Age60Days = -3");
+    crs({.code = QStringLiteral("S1"), .period = 2, .amount = -40, .periodReconciled = 2, .ref = QStringLiteral("M2")});
+    crs({.code = QStringLiteral("N1"),
+         .period = 1,
+         .amount = -20,
+         .periodReconciled = 2,
+         .ref = QStringLiteral("N1OLD"),
+         .branch = QStringLiteral("001")});
+    crs({.code = QStringLiteral("N1"),
+         .period = 2,
+         .amount = -30,
+         .periodReconciled = 3,
+         .ref = QStringLiteral("N2"),
+         .branch = QStringLiteral("001")});
+    crs({.code = QStringLiteral("N1"),
+         .period = 3,
+         .amount = -7,
+         .ref = QStringLiteral("N3OPEN"),
+         .branch = QStringLiteral("001")});
+    ReportCriteria c = statements(ReportMode::Suppliers, 3);
+    c.branch = QStringLiteral("001");
+    c.branchName = QStringLiteral("North");
+    c.balanceForward = true;
+    const auto remittance = [&] {
+        return rows(QStringLiteral("SELECT Code, SumOfAmount, [Transaction] FROM rpt.Remittance ORDER BY "
+                                   "[Transaction]"));
+    };
+    ASSERT_TRUE(stageRemittance(*db, c).staged());
+    const QStringList first = remittance();
+    EXPECT_EQ(first, QStringList{QStringLiteral("N1|-20|N2")});
+    EXPECT_EQ(buckets("Creditors", QStringLiteral("N1"), QStringLiteral("001")), QStringLiteral("-7|-30|-20|0|0"));
+
+    crs({.code = QStringLiteral("N1"),
+         .period = 3,
+         .amount = 50,
+         .ref = QStringLiteral("PAY3"),
+         .branch = QStringLiteral("001")});
+    ASSERT_TRUE(stageRemittance(*db, c).staged());
+    EXPECT_EQ(remittance(), first);
+    EXPECT_EQ(buckets("Creditors", QStringLiteral("N1"), QStringLiteral("001")), QStringLiteral("43|-30|-20|0|0"));
+    EXPECT_EQ(buckets("Creditors", QStringLiteral("S1")), QStringLiteral("-1|-2|-3|0|0"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT BalCurr FROM Creditors ORDER BY Code")),
+              (QStringList{QStringLiteral("-57"), QStringLiteral("-57")}));
+}
