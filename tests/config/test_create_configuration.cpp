@@ -58,7 +58,7 @@ protected:
         b.answer = answer;
         b.icon = MsgIcon::Critical;
         b.buttons = MsgButtons::YesNoCancel;
-        Q_UNUSED(boxText); // the full text is checked once, in TheOverwriteQuestionQuotesThePathAsTyped
+        Q_UNUSED(boxText); // the full texts are checked in EachFileHasItsOwnOverwriteQuestion
         return b;
     }
     static ExpectedBox created()
@@ -255,6 +255,48 @@ TEST_F(CreateConfigurationTest, TheOverwriteQuestionQuotesThePathAsTyped)
                 MsgIcon::Critical, MsgButtons::YesNoCancel});
     details->CreateConfiguration_Click();
     EXPECT_TRUE(msg.done());
+}
+
+// Each of the four files has its own last lines in the question: what No does
+// to it and where Cancel sends the user back to. Cancel stops the run with
+// nothing written.
+TEST_F(CreateConfigurationTest, EachFileHasItsOwnOverwriteQuestion)
+{
+    struct Case {
+        const char *box;
+        QString *path;
+        const char *selectNo;
+        const char *selectCancel;
+    };
+    const Case cases[] = {
+            {"PrimaryDBLocation", &primary, "Select No to save settings to the existing file",
+             "Select Cancel to change the location of the Primary Database"},
+            {"INIFileLocation", &ini, "Select No to save settings to the existing file",
+             "Select Cancel to change the location of the INI File"},
+            {"ReportsDBLocation", &reports, "Select No to save settings to the existing file",
+             "Select Cancel to change the location of the Reports Database"},
+            {"ErrorFileLocation", &errorLog, "Select No to use the existing file",
+             "Select Cancel to change the location of the Error Log"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        for (const QString *p : {&primary, &ini, &reports, &errorLog}) QFile::remove(*p);
+        writeFile(*c.path, QStringLiteral("x"));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("WARNING - OVERWRITE FILE"), vbCancel,
+                    *c.path +
+                            QStringLiteral(" already exists! Do you want to overwrite this file?\n\n"
+                                           "This file may belong to another set of accounts from the Tavora "
+                                           "system!\n\n"
+                                           "Select Yes to Over Write\n") +
+                            QString::fromLatin1(c.selectNo) + u'\n' + QString::fromLatin1(c.selectCancel),
+                    MsgIcon::Critical, MsgButtons::YesNoCancel});
+        details->CreateConfiguration_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(readFile(*c.path), QStringLiteral("x"));
+        for (const QString *p : {&primary, &ini, &reports, &errorLog})
+            if (p != c.path) { EXPECT_FALSE(QFileInfo::exists(*p)) << p->toStdString(); }
+    }
 }
 
 // Paths typed with blanks around them are used trimmed: the configuration file
