@@ -576,6 +576,8 @@ TEST_F(SupplierCreditTest, RefusalsWriteNothing)
         const char *title;
         const char *text;
         int help;
+        // The posting's own refusals (supplier, stock item, purchase accounts) carry no icon.
+        MsgIcon icon = MsgIcon::None;
     };
     AllocationResult gone;
     gone.buckets[0] = cur("100");
@@ -615,10 +617,11 @@ TEST_F(SupplierCreditTest, RefusalsWriteNothing)
             {"allocated row gone", [this, id] { exec("DELETE FROM CrsTrans WHERE ID = ?", {id}); },
              [] { return document(kCrn, {line(QStringLiteral("A1"), 1, 100, 0, 0)}); }, gone, "Aging Error",
              "An error has occurred in the aging / clearing procedure relating to V1. Correct the above and try again!",
-             0},
+             0, MsgIcon::Critical},
             {"carriage over no goods", [] {},
              [] { return withCarriage(document(kInv, {line(QStringLiteral("A1"), 1, 0)}), 0, "5"); }, std::nullopt,
-             "Carriage Not Apportioned", "The carriage cannot be spread over lines whose goods value is 0.", 0},
+             "Carriage Not Apportioned", "The carriage cannot be spread over lines whose goods value is 0.", 0,
+             MsgIcon::Exclamation},
             {"total out of balance", [] {},
              [] {
                  DocumentModel m = document(kInv, {line(QStringLiteral("A1"), 1, 10)});
@@ -626,7 +629,8 @@ TEST_F(SupplierCreditTest, RefusalsWriteNothing)
                  return m;
              },
              std::nullopt, "Document Out Of Balance",
-             "The document total does not agree with its lines. Recalculate the document and try again.", 0},
+             "The document total does not agree with its lines. Recalculate the document and try again.", 0,
+             MsgIcon::Exclamation},
             {"carriage account missing", [this] { exec("DELETE FROM GeneralLedger WHERE Code = '5500'"); },
              [] { return document(kCrn, {line(QStringLiteral("A1"), 1, 10)}); }, std::nullopt,
              "Aborting Invoice Update",
@@ -638,13 +642,13 @@ TEST_F(SupplierCreditTest, RefusalsWriteNothing)
              "Period Closed To Further Postings",
              "This period has been closed to further postings.\n\nEither select a valid period (date) to post into or "
              "contact your accounts administrator.",
-             0},
+             0, MsgIcon::Exclamation},
             {"credit note in a period closed to creditors", [] {},
              [] { return document(kCrn, {line(QStringLiteral("A1"), 1, 10)}); }, std::nullopt,
              "Period Closed To Further Postings",
              "This period has been closed to further postings.\n\nEither select a valid period (date) to post into or "
              "contact your accounts administrator.",
-             0},
+             0, MsgIcon::Exclamation},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -661,6 +665,8 @@ TEST_F(SupplierCreditTest, RefusalsWriteNothing)
         EXPECT_EQ(r.refusal[0].title, QString::fromLatin1(c.title));
         EXPECT_EQ(r.refusal[0].text, QString::fromLatin1(c.text));
         EXPECT_EQ(r.refusal[0].helpContext, c.help);
+        EXPECT_EQ(r.refusal[0].icon, c.icon);
+        EXPECT_EQ(r.refusal[0].buttons, MsgButtons::OK);
         EXPECT_FALSE(r.error);
         EXPECT_EQ(posting::dumpAll(*db), before);
     }
