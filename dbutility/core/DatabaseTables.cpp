@@ -80,6 +80,21 @@ std::vector<IndexRow> indexListRows(Database &db, const QString &table)
 
 void dropTable(Database &db, const QString &table)
 {
+    // Dropping a table deletes its rows first, and the rows of other tables
+    // that refer to them would be deleted or blanked with them (or be left
+    // pointing at nothing): a table other tables refer to stays. A table that
+    // refers only to itself goes as any other.
+    const Variant referring = db.scalar(
+            QStringLiteral("SELECT m.name FROM sqlite_master AS m, pragma_foreign_key_list(m.name) AS f "
+                           "WHERE m.type = 'table' AND f.[table] = ?1 COLLATE NOCASE AND m.name <> ?1 COLLATE NOCASE "
+                           "LIMIT 1"),
+            {table});
+    if (!referring.isNull())
+        throw TavError(3303,
+                       QStringLiteral("Cannot delete or change the table '%1' because it participates in one or more "
+                                      "relationships.")
+                               .arg(table),
+                       table);
     // The table's validation rules go with it, so a later table of that name starts clean.
     Transaction t(db);
     db.execute(QStringLiteral("DROP TABLE %1").arg(sqlName(table)));

@@ -38,7 +38,8 @@ struct IndexRow {
 };
 std::vector<IndexRow> indexListRows(Database &db, const QString &table);
 
-// Drops a table, its data and its fields' validation rules.
+// Drops a table, its data and its fields' validation rules. A table that
+// another table refers to (a foreign key) is refused (3303) and kept.
 void dropTable(Database &db, const QString &table);
 
 // Drops an index of a table; an index the table does not have is refused (3265),

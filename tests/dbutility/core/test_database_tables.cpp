@@ -181,6 +181,38 @@ TEST_F(DatabaseTablesTest, ADroppedTableLeavesNoValidationRulesBehind)
     EXPECT_EQ(again.field(QStringLiteral("Qty"))->validationText, QString());
 }
 
+// A table that rows of another table refer to is not dropped: dropping it
+// would delete or blank those rows too (as their references ask on delete),
+// or leave them pointing at nothing. The referring table, and a table that
+// refers only to itself, drop as any other.
+TEST_F(DatabaseTablesTest, ATableOtherTablesReferToIsNotDropped)
+{
+    for (const char *onDelete : {"CASCADE", "SET NULL", "NO ACTION"}) {
+        SCOPED_TRACE(onDelete);
+        auto db = makeDb(QStringLiteral("refer-%1.MDB").arg(QString::fromLatin1(onDelete).left(2)));
+        db->executeScript(QStringLiteral("CREATE TABLE Parent (ID INTEGER PRIMARY KEY, Code TEXT(10));"
+                                         "CREATE TABLE Child (ID INTEGER PRIMARY KEY, ParentID INTEGER "
+                                         "REFERENCES parent (ID) ON DELETE %1, Note TEXT(10));"
+                                         "CREATE TABLE Tree (ID INTEGER PRIMARY KEY, Up INTEGER REFERENCES Tree (ID) "
+                                         "ON DELETE CASCADE);"
+                                         "INSERT INTO Parent VALUES (1, 'a'), (2, 'b');"
+                                         "INSERT INTO Child VALUES (1, 1, 'x'), (2, 2, 'y');"
+                                         "INSERT INTO Tree VALUES (1, NULL), (2, 1);")
+                                  .arg(QLatin1String(onDelete)));
+        EXPECT_EQ(errorOf([&] { dropTable(*db, QStringLiteral("Parent")); }), 3303);
+        EXPECT_TRUE(db->tableExists(QStringLiteral("Parent")));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT group_concat(ID || '|' || ifnull(ParentID, '-') || '|' || Note, "
+                                            "';') FROM Child"))
+                          .toText(),
+                  QStringLiteral("1|1|x;2|2|y"));
+
+        dropTable(*db, QStringLiteral("Tree"));
+        dropTable(*db, QStringLiteral("Child"));
+        dropTable(*db, QStringLiteral("Parent"));
+        EXPECT_FALSE(db->tableExists(QStringLiteral("Parent")));
+    }
+}
+
 // Copy Data: every table but the internal ones, with its declared columns and
 // rows, without indexes; an existing target is refused and kept.
 TEST_F(DatabaseTablesTest, CopyDataWritesEveryTableWithoutIndexes)
