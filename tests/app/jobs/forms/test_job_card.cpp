@@ -45,6 +45,8 @@
 #include <QSet>
 #include <QTableView>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -607,6 +609,12 @@ TEST_F(JobCardTest, CompletingAUnitsCardOpensItsNextServiceCard)
     msg.expectInput(QStringLiteral("New Job Card Number"), QStringLiteral("21"));
     msg.expect({QStringLiteral("Confirm Or Change Appointment"), vbOK});
     EXPECT_EQ(f->save(), SaveResult::Saved);
+    // The number box offers the next number of the company's cards.
+    const auto numberBox =
+            std::find_if(msg.shown().begin(), msg.shown().end(), [](const ShownBox &b) { return b.isInput; });
+    ASSERT_NE(numberBox, msg.shown().end());
+    EXPECT_EQ(numberBox->text, QStringLiteral("New JobCard Number is :"));
+    EXPECT_EQ(numberBox->defaultText, QStringLiteral("21"));
     ASSERT_EQ(JobCard::openForm(), f);
     EXPECT_EQ(box(f, "JobCardNumber")->text(), QStringLiteral("21"));
     EXPECT_EQ(formTopTwips(f), top);
