@@ -159,6 +159,31 @@ TEST_F(AccountListsTest, AFailingOpeningBalancePrintIsReportedUnderItsOwnName)
     }
 }
 
+// The customer details list that fails once its table is built (here its
+// layout is missing) goes to the error handler under the age analysis'
+// location, "Debtors Age Analysis": the message, the error log's line, no
+// preview, the list's table kept.
+TEST_F(AccountListsTest, AFailingDetailsListIsReportedUnderTheAgeAnalysisLocation)
+{
+    debtor("00", "000", "C001", "Cape Hardware", {10, 0, 0, 0, 0});
+    QDir(tempDir()).mkpath(QStringLiteral("Empty"));
+    ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+    ReportCriteria c;
+    c.company = QStringLiteral("00");
+    c.branch = QStringLiteral("000");
+    PrintDebtorsDetail(db, c);
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(previews().isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM rpt.DrsAgeAnalysis")), QStringLiteral("C001"));
+    ErrorLog::close();
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).count(QStringLiteral("Called From - Debtors Age Analysis")), 1);
+}
+
 // The details list: every Debtors column of the customers the filters select,
 // the stored buckets as they are (no ageing), a nil balance only with Include
 // Nil, never another company's; the selection heading.

@@ -482,35 +482,43 @@ TEST_F(LedgerReportsTest, ABranchWithoutItsOwnSetUpNetsAsTheMainBranch)
     }
 }
 
-// A run-time error of a remittance run or of the detailed supplier age
-// analysis (here its layout missing) goes to the error handler under
-// "Creditors Age Analysis"; the run leaves without a preview, the pointer
-// restored, and the remittance table it built before stays.
-TEST_F(LedgerReportsTest, ARemittanceErrorIsReportedUnderTheSuppliersLocation)
+// A run-time error of a statement or remittance run, or of the detailed age
+// analysis it prints (here its layout missing), goes to the error handler
+// under its ledger's location: "Debtors Age Analysis" for the customers,
+// "Creditors Age Analysis" for the suppliers; the run leaves without a
+// preview, the pointer restored, and the work table it built before stays.
+TEST_F(LedgerReportsTest, AStatementOrRemittanceErrorIsReportedUnderItsLedgersLocation)
 {
     QDir(tempDir()).mkpath(QStringLiteral("Empty"));
     ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
     ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
-    for (const bool detailed : {false, true}) {
-        SCOPED_TRACE(detailed ? "detailed age analysis" : "remittance advices");
-        ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(QStringLiteral("Report File Not Found"), vbOK);
-        ReportCriteria c = statements(ReportMode::Suppliers, 3);
-        if (detailed) {
-            c.option = 0;
-            c.detailed = true;
-            c.panel = ReportPanel::DetailedAgeAnalysis;
+    for (const ReportMode mode : {ReportMode::Customers, ReportMode::Suppliers}) {
+        for (const bool detailed : {false, true}) {
+            SCOPED_TRACE(mode == ReportMode::Customers ? "customers" : "suppliers");
+            SCOPED_TRACE(detailed ? "detailed age analysis" : "statements or remittance advices");
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect(QStringLiteral("Report File Not Found"), vbOK);
+            ReportCriteria c = statements(mode, 3);
+            if (detailed) {
+                c.option = 0;
+                c.detailed = true;
+                c.panel = ReportPanel::DetailedAgeAnalysis;
+            }
+            EXPECT_FALSE(mode == ReportMode::Customers ? PrintDebtorsStatements(db, c)
+                                                       : PrintCreditorsRemittance(db, c));
+            EXPECT_TRUE(msg.done());
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         }
-        EXPECT_FALSE(PrintCreditorsRemittance(db, c));
-        EXPECT_TRUE(msg.done());
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
     ErrorLog::close();
     EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, [Transaction] FROM rpt.Statements ORDER BY [Transaction]")),
+              (QStringList{QStringLiteral("A1|INV001"), QStringLiteral("A1|INV003")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT Code, [Transaction] FROM rpt.Remittance")),
               QStringList{QStringLiteral("S1|SUP002")});
     QFile log(tempPath(QStringLiteral("errors.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - Debtors Age Analysis - Date")), 2) << logged.toStdString();
     EXPECT_EQ(logged.count(QStringLiteral("Called From - Creditors Age Analysis - Date")), 2) << logged.toStdString();
 }
