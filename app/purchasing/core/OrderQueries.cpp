@@ -120,6 +120,15 @@ std::optional<OrderType> storedOrderType(Database &db, const QString &company, c
     return imported.toBool() ? OrderType::Import : OrderType::Local;
 }
 
+QString storedOrderJobCard(Database &db, const QString &company, const QString &orderNo)
+{
+    if (orderNo.trimmed().isEmpty()) return {};
+    const Variant jobCard = db.scalar(QStringLiteral("SELECT JobOrBatchNo FROM PurchaseOrders WHERE CompanyCode = ? "
+                                                     "AND OrderNo = ? ORDER BY ID LIMIT 1"),
+                                      {Variant(NormaliseCompanyCode(company)), Variant(orderNo.trimmed())});
+    return NonBlankText(jobCard).trimmed();
+}
+
 QString readOrderNotes(Database &db, const QString &company, const QString &orderNo)
 {
     const Variant v = db.scalar(QStringLiteral("SELECT OrderNotes FROM PurchaseOrdersDetails WHERE CompanyCode = ? "

@@ -42,6 +42,10 @@ SqlCondition selectionCondition(const QString &company, const PurchaseSelection 
 // known type. A line added to the order takes it.
 std::optional<OrderType> storedOrderType(Database &db, const QString &company, const QString &orderNo);
 
+// The job card an order already stored is for: that of its first line
+// (trimmed), empty for a blank number or an order with no line.
+QString storedOrderJobCard(Database &db, const QString &company, const QString &orderNo);
+
 // The lines of the selection's order, in the order they were written.
 ListSource orderLinesSource(const QString &company, const PurchaseSelection &selection);
 // The same, and the lines named (IDs of PurchaseOrders) whether they still

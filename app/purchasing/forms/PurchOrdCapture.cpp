@@ -458,7 +458,7 @@ void PurchOrdCapture::fillNewLineKeys(RecordBinder &row)
     put("BranchCode", MainBranchCode);
     put("OrderNo", box(QStringLiteral("OrderNo"))->text());
     put("IndentNo", box(QStringLiteral("IndentNo"))->text());
-    put("JobOrBatchNo", box(QStringLiteral("OrderNo"))->property("Tag").toString());
+    put("JobOrBatchNo", jobCardOfOrder(box(QStringLiteral("OrderNo"))->text()));
     // A new order's For value is its new number, whatever key is chosen: it
     // names no supplier or stock item for its lines.
     if (m_view == OrderView::CreateNew) return;
@@ -760,7 +760,7 @@ void PurchOrdCapture::InsertStockDetails(const QString &itemBranch, const QStrin
         }
     }
     // Blank cells get their defaults.
-    const QString jobCard = box(QStringLiteral("OrderNo"))->property("Tag").toString().trimmed();
+    const QString jobCard = jobCardOfOrder(b->value(QStringLiteral("OrderNo")).toText());
     for (const GridColumn &c : m_model->columns()) {
         const Variant held = b->value(c.field);
         if (!IsBlank(held)) continue;
@@ -826,20 +826,45 @@ std::vector<std::int64_t> PurchOrdCapture::loadedLinesOfOrder(const QString &ord
     std::vector<std::int64_t> ids;
     const QString number = orderNo.trimmed();
     m_model->ensureRows(INT_MAX);
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        if (row != m_model->newRowLine() && m_model->value(row, QStringLiteral("OrderNo")).toText().trimmed() == number)
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (row == m_model->newRowLine()) continue;
+        const QString lineOrder = m_model->value(row, QStringLiteral("OrderNo")).toText().trimmed();
+        if (lineOrder == number || lineOrder.isEmpty())
             if (const Bookmark b = m_model->bookmarkAt(row)) ids.push_back(b);
+    }
     return ids;
+}
+
+bool PurchOrdCapture::showsOneOrder() const
+{
+    return m_view == OrderView::CreateNew || m_selection.key == OrderKey::OrderNo;
+}
+
+QString PurchOrdCapture::jobCardOfOrder(const QString &orderNo) const
+{
+    if (showsOneOrder()) return box(QStringLiteral("OrderNo"))->property("Tag").toString().trimmed();
+    return storedOrderJobCard(*m_db, programState().CurrentCompanyCode, orderNo);
+}
+
+PurchOrdCapture::HeaderOrderLines PurchOrdCapture::linesOfHeaderOrder() const
+{
+    // Lines called up by order number, or a new order's, are the order (under
+    // the number the header now gives it). Lines called up by another key (a
+    // supplier's, a stock item's) belong to several orders: those of the
+    // header's number are the order, with the lines typed here before the
+    // number was (they carry none); the other orders' lines are left as they are.
+    const QString orderNo = box(QStringLiteral("OrderNo"))->text();
+    return {showsOneOrder() ? loadedLineIds() : loadedLinesOfOrder(orderNo), jobCardOfOrder(orderNo)};
 }
 
 void PurchOrdCapture::allocate(PurchaseOrderAllocation allocation)
 {
     if (!m_model->submitRow()) return;
-    allocateTo(allocation, loadedLineIds(), true);
+    allocateTo(allocation, loadedLineIds(), box(QStringLiteral("OrderNo"))->property("Tag").toString());
 }
 
 void PurchOrdCapture::allocateTo(PurchaseOrderAllocation allocation, const std::vector<std::int64_t> &lines,
-                                 bool withJobCard)
+                                 const QString &jobCard)
 {
     HeaderAllocationRequest r;
     r.company = programState().CurrentCompanyCode;
@@ -848,7 +873,7 @@ void PurchOrdCapture::allocateTo(PurchaseOrderAllocation allocation, const std::
     r.sessionId = Sessions::currentSessionId();
     OrderHeader &h = r.header;
     h.orderNo = box(QStringLiteral("OrderNo"))->text();
-    if (withJobCard) h.orderJobCard = box(QStringLiteral("OrderNo"))->property("Tag").toString();
+    h.orderJobCard = jobCard;
     h.indentNo = box(QStringLiteral("IndentNo"))->text();
     h.suppCode = box(QStringLiteral("SuppCode"))->text();
     h.branchCode = box(QStringLiteral("BranchCode"))->text();
@@ -977,12 +1002,15 @@ void PurchOrdCapture::PlaceOnOrder_Click()
     if (!m_model->submitRow()) return;
     PlacingRequest r;
     r.company = programState().CurrentCompanyCode;
-    r.lines = loadedLineIds();
+    // The lines of the order the header names are placed (called up by a
+    // supplier or stock code, the other orders' lines stay as they are).
+    const HeaderOrderLines order = linesOfHeaderOrder();
+    r.lines = order.lines;
     r.sessionId = Sessions::currentSessionId();
     r.header.expectedDate = box(QStringLiteral("ExpectedDate"))->text();
     r.header.orderDate = box(QStringLiteral("OrderDate"))->text();
     r.header.orderNo = box(QStringLiteral("OrderNo"))->text();
-    r.header.orderJobCard = box(QStringLiteral("OrderNo"))->property("Tag").toString();
+    r.header.orderJobCard = order.jobCard;
     r.header.suppCode = box(QStringLiteral("SuppCode"))->text();
     r.header.branchCode = box(QStringLiteral("BranchCode"))->text();
     const PlacingResult res = placeOrder(m_db, r);

@@ -156,11 +156,28 @@ private:
     void onAfterColUpdate(int row, int column);
     void writeCell(int row, const QString &field, const Variant &value);
     std::vector<std::int64_t> loadedLineIds() const;
-    // The loaded lines that carry this order number (trimmed).
+    // The loaded lines that carry this order number (trimmed), with those
+    // that carry none.
     std::vector<std::int64_t> loadedLinesOfOrder(const QString &orderNo) const;
+    // True when every loaded line is the order the header names: called up by
+    // order number, or a new order.
+    bool showsOneOrder() const;
+    // The job card of the order of this number: the header's (its order
+    // number's Tag) when the window shows one order, else that of the order's
+    // stored lines (called up by a supplier or stock code, the header's came
+    // from the first line called up, of whichever order that was).
+    QString jobCardOfOrder(const QString &orderNo) const;
+    // The loaded lines that are the order the header's number names, which
+    // take the header's values when it is printed or placed, and the job card
+    // they take (none when empty).
+    struct HeaderOrderLines {
+        std::vector<std::int64_t> lines;
+        QString jobCard;
+    };
+    HeaderOrderLines linesOfHeaderOrder() const;
     // Copies a header value onto these lines (the row being typed written
-    // first by the caller); the order number's job card only `withJobCard`.
-    void allocateTo(PurchaseOrderAllocation allocation, const std::vector<std::int64_t> &lines, bool withJobCard);
+    // first by the caller), with this job card for the order number.
+    void allocateTo(PurchaseOrderAllocation allocation, const std::vector<std::int64_t> &lines, const QString &jobCard);
     // The window's selection follows a new value of the key the lines were
     // called up by that a write gave them (an order number, indent or
     // supplier allocated or placed).

@@ -143,17 +143,10 @@ void PurchOrdCapture::ButtonPrint_Click()
         return;
     }
     // The header's values reach every line of the order before it prints.
-    // Lines called up by order number, or a new order's, are the order (under
-    // the number the header now gives it). Lines called up by another key (a
-    // supplier's, a stock item's) belong to several orders: only those of the
-    // number printed take the values, and not the job card, which the header
-    // took from the first line called up, of whichever order that was.
-    const bool wholeOrder = m_view == OrderView::CreateNew || m_selection.key == OrderKey::OrderNo;
-    const std::vector<std::int64_t> lines = wholeOrder ? loadedLineIds() : loadedLinesOfOrder(orderNo);
-    for (const PurchaseOrderAllocation a :
-         {PurchaseOrderAllocation::ExpectedDate, PurchaseOrderAllocation::SuppCode, PurchaseOrderAllocation::OrderDate,
-          PurchaseOrderAllocation::OrderNo})
-        allocateTo(a, lines, wholeOrder);
+    const HeaderOrderLines order = linesOfHeaderOrder();
+    for (const PurchaseOrderAllocation a : {PurchaseOrderAllocation::ExpectedDate, PurchaseOrderAllocation::SuppCode,
+                                            PurchaseOrderAllocation::OrderDate, PurchaseOrderAllocation::OrderNo})
+        allocateTo(a, order.lines, order.jobCard);
     PrintPurchaseOrder(m_db, company, box(QStringLiteral("OrderNo"))->text());
 }
 
