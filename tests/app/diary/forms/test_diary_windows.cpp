@@ -1624,3 +1624,31 @@ TEST_F(DiaryWindowTest, ADropPastTheLastColumnOrRowTakesTheLastOne)
     dropAt(QPoint(g->columnViewportPosition(2) + 5, g->viewport()->height() - 3));
     EXPECT_EQ(fromOf(id), at(5, 3, 23, 30));
 }
+
+// The slot of a drop is the one the clerk let go over. While the conflict
+// question is open the diary may be rebuilt (it is active again when the box
+// closes) with another clerk's appointment that puts a row in above the slot;
+// Yes still moves the appointment to the day and time dropped on.
+TEST_F(DiaryWindowTest, ADropAnsweredAfterARebuildMovesToTheSlotDroppedOn)
+{
+    add(at(5, 3, 8), at(5, 3, 9));
+    add(at(5, 3, 14), at(5, 3, 15));
+    const auto moving = add(at(6, 3, 9), at(6, 3, 10));
+    CalendarApptView *f = diary(QStringLiteral("Week"), vb::Date(2001, 3, 7));
+    const int row = slotRow(QStringLiteral("14:00"));
+    ASSERT_EQ(f->view()->slotMinutes(row), 14 * 60);
+    // Another clerk's second 08:00 appointment of Monday, shown by the rebuild
+    // that runs while the box is up.
+    QMetaObject::invokeMethod(
+            f,
+            [this, f] {
+                add(at(5, 3, 8), at(5, 3, 8, 30));
+                f->DateToView_Change();
+            },
+            Qt::QueuedConnection);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Conflicting Appointments"), vbYes);
+    f->dropOn(row, 2, mime(moving).get());
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(fromOf(moving), at(5, 3, 14));
+}
