@@ -540,10 +540,12 @@ void CalendarApptView::dropOn(int row, int column, const QMimeData *mime)
     const std::int64_t id = appointmentOf(mime);
     // Only the diary's own drag, onto a day's text column of a slot row of a known view.
     if (id == 0 || !m_view || !diaryKindOf(viewText()) || !m_view->isSlot(row, column) || column % 2 == 1) return;
-    if (m_view->appointmentAt(row, column) != 0 && Msg::show(DiaryMessages::conflictingAppointments()) != vbYes)
-        return;
+    // The day and time are those of the cell let go over, read before the
+    // question: the view is rebuilt when the diary is active again after the
+    // box, and another clerk's appointment may then have put rows in above it.
     const vb::Date day = m_view->dayOfColumn(column);
     const vb::Date start = vb::Date::fromSeconds(day.seconds() + std::int64_t(m_view->slotMinutes(row)) * 60);
+    if (m_view->appointmentAt(row, column) != 0 && Msg::show(DiaryMessages::conflictingAppointments()) != vbYes) return;
     if (moveAppointment(*m_db, programState().CurrentCompanyCode, id, start) == MoveResult::NotFound)
         Msg::show(DiaryMessages::appointmentNotFound());
     else

@@ -1593,3 +1593,62 @@ TEST_F(DiaryWindowTest, ALeapFebruaryMonthScheduleHas29Days)
               QStringLiteral("29|14:15|C1|1"));
     EXPECT_TRUE(m.contains(QStringLiteral("29 Sunday")));
 }
+
+// A drop is placed by the pointer: right of the last column it falls on the
+// last column, below the last row on the last row, as on any other cell.
+TEST_F(DiaryWindowTest, ADropPastTheLastColumnOrRowTakesTheLastOne)
+{
+    const auto id = add(at(7, 3, 9), at(7, 3, 10));
+    CalendarApptView *f = diary(QStringLiteral("Week"), vb::Date(2001, 3, 7));
+    f->present();
+    f->resize(f->width(), 2400);
+    QTableWidget *g = f->grid();
+    const int last = g->columnCount() - 1;
+    ASSERT_GT(g->viewport()->height(),
+              g->rowViewportPosition(g->rowCount() - 1) + g->rowHeight(g->rowCount() - 1) + 10);
+    ASSERT_LT(g->columnViewportPosition(last) + g->columnWidth(last), g->viewport()->width() - 4);
+    const auto dropAt = [&](const QPoint &p) {
+        const std::unique_ptr<QMimeData> m = mime(id);
+        QDragEnterEvent enter(p, Qt::MoveAction, m.get(), Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(g->viewport(), &enter);
+        QDropEvent drop(QPointF(p), Qt::MoveAction, m.get(), Qt::NoButton, Qt::NoModifier, QEvent::Drop);
+        QCoreApplication::sendEvent(g->viewport(), &drop);
+    };
+    // On Tuesday's 14:00 cell, then right of Sunday's column on that row.
+    const int row = slotRow(QStringLiteral("14:00"));
+    dropAt(g->visualItemRect(g->item(row, 4)).center());
+    EXPECT_EQ(fromOf(id), at(6, 3, 14));
+    dropAt(QPoint(g->viewport()->width() - 2, g->rowViewportPosition(row) + 2));
+    EXPECT_EQ(fromOf(id), at(11, 3, 14));
+    // Below the last row, under Monday's column.
+    dropAt(QPoint(g->columnViewportPosition(2) + 5, g->viewport()->height() - 3));
+    EXPECT_EQ(fromOf(id), at(5, 3, 23, 30));
+}
+
+// The slot of a drop is the one the clerk let go over. While the conflict
+// question is open the diary may be rebuilt (it is active again when the box
+// closes) with another clerk's appointment that puts a row in above the slot;
+// Yes still moves the appointment to the day and time dropped on.
+TEST_F(DiaryWindowTest, ADropAnsweredAfterARebuildMovesToTheSlotDroppedOn)
+{
+    add(at(5, 3, 8), at(5, 3, 9));
+    add(at(5, 3, 14), at(5, 3, 15));
+    const auto moving = add(at(6, 3, 9), at(6, 3, 10));
+    CalendarApptView *f = diary(QStringLiteral("Week"), vb::Date(2001, 3, 7));
+    const int row = slotRow(QStringLiteral("14:00"));
+    ASSERT_EQ(f->view()->slotMinutes(row), 14 * 60);
+    // Another clerk's second 08:00 appointment of Monday, shown by the rebuild
+    // that runs while the box is up.
+    QMetaObject::invokeMethod(
+            f,
+            [this, f] {
+                add(at(5, 3, 8), at(5, 3, 8, 30));
+                f->DateToView_Change();
+            },
+            Qt::QueuedConnection);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Conflicting Appointments"), vbYes);
+    f->dropOn(row, 2, mime(moving).get());
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(fromOf(moving), at(5, 3, 14));
+}
