@@ -8,6 +8,7 @@
 #include "errors/program_end.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
+#include "value/locale.h"
 
 #include <QDir>
 #include <QFile>
@@ -525,6 +526,31 @@ TEST_F(StockGraphTest, SixteenSlicesRepeatThePaletteFromColourZero)
     std::vector<int> colours;
     for (int p = 1; p <= 16; ++p) colours.push_back(g.pointAt(1, p)->colour);
     EXPECT_EQ(colours, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0, 1}));
+}
+
+} // namespace
+
+namespace {
+
+// The window's road: the legend carries the regional currency symbol, none
+// while it is "Not Specified"; the graph window shows without holding the clerk.
+TEST_F(StockGraphTest, TheGraphWindowsLegendsCarryTheRegionalSymbolUnlessNotSpecified)
+{
+    StockReportCriteria c = pieByGroup("0");
+    for (const char *symbol : {"Not Specified", "R"}) {
+        SCOPED_TRACE(symbol);
+        Locale::setCurrencySymbol(QString::fromLatin1(symbol));
+        EXPECT_FALSE(ShowStockValueGraph(db, c).has_value());
+        ASSERT_TRUE(GraphCanvas::exists());
+        GraphCanvas *canvas = GraphCanvas::instance();
+        EXPECT_TRUE(canvas->isVisible());
+        EXPECT_FALSE(canvas->isModal());
+        const QString prefix = QString::fromLatin1(symbol) == QStringLiteral("R") ? QStringLiteral("R") : QString();
+        EXPECT_EQ(points(canvas->graph()), Rows({("PAINT|PAINT    " + prefix + "73    74%|73.0368|1").toStdString(),
+                                                 ("TOOLS|TOOLS    " + prefix + "24    25%|24.9975|2").toStdString()}));
+    }
+    Locale::reset();
+    GraphCanvas::instance()->close();
 }
 
 } // namespace
