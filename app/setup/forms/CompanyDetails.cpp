@@ -180,6 +180,10 @@ CompanyDetails::CompanyDetails(std::shared_ptr<Database> db, QWidget *parent)
     for (QLabel *l : findChildren<QLabel *>()) refused << l;
     takeDropsOn(this, {this, m_branchCode, f1, f2, f3, f4, f5}, refused);
     connect(m_binder, &RecordBinder::repositioned, this, [this] { m_branchCode->setText(branchCode()); });
+    // Each time the window comes forward the branch box shows the row's branch
+    // again: a code typed into it (which moves nothing) does not stay to mislead.
+    if (QMdiArea *area = FormRegistry::global().mdiArea())
+        onFormActivate(area, this, [this] { m_branchCode->setText(branchCode()); });
     EnterAsTab::installOnForm(this);
     // A box that refuses to be left keeps the clerk: Exit or "&Accounts" clicked to leave it is not pressed.
     refusedBoxKeepsButtonsUnpressed(this);

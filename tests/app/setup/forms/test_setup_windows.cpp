@@ -127,6 +127,7 @@ TEST_F(SetupWindowsTest, ACompanyWideAccountTypedOnAnyBranchEndsOnEveryRowOfTheC
     // Year end, current period and setup mode: the main branch only.
     EXPECT_FALSE(acc->findChild<QCheckBox *>(QStringLiteral("InSetupMode"))->isEnabled());
     EXPECT_FALSE(acc->findChild<QLineEdit *>(QStringLiteral("EndOfFinPeriod"))->isEnabled());
+    EXPECT_FALSE(acc->findChild<QLineEdit *>(QStringLiteral("CurrentPeriod"))->isEnabled());
     // The default accounts can be edited on every branch row.
     for (const keys::ledger::DefaultAccountKey &k : keys::ledger::DefaultAccountKeys)
         EXPECT_TRUE(acc->findChild<QLineEdit *>(k.textBox.toString())->isEnabled())
@@ -134,6 +135,8 @@ TEST_F(SetupWindowsTest, ACompanyWideAccountTypedOnAnyBranchEndsOnEveryRowOfTheC
     acc->showBranch(QStringLiteral("000"));
     QCheckBox *setupMode = acc->findChild<QCheckBox *>(QStringLiteral("InSetupMode"));
     ASSERT_TRUE(setupMode->isEnabled());
+    EXPECT_TRUE(acc->findChild<QLineEdit *>(QStringLiteral("EndOfFinPeriod"))->isEnabled());
+    EXPECT_TRUE(acc->findChild<QLineEdit *>(QStringLiteral("CurrentPeriod"))->isEnabled());
     setupMode->click();
     EXPECT_EQ(column("InSetupMode"), QStringLiteral("00/000=1 00/001=1 01/000=0"));
     EXPECT_TRUE(msg.done());
