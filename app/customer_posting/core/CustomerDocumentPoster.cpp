@@ -442,7 +442,11 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
                                                                line.salesOrder->customerOrderNo.trimmed(), *offered,
                                                                std::max(row->open, 0.0)));
             pl.orderRowId = row->rowid;
-        } else if (!nonStock && !quantityReached(line.supplied, line.ordered)) {
+        } else if (!nonStock && !quantityReached(line.supplied, line.ordered) && quantityReached(line.supplied, 0)) {
+            // Only a line that delivers (nothing yet, or part of what was
+            // ordered) leaves the rest on order: goods taken back on an
+            // invoice (a negative quantity) are no order, and a row of them
+            // would stand open by the quantity returned.
             pl.newOrder = true;
         }
     }

@@ -498,9 +498,14 @@ TEST_F(OrdersTest, OnlyALineOrderedBeyondWhatItSuppliesAddsAnOrderRow)
         double ordered, supplied;
         const char *rows; // Rep|OrderQuantity|QuantityDelivered of the rows added
     } cases[] = {
-            {"as much supplied", 4, 4, ""},     {"more supplied", 3, 4, ""},
-            {"blank ordered column", 0, 4, ""}, {"nothing supplied yet", 5, 0, "|5|0"},
+            {"as much supplied", 4, 4, ""},
+            {"more supplied", 3, 4, ""},
+            {"blank ordered column", 0, 4, ""},
+            {"nothing supplied yet", 5, 0, "|5|0"},
             {"a back order", 10, 4, "|10|4"},
+            // Goods taken back on an invoice are no order of the customer's.
+            {"a return, nothing ordered", 0, -2, ""},
+            {"a return, something ordered", 3, -2, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -517,6 +522,10 @@ TEST_F(OrdersTest, OnlyALineOrderedBeyondWhatItSuppliesAddsAnOrderRow)
                             QString::number(st.readDouble(2));
         }
         EXPECT_EQ(rows.join(u';'), QString::fromLatin1(c.rows));
+        // Nothing is left on order for the next invoice to offer.
+        if (!*c.rows) {
+            EXPECT_TRUE(loadSalesOrderLines(*db, {QStringLiteral("00"), QStringLiteral("C1"), {}, {}}, 14).empty());
+        }
     }
     expectBooks();
 }
