@@ -138,6 +138,9 @@ struct PlannedLine {
     // Sales orders (invoice).
     std::int64_t orderRowId = 0; // the order row an old-order line delivers to
     bool newOrder = false;
+    // A summarised line of the summary mode: its code names the item's
+    // attributes after the item's own code (its first six characters).
+    bool summaryCode = false;
     // The line's capture rows: its item at the item's branch, blank serials
     // included (the move leaves them out).
     CaptureKey capture;
@@ -383,6 +386,7 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
     if (!item && !nonStock) return refuse(Msgs::stockItemNotFound(line.code));
     pl.item = item;
     pl.stockLine = item && !nonStock;
+    pl.summaryCode = m_semiColSize && line.summarise;
 
     bool ok = true;
     if (pl.stockLine && item->salesCode.isEmpty()) {
@@ -438,7 +442,11 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
                                                                line.salesOrder->customerOrderNo.trimmed(), *offered,
                                                                std::max(row->open, 0.0)));
             pl.orderRowId = row->rowid;
-        } else if (!nonStock && !quantityReached(line.supplied, line.ordered)) {
+        } else if (!nonStock && !quantityReached(line.supplied, line.ordered) && quantityReached(line.supplied, 0)) {
+            // Only a line that delivers (nothing yet, or part of what was
+            // ordered) leaves the rest on order: goods taken back on an
+            // invoice (a negative quantity) are no order, and a row of them
+            // would stand open by the quantity returned.
             pl.newOrder = true;
         }
     }
@@ -715,14 +723,21 @@ void Writer::lines(const QString &number)
                     {q, q, Tolerance::Equality, pl.orderRowId, m_plan.company});
         } else if (pl.newOrder) {
             m_step = kStepNewOrder;
-            exec(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, Description, "
-                                "IntOrderNumber, CustOrderNumber, OrderQuantity, OrderDate, CostPrice, QuotedPrice, "
-                                "QuantityDelivered, DueDate, CustomerCode, Rep, OrderPeriod, DeliveryPeriod) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {m_plan.company, pl.lineBranch, line.code, line.description, h.internalOrderNo, h.customerOrderNo,
-                  line.ordered, Variant(date), pl.item ? pl.item->avgCost : 0.0,
+            // The back order of a summarised line is kept as the sales-order
+            // window keeps one: under the item's code, with the line's whole
+            // code as its summary, so that an invoice that calls the order up
+            // finds both the item and the order line again.
+            const bool summary = pl.summaryCode && pl.item;
+            exec(QStringLiteral(
+                         "INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, Description, "
+                         "IntOrderNumber, CustOrderNumber, OrderQuantity, OrderDate, CostPrice, QuotedPrice, "
+                         "QuantityDelivered, DueDate, CustomerCode, Rep, OrderPeriod, DeliveryPeriod, "
+                         "SummaryInfo, Summarise) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {m_plan.company, pl.lineBranch, summary ? pl.item->code : line.code, line.description,
+                  h.internalOrderNo, h.customerOrderNo, line.ordered, Variant(date), pl.item ? pl.item->avgCost : 0.0,
                   Variant(Currency::fromDouble(line.price.toDouble() * m_plan.rate)), q, Variant(date), h.accountCode,
-                  NonBlankText(h.rep).trimmed(), m_plan.period, m_plan.period});
+                  NonBlankText(h.rep).trimmed(), m_plan.period, m_plan.period,
+                  summary ? Variant(line.code.trimmed()) : Variant::null(), summary});
         }
     }
 }

@@ -498,9 +498,14 @@ TEST_F(OrdersTest, OnlyALineOrderedBeyondWhatItSuppliesAddsAnOrderRow)
         double ordered, supplied;
         const char *rows; // Rep|OrderQuantity|QuantityDelivered of the rows added
     } cases[] = {
-            {"as much supplied", 4, 4, ""},     {"more supplied", 3, 4, ""},
-            {"blank ordered column", 0, 4, ""}, {"nothing supplied yet", 5, 0, "|5|0"},
+            {"as much supplied", 4, 4, ""},
+            {"more supplied", 3, 4, ""},
+            {"blank ordered column", 0, 4, ""},
+            {"nothing supplied yet", 5, 0, "|5|0"},
             {"a back order", 10, 4, "|10|4"},
+            // Goods taken back on an invoice are no order of the customer's.
+            {"a return, nothing ordered", 0, -2, ""},
+            {"a return, something ordered", 3, -2, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -517,6 +522,10 @@ TEST_F(OrdersTest, OnlyALineOrderedBeyondWhatItSuppliesAddsAnOrderRow)
                             QString::number(st.readDouble(2));
         }
         EXPECT_EQ(rows.join(u';'), QString::fromLatin1(c.rows));
+        // Nothing is left on order for the next invoice to offer.
+        if (!*c.rows) {
+            EXPECT_TRUE(loadSalesOrderLines(*db, {QStringLiteral("00"), QStringLiteral("C1"), {}, {}}, 14).empty());
+        }
     }
     expectBooks();
 }
@@ -747,4 +756,61 @@ TEST_F(SerialsTest, UnitsCapturedUnderTheLinesOwnCodeAndBranchAreRecordedAgainst
                   QStringLiteral("1|") + r.outcome->number);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialNumberCapture").toLongLong(), 0);
     }
+}
+
+// In the summary mode a line built from a summarised item's attributes posts
+// against the item of its first six characters. Its back order is kept as the
+// sales-order window keeps such a line (the item's code, the whole code as the
+// summary), so a later invoice calls it up by either road and delivers it.
+TEST_F(OrdersTest, ASummarisedLinesBackOrderIsDeliveredByALaterInvoice)
+{
+    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, AvgCost, SalesCode, QtyInStock, Summarise) VALUES "
+         "('00', '000', 'SHIRT1', 7, '4000', 20, 1)");
+    CustomerDocumentPoster::Options semi;
+    semi.semiColSizeMode = true;
+    CustomerDocumentPoster poster(db, semi);
+    const auto postSemi = [&](const DocumentModel &m) {
+        EXPECT_FALSE(poster.check(m).refused());
+        const PostResult r = poster.post(m, {}, std::nullopt, std::nullopt);
+        if (!r.refusal.empty()) ADD_FAILURE() << r.refusal.front().text.toStdString();
+        return r.posted();
+    };
+    const struct {
+        const char *road;
+        bool display;
+    } roads[] = {{"the order numbers", false}, {"the sales-order display", true}};
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        exec("DELETE FROM SalesOrders");
+        DocumentLine typed = ordered(QStringLiteral("SHIRT1-RED-L"), 10, 4, 30);
+        typed.summarise = true;
+        DocumentModel first = document(DocumentKind::CustomerInvoice, {typed});
+        first.header.customerOrderNo = QStringLiteral("PO-8");
+        ASSERT_TRUE(postSemi(first));
+        EXPECT_EQ(row("SELECT StockCode, SummaryInfo, Summarise, OrderQuantity, QuantityDelivered FROM SalesOrders"),
+                  QStringLiteral("SHIRT1|SHIRT1-RED-L|True|10|4"));
+
+        std::vector<DocumentLine> rest;
+        if (road.display) {
+            const std::int64_t id = scalar("SELECT rowid FROM SalesOrders").toLongLong();
+            OrderDisplayRow shown = shownRow(id, "30");
+            // The display shows a summarised line by its summary.
+            shown.stockCode =
+                    text("SELECT CASE WHEN Summarise <> 0 THEN SummaryInfo ELSE StockCode END FROM SalesOrders");
+            shown.summarise = scalar("SELECT Summarise FROM SalesOrders").toBool();
+            rest = linesFromOrderDisplay(openOrderDisplayRows(*db, QStringLiteral("00"), {shown}), 14);
+        } else {
+            rest = loadSalesOrderLines(*db, {QStringLiteral("00"), QStringLiteral("C1"), QStringLiteral("PO-8"), {}},
+                                       14);
+        }
+        ASSERT_EQ(rest.size(), 1u);
+        DocumentModel second = document(DocumentKind::CustomerInvoice, rest);
+        second.header.customerOrderNo = QStringLiteral("PO-8");
+        ASSERT_TRUE(postSemi(second));
+        EXPECT_EQ(row("SELECT OrderQuantity, QuantityDelivered, Completed FROM SalesOrders"),
+                  QStringLiteral("10|10|True"));
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM SalesOrders").toLongLong(), 1);
+    }
+    // Each road invoiced 4 and then 6 of the item's 20.
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'SHIRT1'"), 0);
 }
