@@ -11,6 +11,7 @@
 
 #include "base/tav_error.h"
 #include "errors/handle_error.h"
+#include "ui/GridRowCommit.h"
 #include "ui/msg.h"
 
 namespace {
@@ -52,6 +53,10 @@ void ReturnToStock(JobCard &card)
         return;
     }
     if (!HasAccess(29, true)) return;
+    // Saving the card keeps a line still being typed: it is written first, so
+    // that the batch returns the chosen lines as the card will keep them (not
+    // saving drops the typing, and the lines as stored are what the card keeps).
+    if (answer == vbYes && !writeTypedRowNow(card.grid())) return;
     Database &db = PrimaryDB();
     const ReceiptsBatchKey key{programState().CurrentCompanyCode, reference, c.branch,
                                programState().CurrentUserName};

@@ -100,6 +100,38 @@ TEST_F(StockCommandsTest, AReturnWritesTheChosenStockLinesAsStoredInTheOrderChos
     EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("StockReceiptsForm")));
 }
 
+// A chosen line whose sell price the clerk has typed and not yet left:
+// saving the card (Yes) keeps the typed price, and the batch returns the line
+// at that price; not saving (No) drops it, and the batch returns the line at
+// the price the card keeps.
+TEST_F(StockCommandsTest, AReturnTakesALineBeingTypedAsTheCardKeepsIt)
+{
+    for (const int answer : {vbYes, vbNo}) {
+        SCOPED_TRACE(answer);
+        if (!JobCard::openForm()) {
+            exec("UPDATE JobCardItems SET SellPrice = 15 WHERE Description = 'BOLT'");
+            ASSERT_TRUE(LoadJobCard(db, QStringLiteral("12")));
+            card = JobCard::openForm();
+        }
+        choose(0);
+        ASSERT_EQ(card->lines()->value(0, QStringLiteral("Description")).toText(), "BOLT");
+        ASSERT_TRUE(card->lines()->setData(card->lines()->index(0, 8), QStringLiteral("18"), Qt::EditRole));
+        ASSERT_EQ(rows("SELECT SellPrice FROM JobCardItems WHERE Description = 'BOLT'"), "15");
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Confirm Exit Job Card"), answer})
+                .expectInput(QStringLiteral("Enter Goods Received Number"), QStringLiteral("GRN1"));
+        action("ReturnToStock")->trigger();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(JobCard::openForm(), nullptr);
+        const QString kept = answer == vbYes ? "18|2|18|36" : "15|2|15|30";
+        EXPECT_EQ(rows("SELECT i.SellPrice, b.QtyReceived, b.NewSellPrice, b.TotalSell FROM JobCardItems i, "
+                       "ReceiptsBatch b WHERE i.Description = 'BOLT' AND b.Reference = 'GRN1' AND b.[User] = "
+                       "'CLERK'"),
+                  kept);
+        tavtest::deleteLoadedForms();
+    }
+}
+
 TEST_F(StockCommandsTest, AReturnRefusedOrWithoutReferenceKeepsTheEarlierBatch)
 {
     choose(0);

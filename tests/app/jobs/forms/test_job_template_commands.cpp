@@ -335,6 +335,43 @@ TEST_F(TemplateCommandsTest, AddItemsCopiesOntoTheCardTheWindowShowsWhenPressed)
               "15|OIL 15|FILTER");
 }
 
+// A template row changed in the choosing list and not yet left is written
+// before "Add Items" copies it: the card gets the quantity and comments the
+// list shows, and the template keeps them. Abandoning the issue date copies
+// nothing, and the change is still written.
+TEST_F(TemplateCommandsTest, AddItemsCopiesARowAsChangedInTheListAndNotYetLeft)
+{
+    SalesAgents *list = AddSelectedItemsFromTemplate(*card);
+    ASSERT_NE(list, nullptr);
+    RecordsetModel *model = list->model();
+    // Rows by description: FILTER, LABOUR, OIL; LABOUR's quantity and comments changed.
+    ASSERT_EQ(model->value(1, QStringLiteral("Description")).toText(), "LABOUR");
+    list->grid()->selectionModel()->select(model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(model->setData(model->index(1, 7), QStringLiteral("3"), Qt::EditRole));
+    ASSERT_TRUE(model->setData(model->index(1, 6), QStringLiteral("Labour, 3 hours"), Qt::EditRole));
+    ASSERT_EQ(rows("SELECT Quantity FROM JobCardItems WHERE JobCardNo = 'Template' AND Description = 'LABOUR'"), "1");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expectInput(QStringLiteral("Date Of Issue Of Goods"), std::nullopt)
+                .expect(QStringLiteral("Abort Issue"), vbYes);
+        list->exitButton()->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(cardLines(), "");
+    EXPECT_EQ(rows("SELECT Quantity, Comments FROM JobCardItems WHERE JobCardNo = 'Template' AND Description = "
+                   "'LABOUR'"),
+              "3|Labour, 3 hours");
+    // Changed again, then added.
+    ASSERT_TRUE(model->setData(model->index(1, 7), QStringLiteral("2"), Qt::EditRole));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expectInput(QStringLiteral("Date Of Issue Of Goods"), QStringLiteral("2024-03-07"));
+    list->exitButton()->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(rows("SELECT Description, Quantity, Comments FROM JobCardItems WHERE JobCardNo = '12' ORDER BY ID"),
+              "LABOUR|2|Labour, 3 hours");
+    EXPECT_EQ(rows("SELECT Quantity FROM JobCardItems WHERE JobCardNo = 'Template' AND Description = 'LABOUR'"), "2");
+}
+
 } // namespace
 
 // The template list opens 500 twips from the main window's left and top edges

@@ -1308,6 +1308,36 @@ TEST_F(UnitJobCardsTest, TheApportioningWindowMadeTallerKeepsItsButtonsUnderTheG
     }
 }
 
+// Made wider, the grid, the amounts and their labels follow the right edge;
+// made narrower than 400 twips (or lower than 2500), they stay where they were.
+TEST_F(UnitJobCardsTest, TheApportioningWindowFollowsItsSizeOnlyAboveItsLimits)
+{
+    addCards();
+    JobCostsApportion *w = OpenJobCostsApportion(PrimaryDBPtr(), card12());
+    ASSERT_NE(w, nullptr);
+    const auto sizeTo = [w](int widthTwips, int heightTwips) {
+        const QSize old = w->size();
+        w->resize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+        QResizeEvent resized(w->size(), old);
+        QApplication::sendEvent(w, &resized);
+    };
+    const auto place = [w](const char *name) { return w->findChild<QLabel *>(name)->pos(); };
+    sizeTo(9000, 4800);
+    EXPECT_EQ(w->grid()->width(), twipsToPixels(9000 - 258));
+    EXPECT_EQ(w->grid()->height(), twipsToPixels(4800 - 2500));
+    EXPECT_EQ(place("AmountApportioned"), QPoint(twipsToPixels(9000 - 1350), twipsToPixels(4800 - 1125)));
+    EXPECT_EQ(place("AmountOfJob"), QPoint(twipsToPixels(9000 - 1350), twipsToPixels(4800 - 805)));
+    EXPECT_EQ(place("Label2_0"), QPoint(twipsToPixels(9000 - 3270), twipsToPixels(4800 - 1125)));
+    EXPECT_EQ(place("Label2_1"), QPoint(twipsToPixels(9000 - 3270), twipsToPixels(4800 - 805)));
+    const QRect grid = w->grid()->geometry();
+    const QPoint amount = place("AmountApportioned");
+    const QPoint label = place("Label2_1");
+    sizeTo(300, 2400);
+    EXPECT_EQ(w->grid()->geometry(), grid);
+    EXPECT_EQ(place("AmountApportioned"), amount);
+    EXPECT_EQ(place("Label2_1"), label);
+}
+
 TEST_F(UnitJobCardsTest, TheJobMenusUnitCommandsActOnTheCardShown)
 {
     addCards();
