@@ -632,4 +632,55 @@ TEST_F(RecalculationTest, ASecondRunAgainstTheSameCalendarWritesNothing)
     EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
 }
 
+// Every table of each module's run takes the periods of its dates: a stale
+// row of each (period 7, the date's period 3) is derived again, the orders'
+// delivery period from their expected or due date (period 4) too; a cost
+// ledger entry belongs to the company through its ledger account.
+TEST_F(RecalculationTest, EveryTableOfEachModuleIsDerivedAgain)
+{
+    ledger("00", "000", "L1");
+    struct Case {
+        RecalcModule module;
+        const char *insert;
+        const char *periods;
+        const char *after;
+    };
+    const Case cases[] = {
+            {RecalcModule::GeneralLedger,
+             "INSERT INTO CashBookTrans (CompanyCode, BranchCode, Code, Date, Period) VALUES "
+             "('00', '000', 'B1', '2024-05-10', 7)",
+             "SELECT Period FROM CashBookTrans", "3"},
+            {RecalcModule::GeneralLedger,
+             "INSERT INTO CostLedgerTrans (BranchCode, LedgCode, TransactionDate, Period) VALUES "
+             "('000', 'L1', '2024-05-10', 7)",
+             "SELECT Period FROM CostLedgerTrans", "3"},
+            {RecalcModule::Creditors,
+             "INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, Date, Period) VALUES "
+             "('00', '000', 'S1', '2024-05-10', 7)",
+             "SELECT Period FROM CrsTrans", "3"},
+            {RecalcModule::Creditors,
+             "INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderDate, OrderPeriod, ExpectedDt, "
+             "DeliveryPeriod) VALUES ('00', '000', '2024-05-10', 7, '2024-06-03', 7)",
+             "SELECT OrderPeriod, DeliveryPeriod FROM PurchaseOrders", "3 4"},
+            {RecalcModule::Stock,
+             "INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Date, Period) VALUES "
+             "('00', '000', 'S1', '2024-05-10', 7)",
+             "SELECT Period FROM Issues", "3"},
+            {RecalcModule::Stock,
+             "INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Date, Period) VALUES "
+             "('00', '000', 'S1', '2024-05-10', 7)",
+             "SELECT Period FROM Receipts", "3"},
+            {RecalcModule::Stock,
+             "INSERT INTO SalesOrders (CompanyCode, BranchCode, OrderDate, OrderPeriod, DueDate, DeliveryPeriod) "
+             "VALUES ('00', '000', '2024-05-10', 7, '2024-06-03', 7)",
+             "SELECT OrderPeriod, DeliveryPeriod FROM SalesOrders", "3 4"},
+    };
+    for (const Case &c : cases) {
+        sql(c.insert);
+        EXPECT_FALSE(run(c.module, 1, 12).has_value()) << c.insert;
+        EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+        EXPECT_EQ(cols(QString::fromLatin1(c.periods)), QString::fromLatin1(c.after)) << c.periods;
+    }
+}
+
 } // namespace
