@@ -52,6 +52,15 @@ class DiaryTable : public QTableWidget {
 public:
     using QTableWidget::QTableWidget;
 
+    // The options the grid paints its cells with: its font, word wrap and the
+    // end of a text cut short.
+    QStyleOptionViewItem cellOption() const
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        return option;
+    }
+
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override
     {
         QTableWidget::scrollTo(index, hint);
@@ -76,7 +85,7 @@ class FixedCells : public QWidget {
 public:
     enum class Edge { Top, Left, Corner };
 
-    FixedCells(QTableWidget *grid, Edge edge) : QWidget(grid), m_grid(grid), m_edge(edge)
+    FixedCells(DiaryTable *grid, Edge edge) : QWidget(grid), m_grid(grid), m_edge(edge)
     {
         setObjectName(edge == Edge::Top ? QStringLiteral("Grid1FixedRow")
                       : edge == Edge::Left ? QStringLiteral("Grid1FixedColumn")
@@ -131,11 +140,12 @@ private:
     {
         if (!cell.intersects(rect())) return;
         const QModelIndex index = m_grid->model()->index(row, column);
-        QStyleOptionViewItem option;
-        option.initFrom(m_grid);
-        option.rect = cell;
-        option.font = m_grid->font();
-        option.widget = m_grid;
+        // The grid's own options, so a heading too long for its column wraps
+        // and is cut at its end as the grid's cells are; its text stands left
+        // of and above the cell's grid lines, as in the grid.
+        QStyleOptionViewItem option = m_grid->cellOption();
+        const int gridLine = m_grid->showGrid() ? 1 : 0;
+        option.rect = cell.adjusted(0, 0, -gridLine, -gridLine);
         option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
         if (m_grid->selectionModel() && m_grid->selectionModel()->isSelected(index))
             option.state |= QStyle::State_Selected;
@@ -149,7 +159,7 @@ private:
         }
     }
 
-    QTableWidget *m_grid;
+    DiaryTable *m_grid;
     Edge m_edge;
 };
 
@@ -231,7 +241,8 @@ void CalendarApptView::build()
     m_description->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
     placeTwips(m_description, 120, 840, 7932, 372);
 
-    m_grid = new DiaryTable(this);
+    auto *table = new DiaryTable(this);
+    m_grid = table;
     m_grid->setObjectName(QStringLiteral("Grid1"));
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();
@@ -246,7 +257,7 @@ void CalendarApptView::build()
     });
     // The heading row and the time column stay in view, over the slots.
     for (const auto edge : {FixedCells::Edge::Top, FixedCells::Edge::Left, FixedCells::Edge::Corner})
-        m_fixedCells.push_back(new FixedCells(m_grid, edge));
+        m_fixedCells.push_back(new FixedCells(table, edge));
     const auto redraw = [this] {
         for (QWidget *w : m_fixedCells) w->update();
     };

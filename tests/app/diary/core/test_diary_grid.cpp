@@ -207,6 +207,41 @@ TEST_F(DiaryTest, WeekAndMonthDoNotLetAnEarlierStartHoldBackLaterDays)
     EXPECT_EQ(m.dayOfColumn(22), vb::Date(2001, 3, 11));
 }
 
+// A week's day with three calls at 09:00 and two in the late evening: the rows
+// inserted for the morning push the evening's rows down, and the evening's
+// calls still stand in their own 23:00 and 23:30 rows; a call at 00:05 on the
+// next day stands in that day's 00:30 row; the other days' cells of the
+// inserted 09:00 rows are empty.
+TEST_F(DiaryTest, AWeekDaysLateCallsStandInTheRowsPushedDownByItsMorning)
+{
+    const auto a = add(at(8, 3, 9), at(8, 3, 10));
+    const auto b = add(at(8, 3, 9), at(8, 3, 10));
+    const auto c = add(at(8, 3, 9), at(8, 3, 10));
+    const auto eleven = add(at(8, 3, 23), at(8, 3, 23, 15));
+    const auto halfPast = add(at(8, 3, 23, 30), at(8, 3, 23, 45));
+    const auto early = add(at(9, 3, 0, 5), at(9, 3, 1));
+    const DiaryGrid g = view(*db, DiaryKind::Week, vb::Date(2001, 3, 7));
+    ASSERT_EQ(g.rowCount(), 50);
+    int row = 0, column = 0;
+    const struct {
+        std::int64_t id;
+        const char *time;
+        int column;
+    } cases[] = {{c, "09:00", 8},      {b, "09:00", 8},        {a, "09:00", 8},
+                 {eleven, "23:00", 8}, {halfPast, "23:30", 8}, {early, "00:30", 10}};
+    for (const auto &w : cases) {
+        SCOPED_TRACE(w.time);
+        ASSERT_TRUE(g.find(w.id, row, column));
+        EXPECT_EQ(g.cell(row, 0), QString::fromLatin1(w.time));
+        EXPECT_EQ(column, w.column);
+    }
+    // The last placed of the slot on top.
+    EXPECT_EQ(rowOf(g, b), rowOf(g, c) + 1);
+    EXPECT_EQ(rowOf(g, a), rowOf(g, c) + 2);
+    for (int col = 1; col < 15; ++col)
+        if (col != 7 && col != 8) { EXPECT_TRUE(g.cell(rowOf(g, c), col).isEmpty()) << col; }
+}
+
 TEST_F(DiaryTest, InsertedRowsRunAcrossTheWholeWeek)
 {
     const auto a = add(at(6, 3, 10), at(6, 3, 11));

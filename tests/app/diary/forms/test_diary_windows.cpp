@@ -229,6 +229,38 @@ TEST_F(DiaryWindowTest, TheHeadingRowAndTimeColumnStayInViewWhileTheSlotsScroll)
     }
 }
 
+// The fixed heading row is drawn as the grid draws its own heading cells: a
+// week's day heading too long for its column at the diary's opening width
+// wraps under "Monday" and is cut at its end, as the grid cuts it, rather
+// than shortened in its middle to the day's first letters and the year's last.
+TEST_F(DiaryWindowTest, TheFixedHeadingsAreDrawnAsTheGridDrawsItsHeadingRow)
+{
+    CalendarApptView *f = diary(QStringLiteral("Week"), vb::Date(2026, 12, 16));
+    f->present();
+    QCoreApplication::processEvents();
+    QTableWidget *g = f->grid();
+    const QRect area = g->viewport()->geometry();
+    QWidget *fixedRow = g->findChild<QWidget *>(QStringLiteral("Grid1FixedRow"));
+    ASSERT_NE(fixedRow, nullptr);
+    ASSERT_TRUE(fixedRow->isVisible());
+    QFont bold = g->font();
+    bold.setBold(true);
+    ASSERT_GT(QFontMetrics(bold).horizontalAdvance(g->item(0, 2)->text()), g->columnWidth(2))
+            << "the heading fits its column: the case shows nothing";
+    for (int c = 2; c < 15; c += 2) {
+        SCOPED_TRACE(c);
+        // Inside the cell, clear of the grid lines each draws.
+        const QRect cell = QRect(g->columnViewportPosition(c), 0, g->columnWidth(c), g->rowHeight(0))
+                                   .adjusted(2, 2, -2, -2)
+                                   .translated(area.topLeft());
+        const QImage drawnFixed = g->grab(cell).toImage();
+        fixedRow->hide();
+        const QImage drawnByGrid = g->grab(cell).toImage();
+        fixedRow->show();
+        EXPECT_EQ(drawnFixed, drawnByGrid);
+    }
+}
+
 TEST_F(DiaryWindowTest, JobModeHandsTheSlotBackThenTheNextDoubleClickOpensTheEditor)
 {
     vb::Date pickedDay;
