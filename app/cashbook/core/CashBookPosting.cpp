@@ -59,6 +59,7 @@ struct Controls {
 // A refusal found inside the transaction: the scope rolls back on the way out.
 struct Refusal {
     MsgRequest message;
+    std::optional<CashBookRefusedLine> line;
 };
 
 class Poster {
@@ -175,7 +176,8 @@ void Poster::postLine(int lineItem, const CashBookLine &line, const QString &ref
     account.bindAll({m_req.company, branch, code});
     if (!account.step()) {
         account.reset();
-        throw Refusal{CashBookMessages::missingLedgerAccount(m_mode.journal, branch, code)};
+        throw Refusal{CashBookMessages::missingLedgerAccount(m_mode.journal, branch, code),
+                      CashBookRefusedLine{lineItem, CashBookRefusedLine::Code::Ledger}};
     }
     const QString type = NonBlankText(account.value(0)).trimmed();
     const QString costLedgerCode = NonBlankText(account.value(1)).trimmed();
@@ -226,7 +228,8 @@ void Poster::postLine(int lineItem, const CashBookLine &line, const QString &ref
                             "Paid, PeriodCleared) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              rowBinds);
         if (exec(balances.arg(QStringLiteral("Debtors")), balanceBinds) != 1)
-            throw Refusal{CashBookMessages::missingCustomer(m_mode.journal, branch, sub)};
+            throw Refusal{CashBookMessages::missingCustomer(m_mode.journal, branch, sub),
+                          CashBookRefusedLine{lineItem, CashBookRefusedLine::Code::SubAccount}};
     } else {
         exec(QStringLiteral("INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, [Transaction], [Date], [Type], "
                             "[Desc], Amount, [User], Period, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, "
@@ -234,7 +237,8 @@ void Poster::postLine(int lineItem, const CashBookLine &line, const QString &ref
                             "?, ?, ?, ?, ?, 0, 100)"),
              rowBinds);
         if (exec(balances.arg(QStringLiteral("Creditors")), balanceBinds) != 1)
-            throw Refusal{CashBookMessages::missingSupplier(m_mode.journal, branch, sub)};
+            throw Refusal{CashBookMessages::missingSupplier(m_mode.journal, branch, sub),
+                          CashBookRefusedLine{lineItem, CashBookRefusedLine::Code::SubAccount}};
         // The purchases column keeps the sign of the supplier's transactions,
         // as a supplier invoice moves it (minus its total) and as the
         // recalculation rebuilds it from the rows: a credit raises purchases
@@ -333,6 +337,7 @@ CashBookPostResult postCashBookEntry(Database &db, const CashBookEntry &entry, c
         result.posted = true;
     } catch (const Refusal &r) {
         result.refusal = r.message;
+        result.refusedLine = r.line;
     } catch (const TavError &e) {
         result.refusal = CashBookMessages::abortingUpdate(journal, e.description());
     }

@@ -48,12 +48,20 @@ struct CashBookPostRequest {
     bool systemReference = false;
 };
 
+// The line a refusal names, and which of its codes was not found.
+struct CashBookRefusedLine {
+    int lineItem = 0;
+    enum class Code { Ledger, SubAccount } code = Code::Ledger;
+};
+
 struct CashBookPostResult {
     bool posted = false;
     // The reserved journal number (journal mode with the system reference).
     std::optional<long long> journalNumber;
     // The message to show after the rollback.
     std::optional<MsgRequest> refusal;
+    // A refusal for an account of one line that does not exist: that line.
+    std::optional<CashBookRefusedLine> refusedLine;
 };
 
 CashBookPostResult postCashBookEntry(Database &db, const CashBookEntry &entry, const CashBookPostRequest &request);

@@ -1249,6 +1249,13 @@ void CashBook::Accept_Click()
     request.systemReference = m_entry.mode() == CashBookMode::Journal && m_systemRef->isChecked();
     const CashBookPostResult result = postCashBookEntry(*m_db, m_entry, request);
     if (!result.posted) {
+        // A journal reads its lines from the grid cell by cell down to the
+        // account it cannot find: that line's code is left current, so the
+        // clerk stands on the line the message names.
+        if (result.refusedLine && !m_entry.isCashBook())
+            setCurrentCellInPlace(result.refusedLine->lineItem - 1,
+                                  result.refusedLine->code == CashBookRefusedLine::Code::Ledger ? ColLedger
+                                                                                                : ColSubAccount);
         if (result.refusal) Msg::show(*result.refusal);
         return;
     }

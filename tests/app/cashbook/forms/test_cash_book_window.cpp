@@ -431,6 +431,59 @@ TEST_F(CashBookWindowTest, TheCostLedgerImbalanceLeavesItsLineCurrent)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans")).toLongLong(), 0);
 }
 
+// A journal refused for an account that no longer exists has read its lines
+// down to the one it names: that line's code (the ledger account's, or the
+// customer's or supplier's) is left the current cell, so the clerk stands on
+// the line the message names. Nothing is posted and the entry stays.
+TEST_F(CashBookWindowTest, AJournalRefusedForAMissingAccountLeavesItsLineCurrent)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openJournalDated();
+    typeLine(f, QStringLiteral("5000"), QString(), "60", "");
+    typeLine(f, QStringLiteral("8400"), QString(), "40", "");
+    answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-100")));
+    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+    ASSERT_EQ(f->entry().lineCount(), 3);
+    QTableWidget *g = f->grid();
+    const auto current = [g] { return QStringLiteral("%1,%2").arg(g->currentRow()).arg(g->currentColumn()); };
+    const struct {
+        const char *name;
+        const char *away; // another clerk's change, undone after the case
+        const char *back;
+        const char *text;
+        const char *cell;
+    } cases[] = {
+            {"ledger account of the second line",
+             "UPDATE GeneralLedger SET Code = '8499' WHERE BranchCode = '000' AND Code = '8400'",
+             "UPDATE GeneralLedger SET Code = '8400' WHERE BranchCode = '000' AND Code = '8499'",
+             "The Journal entry is attempting to post to a General Ledger Account that does not exist - 000 8400 "
+             "Correct this and try again!",
+             "1,0"},
+            {"customer of the third line", "UPDATE Debtors SET Code = 'C9' WHERE Code = 'C1'",
+             "UPDATE Debtors SET Code = 'C1' WHERE Code = 'C9'",
+             "The Journal entry is attempting to post to a Debtors Ledger Account that does not exist - 000 C1 "
+             "Correct this and try again!",
+             "2,1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QString::fromLatin1(c.away));
+        msg.expect({QStringLiteral("Invalid Ledger Code"), vbOK, QString::fromLatin1(c.text), MsgIcon::Critical});
+        f->Accept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(current(), QString::fromLatin1(c.cell));
+        EXPECT_EQ(f->entry().lineCount(), 3);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans")).toLongLong(), 0);
+        exec(QString::fromLatin1(c.back));
+    }
+    // Put right, the same entry posts.
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("JournalForm")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans")).toLongLong(), 3);
+    expectBooks();
+}
+
 // Accept dates the posting by the first line: its date cell is made the
 // grid's current cell, so a posting date the calendar refuses (a period closed
 // meanwhile) leaves the clerk on the date it names; nothing is posted.
