@@ -38,8 +38,7 @@ FormLayout::FormLayout(std::shared_ptr<Database> db, PurchOrdCapture *order, QWi
     m_model->setObjectName(QStringLiteral("Data1"));
     m_grid->setModel(m_model);
     m_grid->viewport()->installEventFilter(this);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { m_model->submitRow(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { m_model->submitRow(); });
     bind();
 }
 
@@ -57,12 +56,11 @@ void FormLayout::bind()
                                                         "SavedFormLayout WHERE FormName = ? AND FormView = ? ORDER BY "
                                                         "FieldColNo"),
                                          RecordsetType::Dynaset, Binds{m_key.formName, m_key.view});
-    std::vector<GridColumn> columns{GridColumn::of(QStringLiteral("FieldName"), QStringLiteral("FieldName"), 1200),
-                                    GridColumn::of(QStringLiteral("FieldCaption"), QStringLiteral("FieldCaption"), 1200,
-                                                   true, false),
-                                    GridColumn::of(QStringLiteral("FieldColNo"), QStringLiteral("FieldColNo"), 500,
-                                                   true, false),
-                                    GridColumn::of(QStringLiteral("FieldVisible"), QStringLiteral("FieldVisible"), 500)};
+    std::vector<GridColumn> columns{
+            GridColumn::of(QStringLiteral("FieldName"), QStringLiteral("FieldName"), 1200),
+            GridColumn::of(QStringLiteral("FieldCaption"), QStringLiteral("FieldCaption"), 1200, true, false),
+            GridColumn::of(QStringLiteral("FieldColNo"), QStringLiteral("FieldColNo"), 500, true, false),
+            GridColumn::of(QStringLiteral("FieldVisible"), QStringLiteral("FieldVisible"), 500)};
     columns[3].displayFormat = QStringLiteral("Yes/No");
     m_model->setColumns(std::move(columns));
     m_model->setRecordset(m_rows.get());
@@ -75,10 +73,21 @@ void FormLayout::bind()
 FormLayout *FormLayout::showFor(PurchOrdCapture *order)
 {
     if (!order) return nullptr;
-    if (QWidget *old = FormRegistry::global().find(QStringLiteral("FormLayout"))) old->close();
-    auto *form = FormRegistry::global().instance<FormLayout>(QStringLiteral("FormLayout"),
-                                                             order->database(),
-                                                             order);
+    // The editor already open takes the order window's rows in place of the
+    // ones it showed (a row typed there written first), and its caption takes
+    // the order window's caption once more after what it says.
+    if (auto *open = FormRegistry::global().find<FormLayout>(QStringLiteral("FormLayout"))) {
+        if (open->m_model->isLive() && !writeTypedRowNow(open->m_grid)) return open;
+        open->m_order = order;
+        open->m_key = order->layoutKey();
+        open->setCaption(open->caption() + QStringLiteral(" - ") + order->caption());
+        open->bind();
+        open->showForm();
+        widenToContents(open);
+        keepInsideArea(open);
+        return open;
+    }
+    auto *form = FormRegistry::global().instance<FormLayout>(QStringLiteral("FormLayout"), order->database(), order);
     form->showForm();
     // A sizable frame without a maximise button, at its designed place (kept inside the main window).
     setFormFrame(form, FormBorder::Sizable, FrameButtons::Minimise);

@@ -27,6 +27,8 @@ public:
     FormLayout(std::shared_ptr<Database> db, PurchOrdCapture *order, QWidget *parent = nullptr);
     ~FormLayout() override;
 
+    // Opens the editor on the order window's view; an editor already open
+    // takes that view's rows and adds the window's caption to its own.
     static FormLayout *showFor(PurchOrdCapture *order);
     // Rebuilds the view's default layout (after the menu's question).
     void reset();
