@@ -950,6 +950,9 @@ void AccountMasterFile::StatementNotesB_Click()
 
 void AccountMasterFile::JobCallB_Click()
 {
+    // The contact log is the shown customer's: with no customer shown (none
+    // at all, or the last one deleted) there is none to open.
+    if (!hasRows() || m_account.id == 0) return;
     if (masterFileHooks().showContactLog) masterFileHooks().showContactLog(m_account, m_name);
 }
 

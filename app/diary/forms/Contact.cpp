@@ -27,6 +27,9 @@
 namespace {
 
 const QString kFormName = QStringLiteral("Contact");
+// What ContactsStatus holds: longer text would fail every save.
+constexpr int kStatusLength = 50;    // ContactsStatus.Status
+constexpr int kCommentsLength = 255; // ContactsStatus.Comments
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, double left)
 {
@@ -52,6 +55,7 @@ Contact::Contact(std::shared_ptr<Database> db, QWidget *parent) : MdiChild(kForm
     placeTwips(statusLabel, 4320, 120, 1692, 252);
     m_status = new QLineEdit(this);
     m_status->setObjectName(QStringLiteral("ContactStatus"));
+    m_status->setMaxLength(kStatusLength);
     placeTwips(m_status, 4320, 360, 1692, 288);
     auto *commentsLabel = new QLabel(QStringLiteral("Comments"), this);
     commentsLabel->setObjectName(QStringLiteral("Label1_1"));
@@ -65,6 +69,7 @@ Contact::Contact(std::shared_ptr<Database> db, QWidget *parent) : MdiChild(kForm
     m_comments = new QPlainTextEdit(this);
     m_comments->setObjectName(QStringLiteral("ContactComments"));
     m_comments->setTabChangesFocus(true);
+    limitMemoLength(m_comments, kCommentsLength);
     placeTwips(m_comments, 0, 960, 6612, 492);
 
     m_grid = new QTableView(this);
