@@ -692,12 +692,18 @@ void Writer::lines(const QString &number)
             const StockItem &item = *pl.item;
             const double unitSell = line.price.toDouble() * (1.0 - line.discPerc / 100.0) * overallFactor * m_plan.rate;
             const int s = m_kind.stockSign;
+            // The movement is kept under the item whose stock moves: for a
+            // summarised line that is the item of its first six characters,
+            // the whole code (the item's attributes) staying on the history
+            // line. The item's movements, its period sales and serial units
+            // are all found under the item's code.
             exec(QStringLiteral("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, QtyIssued, UnitCost, Cost, "
                                 "Destination, SalesAccount, Reference, [Date], UnitSell, Proceeds, Period) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {m_plan.company, pl.lineBranch, line.code, s * q, cost, Variant(totalCost * s), h.accountCode,
-                  item.salesCode, number, Variant(date), Variant(Currency::fromDouble(unitSell)),
-                  Variant(Currency::fromDouble(q * unitSell) * s), m_plan.period});
+                 {m_plan.company, pl.lineBranch, pl.summaryCode ? item.code : line.code, s * q, cost,
+                  Variant(totalCost * s), h.accountCode, item.salesCode, number, Variant(date),
+                  Variant(Currency::fromDouble(unitSell)), Variant(Currency::fromDouble(q * unitSell) * s),
+                  m_plan.period});
             m_step = kStepLineLedger;
             const QString column = salesColumn;
             execOne(QStringLiteral("UPDATE StockMast SET QtyInStock = QtyInStock - ?, %1 = %1 + ?, LastD = ? "

@@ -3,6 +3,7 @@
 
 #include "customer_posting/posting_fixture.h"
 
+#include "accounts/core/StockMovements.h"
 #include "customer_posting/core/CustomerDocumentPoster.h"
 #include "customer_posting/messages.h"
 #include "shell/messages.h"
@@ -686,10 +687,16 @@ TEST_F(PostingTest, StrictBranchControlPutsTheTradeDiscountWithTheCarriageAndACr
     expectBooks();
 }
 
+// In the summary mode a summarised line's code is the item's own code (its
+// first six characters) followed by the attributes picked. The stock that
+// moves is the item's: its issue (and a credit note's return) is kept under
+// the item's code, as every reader of the movements looks for it, while the
+// history line keeps the whole code the document shows.
 TEST_F(PostingTest, SummarisedLineOfASemiColSizeCodeUsesTheItemOfItsFirstSixCharacters)
 {
     exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, AvgCost, SalesCode, QtyInStock) VALUES ('00', "
          "'000', 'SHIRT1', 7, '4000', 20)");
+    takeBooks();
     DocumentLine l = line(QStringLiteral("SHIRT1-RED-L"), 2, 30);
     l.summarise = true;
     const DocumentModel m = document(DocumentKind::CustomerInvoice, {l});
@@ -697,10 +704,42 @@ TEST_F(PostingTest, SummarisedLineOfASemiColSizeCodeUsesTheItemOfItsFirstSixChar
     semi.semiColSizeMode = true;
     CustomerDocumentPoster poster(db, semi);
     EXPECT_FALSE(poster.check(m).refused());
-    ASSERT_TRUE(poster.post(m, {}, std::nullopt, std::nullopt).posted());
+    const PostResult invoice = poster.post(m, {}, std::nullopt, std::nullopt);
+    ASSERT_TRUE(invoice.posted());
     EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'SHIRT1'"), 18);
     EXPECT_EQ(row("SELECT Code, CostPrice FROM InvoiceHistItems"), QStringLiteral("SHIRT1-RED-L|7"));
-    EXPECT_EQ(text("SELECT StockCode FROM Issues"), QStringLiteral("SHIRT1-RED-L"));
+    EXPECT_EQ(row("SELECT StockCode, QtyIssued, Cost FROM Issues"), QStringLiteral("SHIRT1|2|14"));
+
+    // One of them comes back on a credit note.
+    DocumentLine back = line(QStringLiteral("SHIRT1-RED-L"), 1, 30);
+    back.summarise = true;
+    const DocumentModel cn = document(DocumentKind::CustomerCreditNote, {back});
+    EXPECT_FALSE(poster.check(cn).refused());
+    const PostResult credit = poster.post(cn, {}, std::nullopt, std::nullopt);
+    ASSERT_TRUE(credit.posted());
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'SHIRT1'"), 19);
+    EXPECT_EQ(row("SELECT Code, Quantity FROM InvoiceHistItems ORDER BY rowid DESC"), QStringLiteral("SHIRT1-RED-L|1"));
+    EXPECT_EQ(row("SELECT StockCode, QtyIssued, Cost FROM Issues ORDER BY ID DESC"), QStringLiteral("SHIRT1|-1|-7"));
+    expectBooks();
+
+    // The item's movements list both, and so do the customer's.
+    const auto listed = [&](MovementMode mode, const QString &code) {
+        QStringList out;
+        Statement st = pageStatement(
+                *db, movementQuery(mode, {QStringLiteral("00"), QStringLiteral("000"), code}, 1, 12, false), 0, 100);
+        while (st.step()) {
+            const QStringList cells = movementCells(st, mode, true);
+            out << QStringList{cells[0], cells[2], cells[3]}.join(u' ');
+        }
+        return out;
+    };
+    const QStringList item{QStringLiteral("C1 2 ") + invoice.outcome->number,
+                           QStringLiteral("C1 -1 ") + credit.outcome->number};
+    EXPECT_EQ(listed(MovementMode::StockIssues, QStringLiteral("SHIRT1")), item);
+    const QStringList customer{QStringLiteral("SHIRT1 2 ") + invoice.outcome->number,
+                               QStringLiteral("SHIRT1 -1 ") + credit.outcome->number};
+    EXPECT_EQ(listed(MovementMode::CustomerIssues, QStringLiteral("C1")), customer);
+
     // Without the mode the whole code is looked for.
     ASSERT_EQ(check(m).refusal.size(), 1u);
     expectBox(check(m).refusal.front(), Msgs::stockItemNotFound(QStringLiteral("SHIRT1-RED-L")), "whole code");

@@ -34,6 +34,22 @@ TEST_F(PostingTest, NonStockLinesBeforeAStockLineLeaveOnlyTheStockLinesIssue)
     expectBooks();
 }
 
+TEST_F(PostingTest, InvoicesTakeTheStockAnotherClerkLeftAndMayTakeItBelowNothing)
+{
+    // B1 has 50 in stock. Each posting takes its quantity from what the item
+    // holds when it posts, whoever posted before it; no posting is refused
+    // for want of stock.
+    const auto other = openCompany(tempDir());
+    CustomerDocumentPoster otherClerk(other);
+    const DocumentModel first = document(DocumentKind::CustomerInvoice, {line(QStringLiteral("B1"), 30, 40)});
+    ASSERT_FALSE(otherClerk.check(first).refused());
+    ASSERT_TRUE(otherClerk.post(first, {}, std::nullopt, std::nullopt).posted());
+    const QString doc = postOk(document(DocumentKind::CustomerInvoice, {line(QStringLiteral("B1"), 30, 40)}));
+    EXPECT_EQ(row("SELECT QtyIssued FROM Issues WHERE Reference = ?", {doc}), QStringLiteral("30"));
+    EXPECT_EQ(row("SELECT QtyInStock, Sales4 FROM StockMast WHERE Code = 'B1'"), QStringLiteral("-10|60"));
+    expectBooks();
+}
+
 TEST_F(PostingTest, CreditNoteLinePickedAtAnotherBranchReturnsToTheCustomersBranch)
 {
     // A credit note takes the stock back at the customer's branch and posts its

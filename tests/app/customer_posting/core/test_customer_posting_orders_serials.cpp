@@ -721,6 +721,7 @@ TEST_F(SerialsTest, UnitsCapturedUnderTheLinesOwnCodeAndBranchAreRecordedAgainst
     // the line was picked from.
     exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SalesCode, QtyInStock, "
          "SerialNumber) VALUES ('00', '000', 'LENS01', 'Lens', 10, '4000', 20, 1)");
+    takeBooks();
     struct Case {
         const char *name;
         DocumentKind kind;
@@ -755,7 +756,12 @@ TEST_F(SerialsTest, UnitsCapturedUnderTheLinesOwnCodeAndBranchAreRecordedAgainst
         EXPECT_EQ(row("SELECT COUNT(*), MIN(Reference) FROM SerialNumberTransactions"),
                   QStringLiteral("1|") + r.outcome->number);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialNumberCapture").toLongLong(), 0);
+        // The stock movement names the item its units were recorded against,
+        // so the movement's serial numbers are found from it.
+        EXPECT_EQ(text("SELECT StockCode FROM Issues WHERE Reference = ?", {r.outcome->number}),
+                  text("SELECT StockCode FROM SerialNumberTransactions"));
     }
+    expectBooks();
 }
 
 // In the summary mode a line built from a summarised item's attributes posts
@@ -766,6 +772,7 @@ TEST_F(OrdersTest, ASummarisedLinesBackOrderIsDeliveredByALaterInvoice)
 {
     exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, AvgCost, SalesCode, QtyInStock, Summarise) VALUES "
          "('00', '000', 'SHIRT1', 7, '4000', 20, 1)");
+    takeBooks();
     CustomerDocumentPoster::Options semi;
     semi.semiColSizeMode = true;
     CustomerDocumentPoster poster(db, semi);
@@ -811,6 +818,8 @@ TEST_F(OrdersTest, ASummarisedLinesBackOrderIsDeliveredByALaterInvoice)
                   QStringLiteral("10|10|True"));
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM SalesOrders").toLongLong(), 1);
     }
-    // Each road invoiced 4 and then 6 of the item's 20.
+    // Each road invoiced 4 and then 6 of the item's 20, all issued from the item.
     EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'SHIRT1'"), 0);
+    EXPECT_EQ(row("SELECT group_concat(DISTINCT StockCode), SUM(QtyIssued) FROM Issues"), QStringLiteral("SHIRT1|20"));
+    expectBooks();
 }
