@@ -923,12 +923,18 @@ void CashBook::allocationAccepted(const CashBookLine &pending, int slot, int per
 {
     CashBookLine line = pending;
     line.takeAllocation(result);
-    followEntryPeriod(line, periodWhenLeft);
     m_allocationOpen = false;
     if (!m_entry.isCashBook()) {
+        // A journal line is stored as the allocation is accepted, with the
+        // reference, date and description the journal shows then (corrected
+        // while the allocation was open), unless another line has been
+        // picked into the fields meanwhile.
+        if (m_editingLine == slot) takeEntryTexts(line);
+        followEntryPeriod(line, periodWhenLeft);
         storeLine(line, slot);
         return;
     }
+    followEntryPeriod(line, periodWhenLeft);
     const Binds account{m_company, line.branch, line.subAccount};
     const double rate = TextToNumber(
             customer ? m_db->scalar(QStringLiteral("SELECT VatRate FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? "
