@@ -909,13 +909,16 @@ void CashBook::followEntryPeriod(CashBookLine &line, int periodWhenLeft) const
         line.date = m_entry.line(1).date;
 }
 
-void CashBook::takeEntryTexts(CashBookLine &line) const
+void CashBook::finishFromFields(CashBookLine &line, int slot, int periodWhenLeft) const
 {
-    line.reference = m_ref->text();
-    // A date the entry refused (closed period, another year) is not taken.
-    vb::Date date;
-    if (!m_entryDateInvalid && Locale::parseShortDate(m_date->text().trimmed(), date)) line.date = date;
-    line.description = m_description->text();
+    if (m_editingLine == slot) {
+        line.reference = m_ref->text();
+        // A date the entry refused (closed period, another year) is not taken.
+        vb::Date date;
+        if (!m_entryDateInvalid && Locale::parseShortDate(m_date->text().trimmed(), date)) line.date = date;
+        line.description = m_description->text();
+    }
+    followEntryPeriod(line, periodWhenLeft);
 }
 
 void CashBook::allocationAccepted(const CashBookLine &pending, int slot, int periodWhenLeft, bool customer,
@@ -923,12 +926,16 @@ void CashBook::allocationAccepted(const CashBookLine &pending, int slot, int per
 {
     CashBookLine line = pending;
     line.takeAllocation(result);
-    followEntryPeriod(line, periodWhenLeft);
     m_allocationOpen = false;
     if (!m_entry.isCashBook()) {
+        // A journal line is stored as the allocation is accepted, with the
+        // reference, date and description the journal shows then (corrected
+        // while the allocation was open).
+        finishFromFields(line, slot, periodWhenLeft);
         storeLine(line, slot);
         return;
     }
+    followEntryPeriod(line, periodWhenLeft);
     const Binds account{m_company, line.branch, line.subAccount};
     const double rate = TextToNumber(
             customer ? m_db->scalar(QStringLiteral("SELECT VatRate FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? "
@@ -952,9 +959,8 @@ void CashBook::allocationAccepted(const CashBookLine &pending, int slot, int per
         CashBookLine analysed = line;
         // The line and its discount, VAT and bank lines take the reference,
         // date and description the entry shows at Accept (corrected while the
-        // analysis was open), unless another line has been picked into the fields.
-        if (self->m_editingLine == slot) self->takeEntryTexts(analysed);
-        self->followEntryPeriod(analysed, periodWhenLeft);
+        // analysis was open).
+        self->finishFromFields(analysed, slot, periodWhenLeft);
         const int n = storeAnalysedLine(self->m_entry, analysed, slot, analysis, accounts);
         self->dropStaleCostRows(n, self->m_entry.lineCount());
         self->refreshGrid();
@@ -1039,7 +1045,10 @@ void CashBook::commitLine(CashBookLine line)
                 if (!self || self->m_entryGeneration != generation) return;
                 CashBookLine analysed = line;
                 analysed.amount = total;
-                self->followEntryPeriod(analysed, period);
+                // The cursor waits in the description while the analysis is
+                // open: the line takes the reference, date and description
+                // the entry shows at its acceptance.
+                self->finishFromFields(analysed, slot, period);
                 self->storeLine(analysed, slot);
             },
             [self, toDescription, generation] {

@@ -172,10 +172,12 @@ private:
     // A line finished after the entry was moved to another period (its other
     // lines redated) takes their date, so that the entry stays in one period.
     void followEntryPeriod(CashBookLine &line, int periodWhenLeft) const;
-    // The reference, date (when it reads as one the entry took) and
-    // description the entry's fields hold now, for a line whose analysis ends
-    // after it left them.
-    void takeEntryTexts(CashBookLine &line) const;
+    // A line whose allocation or analysis ends after it left the fields: it
+    // takes the reference, date (when it reads as one the entry took) and
+    // description the entry's fields hold now, unless another line has been
+    // picked into them meanwhile (slot is the line's place when it left
+    // them), then follows the entry's period.
+    void finishFromFields(CashBookLine &line, int slot, int periodWhenLeft) const;
     Currency amountOf(QLineEdit *box) const;
     bool amountRefusedAsTooLarge(QLineEdit *box, bool debit);
     void setAmountText(QLineEdit *box, const Currency &amount, const QString &pattern);

@@ -67,6 +67,13 @@ TEST_F(Reconciliation, ChecksComeInOrderAndRefuseWhatIsNoWholePeriod)
             {ReconMode::Creditors, true, "000", "S1", "2024-06-01", "2024-06-30", "0", ""},
             {ReconMode::Creditors, true, "000", "S1", "2024-06-01", "2024-06-30", "-11",
              "Invalid Financial Period Specified"},
+            {ReconMode::Creditors, true, "000", "S1", "2024-06-01", "2024-06-30", "-10", ""},
+            {ReconMode::Bank, true, "000", "B1", "2024-06-01", "2024-06-30", "12", ""},
+            {ReconMode::Bank, true, "000", "B1", "2024-06-01", "2024-06-30", "13",
+             "Invalid Financial Period Specified"},
+            {ReconMode::Creditors, true, "000", "S1", "2024-06-01", "2024-06-30", "13",
+             "Invalid Financial Period Specified"},
+            {ReconMode::Bank, true, "  ", "", "2024-06-01", "2024-06-30", "4", "No Branch Code Specified"},
     };
     for (const CheckCase &c : cases) {
         const ReconInput in{c.mode, QString::fromLatin1(c.branch), QString::fromLatin1(c.code),
