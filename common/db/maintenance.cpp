@@ -38,11 +38,36 @@ QStringList integrityOf(Database &db)
     return problems;
 }
 
-// Replaces `path` by `fresh` in one rename. The old file's WAL must be empty
-// (its connection closed) so that no stale frames are replayed onto the new file.
+// Refuses (3045) a file that another connection still holds open, idle ones
+// included: the file system lets a file be replaced under a connection, which
+// then goes on working on the replaced file, and all it writes is lost. A file
+// that cannot be read as a database says nothing about that and passes.
+void requireOutOfUse(const QString &path)
+{
+    if (!QFileInfo::exists(path)) return;
+    OpenOptions o;
+    o.exclusive = true;
+    try {
+        Database::open(path, o)->close();
+    } catch (const TavError &e) {
+        if (e.number() == 3045) throw;
+    }
+}
+
+// Replaces `path` by `fresh` in one rename, once no connection holds the old
+// file. Its WAL must be empty so that no stale frames are replayed onto the new
+// file. The new file takes the old one's permissions: the clerks who shared the
+// old file can write to the new one.
 void replaceFile(const QString &fresh, const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    try {
+        requireOutOfUse(absolute);
+    } catch (const TavError &) {
+        QFile::remove(fresh);
+        throw;
+    }
+    if (QFileInfo::exists(absolute)) QFile::setPermissions(fresh, QFile::permissions(absolute));
     const QString wal = absolute + QStringLiteral("-wal");
     if (QFileInfo::exists(wal) && QFileInfo(wal).size() > 0) {
         QFile::remove(fresh);

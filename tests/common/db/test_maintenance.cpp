@@ -154,6 +154,56 @@ TEST_F(MaintenanceTest, RestoreRefusalsLeaveTheLiveFileAsItWas)
     EXPECT_EQ(dump(*Database::open(path)), before);
 }
 
+// A program that only holds the live file open (at its login, or the
+// database utility), with nothing in its WAL, still works on that file: were
+// the file replaced under it, everything it wrote afterwards would go to the
+// replaced file and be lost. The restore is refused and the file left as it was.
+TEST_F(MaintenanceTest, RestoreRefusesAFileAnotherConnectionHoldsThoughItsWalIsEmpty)
+{
+    auto live = createDb();
+    fill(*live, 5);
+    const QString path = live->path();
+    const QString sound = tempPath(QStringLiteral("sound.db"));
+    backupDatabase(path, sound);
+    live->execute(QStringLiteral("DELETE FROM Customers WHERE Code = 'C0'"));
+    live->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    ASSERT_EQ(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    EXPECT_EQ(errorNumberOf([&] { restoreDatabase(sound, path); }), 3045);
+    live->execute(QStringLiteral("INSERT INTO Customers (CompanyCode, Code) VALUES ('00', 'LATE')"));
+    live->close();
+    auto again = Database::open(path);
+    EXPECT_EQ(again->scalar(QStringLiteral("SELECT group_concat(Code) FROM Customers WHERE Code IN ('C0', 'LATE')"))
+                      .toText(),
+              QStringLiteral("LATE"));
+}
+
+// A compacted or restored file keeps the permissions of the file it replaces,
+// so the clerks who share it can still write to it.
+TEST_F(MaintenanceTest, CompactionAndRestoreKeepTheFilePermissions)
+{
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions shared = owner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther;
+    // The owner's bits and the other classes', without the running user's repeat of the owner's.
+    const auto modeOf = [](const QString &path) {
+        return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    };
+    auto source = createDb(QStringLiteral("source.db"));
+    fill(*source, 5);
+    const QString sourcePath = source->path();
+    source->close();
+    for (const QFile::Permissions mode : {owner, shared}) {
+        SCOPED_TRACE(int(mode));
+        const QString path = tempPath(QStringLiteral("live.db"));
+        QFile::remove(path);
+        backupDatabase(sourcePath, path);
+        ASSERT_TRUE(QFile::setPermissions(path, mode));
+        compactDatabase(path);
+        EXPECT_EQ(modeOf(path), mode);
+        restoreDatabase(sourcePath, path);
+        EXPECT_EQ(modeOf(path), mode);
+    }
+}
+
 namespace {
 
 QByteArray bytesOf(const QString &path)
