@@ -152,8 +152,8 @@ const Exemption kBindingAllowlist[] = {
         {"app/accounts/core/MatchTransactions.cpp", "DELETE FROM {t.workTable}",
          "the matching work table of the account's kind"},
         {"app/accounts/core/MatchTransactions.cpp",
-         "INSERT INTO {t.workTable} ({t.workIdField}, {copied}{extra}, [User], BatchNo, DocKey, Allocate) SELECT ID, "
-         "{copied}{extra}, ?, ?, ?, 0 FROM {sqlName(t.transactions)}",
+         "INSERT INTO {t.workTable} ({t.workIdField}, {copied}, [User], BatchNo, DocKey, Allocate) SELECT ID, "
+         "{copied}, ?, ?, ?, 0 FROM {sqlName(t.transactions)}",
          "the work table, its ID column and the copied columns of the account's kind: fixed lists"},
         {"app/accounts/core/OpenItemWrite.cpp", "FROM {table} WHERE ID = ?",
          "the transaction table of the account's kind"},

@@ -11,7 +11,6 @@
 #include "value/format.h"
 #include "value/tolerances.h"
 
-
 std::variant<int, MsgRequest> matchPeriod(const QString &answer)
 {
     const QString text = answer.trimmed();
@@ -25,15 +24,16 @@ int copyAccountTransactions(Database &db, AccountKind kind, const AccountKey &ke
                             const QString &batch, const QString &docKey)
 {
     const AccountTables &t = accountTables(kind);
-    const bool supplier = kind == AccountKind::Supplier;
+    // A supplier transaction's [Time] and SuppAmount are the creditors
+    // reconciliation's (the statement seen); in the work rows they belong to a
+    // prepared payment batch alone, so an allocation's rows leave them empty.
     const QString copied = QStringLiteral(
             "BranchCode, CompanyCode, Code, [Date], [Transaction], [Type], Amount, ForexAmount, Rep, AuditTrail, "
             "[Desc], Period, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, Paid, PeriodCleared");
-    const QString extra = supplier ? QStringLiteral(", [Time], SuppAmount") : QString();
-    return db.execute(QStringLiteral("INSERT INTO %1 (%2, %3%4, [User], BatchNo, DocKey, Allocate) "
-                                     "SELECT ID, %3%4, ?, ?, ?, 0 FROM %5 "
+    return db.execute(QStringLiteral("INSERT INTO %1 (%2, %3, [User], BatchNo, DocKey, Allocate) "
+                                     "SELECT ID, %3, ?, ?, ?, 0 FROM %4 "
                                      "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? ORDER BY ID")
-                              .arg(t.workTable, t.workIdField, copied, extra, sqlName(t.transactions)),
+                              .arg(t.workTable, t.workIdField, copied, sqlName(t.transactions)),
                       {Variant(userName), Variant(batch), docKey.isEmpty() ? Variant::null() : Variant(docKey),
                        Variant(key.company), Variant(key.branch), Variant(key.code)});
 }

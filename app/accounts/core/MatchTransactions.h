@@ -34,7 +34,8 @@ std::variant<int, MsgRequest> matchPeriod(const QString &answer);
 
 // Copies every transaction of the account (its company, branch and code,
 // settled or open) into the user's work rows of a batch, with its ID, the
-// document key (Null when empty) and Allocate 0; inside the caller's
+// document key (Null when empty) and Allocate 0 (a supplier's [Time] and
+// SuppAmount, the reconciliation's, are not copied); inside the caller's
 // transaction. Returns the rows written. Every preparation of allocation work
 // rows copies through this.
 int copyAccountTransactions(Database &db, AccountKind kind, const AccountKey &key, const QString &userName,

@@ -310,8 +310,10 @@ void Aging::load(Session session)
     }
     AllocationAccount account;
     try {
-        rows = m_session.prepare ? prepareOpenItems(*m_db, src, m_session.keepPrepared) : readOpenItems(*m_db, src);
+        // The account first: rows that cannot be prepared leave it shown as
+        // re-aged, its buckets the ones a remainder is spread over.
         account = readAllocationAccount(*m_db, src.kind, src.account);
+        rows = m_session.prepare ? prepareOpenItems(*m_db, src, m_session.keepPrepared) : readOpenItems(*m_db, src);
     } catch (const TavError &e) {
         Msg::show(AgingMessages::preparationFailed(e.description()));
     }

@@ -146,7 +146,9 @@ TEST_F(MatchTest, WorkRowsAreTheUsersOwnForTheAccount)
               0);
 }
 
-TEST_F(MatchTest, SupplierRowsAreCopiedWithTheirOwnColumns)
+// The amount seen on the statement (SuppAmount) is the reconciliation's: the
+// matching's rows, like every allocation's, leave it empty.
+TEST_F(MatchTest, SupplierRowsAreCopiedWithoutTheReconciliationsAmount)
 {
     db->execute(
             QStringLiteral("INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, Amount, Period, SuppAmount) VALUES "
@@ -154,7 +156,8 @@ TEST_F(MatchTest, SupplierRowsAreCopiedWithTheirOwnColumns)
     EXPECT_EQ(
             prepareMatchRows(*db, AccountKind::Supplier, key(QStringLiteral("S1")), QStringLiteral("ANNA"), QString()),
             1);
-    EXPECT_EQ(scalar("SELECT SuppAmount FROM [CrsTrans Tmp] WHERE BatchNo = 'SuppAdjust'").toCurrency(), Currency(12));
+    EXPECT_EQ(scalar("SELECT Amount || ' ' || SuppAmount FROM [CrsTrans Tmp] WHERE BatchNo = 'SuppAdjust'").toText(),
+              QStringLiteral("-90 0"));
 }
 
 } // namespace

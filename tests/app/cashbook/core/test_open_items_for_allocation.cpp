@@ -98,3 +98,35 @@ TEST_F(OpenItemsTest, TheAccountHeaderIsItsNameAndAgeing)
     EXPECT_EQ(a.ageing[2], Currency(60));
     EXPECT_FALSE(readAllocationAccount(*db, AccountKind::Supplier, key(QStringLiteral("C1"))).found);
 }
+
+// A supplier's row copies the transaction as it stands (its foreign amount,
+// rep, audit trail, ageing, settlement and cleared period) but not what the
+// creditors reconciliation keeps on it: the time and the amount seen on the
+// statement belong to a prepared payment batch's rows only, and the part
+// not yet seen on it (its Allocate) is no allocation.
+TEST_F(OpenItemsTest, ASuppliersRowsCopyTheTransactionButNotItsReconciliation)
+{
+    addCreditor("00", "000", "S1", QStringLiteral("Steel"));
+    const std::int64_t grn =
+            addTrans("CrsTrans", "00", "000", "S1", vb::DateSerial(2024, 4, 3), "GRN7", "CI", Variant(-50.0), 2);
+    sql("UPDATE CrsTrans SET ForexAmount = -45, Rep = 'R1', AuditTrail = 77, [Desc] = 'Steel rods', Age30Days = -30, "
+        "Paid = 20, PeriodCleared = 100, [Time] = '2024-04-03 10:15:00', SuppAmount = -43, Allocate = -7 WHERE ID = ?",
+        {Variant(static_cast<long long>(grn))});
+    const AllocationSource s{AccountKind::Supplier, key(QStringLiteral("S1")), QStringLiteral("ANNA"),
+                             QStringLiteral("CashBook"), QStringLiteral("S1:CashBook:1")};
+    const std::vector<AllocationRow> rows = prepareOpenItems(*db, s, false);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].transactionId, grn);
+    EXPECT_EQ(scalar("SELECT ForexAmount || ' ' || Rep || ' ' || AuditTrail || ' ' || [Desc] || ' ' || Age30Days || "
+                     "' ' || Paid || ' ' || PeriodCleared || ' ' || Allocate FROM [CrsTrans Tmp]")
+                      .toText(),
+              QStringLiteral("-45 R1 77 Steel rods -30 20 100 0"));
+    EXPECT_EQ(scalar("SELECT ([Time] IS NULL) || ' ' || SuppAmount FROM [CrsTrans Tmp]").toText(),
+              QStringLiteral("1 0"));
+    // Opened to keep prepared allocations where there are none: nothing allocated either.
+    AllocationSource batch = s;
+    batch.docKey = QStringLiteral("S1:CashBook:2");
+    const std::vector<AllocationRow> kept = prepareOpenItems(*db, batch, true);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].allocate.isZero());
+}

@@ -445,3 +445,31 @@ TEST_F(AgingWindowTest, TheGridShowsSevenColumnsOnlyAllocateEditableAndAnEmptyAc
     window()->Exit_Click();
     EXPECT_TRUE(msg.done());
 }
+
+// Work rows that cannot be prepared (their table gone) are reported with the
+// error's description and the window opens without rows, but on the account
+// as it was re-aged: its name and buckets, over which Accept spreads the
+// amount, oldest first.
+TEST_F(AgingWindowTest, RowsThatCannotBePreparedLeaveTheAccountShownAsReAged)
+{
+    sql("DROP TABLE [DrsTrans Tmp]");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(ExpectedBox{QString(), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+    ASSERT_TRUE(openAllocationWindow(journalLine(-300)));
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(msg.last().text.startsWith(QStringLiteral("The database engine cannot find the input table")));
+    EXPECT_EQ(window()->grid()->model()->rowCount(), 0);
+    EXPECT_EQ(text("Code"), QStringLiteral("C1"));
+    EXPECT_EQ(text("AccName"), QStringLiteral("Cobalt Traders"));
+    // As at period 4: INV1 (period 1) 90 days, INV2 (period 3) 30 days.
+    EXPECT_EQ(QStringList({text("ActualCurr"), text("Actual30Days"), text("Actual60Days"), text("Actual90Days"),
+                           text("Actual120Days")})
+                      .join(QLatin1Char(' ')),
+              QStringLiteral("0.00 210.00 0.00 100.00 0.00"));
+    msg.expect(QStringLiteral("Balnce To Be Aged"), vbYes);
+    window()->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->buckets[3], Currency(-100));
+    EXPECT_EQ(accepted->buckets[1], Currency(-200));
+}
