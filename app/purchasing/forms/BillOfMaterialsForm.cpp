@@ -16,6 +16,7 @@
 
 #include "errors/handle_error.h"
 #include "ui/ControlEvents.h"
+#include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
 #include "ui/WindowPlace.h"
@@ -143,6 +144,12 @@ void BillOfMaterialsForm::buildControls()
     }
     QLineEdit *branch = box(QStringLiteral("Branch"));
     branch->raise(); // over the end of its label
+    // The code and description of the finished good go into every row of its
+    // bill: they take no more than the rows' fields hold, so a row added for
+    // a new finished good is never refused at its write for their length.
+    LimitFieldLengths(*m_db, QStringLiteral("BillOfMaterials"),
+                      {{branch, QStringLiteral("FinishedGoods")},
+                       {box(QStringLiteral("IndentNo")), QStringLiteral("Description")}});
     branch->installEventFilter(this);
     // A finished good dragged from the "Bills Of Material" list lands on its code or description.
     for (QLineEdit *target : {branch, box(QStringLiteral("IndentNo"))}) target->installEventFilter(this);
