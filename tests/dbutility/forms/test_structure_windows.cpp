@@ -283,6 +283,38 @@ TEST_F(StructureWindowTest, EveryListingPutsTheWindowAtTheTopOfTheScreen)
     EXPECT_EQ(w->height(), high);
 }
 
+// A resize gives the grid the window's width less 800 twips and its height
+// less 4664; the labels and their boxes follow it down, the first 108 twips
+// below the grid's bottom and each further one 360 below the one before.
+TEST_F(StructureWindowTest, TheBoxesFollowTheGridsBottomWhenTheWindowIsResized)
+{
+    TavDBTableStructure *w = open();
+    const char *const boxes[9] = {"fieldName",
+                                  "fieldType",
+                                  "fieldSize",
+                                  "fieldDefaultValue",
+                                  "fieldRequired",
+                                  "fieldAllowZeroLength",
+                                  "fieldOrdinalPosition",
+                                  "fieldValidationRule",
+                                  "fieldValidationText"};
+    for (const QSize twips : {QSize(6000, 7000), QSize(9000, 11000), QSize(7013, 8117)}) {
+        w->resize(twipsToPixels(twips.width()), twipsToPixels(twips.height()));
+        QApplication::processEvents();
+        const QRect g = grid->geometry();
+        EXPECT_EQ(g.topLeft(), QPoint(twipsToPixels(120), twipsToPixels(840))) << twips.width();
+        EXPECT_EQ(g.width(), twipsToPixels(pixelsToTwips(w->width()) - 800)) << twips.width();
+        EXPECT_EQ(g.height(), twipsToPixels(pixelsToTwips(w->height()) - 4664)) << twips.height();
+        const double below = pixelsToTwips(g.y() + g.height()) + 108;
+        for (int i = 0; i < 9; ++i) {
+            const int top = twipsToPixels(below + 360 * i);
+            EXPECT_EQ(child<QLabel>(w, QStringLiteral("Label1_%1").arg(i).toLatin1().constData())->y(), top)
+                    << twips.height() << " label " << i;
+            EXPECT_EQ(w->findChild<QWidget *>(QLatin1String(boxes[i]))->y(), top) << twips.height() << " " << boxes[i];
+        }
+    }
+}
+
 // A field the engine will not delete (the counter that keys the table, a
 // field of an index) is reported under "Unable To Delete Field" and stays.
 TEST_F(StructureWindowTest, ARefusedDeleteIsReportedAndTheFieldStays)
