@@ -117,6 +117,53 @@ protected:
 
 } // namespace
 
+// Before any listing: the caption "Table Structure", the buttons and the box
+// captions as designed, the name box locked, Auto Increment hidden and
+// disabled, and the type list holding the 23 type names in code order.
+TEST_F(StructureWindowTest, TheWindowOpensAsDesigned)
+{
+    auto *w = new TavDBTableStructure;
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Table Structure"));
+    const struct {
+        const char *button, *caption;
+    } buttons[] = {{"Exit", "E&xit"},
+                   {"btnUpdate", "&Update"},
+                   {"btnNew", "&New"},
+                   {"btnDelete", "&Delete"},
+                   {"btnPrint", "&Print"}};
+    for (const auto &b : buttons)
+        EXPECT_EQ(child<QPushButton>(w, b.button)->text(), QLatin1String(b.caption)) << b.button;
+    const QStringList labels{"Name",
+                             "Field Type",
+                             "Size",
+                             "Default Value",
+                             "Required",
+                             "Allow Zero Length",
+                             "Ordinal Position",
+                             "Validation Rule",
+                             "Validation Text"};
+    for (int i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(child<QLabel>(w, QStringLiteral("Label1_%1").arg(i).toLatin1().constData())->text(), labels[i]);
+    EXPECT_TRUE(child<QLineEdit>(w, "fieldName")->isReadOnly());
+    QCheckBox *autoIncrement = child<QCheckBox>(w, "chkAutoIncrement");
+    EXPECT_EQ(autoIncrement->text(), QStringLiteral("Auto Increment"));
+    EXPECT_TRUE(autoIncrement->isHidden());
+    EXPECT_FALSE(autoIncrement->isEnabled());
+    QComboBox *type = child<QComboBox>(w, "fieldType");
+    EXPECT_TRUE(type->isEditable());
+    QStringList types;
+    for (int i = 0; i < type->count(); ++i) types << type->itemText(i);
+    EXPECT_EQ(types, (QStringList{"Unknown",   "Boolean", "Byte",    "Integer", "Long",        "Currency",
+                                  "Single",    "Double",  "Date",    "Binary",  "Text",        "Long Binary",
+                                  "Memo",      "Unknown", "Unknown", "Unknown", "Big Integer", "Unknown",
+                                  "Character", "Numeric", "Decimal", "Float",   "Time"}));
+    QTableWidget *g = child<QTableWidget>(w, "Grid1");
+    QStringList headings;
+    for (int c = 0; c < g->columnCount(); ++c) headings << g->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headings, (QStringList{"Column", "Type", "Size"}));
+    delete w;
+}
+
 TEST_F(StructureWindowTest, AFieldIsShownAndAWiderTextUpdatedAfterTheWarning)
 {
     TavDBTableStructure *w = open();
