@@ -87,7 +87,13 @@ std::optional<Variant> numberFromText(const QString &text, const FieldInfo &fiel
         return numberValue(d, field.type);
     }
     const QString rest = text.trimmed().mid(1);
-    if (!rest.isEmpty() && vb::TryParseNumber(rest, d)) return numberValue(d, field.type);
+    if (rest.isEmpty()) return std::nullopt;
+    // An amount is read as money, exact to its last decimal, never through a double.
+    if (::Currency c; field.type == FieldType::Currency) {
+        if (vb::TryParseNumber(rest, c)) return Variant(c);
+        return std::nullopt;
+    }
+    if (vb::TryParseNumber(rest, d)) return numberValue(d, field.type);
     return std::nullopt;
 }
 
