@@ -357,6 +357,9 @@ std::optional<Variant> importValue(const Variant *source, const FieldInfo &field
     }
     const QString text = source->toText();
     if (text.trimmed().isEmpty()) {
+        // A field that is there but blank reads as no truth value; only a
+        // field the record lacks is False.
+        if (field.type == FieldType::Boolean) return std::nullopt;
         if (isTextType(field.type)) return fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength});
         return blankValue(field);
     }

@@ -100,6 +100,9 @@ TEST_F(ImportDataTest, ValuesAreReadByTheTargetFieldsType)
             {"Done", QStringLiteral("Yes"), "True"},
             {"Done", QStringLiteral("0"), "False"},
             {"Done", std::nullopt, "False"},
+            // A Yes/No field that is there but blank is no truth value: it is asked about.
+            {"Done", QStringLiteral(""), "no"},
+            {"Done", QStringLiteral("  "), "no"},
             {"Done", QStringLiteral("maybe"), "no"},
             {"Name", QStringLiteral("a \"b\", c"), "a \"b\", c"},
             {"Name", std::nullopt, "<null>"},
