@@ -87,7 +87,13 @@ std::optional<Variant> numberFromText(const QString &text, const FieldInfo &fiel
         return numberValue(d, field.type);
     }
     const QString rest = text.trimmed().mid(1);
-    if (!rest.isEmpty() && vb::TryParseNumber(rest, d)) return numberValue(d, field.type);
+    if (rest.isEmpty()) return std::nullopt;
+    // An amount is read as money, exact to its last decimal, never through a double.
+    if (::Currency c; field.type == FieldType::Currency) {
+        if (vb::TryParseNumber(rest, c)) return Variant(c);
+        return std::nullopt;
+    }
+    if (vb::TryParseNumber(rest, d)) return numberValue(d, field.type);
     return std::nullopt;
 }
 
@@ -351,6 +357,9 @@ std::optional<Variant> importValue(const Variant *source, const FieldInfo &field
     }
     const QString text = source->toText();
     if (text.trimmed().isEmpty()) {
+        // A field that is there but blank reads as no truth value; only a
+        // field the record lacks is False.
+        if (field.type == FieldType::Boolean) return std::nullopt;
         if (isTextType(field.type)) return fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength});
         return blankValue(field);
     }

@@ -9,12 +9,12 @@
 // with a currency symbol or another leading character dropped ("R12.50" is
 // 12.5); dates as the regional short date or yyyy-mm-dd, either with a time
 // of day or without; Yes/No as True/Yes/False/No or a number. A blank or
-// missing number is 0, a blank or missing Yes/No is False, a blank or missing
-// date is Null; a dBase logical in a number field is -1 (True) or 0. A value
-// that is no value of its field's type (text "abc" for a number) is never
-// written as 0, and a number the field cannot hold (70000 for an Integer) is
-// not written either: the record cannot be imported, and the caller is asked
-// whether to go on.
+// missing number is 0, a missing Yes/No is False (a blank one is no value of
+// it), a blank or missing date is Null; a dBase logical in a number field is
+// -1 (True) or 0. A value that is no value of its field's type (text "abc"
+// for a number) is never written as 0, and a number the field cannot hold
+// (70000 for an Integer) is not written either: the record cannot be
+// imported, and the caller is asked whether to go on.
 
 #include "value/variant.h"
 

@@ -333,7 +333,9 @@ void TavDBTableStructure::resizeEvent(QResizeEvent *event)
     const int w = pixelsToTwips(width());
     const int h = pixelsToTwips(height());
     placeTwips(m_grid, 120, 840, std::max(w - 800, 600), std::max(h - 4664, 400));
-    const int below = pixelsToTwips(m_grid->geometry().bottom()) + 108;
+    // The grid's bottom edge is its top plus its height (QRect::bottom() is
+    // the last row of pixels inside it, one short of the edge).
+    const int below = pixelsToTwips(m_grid->y() + m_grid->height()) + 108;
     QWidget *boxes[9] = {m_name, m_type, m_size, m_default, m_required, m_allowZeroLength, m_ordinal, m_rule, m_text};
     for (int i = 0; i < 9; ++i) {
         const int top = below + 360 * i;

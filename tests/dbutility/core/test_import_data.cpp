@@ -85,6 +85,8 @@ TEST_F(ImportDataTest, ValuesAreReadByTheTargetFieldsType)
             {"Tiny", QStringLiteral("-1"), "no"},
             {"Price", QStringLiteral("922337203685477"), "922337203685477"},
             {"Price", QStringLiteral("R1e20"), "no"},
+            // An amount behind a foreign symbol is read exactly, as money, to its last decimal.
+            {"Price", QStringLiteral("R92233720368547.5807"), "92233720368547.5807"},
             {"Qty", QStringLiteral("1e400"), "no"},
             {"Due", QStringLiteral("2024-02-29"), "2024-02-29"},
             {"Due", std::nullopt, "<null>"},
@@ -98,6 +100,9 @@ TEST_F(ImportDataTest, ValuesAreReadByTheTargetFieldsType)
             {"Done", QStringLiteral("Yes"), "True"},
             {"Done", QStringLiteral("0"), "False"},
             {"Done", std::nullopt, "False"},
+            // A Yes/No field that is there but blank is no truth value: it is asked about.
+            {"Done", QStringLiteral(""), "no"},
+            {"Done", QStringLiteral("  "), "no"},
             {"Done", QStringLiteral("maybe"), "no"},
             {"Name", QStringLiteral("a \"b\", c"), "a \"b\", c"},
             {"Name", std::nullopt, "<null>"},

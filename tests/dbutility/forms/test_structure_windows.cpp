@@ -117,6 +117,53 @@ protected:
 
 } // namespace
 
+// Before any listing: the caption "Table Structure", the buttons and the box
+// captions as designed, the name box locked, Auto Increment hidden and
+// disabled, and the type list holding the 23 type names in code order.
+TEST_F(StructureWindowTest, TheWindowOpensAsDesigned)
+{
+    auto *w = new TavDBTableStructure;
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Table Structure"));
+    const struct {
+        const char *button, *caption;
+    } buttons[] = {{"Exit", "E&xit"},
+                   {"btnUpdate", "&Update"},
+                   {"btnNew", "&New"},
+                   {"btnDelete", "&Delete"},
+                   {"btnPrint", "&Print"}};
+    for (const auto &b : buttons)
+        EXPECT_EQ(child<QPushButton>(w, b.button)->text(), QLatin1String(b.caption)) << b.button;
+    const QStringList labels{"Name",
+                             "Field Type",
+                             "Size",
+                             "Default Value",
+                             "Required",
+                             "Allow Zero Length",
+                             "Ordinal Position",
+                             "Validation Rule",
+                             "Validation Text"};
+    for (int i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(child<QLabel>(w, QStringLiteral("Label1_%1").arg(i).toLatin1().constData())->text(), labels[i]);
+    EXPECT_TRUE(child<QLineEdit>(w, "fieldName")->isReadOnly());
+    QCheckBox *autoIncrement = child<QCheckBox>(w, "chkAutoIncrement");
+    EXPECT_EQ(autoIncrement->text(), QStringLiteral("Auto Increment"));
+    EXPECT_TRUE(autoIncrement->isHidden());
+    EXPECT_FALSE(autoIncrement->isEnabled());
+    QComboBox *type = child<QComboBox>(w, "fieldType");
+    EXPECT_TRUE(type->isEditable());
+    QStringList types;
+    for (int i = 0; i < type->count(); ++i) types << type->itemText(i);
+    EXPECT_EQ(types, (QStringList{"Unknown",   "Boolean", "Byte",    "Integer", "Long",        "Currency",
+                                  "Single",    "Double",  "Date",    "Binary",  "Text",        "Long Binary",
+                                  "Memo",      "Unknown", "Unknown", "Unknown", "Big Integer", "Unknown",
+                                  "Character", "Numeric", "Decimal", "Float",   "Time"}));
+    QTableWidget *g = child<QTableWidget>(w, "Grid1");
+    QStringList headings;
+    for (int c = 0; c < g->columnCount(); ++c) headings << g->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headings, (QStringList{"Column", "Type", "Size"}));
+    delete w;
+}
+
 TEST_F(StructureWindowTest, AFieldIsShownAndAWiderTextUpdatedAfterTheWarning)
 {
     TavDBTableStructure *w = open();
@@ -281,6 +328,38 @@ TEST_F(StructureWindowTest, EveryListingPutsTheWindowAtTheTopOfTheScreen)
     EXPECT_EQ(openTableStructure(nullptr, QStringLiteral("Parts")), w);
     EXPECT_EQ(w->pos(), QPoint(across, area.top()));
     EXPECT_EQ(w->height(), high);
+}
+
+// A resize gives the grid the window's width less 800 twips and its height
+// less 4664; the labels and their boxes follow it down, the first 108 twips
+// below the grid's bottom and each further one 360 below the one before.
+TEST_F(StructureWindowTest, TheBoxesFollowTheGridsBottomWhenTheWindowIsResized)
+{
+    TavDBTableStructure *w = open();
+    const char *const boxes[9] = {"fieldName",
+                                  "fieldType",
+                                  "fieldSize",
+                                  "fieldDefaultValue",
+                                  "fieldRequired",
+                                  "fieldAllowZeroLength",
+                                  "fieldOrdinalPosition",
+                                  "fieldValidationRule",
+                                  "fieldValidationText"};
+    for (const QSize twips : {QSize(6000, 7000), QSize(9000, 11000), QSize(7013, 8117)}) {
+        w->resize(twipsToPixels(twips.width()), twipsToPixels(twips.height()));
+        QApplication::processEvents();
+        const QRect g = grid->geometry();
+        EXPECT_EQ(g.topLeft(), QPoint(twipsToPixels(120), twipsToPixels(840))) << twips.width();
+        EXPECT_EQ(g.width(), twipsToPixels(pixelsToTwips(w->width()) - 800)) << twips.width();
+        EXPECT_EQ(g.height(), twipsToPixels(pixelsToTwips(w->height()) - 4664)) << twips.height();
+        const double below = pixelsToTwips(g.y() + g.height()) + 108;
+        for (int i = 0; i < 9; ++i) {
+            const int top = twipsToPixels(below + 360 * i);
+            EXPECT_EQ(child<QLabel>(w, QStringLiteral("Label1_%1").arg(i).toLatin1().constData())->y(), top)
+                    << twips.height() << " label " << i;
+            EXPECT_EQ(w->findChild<QWidget *>(QLatin1String(boxes[i]))->y(), top) << twips.height() << " " << boxes[i];
+        }
+    }
 }
 
 // A field the engine will not delete (the counter that keys the table, a
