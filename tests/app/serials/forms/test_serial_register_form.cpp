@@ -388,6 +388,32 @@ TEST_F(SerialRegisterFormTest, ANewSerialNumberTypedOverAShownUnitIsANewUnitAndT
     EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumberTransactions WHERE SerialNo = 'N-300'"), "0");
 }
 
+// "Unit Details" offers every unit ever moved to the customer, also one that
+// has left it since (B7, now at C002), each once and ascending; it loads the
+// unit of the row chosen by its stock code too, so a serial number kept under
+// two stock items (A1: a pump and a motor) opens the customer's motor at once.
+TEST_F(SerialRegisterFormTest, UnitDetailsOffersEveryUnitEverAtTheCustomerAndLoadsTheChosenOne)
+{
+    moveTo("00", "S2", "A1", "C001", "2024-02-01");
+    moveTo("00", "S1", "B7", "C001", "2024-02-01");
+    moveTo("00", "S1", "B7", "C002", "2024-03-01");
+    SalesAgents *units = unitsOf("C001");
+    ASSERT_EQ(units->model()->rowCount(), 1); // B7 is no longer there
+    SerialNumberDetails_Click(*units);
+    SerialNumbers *f = SerialNumbers::find();
+    ASSERT_NE(f, nullptr);
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *list = qobject_cast<SalesAgents *>(w)) { EXPECT_NE(list->caption(), "Duplicate Serial Numbers"); }
+    auto *combo = child<QComboBox>(f, "cbo_SerialNumber");
+    QStringList offered;
+    for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
+    EXPECT_EQ(offered, QStringList({"A1", "B7"}));
+    EXPECT_EQ(combo->currentText(), "A1");
+    EXPECT_EQ(text(f, "txt_StockCode"), "S2");
+    EXPECT_EQ(text(f, "txt_Description"), "Motor");
+    EXPECT_EQ(f->tag(), "C001");
+}
+
 TEST_F(SerialRegisterFormTest, AnEmptyUnitListSaysSoForEachCommand)
 {
     SalesAgents *units = unitsOf("C999");
