@@ -839,7 +839,9 @@ TEST_F(ReconcileWindow, TwoBankLinesAlikeOutsideTheListAreNamedAsSuch)
     child(form, "Amount")->setText("-12.50");
     form->MatchReconItem();
     EXPECT_TRUE(msg.done());
-    EXPECT_EQ(text(form, "Label1_7"), "-12.5");
+    // Dated after the To date, it is in no balance up to it: the balance
+    // stays as a new retrieval gives it, shown as a plain number.
+    EXPECT_EQ(text(form, "Label1_7"), "0");
     EXPECT_EQ(scalar("SELECT Cleared || '/' || PeriodCleared FROM CashBookTrans WHERE [Transaction] = 'DD'").toText(),
               "1/4");
 
