@@ -223,7 +223,6 @@ MarkResult markReconRow(Database &db, const ReconSelection &s, std::int64_t id, 
         return result;
     }
     const Currency before = statementShare(db, s, id);
-    result.unseenBefore = row->difference;
     ReconRow r = *row;
     if (kind == MarkKind::Clear) {
         // Seen on the statement in full.
@@ -252,7 +251,6 @@ MarkResult setStatementAmount(Database &db, const ReconSelection &s, std::int64_
     std::optional<ReconRow> row = readReconRow(db, s.mode, s.company, id);
     if (!row) return result;
     const Currency before = statementShare(db, s, id);
-    result.unseenBefore = row->difference;
     ReconRow r = *row;
     const Currency unseen = r.amount - seen;
     r.statementAmount = seen;
@@ -296,9 +294,6 @@ MatchResult matchReconItem(Database &db, const ReconSelection &s, const std::vec
             m.mark = {};
             continue;
         }
-        // A match moves the balance per statement by the row's difference,
-        // whatever the figure counts of the row.
-        m.mark.statementChange = m.mark.unseenBefore;
         m.outcome = MatchResult::Outcome::Marked;
         m.rowIndex = int(i);
         m.listedRowChanged = r.cleared;
@@ -318,10 +313,7 @@ MatchResult matchReconItem(Database &db, const ReconSelection &s, const std::vec
         return m;
     }
     m.mark = markReconRow(db, s, found.front(), MarkKind::Clear);
-    if (m.mark.written) {
-        m.mark.statementChange = m.mark.unseenBefore;
-        m.outcome = MatchResult::Outcome::Marked;
-    }
+    if (m.mark.written) m.outcome = MatchResult::Outcome::Marked;
     return m;
 }
 

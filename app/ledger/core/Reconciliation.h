@@ -35,8 +35,8 @@
 //  - matchReconItem: the first uncleared retrieved row (in the rows' order) of
 //    that reference (blanks at its ends aside, case aside) and amount, to the
 //    cent; in bank mode, when none, the one uncleared row of the account in
-//    CashBookTrans (several: nothing changes); the balance per statement
-//    moves by the matched row's difference before the mark;
+//    CashBookTrans (several: nothing changes); the row is marked as a double
+//    click marks it and the balance per statement moves by the same rule;
 //    a listed row found marked meanwhile is passed over and handed back, and
 //    one the list shows marked that another clerk unmarked meanwhile is
 //    matched in the list (in both modes), as the stored rows now stand.
@@ -133,7 +133,6 @@ struct MarkResult {
     std::optional<ReconRow> stored; // not written: the row as stored, when it is there
     ReconRow row;              // as written
     Currency statementChange;  // how far the balance per statement moves
-    Currency unseenBefore;     // the row's Difference before the mark
 };
 
 // Both mark in the selection's period; the change of the balance per statement

@@ -223,6 +223,55 @@ TEST_F(Reconciliation, MarksMoveTheStatementBalanceAsTheFigureCountsTheRow)
     follows(setStatementAmount(*db, s, may, Currency()), "-20");
 }
 
+// Match marks a row as a double click does, and the balance per statement
+// moves by the same rule: by what the row adds to that figure. A row dated
+// after To (listed for its period, or found outside the list) is in no
+// balance up to To, so matching it leaves the balance as a new retrieval
+// gives it; a row the list left out but dated before To counts in full.
+TEST_F(Reconciliation, MatchMovesTheStatementBalanceAsADoubleClickDoes)
+{
+    for (const ReconMode mode : {ReconMode::Bank, ReconMode::Creditors}) {
+        const bool bank = mode == ReconMode::Bank;
+        SCOPED_TRACE(bank ? "bank" : "creditors");
+        const QString code = bank ? QStringLiteral("B1") : QStringLiteral("S1");
+        const auto add = [&](const vb::Date &date, const char *reference, const char *amount, int period) {
+            return bank ? addBankLine("00", code, date, QString::fromLatin1(reference), amount, period)
+                        : addSupplierTrans("00", code, date, QString::fromLatin1(reference), amount, period);
+        };
+        add(vb::Date(2024, 6, 10), "DEP", "100", 4);
+        add(vb::Date(2024, 7, 2), "LATE", "7", 4);
+        add(vb::Date(2024, 8, 1), "AUG", "12", 6);
+        add(vb::Date(2024, 5, 20), "MAYLATE", "30", 5);
+        const ReconSelection s = june(mode, code);
+        const std::vector<ReconRow> rows = retrieveReconRows(*db, s);
+        ASSERT_EQ(rows.size(), 2u);
+        Currency shown = reconFigures(*db, s).statement;
+        const struct {
+            const char *reference;
+            const char *amount;
+            bool listed;
+            const char *change;
+        } cases[] = {{"DEP", "100", true, "100"},
+                     {"LATE", "7", true, "0"},
+                     {"AUG", "12", false, "0"},
+                     {"MAYLATE", "30", false, "30"}};
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.reference);
+            const MatchResult m = matchReconItem(*db, s, rows, QString::fromLatin1(c.reference), money(c.amount));
+            // Supplier rows are matched among the listed rows only.
+            if (!bank && !c.listed) {
+                EXPECT_EQ(m.outcome, MatchResult::Outcome::NotFound);
+                continue;
+            }
+            ASSERT_EQ(m.outcome, MatchResult::Outcome::Marked);
+            EXPECT_EQ(m.rowIndex >= 0, c.listed);
+            EXPECT_EQ(m.mark.statementChange, money(c.change));
+            shown += m.mark.statementChange;
+            EXPECT_EQ(shown, reconFigures(*db, s).statement);
+        }
+    }
+}
+
 TEST_F(Reconciliation, SupplierMarksLandInTheSupplierFields)
 {
     const auto inv = addSupplierTrans("00", "S1", vb::Date(2024, 6, 4), "INV1", "-500", 4);

@@ -563,6 +563,58 @@ protected:
     }
 };
 
+// The window opens on today's dates, the main branch and the company's
+// default bank account, with its captions and tool tips; the suppliers'
+// opener empties the account and names the figures after the ledger.
+TEST_F(ReconcileWindow, OpensOnTodayTheMainBranchAndTheDefaultBankAccount)
+{
+    sql("UPDATE [Company Setup] SET Branchname = 'Main Branch', DefaultBankAccount = '8400' "
+        "WHERE CompanyCode = '00' AND BranchCode = '000'");
+    Reconcile *form = Reconcile::open(ReconMode::Bank);
+    const QString today = vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date"));
+    EXPECT_EQ(form->windowTitle(), "Bank Reconciliation");
+    EXPECT_EQ(text(form, "FromDate"), today);
+    EXPECT_EQ(text(form, "ToDate"), today);
+    EXPECT_EQ(text(form, "BranchCode"), "000");
+    EXPECT_EQ(text(form, "Branchname"), "Main Branch");
+    EXPECT_EQ(text(form, "CodeSelect"), "8400");
+    EXPECT_EQ(text(form, "NameSelect"), "");
+    for (const char *box : {"BranchCode", "CodeSelect"})
+        EXPECT_EQ(child(form, box)->toolTip(), "Double click in here for a list of available accounts") << box;
+    for (const char *button : {"btnBranchCode", "btnCodeSelect", "btnFinPeriod"})
+        EXPECT_EQ(child<QWidget>(form, button)->toolTip(), "Select Item") << button;
+    const std::pair<const char *, const char *> captions[] = {{"Label1_0", "Code"},
+                                                              {"Label1_1", "Name"},
+                                                              {"Label1_2", "From Date"},
+                                                              {"Label1_3", "To Date"},
+                                                              {"Label1_8", "For Period"},
+                                                              {"Label4", "For Branch"},
+                                                              {"Label1_14", "Reference"},
+                                                              {"Label1_13", "Amount"},
+                                                              {"Label1_12", "Opening Balance per cashbook"},
+                                                              {"Label1_11", "Opening Balance per Bank Statement"},
+                                                              {"Label1_4", "Balance per cashbook"},
+                                                              {"Label1_5", "Balance per Bank Statement"}};
+    for (const auto &[name, caption] : captions) EXPECT_EQ(text(form, name), caption) << name;
+    const std::pair<const char *, const char *> buttons[] = {{"RetrieveRecords", "Retrieve Items"},
+                                                             {"BtnMatch", "Match"},
+                                                             {"btnPayReconciled", "Pay Reconciled &Transactions"},
+                                                             {"BtnPrint", "&Print Reconciliation Statement"},
+                                                             {"Exit", "E&xit"}};
+    for (const auto &[name, caption] : buttons) EXPECT_EQ(child<QPushButton>(form, name)->text(), caption) << name;
+    EXPECT_FALSE(form->grid()->isVisibleTo(form));
+    EXPECT_FALSE(child<QPushButton>(form, "btnPayReconciled")->isVisibleTo(form));
+
+    Reconcile::open(ReconMode::Creditors);
+    EXPECT_EQ(form->windowTitle(), "Creditors Reconciliation");
+    EXPECT_EQ(text(form, "CodeSelect"), "");
+    const std::pair<const char *, const char *> ledger[] = {{"Label1_12", "Opening Balance per Ledger"},
+                                                            {"Label1_11", "Opening Balance per Statement"},
+                                                            {"Label1_4", "Balance per Ledger"},
+                                                            {"Label1_5", "Balance per Statement"}};
+    for (const auto &[name, caption] : ledger) EXPECT_EQ(text(form, name), caption) << name;
+}
+
 TEST_F(ReconcileWindow, BranchAndBankAccountRowsDroppedFromTheirListsFillTheBoxes)
 {
     Reconcile *form = openFor(ReconMode::Bank, "", "2024-06-01", "2024-06-30", "4");
@@ -839,7 +891,9 @@ TEST_F(ReconcileWindow, TwoBankLinesAlikeOutsideTheListAreNamedAsSuch)
     child(form, "Amount")->setText("-12.50");
     form->MatchReconItem();
     EXPECT_TRUE(msg.done());
-    EXPECT_EQ(text(form, "Label1_7"), "-12.5");
+    // Dated after the To date, it is in no balance up to it: the balance
+    // stays as a new retrieval gives it, shown as a plain number.
+    EXPECT_EQ(text(form, "Label1_7"), "0");
     EXPECT_EQ(scalar("SELECT Cleared || '/' || PeriodCleared FROM CashBookTrans WHERE [Transaction] = 'DD'").toText(),
               "1/4");
 
