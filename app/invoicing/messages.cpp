@@ -262,6 +262,13 @@ MsgRequest useDefaultSalesAccountNoCode(const QString &source)
             MsgIcon::Question, MsgButtons::YesNo, kJobCardHelpContext};
 }
 
+MsgRequest noDefaultSalesAccountToTake()
+{
+    // A plain box under the program's own title.
+    return {QString(), QStringLiteral("No default sales code specified in the system settings."), MsgIcon::None,
+            MsgButtons::OK, 0};
+}
+
 MsgRequest summariseJobCard(const QString &source)
 {
     return {QStringLiteral("Summarise Or Detailed"),

@@ -62,6 +62,8 @@ MsgRequest onlyNewOrdersCanBeInvoiced();
 // `source` names what is invoiced: "Job Card", "Quote" or "Quotation".
 MsgRequest useDefaultSalesAccountNoCostCentre(const QString &source);
 MsgRequest useDefaultSalesAccountNoCode(const QString &source);
+// Yes to either question while [Company Setup] holds no default sales account.
+MsgRequest noDefaultSalesAccountToTake();
 MsgRequest summariseJobCard(const QString &source);
 MsgRequest jobCardCustomerMissing(const QString &source);
 MsgRequest invoiceSelectedCustomer(const QString &source);

@@ -148,6 +148,12 @@ bool InvoiceJobCard(const JobCardValues &card, const InvoiceSource &source, cons
     decisions.salesAccount = plan.salesAccount;
     if (plan.salesAccountQuestion) {
         if (Msg::show(*plan.salesAccountQuestion) != vbYes) return false;
+        // No default to take: the lines would name no account. Nothing is
+        // touched yet, the invoice form included.
+        if (plan.defaultSalesAccount.trimmed().isEmpty()) {
+            Msg::show(InvoicingMessages::noDefaultSalesAccountToTake());
+            return false;
+        }
         decisions.salesAccount = plan.defaultSalesAccount;
     }
     decisions.summarise = plan.summarise;

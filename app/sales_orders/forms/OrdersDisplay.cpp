@@ -667,8 +667,21 @@ std::vector<SalesOrderCaptureLine> OrdersDisplay::capturedLines() const
 
 std::vector<SalesOrderCaptureLine> OrdersDisplay::figuredLines() const
 {
-    // The three columns read (cost, quoted, quantity) mean the same in both layouts.
     std::vector<SalesOrderCaptureLine> lines;
+    // The customer view shows its quantities and costs in the period form
+    // whatever the desktop's decimal separator; read back on a comma desktop
+    // " 2.5" would count as 25. Its totals take the lines' own figures.
+    if (m_mode == Mode::DrsViewOrders) {
+        for (const SalesOrderLine &l : m_lines) {
+            SalesOrderCaptureLine figures;
+            figures.cost = plain(l.costPrice);
+            figures.quoted = plain(l.quotedPrice);
+            figures.quantity = plain(l.orderQuantity);
+            lines.push_back(std::move(figures));
+        }
+        return lines;
+    }
+    // The three columns read (cost, quoted, quantity) mean the same in both layouts.
     for (int r = 0; r < m_grid->rowCount(); ++r) {
         SalesOrderCaptureLine l;
         l.cost = cell(m_grid, r, cCost);

@@ -839,6 +839,16 @@ TEST_F(OrdersWindowTest, RetrievedQuantitiesKeepTheirDecimalsOnADecimalCommaDesk
     f->storeLine();
     EXPECT_EQ(f->totals().sellExVat, Currency::fromDouble(25));
     EXPECT_EQ(f->totals().totalCost, Currency::fromDouble(5));
+
+    // The customer's view writes its quantities and costs in the period
+    // form (" 2.5") whatever the desktop's separator; its totals are still
+    // those of the lines, not of " 2.5" read as 25.
+    f->showCustomerOrders(QStringLiteral("C001"), QStringLiteral("First Customer"));
+    child<QRadioButton>(f, "AllOrders")->setChecked(true);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, OrderQty)->text(), QStringLiteral(" 2.5"));
+    EXPECT_EQ(f->totals().sellExVat, Currency::fromDouble(25));
+    EXPECT_EQ(f->totals().totalCost, Currency::fromDouble(10));
     Locale::reset();
 }
 

@@ -130,10 +130,14 @@ TEST_F(QuoteInvoiceTest, ItemisedLinesPassHiddenItemsOverAndWriteNothing)
 }
 
 // The questions before the invoice is touched, and what each answer gives.
+// Yes to the default sales account while none is set up is told so (a plain
+// box under the program's title) and stops there: no line names no account.
 TEST_F(QuoteInvoiceTest, SalesAccountAndLayoutFollowTheAnswers)
 {
+    const QString noDefault = QStringLiteral("No default sales code specified in the system settings.");
     struct Case {
         const char *costCentre;
+        const char *defaultAccount; // nullptr: none set up
         bool userChooses;
         std::vector<std::pair<const char *, int>> answers;
         bool opened;
@@ -142,18 +146,25 @@ TEST_F(QuoteInvoiceTest, SalesAccountAndLayoutFollowTheAnswers)
         double firstPrice; // the first line's price
     };
     const Case cases[] = {
-            {"", false, {{"Use Default Sales Account", vbYes}}, true, "1000", 2, 75.25},
-            {"", false, {{"Use Default Sales Account", vbNo}}, false, "", 0, 0},
-            {"Blank", false, {{"Use Default Sales Account Code", vbYes}}, true, "1000", 2, 75.25},
-            {"Nowhere", false, {{"Use Default Sales Account Code", vbNo}}, false, "", 0, 0},
+            {"", "1000", false, {{"Use Default Sales Account", vbYes}}, true, "1000", 2, 75.25},
+            {"", "1000", false, {{"Use Default Sales Account", vbNo}}, false, "", 0, 0},
+            {"", nullptr, false, {{"Use Default Sales Account", vbYes}, {"", vbOK}}, false, "", 0, 0},
+            {"Blank", "1000", false, {{"Use Default Sales Account Code", vbYes}}, true, "1000", 2, 75.25},
+            {"Blank", "   ", false, {{"Use Default Sales Account Code", vbYes}, {"", vbOK}}, false, "", 0, 0},
+            {"Nowhere", "1000", false, {{"Use Default Sales Account Code", vbNo}}, false, "", 0, 0},
             // The summary line is every item's total, the hidden one included.
-            {"Workshop", true, {{"Summarise Or Detailed", vbYes}}, true, "4000", 1, 280.5},
-            {"Workshop", true, {{"Summarise Or Detailed", vbNo}}, true, "4000", 2, 75.25},
+            {"Workshop", "1000", true, {{"Summarise Or Detailed", vbYes}}, true, "4000", 1, 280.5},
+            {"Workshop", "1000", true, {{"Summarise Or Detailed", vbNo}}, true, "4000", 2, 75.25},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(c.costCentre)).arg(c.userChooses).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                             .arg(QString::fromLatin1(c.costCentre),
+                                  QString::fromLatin1(c.defaultAccount ? c.defaultAccount : "null"))
+                             .arg(c.userChooses)
+                             .toStdString());
         exec(QStringLiteral("UPDATE Quotes SET JobCostCentre = ?"), {QString::fromLatin1(c.costCentre)});
-        exec(QStringLiteral("UPDATE [Company Setup] SET UserChoosesInvoiceFormat = ?"), {c.userChooses});
+        exec(QStringLiteral("UPDATE [Company Setup] SET UserChoosesInvoiceFormat = ?, DefaultSalesAccount = ?"),
+             {c.userChooses, c.defaultAccount ? Variant(QString::fromLatin1(c.defaultAccount)) : Variant::null()});
         Quotes *q = loadQuote();
         ASSERT_TRUE(q);
         auto *items = q->findChild<QTableWidget *>(QStringLiteral("DBGrid1"));
@@ -161,7 +172,11 @@ TEST_F(QuoteInvoiceTest, SalesAccountAndLayoutFollowTheAnswers)
         items->setCurrentCell(0, 0);
         {
             ScriptedMsg msg(gtestMsgFailure());
-            for (const auto &[title, answer] : c.answers) msg.expect(QString::fromLatin1(title), answer);
+            for (const auto &[title, answer] : c.answers) {
+                ExpectedBox box{QString::fromLatin1(title), answer};
+                if (box.title.isEmpty()) box = {QString(), vbOK, noDefault, MsgIcon::None, MsgButtons::OK};
+                msg.expect(box);
+            }
             q->ConvertQuoteToInvoice();
             EXPECT_TRUE(msg.done());
         }
