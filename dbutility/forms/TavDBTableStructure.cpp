@@ -309,6 +309,8 @@ void TavDBTableStructure::refill()
 
 void TavDBTableStructure::printStructure()
 {
+    // The cells are read without moving the grid's current cell, so a Delete
+    // after printing still names the field the clerk chose, not the last one.
     QList<QStringList> rows{{QStringLiteral("Column"), QStringLiteral("Type"), QStringLiteral("Size")}};
     for (int r = 0; r < m_grid->rowCount(); ++r)
         rows << QStringList{m_grid->item(r, 0)->text(), m_grid->item(r, 1)->text(), m_grid->item(r, 2)->text()};

@@ -2284,16 +2284,14 @@ void Invoice::ProInvoiceAccept_Click()
 {
     if (!acceptPendingReason().isEmpty()) return;
     if (!leaveFocusFor(ProInvoiceAccept)) return;
-    // A company without customers is told so. A credit note's account not
-    // chosen or not found is named by the account check, as on the stock
-    // layout; an invoice has no account check of its own on this road: the
-    // posting names a customer it cannot find ("Error Detected").
+    // A company without customers is told so. Neither kind has an account
+    // check of its own on this road: the posting names a customer it cannot
+    // find ("Error Detected"), a credit note's once its allocation is accepted.
     if (!companyHasCustomers(*m_db, companyCode())) {
         Msg::show(InvoicingMessages::customerMasterFilesRequired());
         return;
     }
     gatherHeader();
-    if (isCreditNoteKind(m_kind) && !acceptAccountKnown()) return;
     InvRecalcTotals();
     if (auto refusal = checkBeforePosting(*m_db, m_model)) {
         Msg::show(refusal->box);
