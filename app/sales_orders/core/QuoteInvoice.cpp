@@ -15,10 +15,12 @@ JobCardValues quoteInvoiceValues(const QuoteHeader &header, const std::vector<Qu
     card.technician = userName.trimmed();
     card.description = header.description;
     card.notes = header.notes;
-    double sell = 0;
+    Currency sell;
     for (const QuoteLine &l : lines) {
-        // The summary is the total of every item, hidden or not.
-        sell += l.quantity * l.sellPrice;
+        // The summary is the total of every item, hidden or not: each item's
+        // value to the ten-thousandth, added exactly, as the window's total
+        // is summed in the database.
+        sell += Currency::fromDouble(l.quantity * l.sellPrice);
         if (l.hide) continue;
         JobCardItemValues item;
         item.branchCode = header.branchCode;
@@ -31,7 +33,7 @@ JobCardValues quoteInvoiceValues(const QuoteHeader &header, const std::vector<Qu
     }
     // The quotation's total sell is that of its lines; one without lines
     // keeps the total its header holds, as its window shows it.
-    card.sell = lines.empty() ? Currency::fromDouble(header.sellPrice) : Currency::fromDouble(sell);
+    card.sell = lines.empty() ? Currency::fromDouble(header.sellPrice) : sell;
     return card;
 }
 

@@ -88,6 +88,22 @@ protected:
         EXPECT_TRUE(msg.done());
         return invoice();
     }
+    // Converts the quotation answering Yes to summarising; the invoice's
+    // lines that carry a code (none when no invoice opened).
+    std::vector<DocumentLine> summarisedLines(Quotes *q)
+    {
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect(QStringLiteral("Summarise Or Detailed"), vbYes);
+            q->ConvertQuoteToInvoice();
+            EXPECT_TRUE(msg.done());
+        }
+        std::vector<DocumentLine> lines;
+        if (invoice())
+            for (const DocumentLine &l : invoice()->model().lines)
+                if (!l.code.trimmed().isEmpty()) lines.push_back(l);
+        return lines;
+    }
 };
 
 TEST_F(QuoteInvoiceTest, ItemisedLinesPassHiddenItemsOverAndWriteNothing)
@@ -214,20 +230,30 @@ TEST_F(QuoteInvoiceTest, AQuotationWithoutItemsIsSummarisedAtItsHeadersTotal)
     Quotes *q = loadQuote();
     ASSERT_TRUE(q);
     EXPECT_EQ(q->findChild<QLineEdit *>(QStringLiteral("Sell"))->text(), QStringLiteral("500.00"));
-    {
-        ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(QStringLiteral("Summarise Or Detailed"), vbYes);
-        q->ConvertQuoteToInvoice();
-        EXPECT_TRUE(msg.done());
-    }
-    ASSERT_TRUE(invoice());
-    std::vector<DocumentLine> lines;
-    for (const DocumentLine &l : invoice()->model().lines)
-        if (!l.code.trimmed().isEmpty()) lines.push_back(l);
+    const std::vector<DocumentLine> lines = summarisedLines(q);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].code, QStringLiteral("Q0012"));
     EXPECT_EQ(lines[0].price, Currency::fromDouble(500));
     EXPECT_EQ(lines[0].supplied, 1);
+}
+
+// The summary line charges the total the window shows: each item's quantity
+// times its price to the ten-thousandth, added exactly. Added up in binary
+// floating point instead, 5.00475 + 0.00015 came to 5.0049 and the invoice
+// charged 5.00 for a quotation showing 5.005.
+TEST_F(QuoteInvoiceTest, TheSummaryLineChargesTheTotalTheWindowShowsToTheCent)
+{
+    exec(QStringLiteral("UPDATE QuoteItems SET Quantity = 0.5, SellPrice = 10.0095 WHERE Description = 'A1'"));
+    exec(QStringLiteral("UPDATE QuoteItems SET Quantity = 0.5, SellPrice = 0.0003 WHERE Description = 'Labour'"));
+    exec(QStringLiteral("DELETE FROM QuoteItems WHERE Description = 'Parts'"));
+    exec(QStringLiteral("UPDATE [Company Setup] SET UserChoosesInvoiceFormat = 1"));
+    Quotes *q = loadQuote();
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->findChild<QLineEdit *>(QStringLiteral("Sell"))->text(), QStringLiteral("5.005"));
+    const std::vector<DocumentLine> lines = summarisedLines(q);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].price, Currency::fromRaw(50050));
+    EXPECT_EQ(lines[0].net, Currency::fromRaw(50100));
 }
 
 TEST_F(QuoteInvoiceTest, CustomerMissingStopsWithTheInvoiceEmpty)
