@@ -2,11 +2,14 @@
 
 #include "shell/forms/TavDIMain.h"
 
+#include "base/tav_error.h"
+#include "errors/message_sink.h"
 #include "ui/ControlEvents.h"
 #include "ui/RecordsetModel.h"
 #include "ui/FieldText.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
+#include "value/currency.h"
 #include "value/format.h"
 
 #include <QHeaderView>
@@ -72,6 +75,14 @@ bool DutyRateGroupsModel::setData(const QModelIndex &index, const QVariant &valu
         const std::optional<Variant> v = typedFieldValue(text, rule);
         if (!v) return false;
         amount = v->toDouble();
+        // The costing lands the amount on the lines and in the order's totals:
+        // one past what money holds is refused here, the group's duty kept.
+        try {
+            Currency::fromDouble(amount);
+        } catch (const TavError &) {
+            Msg::show(amountTooLarge(QStringLiteral("The duty amount has not been changed.")));
+            return false;
+        }
     }
     if (!m_groups->setDutyAmount(index.row(), amount)) return false;
     emit dataChanged(index, index);

@@ -1,8 +1,9 @@
 #pragma once
 // The duty breakdown window: one row per duty-rate group of the loaded orders
 // ("Duty Rate", "Total Foreign FOB", "Duty Amount"). Only the duty amount can
-// be typed, and only a number; what is typed changes the purchase order
-// window's groups, which the next costing run spreads over the group's lines.
+// be typed, and only a number that money holds; what is typed changes the
+// purchase order window's groups, which the next costing run spreads over the
+// group's lines.
 // The window follows every retrieval: a newly loaded order's groups replace
 // the rows shown.
 
@@ -29,7 +30,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    // "Duty Amount" only; text that is no number is refused ("Invalid Number").
+    // "Duty Amount" only; text that is no number is refused ("Invalid Number"),
+    // an amount past what money holds too ("Amount Too Large").
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
 private:

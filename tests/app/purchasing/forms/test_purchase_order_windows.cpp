@@ -1839,3 +1839,48 @@ TEST_F(PurchaseOrderWindowTest, TheGridsNumberColumnsShowTwoDecimalsAtLeast)
     EXPECT_EQ(shown("ForeignTot"), "27.50");
     EXPECT_EQ(shown("ExpTotC"), "300.00");
 }
+
+// After the order date or the expected date is copied onto the lines the grid
+// stands on the first line again, in the column it was in; the other header
+// values leave no line current (the lines were gone through to their end).
+TEST_F(PurchaseOrderWindowTest, AfterADateAllocationTheGridStandsOnTheFirstLine)
+{
+    db->execute("WITH RECURSIVE m(p) AS (SELECT 1 UNION ALL SELECT p + 1 FROM m WHERE p < 12) INSERT INTO "
+                "FinancialCalendar (Period, PeriodEndDate, CompanyCode) SELECT p, date('2024-01-01', '+' || p || "
+                "' months', '-1 day'), '00' FROM m");
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, QtyToOrder) VALUES "
+                "('00', '000', 'S101', '0040', 2)");
+    using A = PurchaseOrderAllocation;
+    const struct {
+        A allocation;
+        int row; // the current line afterwards (-1: none)
+    } cases[] = {
+            {A::OrderDate, 0}, {A::ExpectedDate, 0},  {A::OrderNo, -1},  {A::IndentNo, -1},
+            {A::SuppCode, -1}, {A::ExchangeRate, -1}, {A::LocalFOB, -1},
+    };
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    box(f, "OrderNo")->setText("0040");
+    box(f, "IndentNo")->setText("IND9");
+    box(f, "SuppCode")->setText("S1");
+    box(f, "OrderDate")->setText(vb::Format(Variant(vb::DateSerial(2024, 3, 5)), QStringLiteral("Short Date")));
+    box(f, "ExpectedDate")->setText(vb::Format(Variant(vb::DateSerial(2024, 4, 9)), QStringLiteral("Short Date")));
+    box(f, "ExchangeRate")->setText("2");
+    box(f, "LocalFOB")->setText("100");
+    box(f, "ForeignFOB")->setText("50");
+    const int column = f->GetColumnNo("QtyToOrder");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.allocation));
+        f->grid()->setCurrentIndex(f->model()->index(1, column));
+        ASSERT_EQ(f->grid()->currentIndex().row(), 1);
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            f->allocate(c.allocation);
+        }
+        EXPECT_EQ(f->grid()->currentIndex().row(), c.row);
+        if (c.row >= 0) { EXPECT_EQ(f->grid()->currentIndex().column(), column); }
+    }
+    EXPECT_EQ(one("SELECT group_concat(IndentNo || '/' || Supplier || '/' || OrderDate || '/' || ExpectedDt || '/' || "
+                  "DeliveryPeriod || '/' || ForeignFactor, '|') FROM PurchaseOrders WHERE OrderNo = '0040'"),
+              "IND9/S1/2024-03-05/2024-04-09/4/2.0|IND9/S1/2024-03-05/2024-04-09/4/2.0");
+}
