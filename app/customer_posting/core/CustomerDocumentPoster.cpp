@@ -224,7 +224,8 @@ private:
     {
         if (m_step) *m_step = text;
     }
-    void openFiles();
+    enum class FileStretch { UpToLedger, Rest };
+    void openFiles(FileStretch stretch);
     bool lines(Plan &plan);
     bool planLine(Plan &plan, const DocumentLine &line, int number);
     // The item's sales-account question: true for Yes; false when the posting
@@ -458,20 +459,23 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
 // The files the posting reads and writes, in the order it opens them, each
 // under the step that names it: a file that cannot be opened (gone, renamed)
 // ends the posting before anything is written, with a message that says which.
-void Planner::openFiles()
+// The first stretch ends with the general ledger, the second opens the rest.
+void Planner::openFiles(FileStretch stretch)
 {
     QString unnamed;
     QString &step = m_step ? *m_step : unnamed;
-    // The files both documents open first, then each one's own.
-    openPostingFiles(m_db,
-                     {{"SELECT 1 FROM Debtors LIMIT 0", "Opening Debtors Master File"},
-                      {"SELECT 1 FROM DrsTrans LIMIT 0", "Opening Debtors Transaction File"},
-                      {"SELECT 1 FROM InvoiceHistItems LIMIT 0", "Opening Saved Invoices - line items"},
-                      {"SELECT 1 FROM StockMast LIMIT 0", "Opening Stock Master File"},
-                      {"SELECT 1 FROM Issues LIMIT 0", "Opening Stock Issue File"},
-                      {"SELECT 1 FROM GeneralLedger LIMIT 0", "Opening General Ledger Master File"},
-                      {"SELECT 1 FROM LedTrans LIMIT 0", "Opening General Ledger Transaction File"}},
-                     step);
+    if (stretch == FileStretch::UpToLedger) {
+        openPostingFiles(m_db,
+                         {{"SELECT 1 FROM Debtors LIMIT 0", "Opening Debtors Master File"},
+                          {"SELECT 1 FROM DrsTrans LIMIT 0", "Opening Debtors Transaction File"},
+                          {"SELECT 1 FROM InvoiceHistItems LIMIT 0", "Opening Saved Invoices - line items"},
+                          {"SELECT 1 FROM StockMast LIMIT 0", "Opening Stock Master File"},
+                          {"SELECT 1 FROM Issues LIMIT 0", "Opening Stock Issue File"},
+                          {"SELECT 1 FROM GeneralLedger LIMIT 0", "Opening General Ledger Master File"}},
+                         step);
+        return;
+    }
+    openPostingFiles(m_db, {{"SELECT 1 FROM LedTrans LIMIT 0", "Opening General Ledger Transaction File"}}, step);
     if (m_kind.creditNote)
         openPostingFiles(m_db,
                          {{"SELECT 1 FROM InvoiceHistDetails LIMIT 0", "Opening Invoice History Details File"},
@@ -552,14 +556,15 @@ bool Planner::build(Plan &plan)
     // name theirs.
     if (m_mode == Mode::Check) {
         if (m_kind.creditNote) setStep(QStringLiteral(" "));
-        openFiles();
+        openFiles(FileStretch::UpToLedger);
     }
 
-    // An invoice needs a general ledger.
+    // An invoice needs a general ledger: looked at as soon as its file is open.
     if (!m_kind.creditNote &&
         m_db.scalar(QStringLiteral("SELECT 1 FROM GeneralLedger WHERE CompanyCode = ? LIMIT 1"), {plan.company})
                 .isNull())
         return refuse(Msgs::systemNotConfigured());
+    if (m_mode == Mode::Check) openFiles(FileStretch::Rest);
 
     // The [Company Setup] row of the company and the document's branch.
     const CompanySettings &settings = *plan.settings;

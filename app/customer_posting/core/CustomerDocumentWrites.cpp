@@ -49,8 +49,13 @@ void openPostingFiles(Database &db, std::initializer_list<PostingFile> files, QS
 {
     for (const PostingFile &f : files) {
         step = QString::fromUtf8(f.step);
-        // Preparing a read of no row fails as opening the table would.
-        db.cached(QString::fromUtf8(f.probe)).reset();
+        // Reading no row fails as opening the table would. The read is run,
+        // not only prepared: a statement kept from an earlier posting is
+        // prepared again against the file as it is now only when it runs, so
+        // a table gone since then is met here too.
+        Statement &probe = db.cached(QString::fromUtf8(f.probe));
+        probe.step();
+        probe.reset();
     }
 }
 

@@ -482,6 +482,33 @@ TEST_F(PostingTest, OnlyTheInvoiceRefusesAnEmptyLedgerAsNotConfigured)
     EXPECT_EQ(number("SELECT LastCreditNoteNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);
 }
 
+// The ledger is looked at as soon as its own file is open: a file opened
+// after it that cannot be read does not hide an empty ledger, one opened
+// before it ends the invoice first, as a run-time error at its opening step.
+TEST_F(PostingTest, TheEmptyLedgerIsMetRightAfterItsFileIsOpened)
+{
+    struct Case {
+        const char *table;
+        bool runTimeError;
+    } cases[] = {
+            {"LedTrans", false},
+            {"ForeignExchange", false},
+            {"StockMast", true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.table);
+        TearDown();
+        SetUp();
+        exec("DELETE FROM GeneralLedger");
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(QString::fromLatin1(k.table)));
+        const PostCheck c = check(firstExample());
+        ASSERT_EQ(c.refusal.size(), 1u);
+        EXPECT_EQ(c.error.has_value(), k.runTimeError);
+        EXPECT_EQ(c.refusal.front().title,
+                  k.runTimeError ? QStringLiteral("Aborting Invoice Update") : QStringLiteral("System Not Configured"));
+    }
+}
+
 TEST_F(PostingTest, TotalWithinHalfACentIsAccepted)
 {
     DocumentModel m = firstExample();

@@ -162,6 +162,38 @@ TEST_F(PostingTest, ARunTimeErrorInTheLookUpsIsThePostingsOwn)
     }
 }
 
+// A file that has gone since the last posting of the session (renamed by
+// another program) is met where the posting opens it, as on the first
+// posting: the message names that opening step.
+TEST_F(PostingTest, AFileGoneSinceTheLastPostingIsNamedByItsOpeningStep)
+{
+    struct Case {
+        const char *table;
+        const char *text; // before the error's own text
+    } cases[] = {
+            {"DrsTrans", "Opening Debtors Transaction File  "},
+            {"LedTrans", "Opening General Ledger Transaction File  "},
+            {"SalesOrders", "Opening sales orders file\n\n  "},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.table);
+        TearDown();
+        SetUp();
+        postOk(dated(DocumentKind::CustomerInvoice, period3Date()));
+        // The history file holds tables of the same names: without it the
+        // name is left to the company file alone.
+        exec("DETACH DATABASE hist1");
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(QString::fromLatin1(k.table)));
+        const QString before = dumpAll(*db);
+        PostCheck c;
+        EXPECT_NO_THROW(c = check(dated(DocumentKind::CustomerInvoice, period3Date())));
+        ASSERT_TRUE(c.error);
+        ASSERT_EQ(c.refusal.size(), 1u);
+        EXPECT_EQ(c.refusal.front().text, QString::fromUtf8(k.text) + errorDescription(c.error->number));
+        EXPECT_EQ(dumpAll(*db), before);
+    }
+}
+
 // A write that fails at each stretch of the posting names that stretch in
 // the message; the file stays as it was.
 TEST_F(PostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
