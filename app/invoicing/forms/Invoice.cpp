@@ -1153,7 +1153,8 @@ void Invoice::gatherHeader()
     h.deliveryNote = DeliveryNote->text().trimmed();
     h.customerOrderNo = CustomerOrderNo->text().trimmed();
     h.internalOrderNo = InternalOrderNo->text().trimmed();
-    h.description = Description->text().trimmed();
+    // The description for the accounts is written as typed, blanks included.
+    h.description = Description->text();
     h.message = Message->text().trimmed();
     h.printCopies = int(number(PrintCopies->text()));
     // Date, carriage, discount % and the VAT rate are parsed when their boxes are left.
