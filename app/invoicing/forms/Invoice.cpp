@@ -49,6 +49,7 @@
 #include "value/conversions.h"
 #include "value/format.h"
 #include "value/parse.h"
+#include "value/rounding.h"
 #include "value/money_text.h"
 #include "value/locale.h"
 
@@ -91,6 +92,17 @@ QString money(Currency value) { return formatMoney(value); }
 QString amount(double value) { return formatAmount(value); }
 QString currencyText(Currency value) { return vb::Format(Variant(value), QStringLiteral("Currency")); }
 double number(const QString &text) { return TextToNumber(Variant(text)); }
+// The copies field as the 16-bit whole number it holds (half to even); a
+// number beyond that range ("1e9" fits the field) is no usable count and, as
+// a blank or a word, asks for no copy rather than for a billion pages.
+int copiesOf(const QString &text)
+{
+    try {
+        return vb::CInt(number(text));
+    } catch (const TavError &) {
+        return 0;
+    }
+}
 Currency moneyOf(const QString &text) { return Currency::fromDouble(TextToNumber(Variant(text))); }
 // A typed amount that reads as money: blank (nothing), a number, or one with
 // the currency symbol; "5O.00" is none.
@@ -1153,9 +1165,10 @@ void Invoice::gatherHeader()
     h.deliveryNote = DeliveryNote->text().trimmed();
     h.customerOrderNo = CustomerOrderNo->text().trimmed();
     h.internalOrderNo = InternalOrderNo->text().trimmed();
-    h.description = Description->text().trimmed();
+    // The description for the accounts is written as typed, blanks included.
+    h.description = Description->text();
     h.message = Message->text().trimmed();
-    h.printCopies = int(number(PrintCopies->text()));
+    h.printCopies = copiesOf(PrintCopies->text());
     // Date, carriage, discount % and the VAT rate are parsed when their boxes are left.
 }
 

@@ -191,6 +191,44 @@ TEST_F(PostedDocumentPrintTest, ACreditNoteUnderAnEmptyPrefixPrintsItsLinesAndIt
     expectBooks();
 }
 
+// The copies field is a small whole number: a text that reads as a number
+// beyond its range ("1e9", "9e9" fit the three places) asks for no copy, as a
+// blank or a word does, never a billion pages; "1e4" is 10000 and in range.
+TEST_F(PostedDocumentPrintTest, ACopiesFieldBeyondItsRangeAsksForNoCopy)
+{
+    const struct {
+        const char *typed;
+        QStringList prints; // print kind and copies field handed to the print, in order
+    } cases[] = {
+            {"3", {"Original 3", "Copy 3"}}, {"1e4", {"Original 10000", "Copy 10000"}},
+            {"1e9", {"Original 0"}},         {"9e9", {"Original 0"}},
+            {"-9", {"Original -9"}},         {"x", {"Original 0"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QStringList prints;
+        setInvoicePrinter([&](const QString &, const QString &, const QString &, const QString &kind, bool,
+                              const QString &, int printCopies) {
+            prints << kind + QLatin1Char(' ') + QString::number(printCopies);
+            return QString();
+        });
+        ASSERT_TRUE(SetUpDocumentForm(DocumentKind::CustomerInvoice));
+        Invoice *form = documentForm(DocumentKind::CustomerInvoice);
+        ASSERT_NE(form, nullptr);
+        type(form, "CodeSelect", QStringLiteral("C1"));
+        type(form, "InvDate", QStringLiteral("4/15/2024"));
+        typeLine(form, QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("10"));
+        type(form, "PrintCopies", QString::fromLatin1(c.typed));
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(kConfirm);
+        msg.expect(ExpectedBox{QStringLiteral("Invoice Processed"), vbOK});
+        form->Accept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(prints, c.prints);
+    }
+    setInvoicePrinter({});
+}
+
 } // namespace
 
 TEST_F(PostedDocumentPrintTest, AProfessionalInvoicePrintsItsServiceLinesOnTheProfessionalLayout)
