@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 
 #include <cups/cups.h>
+#include <functional>
 
 namespace {
 
@@ -428,27 +429,37 @@ TEST_F(InvoicePrintTest, TheReprintPreviewsTheCopyOfTheRowsDocument)
 }
 
 // A number that has no history previews an empty document without a word,
-// and the work table no longer holds the document printed before it.
+// and the work table no longer holds the document printed before it: printed
+// as a document, and reopened from an issues enquiry row.
 TEST_F(InvoicePrintTest, ANumberWithoutHistoryPreviewsAnEmptyDocumentWithoutAMessage)
 {
     addDocument("00", "001", "IN", "INV42", "C1", {{"A1", "Widget, blue", 2, 30}});
     QMdiArea area;
     ReportEngine::setPreviewHost(&area);
-    ScriptedMsg msg(gtestMsgFailure());
-    answerPrinterForm("btnOK");
-    InvoicePrintResult r = PrintInvoiceDocument(
-            db, {QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("Invoice"), QStringLiteral("INV42")},
-            QStringLiteral("Copy"), true, 1);
-    ASSERT_EQ(r.lines, 1);
-    answerPrinterForm("btnOK");
-    r = PrintInvoiceDocument(
-            db, {QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("Invoice"), QStringLiteral("INV999")},
-            QStringLiteral("Copy"), true, 1);
-    EXPECT_TRUE(r.printed);
-    EXPECT_EQ(r.lines, 0);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.Invoice")).toLongLong(), 0);
-    EXPECT_FALSE(textOf(r.document).contains(QStringLiteral("Widget, blue")));
-    EXPECT_TRUE(msg.done());
+    const DocumentRef known{QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("Invoice"),
+                            QStringLiteral("INV42")};
+    const std::function<InvoicePrintResult(const QString &)> roads[] = {
+            [&](const QString &number) {
+                return PrintInvoiceDocument(db, {known.company, known.branch, known.kind, number},
+                                            QStringLiteral("Copy"), true, 1);
+            },
+            [&](const QString &number) {
+                return ReprintInvoiceExternal(db, known.company, known.branch, number, QStringLiteral("Copy"), true);
+            },
+    };
+    for (const auto &print : roads) {
+        ScriptedMsg msg(gtestMsgFailure());
+        answerPrinterForm("btnOK");
+        InvoicePrintResult r = print(known.number);
+        ASSERT_EQ(r.lines, 1);
+        answerPrinterForm("btnOK");
+        r = print(QStringLiteral(" INV999 "));
+        EXPECT_TRUE(r.printed);
+        EXPECT_EQ(r.lines, 0);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.Invoice")).toLongLong(), 0);
+        EXPECT_FALSE(textOf(r.document).contains(QStringLiteral("Widget, blue")));
+        EXPECT_TRUE(msg.done());
+    }
 }
 
 // A failure of the issues enquiry's reprint is told under its own location and
@@ -474,13 +485,15 @@ TEST_F(InvoicePrintTest, AFailedReprintIsToldUnderItsOwnLocationAndLeavesTheProg
                                                    QStringLiteral("INV42"), QStringLiteral("Copy"), true));
         EXPECT_FALSE(r.printed);
         EXPECT_TRUE(msg.done());
-        EXPECT_TRUE(logged().contains(QStringLiteral("Called From - Print Stock Type Invoice"))) << logged().toStdString();
+        EXPECT_TRUE(logged().contains(QStringLiteral("Called From - Print Stock Type Invoice")))
+                << logged().toStdString();
     }
     {
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(QStringLiteral("Tavora"), vbOK);
-        EXPECT_THROW(PrintInvoiceDocument(db, DocumentRef{QStringLiteral("00"), QStringLiteral("001"),
-                                                          QStringLiteral("Invoice"), QStringLiteral("INV42")},
+        EXPECT_THROW(PrintInvoiceDocument(db,
+                                          DocumentRef{QStringLiteral("00"), QStringLiteral("001"),
+                                                      QStringLiteral("Invoice"), QStringLiteral("INV42")},
                                           QStringLiteral("Copy"), true, 1),
                      ProgramEnded);
         EXPECT_TRUE(logged().contains(QStringLiteral("Called From - Print Invoice And Credit Note")));
