@@ -161,6 +161,27 @@ TEST_F(OrderReceivingTest, NothingReceivedClosesTheLineOnly)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// Goods received on a date of the previous financial year: the receipt and the
+// line carry that year's period (0 or below), and no purchases column of this
+// year's figures grows.
+TEST_F(OrderReceivingTest, ADateOfThePreviousYearPostsItsPeriodAndNoPurchasesColumn)
+{
+    const std::int64_t a = addLine("A1", "4711", 2, 2, 8, 16);
+    const ReceiptCheck check = checkReceipt(*db, request({a}, "2023-11-15"));
+    ASSERT_TRUE(check.ok()) << check.refusal->text.toStdString();
+    EXPECT_LE(check.period, 0);
+    const std::string purchases =
+            one("SELECT Purch1 || '|' || Purch11 || '|' || Purch12 FROM StockMast WHERE Code = 'A1'");
+    const ReceiptOutcome out = postReceipt(*db, request({a}, "2023-11-15"), {});
+    ASSERT_TRUE(out.posted()) << out.refusal->text.toStdString();
+    const QString period = QString::number(check.period);
+    EXPECT_EQ(one("SELECT Period FROM Receipts"), period.toStdString());
+    EXPECT_EQ(one("SELECT DeliveryPeriod FROM PurchaseOrders"), period.toStdString());
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE Code = 'A1'"), "12.0");
+    EXPECT_EQ(one("SELECT Purch1 || '|' || Purch11 || '|' || Purch12 FROM StockMast WHERE Code = 'A1'"), purchases);
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 // A new re-order quantity typed on a line becomes the item's EOQ when the line
 // is received; a line without one (0) leaves the item's EOQ as it was.
 TEST_F(OrderReceivingTest, ANewLevelTypedOnTheLineBecomesTheItemsReorderQuantity)
