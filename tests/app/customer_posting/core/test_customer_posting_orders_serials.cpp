@@ -848,3 +848,36 @@ TEST_F(OrdersTest, ACreditNoteOfASummarisedLineLeavesItsBackOrderOpen)
     EXPECT_EQ(text("SELECT group_concat(StockCode || ' ' || QtyIssued, ';') FROM (SELECT * FROM Issues ORDER BY ID)"),
               QStringLiteral("SHIRT1-RED-L 4.0;SHIRT1-RED-L -3.0"));
 }
+
+// Goods taken back on a line called up from an order lower what the order
+// line delivered, never below nothing: a return of goods the order never
+// delivered would leave it open beyond what was ordered, and the next invoice
+// would offer (and bill) more than the customer ordered.
+TEST_F(OrdersTest, GoodsTakenBackOnAnOrderLineLowerItsDeliveriesNoFurtherThanNothing)
+{
+    const struct {
+        const char *what;
+        double delivered, supplied;
+        const char *order; // OrderQuantity|QuantityDelivered|Completed after the posting
+        double offered;    // what the next invoice offers
+    } cases[] = {
+            {"two back of four delivered", 4, -2, "5|2|False", 3},
+            {"two back of one delivered", 1, -2, "5|0|False", 5},
+            {"two back of none delivered", 0, -2, "5|0|False", 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM SalesOrders");
+        addOrder(QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("PO-5"), 5);
+        exec("UPDATE SalesOrders SET QuantityDelivered = ?", {c.delivered});
+        const std::int64_t id = scalar("SELECT rowid FROM SalesOrders").toLongLong();
+        postOk(document(DocumentKind::CustomerInvoice,
+                        {fromOrder(QStringLiteral("A1"), c.supplied, QStringLiteral("PO-5"))}));
+        EXPECT_EQ(order(id), QString::fromLatin1(c.order));
+        const std::vector<DocumentLine> next =
+                loadSalesOrderLines(*db, {QStringLiteral("00"), QStringLiteral("C1"), QStringLiteral("PO-5"), {}}, 14);
+        ASSERT_EQ(next.size(), 1u);
+        EXPECT_EQ(next.front().supplied, c.offered);
+    }
+    expectBooks();
+}
