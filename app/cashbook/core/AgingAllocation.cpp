@@ -119,6 +119,8 @@ Currency AgingAllocation::leftToAllocate() const { return usesUpAmount(m_balPaid
 
 bool AgingAllocation::hasRemainder() const { return beyondRemainder(m_balPaid); }
 
+bool AgingAllocation::allocatedBeyondAmount() const { return hasRemainder() && !usesUpAmount(m_balPaid); }
+
 void AgingAllocation::spreadRemainder()
 {
     const bool positive = m_balPaid > Currency::fromRaw(10);

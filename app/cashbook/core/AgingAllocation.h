@@ -67,6 +67,10 @@ public:
 
     // True when Accept must ask before spreading the remainder (|BalPaid| > 0.001).
     bool hasRemainder() const;
+    // True when the rows hold more than the amount (BalPaid past zero, as when
+    // prepared allocations are kept for a smaller amount): spreading that
+    // would leave the rows settled by more than was paid or credited.
+    bool allocatedBeyondAmount() const;
     void spreadRemainder();
 
     AllocationResult result() const;

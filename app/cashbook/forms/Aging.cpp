@@ -403,6 +403,13 @@ bool Aging::typeAllocation(int row, const QString &text)
 void Aging::ButtonAccept_Click()
 {
     if (!isAdjustKind(m_session.kind) && m_state.hasRemainder()) {
+        // More allocated than the amount (a prepared batch kept for a smaller
+        // payment) is refused as a typed allocation beyond it is: the window
+        // stays for the clerk to lower an allocation.
+        if (m_state.allocatedBeyondAmount()) {
+            Msg::show(AgingMessages::beyondAmountToAllocate());
+            return;
+        }
         // The question names the amount to allocate as the window shows it.
         if (Msg::show(AgingMessages::balanceToBeAged(BalPaid->text())) != vbYes) return;
         m_state.spreadRemainder();

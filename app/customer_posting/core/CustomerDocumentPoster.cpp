@@ -728,7 +728,10 @@ void Writer::lines(const QString &number)
 
         if (pl.orderRowId != 0) {
             m_step = kStepOldOrder;
-            execOne(QStringLiteral("UPDATE SalesOrders SET QuantityDelivered = QuantityDelivered + ?, "
+            // Goods taken back (a negative quantity) lower what the order line
+            // delivered, but never below nothing: a return of goods the order
+            // never delivered would leave it open beyond what was ordered.
+            execOne(QStringLiteral("UPDATE SalesOrders SET QuantityDelivered = MAX(QuantityDelivered + ?, 0), "
                                    "Completed = CASE WHEN QuantityDelivered + ? >= OrderQuantity - ? THEN 1 "
                                    "ELSE Completed END WHERE rowid = ? AND CompanyCode = ?"),
                     {q, q, Tolerance::Equality, pl.orderRowId, m_plan.company});

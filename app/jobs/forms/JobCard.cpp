@@ -83,6 +83,14 @@ const QString kLinesSql = QStringLiteral(
 
 bool yesNoColumn(int column) { return column == ColUsed || column == ColInvoiced; }
 
+// True when the grid's line was issued from stock. A line another clerk took
+// off the card meanwhile (a return to stock) reads as nothing, not as an error.
+bool jobLineFromStock(const RecordsetModel &model, int row)
+{
+    const Variant linked = model.value(row, QStringLiteral("StockLinked"));
+    return !linked.isNull() && linked.toBool();
+}
+
 // The grid's cell editor: a Yes/No cell takes Y or N (any other character is
 // refused with "Enter Y (Yes) or N (No)"); a text cell as long as its field
 // takes a further character only over a selection of more than one
@@ -377,7 +385,7 @@ void JobCard::bindLines(const QString &number, LinesLayout layout)
     // to stock puts back. Only a return takes such a line off the card.
     hooks.cellLocked = [this](int row, int column) {
         return (column == ColDescription || column == ColQuantity || column == ColCost) &&
-               m_model->value(row, QStringLiteral("StockLinked")).toBool();
+               jobLineFromStock(*m_model, row);
     };
     m_model->setEditHooks(hooks);
     layOutGrid(layout);
@@ -917,7 +925,7 @@ void JobCard::deleteLine(int row)
     // A line issued from stock stands for goods taken out of stock and
     // charged to the job: deleting it would leave them issued to nothing.
     // Only the stock return takes such a line off the card.
-    if (m_model->value(row, QStringLiteral("StockLinked")).toBool()) {
+    if (jobLineFromStock(*m_model, row)) {
         Msg::show(JobMessages::stockLineNotDeleted());
         return;
     }

@@ -288,6 +288,37 @@ TEST(AgingAllocation, PreparedAllocationsCountUnlessTheyAreCleared)
     EXPECT_EQ(fresh.row(0).allocate, Currency());
 }
 
+// Prepared allocations kept for an amount smaller than they are leave the
+// rows holding more than the amount: that is no remainder to spread, and a
+// row left to allocate, or the amount allocated exactly, is none either.
+TEST(AgingAllocation, PreparedAllocationsBeyondTheAmountAreToldFromARemainder)
+{
+    const struct {
+        const char *what, *amount, *allocated;
+        bool remainder, beyond;
+    } cases[] = {
+            {"a payment smaller than the batch", "250", "300", true, true},
+            {"a payment larger than the batch", "350", "300", true, false},
+            {"a payment of the batch", "300", "300", false, false},
+            {"nothing to allocate", "0", "300", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<AllocationRow> rows{row("-500", "0", 2, 1)};
+        rows[0].allocate = cur(c.allocated);
+        const AgingAllocation kept(cur(c.amount), 3, {}, rows, true);
+        EXPECT_EQ(kept.hasRemainder(), c.remainder);
+        EXPECT_EQ(kept.allocatedBeyondAmount(), c.beyond);
+    }
+    // A credit the rows hold more of than its amount (the other sign).
+    AgingAllocation credit(cur("-100"), 4, {}, {row("100", "0", 4, 7)}, false);
+    ASSERT_FALSE(credit.typeAllocation(0, cur("-100")));
+    EXPECT_FALSE(credit.allocatedBeyondAmount());
+    std::vector<AllocationRow> held{row("500", "0", 4, 7)};
+    held[0].allocate = cur("-150");
+    EXPECT_TRUE(AgingAllocation(cur("-100"), 4, {}, held, true).allocatedBeyondAmount());
+}
+
 TEST(AgingAllocation, ResultCarriesTheRowsAllocatedBeyondNineTenthsOfACent)
 {
     AgingAllocation a(cur("-100"), 4, {}, {row("100", "0", 4, 7), row("100", "0", 4, 8), row("100", "0", 4, 9)}, false);

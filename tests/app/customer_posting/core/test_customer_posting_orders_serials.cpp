@@ -66,6 +66,24 @@ protected:
     {
         return row("SELECT OrderQuantity, QuantityDelivered, Completed FROM SalesOrders WHERE rowid = ?", {rowid});
     }
+    // A summarised item, SHIRT1 (20 in stock), whose lines are typed as its
+    // code followed by their attributes ("SHIRT1-RED-L").
+    void addSummarisedShirt()
+    {
+        exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, AvgCost, SalesCode, QtyInStock, Summarise) VALUES "
+             "('00', '000', 'SHIRT1', 7, '4000', 20, 1)");
+    }
+    // Checks and posts a document in the summary mode; true when it posted.
+    bool postInSummaryMode(const DocumentModel &m)
+    {
+        CustomerDocumentPoster::Options semi;
+        semi.semiColSizeMode = true;
+        CustomerDocumentPoster poster(db, semi);
+        EXPECT_FALSE(poster.check(m).refused());
+        const PostResult r = poster.post(m, {}, std::nullopt, std::nullopt);
+        if (!r.refusal.empty()) ADD_FAILURE() << r.refusal.front().text.toStdString();
+        return r.posted();
+    }
 };
 
 TEST_F(OrdersTest, TypedBackOrderAddsAnOrderRowThatALaterDeliveryCompletes)
@@ -770,18 +788,8 @@ TEST_F(SerialsTest, UnitsCapturedUnderTheLinesOwnCodeAndBranchAreRecordedAgainst
 // summary), so a later invoice calls it up by either road and delivers it.
 TEST_F(OrdersTest, ASummarisedLinesBackOrderIsDeliveredByALaterInvoice)
 {
-    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, AvgCost, SalesCode, QtyInStock, Summarise) VALUES "
-         "('00', '000', 'SHIRT1', 7, '4000', 20, 1)");
+    addSummarisedShirt();
     takeBooks();
-    CustomerDocumentPoster::Options semi;
-    semi.semiColSizeMode = true;
-    CustomerDocumentPoster poster(db, semi);
-    const auto postSemi = [&](const DocumentModel &m) {
-        EXPECT_FALSE(poster.check(m).refused());
-        const PostResult r = poster.post(m, {}, std::nullopt, std::nullopt);
-        if (!r.refusal.empty()) ADD_FAILURE() << r.refusal.front().text.toStdString();
-        return r.posted();
-    };
     const struct {
         const char *road;
         bool display;
@@ -793,7 +801,7 @@ TEST_F(OrdersTest, ASummarisedLinesBackOrderIsDeliveredByALaterInvoice)
         typed.summarise = true;
         DocumentModel first = document(DocumentKind::CustomerInvoice, {typed});
         first.header.customerOrderNo = QStringLiteral("PO-8");
-        ASSERT_TRUE(postSemi(first));
+        ASSERT_TRUE(postInSummaryMode(first));
         EXPECT_EQ(row("SELECT StockCode, SummaryInfo, Summarise, OrderQuantity, QuantityDelivered FROM SalesOrders"),
                   QStringLiteral("SHIRT1|SHIRT1-RED-L|True|10|4"));
 
@@ -813,7 +821,7 @@ TEST_F(OrdersTest, ASummarisedLinesBackOrderIsDeliveredByALaterInvoice)
         ASSERT_EQ(rest.size(), 1u);
         DocumentModel second = document(DocumentKind::CustomerInvoice, rest);
         second.header.customerOrderNo = QStringLiteral("PO-8");
-        ASSERT_TRUE(postSemi(second));
+        ASSERT_TRUE(postInSummaryMode(second));
         EXPECT_EQ(row("SELECT OrderQuantity, QuantityDelivered, Completed FROM SalesOrders"),
                   QStringLiteral("10|10|True"));
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM SalesOrders").toLongLong(), 1);
@@ -821,5 +829,66 @@ TEST_F(OrdersTest, ASummarisedLinesBackOrderIsDeliveredByALaterInvoice)
     // Each road invoiced 4 and then 6 of the item's 20, all issued from the item.
     EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'SHIRT1'"), 0);
     EXPECT_EQ(row("SELECT group_concat(DISTINCT StockCode), SUM(QtyIssued) FROM Issues"), QStringLiteral("SHIRT1|20"));
+    expectBooks();
+}
+
+// A credit note of a summarised line (summary mode) takes the goods back into
+// the item of its first six characters and leaves the invoice's back order
+// as it stands: still open by what was not delivered.
+TEST_F(OrdersTest, ACreditNoteOfASummarisedLineLeavesItsBackOrderOpen)
+{
+    addSummarisedShirt();
+    takeBooks();
+    DocumentLine typed = ordered(QStringLiteral("SHIRT1-RED-L"), 10, 4, 30);
+    typed.summarise = true;
+    DocumentModel invoice = document(DocumentKind::CustomerInvoice, {typed});
+    invoice.header.customerOrderNo = QStringLiteral("PO-8");
+    ASSERT_TRUE(postInSummaryMode(invoice));
+
+    DocumentLine back = line(QStringLiteral("SHIRT1-RED-L"), 3, 30);
+    back.summarise = true;
+    ASSERT_TRUE(postInSummaryMode(document(DocumentKind::CustomerCreditNote, {back})));
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'SHIRT1'"), 19);
+    EXPECT_EQ(row("SELECT StockCode, SummaryInfo, OrderQuantity, QuantityDelivered, Completed FROM SalesOrders"),
+              QStringLiteral("SHIRT1|SHIRT1-RED-L|10|4|False"));
+    EXPECT_EQ(loadSalesOrderLines(*db, {QStringLiteral("00"), QStringLiteral("C1"), QStringLiteral("PO-8"), {}}, 14)
+                      .size(),
+              1u);
+    // Both issues are the item's, whose stock moved.
+    EXPECT_EQ(text("SELECT group_concat(StockCode || ' ' || QtyIssued, ';') FROM (SELECT * FROM Issues ORDER BY ID)"),
+              QStringLiteral("SHIRT1 4.0;SHIRT1 -3.0"));
+    expectBooks();
+}
+
+// Goods taken back on a line called up from an order lower what the order
+// line delivered, never below nothing: a return of goods the order never
+// delivered would leave it open beyond what was ordered, and the next invoice
+// would offer (and bill) more than the customer ordered.
+TEST_F(OrdersTest, GoodsTakenBackOnAnOrderLineLowerItsDeliveriesNoFurtherThanNothing)
+{
+    const struct {
+        const char *what;
+        double delivered, supplied;
+        const char *order; // OrderQuantity|QuantityDelivered|Completed after the posting
+        double offered;    // what the next invoice offers
+    } cases[] = {
+            {"two back of four delivered", 4, -2, "5|2|False", 3},
+            {"two back of one delivered", 1, -2, "5|0|False", 5},
+            {"two back of none delivered", 0, -2, "5|0|False", 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM SalesOrders");
+        addOrder(QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("PO-5"), 5);
+        exec("UPDATE SalesOrders SET QuantityDelivered = ?", {c.delivered});
+        const std::int64_t id = scalar("SELECT rowid FROM SalesOrders").toLongLong();
+        postOk(document(DocumentKind::CustomerInvoice,
+                        {fromOrder(QStringLiteral("A1"), c.supplied, QStringLiteral("PO-5"))}));
+        EXPECT_EQ(order(id), QString::fromLatin1(c.order));
+        const std::vector<DocumentLine> next =
+                loadSalesOrderLines(*db, {QStringLiteral("00"), QStringLiteral("C1"), QStringLiteral("PO-5"), {}}, 14);
+        ASSERT_EQ(next.size(), 1u);
+        EXPECT_EQ(next.front().supplied, c.offered);
+    }
     expectBooks();
 }

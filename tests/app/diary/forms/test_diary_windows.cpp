@@ -96,6 +96,19 @@ protected:
         DiaryTest::TearDown();
     }
 
+    // Another clerk's 08:00 appointment of Monday 5 March, written and shown
+    // by a rebuild of the diary once the next box is up (it makes the diary
+    // active again when it closes).
+    void addAnotherClerksAppointmentWhileAsked(CalendarApptView *f)
+    {
+        QMetaObject::invokeMethod(
+                f,
+                [this, f] {
+                    add(at(5, 3, 8), at(5, 3, 8, 30));
+                    f->DateToView_Change();
+                },
+                Qt::QueuedConnection);
+    }
     CalendarApptView *diary(const QString &view, const vb::Date &date)
     {
         CalendarApptView *f = CalendarApptView::form(db);
@@ -1671,16 +1684,42 @@ TEST_F(DiaryWindowTest, ADropAnsweredAfterARebuildMovesToTheSlotDroppedOn)
     ASSERT_EQ(f->view()->slotMinutes(row), 14 * 60);
     // Another clerk's second 08:00 appointment of Monday, shown by the rebuild
     // that runs while the box is up.
-    QMetaObject::invokeMethod(
-            f,
-            [this, f] {
-                add(at(5, 3, 8), at(5, 3, 8, 30));
-                f->DateToView_Change();
-            },
-            Qt::QueuedConnection);
+    addAnotherClerksAppointmentWhileAsked(f);
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(QStringLiteral("Conflicting Appointments"), vbYes);
     f->dropOn(row, 2, mime(moving).get());
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(fromOf(moving), at(5, 3, 14));
+}
+
+// A drop onto a taken row of an appointment with a job card, the diary rebuilt
+// with another clerk's appointment while the question is up: No moves neither
+// the appointment nor its card; Yes moves both to the day dropped on.
+TEST_F(DiaryWindowTest, AJobCardFollowsOnlyADropAnsweredYes)
+{
+    add(at(5, 3, 14), at(5, 3, 15));
+    const auto moving =
+            add(at(6, 3, 9), at(6, 3, 10), QStringLiteral("C1"), QStringLiteral("Job"), QStringLiteral("123"));
+    CalendarApptView *f = diary(QStringLiteral("Week"), vb::Date(2001, 3, 7));
+    const struct {
+        int answer;
+        vb::Date from, to, card;
+    } cases[] = {
+            {vbNo, at(6, 3, 9), at(6, 3, 10), vb::Date(2001, 3, 1)},
+            {vbYes, at(5, 3, 14), at(5, 3, 15), vb::Date(2001, 3, 5)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        const int row = slotRow(QStringLiteral("14:00"));
+        addAnotherClerksAppointmentWhileAsked(f);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Conflicting Appointments"), c.answer);
+        f->dropOn(row, 2, mime(moving).get());
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(fromOf(moving), c.from);
+        EXPECT_EQ(
+                date(QStringLiteral("SELECT ToDateTime FROM Appointments WHERE AppointmentID = ?"), {Variant(moving)}),
+                c.to);
+        EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '00'")), c.card);
+    }
 }
