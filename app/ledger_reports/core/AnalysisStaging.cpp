@@ -71,12 +71,10 @@ long long StageSalesRepsCommission(Database &db, const QString &company, const Q
             " Rep, OverAllTotal, VATAmt, [Date], DocType)"
             " SELECT h.BranchCode, h.CompanyCode, h.CustCode, h.CustName, h.Description, h.InvNo, h.Rep,"
             " h.OverAllTotal, h.VATAmt, h.[Date], h.DocType FROM InvoiceHistDetails AS h"
-            " WHERE h.CompanyCode = ? AND h.[Date] >= ? AND h.[Date] < ?");
-    std::vector<Variant> values{Variant(company), Variant(range.from), Variant(range.dayAfterTo())};
-    if (branch.trimmed() != kEvery) {
-        sql += QStringLiteral(" AND h.BranchCode = ?");
-        values.emplace_back(branch.trimmed());
-    }
+            " WHERE h.CompanyCode = ? AND h.BranchCode = ? AND h.[Date] >= ? AND h.[Date] < ?");
+    // The branch is the one typed: no text of the box stands for every branch.
+    std::vector<Variant> values{Variant(company), Variant(branch.trimmed()), Variant(range.from),
+                                Variant(range.dayAfterTo())};
     if (agent != kEvery) {
         sql += QStringLiteral(" AND h.Rep = ?");
         values.emplace_back(agent);

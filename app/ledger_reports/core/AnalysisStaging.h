@@ -46,8 +46,8 @@ std::optional<double> commissionRate(const QString &text);
 MsgRequest invalidCommissionRate();
 
 // rpt.SalesRepsCommission for the sales agent report: the company's invoice
-// and credit note headers (InvoiceHistDetails) of the branch ("*": every
-// branch) and agent ("*": every agent, an empty Rep included) dated in the
+// and credit note headers (InvoiceHistDetails) of the branch (as typed,
+// trimmed) and agent ("*": every agent, an empty Rep included) dated in the
 // range, with BranchCode, CompanyCode, CustCode, CustName, Description, InvNo,
 // Rep, OverAllTotal, VATAmt, Date and DocType. Returns the rows staged.
 long long StageSalesRepsCommission(Database &db, const QString &company, const QString &branch, const QString &agent,

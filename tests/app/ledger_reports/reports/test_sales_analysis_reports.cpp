@@ -93,22 +93,37 @@ TEST_F(SalesAnalysisTest, AgentCommissionIsOnNetSalesLessCreditNotes)
     }
 }
 
-// "*" for the branch and the agent: every branch and every agent of the
-// company, documents without an agent included; a rate of 0 gives none.
-TEST_F(SalesAnalysisTest, EveryBranchAndEveryAgent)
+// "*" for the agent: every agent of the branch, documents without an agent
+// included; a rate of 0 gives none. The branch is compared as typed: "*"
+// names no branch and selects nothing, another branch only its own.
+TEST_F(SalesAnalysisTest, EveryAgentOfTheBranchAsTyped)
 {
     header("00", "000", "INV1", "2024-01-05", "A1", "115", "15");
-    header("00", "001", "INV2", "2024-01-05", "B2", "230", "30");
-    header("00", "001", "INV3", "2024-01-05", nullptr, "345", "45");
-    header("01", "000", "INV4", "2024-01-05", "A1", "999", "0");
-    ReportCriteria c = agentCriteria("*", "0");
-    c.branch = QStringLiteral("*");
-    answerPrinterForm("btnOK");
-    ASSERT_TRUE(PrintSalesAgentSales(db, c));
-    EXPECT_EQ(stagedDocuments(), QStringLiteral("INV1/IN INV2/IN INV3/IN"));
-    const QString text = shownPdfText();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total net sales\\s+600\\.00")))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total commission\\s+0\\.00")))) << text.toStdString();
+    header("00", "000", "INV2", "2024-01-05", "B2", "230", "30");
+    header("00", "000", "INV3", "2024-01-05", nullptr, "345", "45");
+    header("00", "001", "INV4", "2024-01-05", "A1", "460", "60");
+    header("01", "000", "INV5", "2024-01-05", "A1", "999", "0");
+    const struct {
+        const char *branch, *documents, *netSales;
+    } cases[] = {
+            {"000", "INV1/IN INV2/IN INV3/IN", "600.00"},
+            {" 001 ", "INV4/IN", "400.00"},
+            {"*", "", "0.00"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.branch);
+        ReportCriteria c = agentCriteria("*", "0");
+        c.branch = QString::fromLatin1(k.branch);
+        answerPrinterForm("btnOK");
+        ASSERT_TRUE(PrintSalesAgentSales(db, c));
+        EXPECT_EQ(stagedDocuments(), QString::fromLatin1(k.documents));
+        const QString text = shownPdfText();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total net sales\\s+") +
+                                                     QRegularExpression::escape(QString::fromLatin1(k.netSales)))))
+                << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total commission\\s+0\\.00"))))
+                << text.toStdString();
+    }
 }
 
 // The commission is the agent's whole net sales at the rate, rounded to the
