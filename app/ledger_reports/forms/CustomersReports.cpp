@@ -413,6 +413,8 @@ void CustomersReports::chooseReport(int index)
         showPanel(ReportPanel::None);
         break;
     case 1:
+        // A fresh statement run: open items, the settlement boxes given back.
+        m_balanceForward->setChecked(false);
         ShowStatementOptions();
         resets();
         break;
@@ -488,9 +490,7 @@ void CustomersReports::ShowStatementOptions()
     if (!suppliers) m_unsettledOnly->setText(QStringLiteral("Only Unsettled Transactions    "));
     placeUnsettledOnly();
     m_unsettledOnly->show();
-    m_unsettledOnly->setEnabled(true);
     m_settledCurrentPeriod->show();
-    m_settledCurrentPeriod->setEnabled(true);
     m_finYearEnd->setReadOnly(true);
     // The year end of the branch in the box; every branch ("*") or a branch
     // the company does not hold has no row of its own: the company's main
@@ -512,8 +512,12 @@ void CustomersReports::ShowStatementOptions()
     // customer of a currency in that currency and print it as local money.
     m_foreignCurrency->setChecked(false);
     m_singleCustomer->show();
-    m_unsettledOnly->setChecked(true);
-    m_settledCurrentPeriod->setChecked(true);
+    // The two settlement boxes as "Balance Forward" sets them: ticked and
+    // enabled, or (a balance-forward run kept ticked through "&Age Analysis"
+    // into "Detailed") cleared and disabled; ticked there, they would narrow
+    // the period's lines to the unsettled ones while the brought-forward
+    // amount holds every earlier line.
+    balanceForwardClicked();
     m_allCustomers->hide();
     m_allCustomers->setChecked(false);
     if (suppliers) {
