@@ -167,4 +167,6 @@ MsgRequest amountNotANumber(const QString &label)
     return warning(QStringLiteral("Invalid Amount"), label + QStringLiteral(" must be a number!"));
 }
 
+MsgRequest costingTooLarge() { return ::amountTooLarge(QStringLiteral("The order has not been costed.")); }
+
 } // namespace PurchasingMessages

@@ -83,5 +83,8 @@ MsgRequest enterLocalCurrencyAmount();
 MsgRequest noLinesToCost();
 // A header amount box that is neither blank nor a number ("<label> must be a number!").
 MsgRequest amountNotANumber(const QString &label);
+// A header amount, or a figure the costing works out from the header, past
+// what money holds ("Amount Too Large", the order not costed).
+MsgRequest costingTooLarge();
 
 } // namespace PurchasingMessages

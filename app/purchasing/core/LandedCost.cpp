@@ -9,6 +9,7 @@
 #include "shell/core/CompanySettings.h"
 #include "value/conversions.h"
 #include "value/currency.h"
+#include "value/money_range.h"
 #include "value/parse.h"
 #include "value/locale.h"
 
@@ -92,6 +93,8 @@ std::optional<MsgRequest> ApportionCosts(Database &db, const QString &company, c
     Statement localWrite(db, QStringLiteral("UPDATE PurchaseOrders SET LocalFOB = ?, DutyVal = ?, CostVal = ?, "
                                             "LandedCost = ?, Imported = ifnull(Imported, 0) WHERE CompanyCode = ? AND "
                                             "rowid = ?"));
+    // The landed costs together are the indent's total cost.
+    Currency indentTotal;
     for (const std::int64_t line : lines) {
         read.reset();
         read.bindAll({c, Variant(static_cast<long long>(line))});
@@ -104,6 +107,11 @@ std::optional<MsgRequest> ApportionCosts(Database &db, const QString &company, c
         const double dutyShare = groupForeign == 0 ? 0 : groups.TotalDutyForGroup(rate) * (f / groupForeign);
         const double shippingShare = F == 0 ? 0 : shipping * (f / F);
         const double landed = localShare + shippingShare + dutyShare;
+        // Amounts money holds one by one can still land past it, on a line or
+        // in the indent's total: the overflow error (6) then undoes the
+        // caller's transaction, and no line keeps a cost no receipt can post.
+        for (const double amount : {localShare, dutyShare, shippingShare}) (void)Currency::fromDouble(amount);
+        indentTotal += Currency::fromDouble(landed);
         const Variant id(static_cast<long long>(line));
         if (type == OrderType::Import) {
             importWrite.reset();
@@ -122,17 +130,29 @@ CostingResult runCosting(const std::shared_ptr<Database> &db, const CostingReque
 {
     CostingResult out;
     out.groups = groups;
-    const std::pair<const QString *, const char *> checked[] = {
-            {&r.boxes.foreignFob, "Suppliers Currency Amount"},
-            {&r.boxes.exchangeRate, "Exchange Rate (Factor)"},
-            {&r.boxes.localFob, "Local Currency Amount"},
-            {&r.boxes.shippingCosts, "Shipping Costs"},
+    // The amounts are money, and one past what money holds (a run of digits)
+    // would land on the lines as figures no receipt can post; the exchange
+    // rate is a factor.
+    const struct {
+        const QString *text;
+        const char *label;
+        bool money;
+    } checked[] = {
+            {&r.boxes.foreignFob, "Suppliers Currency Amount", true},
+            {&r.boxes.exchangeRate, "Exchange Rate (Factor)", false},
+            {&r.boxes.localFob, "Local Currency Amount", true},
+            {&r.boxes.shippingCosts, "Shipping Costs", true},
     };
-    for (const auto &[text, label] : checked)
-        if (!readsAsNumber(*text)) {
-            out.refusal = PurchasingMessages::amountNotANumber(QLatin1String(label));
+    for (const auto &box : checked) {
+        if (!readsAsNumber(*box.text)) {
+            out.refusal = PurchasingMessages::amountNotANumber(QLatin1String(box.label));
             return out;
         }
+        if (box.money && !amountFitsInMoney(TextToNumber(Variant(*box.text)))) {
+            out.refusal = PurchasingMessages::costingTooLarge();
+            return out;
+        }
+    }
 
     // A costing that loaded no line would say nothing and land nothing.
     if (r.lines.empty()) {

@@ -13,11 +13,12 @@
 // CostVal + DutyVal. Shares are stored at full precision (Doubles).
 //
 // runCosting is the run: the header boxes are checked first (a box neither
-// blank nor a number stops it before any write) and a run without lines (no
-// line of the order type chosen) is refused with a message, then exactly three passes of
-// CrossCastOrder, ApportionCosts and RetrieveTotals("ALL"), each pass's line
-// writes in one short write transaction; the boxes carry the figures from one
-// pass to the next. Receiving and the purchase journal run it before they read
+// blank nor a number, or an amount past what money holds, stops it before any
+// write) and a run without lines (no line of the order type chosen) is
+// refused with a message, then exactly three passes of CrossCastOrder,
+// ApportionCosts and RetrieveTotals("ALL"), each pass's line writes in one
+// short write transaction; the boxes carry the figures from one pass to the
+// next. Receiving and the purchase journal run it before they read
 // the lines' costs, as a run for posting: the whole run is one transaction,
 // and the first header value refused (or an import's missing local amount)
 // undoes it and is returned as the run's refusal, so that nothing is posted
@@ -64,7 +65,9 @@ ForeignTotals CrossCastOrder(Database &db, const QString &company, const std::ve
 // Inside the caller's transaction. An imported order whose local amount reads
 // 0 gets the message "You must enter a Local Currency Amount" back and no line
 // changes. `boxes.localFob`, `shippingCosts` and `exchangeRate` are read with
-// TextToNumber; `current` comes from CrossCastOrder of the same pass.
+// TextToNumber; `current` comes from CrossCastOrder of the same pass. A share,
+// a landed cost or the landed costs' total past what money holds raises error
+// 6 (overflow), the lines written so far left for the caller to roll back.
 std::optional<MsgRequest> ApportionCosts(Database &db, const QString &company, const std::vector<std::int64_t> &lines,
                                          OrderType type, const CostingBoxes &boxes, const ForeignTotals &current,
                                          const DutyRateGroups &groups);

@@ -2,15 +2,14 @@
 
 #include "shell/forms/TavDIMain.h"
 
-#include "base/tav_error.h"
 #include "errors/message_sink.h"
 #include "ui/ControlEvents.h"
 #include "ui/RecordsetModel.h"
 #include "ui/FieldText.h"
 #include "ui/FormRegistry.h"
 #include "ui/msg.h"
-#include "value/currency.h"
 #include "value/format.h"
+#include "value/money_range.h"
 
 #include <QHeaderView>
 #include <QMdiArea>
@@ -77,9 +76,7 @@ bool DutyRateGroupsModel::setData(const QModelIndex &index, const QVariant &valu
         amount = v->toDouble();
         // The costing lands the amount on the lines and in the order's totals:
         // one past what money holds is refused here, the group's duty kept.
-        try {
-            Currency::fromDouble(amount);
-        } catch (const TavError &) {
+        if (!amountFitsInMoney(amount)) {
             Msg::show(amountTooLarge(QStringLiteral("The duty amount has not been changed.")));
             return false;
         }

@@ -1075,7 +1075,7 @@ bool PurchOrdCapture::costLines(bool forPosting)
         // A line's figures past what money holds (a quantity or price typed
         // as a run of digits): the run stops there, its pass rolled back.
         if (res.error->number() == 6)
-            Msg::show(amountTooLarge(QStringLiteral("The order has not been costed.")));
+            Msg::show(PurchasingMessages::costingTooLarge());
         else
             HandleError(*res.error, QStringLiteral("Cost"));
         return false;

@@ -47,6 +47,7 @@ protected:
         r.boxes = boxes;
         r.header = header;
         r.sessionId = session;
+        r.forPosting = forPosting;
         return runCosting(db, r, groups);
     }
     std::string column(const char *name)
@@ -62,6 +63,7 @@ protected:
     std::vector<std::pair<double, double>> typedDuty;
     std::vector<std::int64_t> lines;
     std::int64_t session = 0;
+    bool forPosting = false;
 };
 
 TEST_F(LandedCostTest, LocalAmountAndShippingAreSpreadOverTheLinesForeignTotal)
@@ -234,6 +236,63 @@ TEST_F(LandedCostTest, ABoxThatIsNoNumberStopsTheRunBeforeAnyWrite)
     ASSERT_TRUE(cost().refusal);
     boxes.exchangeRate = " 2 ";
     EXPECT_FALSE(cost().refusal);
+}
+
+// A header amount past what money holds (a run of digits) would land on the
+// lines as costs no receipt can post: refused before any write, the exchange
+// rate (a factor) left out of it.
+TEST_F(LandedCostTest, AHeaderAmountPastMoneyStopsTheRunBeforeAnyWrite)
+{
+    addLine(2, 50);
+    const struct {
+        QString CostingBoxes::*box;
+        const char *typed;
+        bool refused;
+    } cases[] = {
+            {&CostingBoxes::shippingCosts, "100000000000000000000", true},
+            {&CostingBoxes::localFob, "922337203685478", true},
+            {&CostingBoxes::foreignFob, "-99999999999999999999", true},
+            {&CostingBoxes::shippingCosts, "922337203685000", false},
+            {&CostingBoxes::exchangeRate, "100000000000000000000", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes = CostingBoxes{"100", "2", "100", "0"};
+        boxes.*c.box = QString::fromLatin1(c.typed);
+        db->execute("UPDATE PurchaseOrders SET ForeignTot = 0");
+        const CostingResult r = cost();
+        ASSERT_EQ(bool(r.refusal), c.refused);
+        if (!c.refused) continue;
+        EXPECT_EQ(r.refusal->title, "Amount Too Large");
+        EXPECT_TRUE(r.refusal->text.endsWith("The order has not been costed."));
+        EXPECT_EQ(column("ForeignTot"), "0.0");
+    }
+}
+
+// Amounts money holds can still land past it: an exchange factor so large that
+// the local amount it makes of the lines' foreign total passes money stops the
+// second pass with the overflow error. A run for posting is undone whole; the
+// Cost button's run keeps the first pass, whose figures money holds.
+TEST_F(LandedCostTest, ALandedCostPastMoneyStopsThePassAndAPostingRunUndoesAll)
+{
+    addLine(2, 50);
+    boxes = CostingBoxes{"100", "10000000000000", "100", "0"};
+    for (const bool posting : {true, false}) {
+        SCOPED_TRACE(posting);
+        forPosting = posting;
+        const CostingResult r = cost();
+        ASSERT_TRUE(r.error);
+        EXPECT_EQ(r.error->number(), 6);
+        EXPECT_EQ(column("LandedCost"), posting ? "0.0" : "100.0");
+    }
+    // Two lines each within money whose landed costs together pass it.
+    addLine(2, 50);
+    boxes = CostingBoxes{"200", "1", "500000000000000", "500000000000000"};
+    forPosting = false;
+    const CostingResult r = cost();
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->number(), 6);
+    EXPECT_EQ(column("LandedCost"), "100.0|0.0");
 }
 
 TEST_F(LandedCostTest, ALocalOrderTakesTheHeadersFactorAndNeedsNoLocalAmount)
