@@ -305,7 +305,16 @@ void CashBook::buildControls()
     // Codes complete as they are typed, in the line's branch.
     const auto branch = [this] { return NormaliseBranchCode(m_branch->text()); };
     installMasterCodeTypeAhead(m_ledger, QStringLiteral("GeneralLedger"), branch);
-    // SubAccCode completes customers or suppliers as the account says (pickLedger).
+    // The sub-account completes from the customers or the suppliers as the
+    // account code reads at each key (an account changed while the ledger list
+    // serves a window is not looked up on leaving), from neither on another.
+    installVaryingMasterCodeTypeAhead(
+            m_sub,
+            [this] {
+                if (isDebtorsControl()) return QStringLiteral("Debtors");
+                return isCreditorsControl() ? QStringLiteral("Creditors") : QString();
+            },
+            branch);
     setTabOrder(m_branch, m_ledger);
     setTabOrder(m_ledger, m_sub);
     setTabOrder(m_sub, m_ref);
@@ -509,18 +518,9 @@ void CashBook::pickLedger(const QString &code, const QString &name)
     const bool changed = m_ledger->text().trimmed() != code.trimmed();
     m_ledger->setText(code);
     m_accName->setText(name);
-    const bool customer = isDebtorsControl();
-    const bool control = customer || isCreditorsControl();
-    m_sub->setEnabled(control);
-    if (control) subAccountTypeAhead(customer);
+    m_sub->setEnabled(isDebtorsControl() || isCreditorsControl());
     if (changed || !m_editingLine) m_sub->clear();
     m_lineAllocated = false;
-}
-
-void CashBook::subAccountTypeAhead(bool customer)
-{
-    installMasterCodeTypeAhead(m_sub, customer ? QStringLiteral("Debtors") : QStringLiteral("Creditors"),
-                               [this] { return NormaliseBranchCode(m_branch->text()); });
 }
 
 void CashBook::pickSubAccount(const QString &code, const QString &name)
@@ -1127,11 +1127,7 @@ void CashBook::Grid1_DblClick(int row)
     m_lineAllocated = false;
     m_branch->setText(l.branch);
     m_branchName->setText(LookupBranchName(*m_db, m_company, l.branch));
-    const bool customer = isDebtorsControl();
-    m_sub->setEnabled(customer || isCreditorsControl());
-    // The sub-account completes from the picked line's own list, whatever the
-    // line typed before it was on.
-    if (customer || isCreditorsControl()) subAccountTypeAhead(customer);
+    m_sub->setEnabled(isDebtorsControl() || isCreditorsControl());
     // The line's customer or supplier is checked as on leaving the sub-account.
     if (!checkSubAccount()) return;
     m_ledger->setFocus(Qt::OtherFocusReason);

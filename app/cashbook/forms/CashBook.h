@@ -146,8 +146,6 @@ private:
     // The customer or supplier code of a control account's line, checked
     // unless it is empty or its list serves a window; false when refused.
     bool checkSubAccount();
-    // The sub-account's codes complete from the customers or the suppliers.
-    void subAccountTypeAhead(bool customer);
     // The line in the fields with its signed amount (debit positive).
     CashBookLine lineFromFields(const Currency &amount) const;
     // Stores a finished line as line `slot` (0: a new line): the slot is the

@@ -259,11 +259,20 @@ void AutoCompleteMasterCode(const QString &kind, QLineEdit *box, const QString &
 TypeAhead *installMasterCodeTypeAhead(QLineEdit *box, const QString &kind, std::function<QString()> branch,
                                       std::function<bool()> enabled)
 {
-    return TypeAhead::install(box, [kind, branch = std::move(branch), enabled = std::move(enabled)](
-                                           const QString &typed) -> std::optional<QString> {
-        if (enabled && !enabled()) return std::nullopt;
-        return masterCodeCompletion(kind, branch ? branch() : QString(), typed);
-    });
+    return installVaryingMasterCodeTypeAhead(
+            box, [kind, enabled = std::move(enabled)] { return !enabled || enabled() ? kind : QString(); },
+            std::move(branch));
+}
+
+TypeAhead *installVaryingMasterCodeTypeAhead(QLineEdit *box, std::function<QString()> kind,
+                                             std::function<QString()> branch)
+{
+    return TypeAhead::install(
+            box, [kind = std::move(kind), branch = std::move(branch)](const QString &typed) -> std::optional<QString> {
+                const QString list = kind();
+                if (list.isEmpty()) return std::nullopt;
+                return masterCodeCompletion(list, branch ? branch() : QString(), typed);
+            });
 }
 
 namespace {

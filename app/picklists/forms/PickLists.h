@@ -58,6 +58,10 @@ class QAbstractItemView;
 class TypeAhead;
 TypeAhead *installMasterCodeTypeAhead(QLineEdit *box, const QString &kind, std::function<QString()> branch,
                                       std::function<bool()> enabled = {});
+// The same, the list named again at each key by `kind` (an empty name: the
+// key completes nothing), for a box whose list follows another field.
+TypeAhead *installVaryingMasterCodeTypeAhead(QLineEdit *box, std::function<QString()> kind,
+                                             std::function<QString()> branch);
 // The same type-ahead in a grid's column of master codes: the cell editor
 // the view opens in that column completes each character typed (the view's
 // delegate stays as it is).
