@@ -568,6 +568,13 @@ bool LedgerMasterFile::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // The budget frame's access key (Alt+B) takes the clerk to the first
+    // month's budget: the boxes stand in the grid shared with the other
+    // frames, not inside the frame, so the frame would find none to focus.
+    if (t == QEvent::Shortcut && m_frames.size() > 1 && watched == m_frames[1] && !Budget.isEmpty()) {
+        leaveFocusFor(Budget[0]);
+        return true;
+    }
     // The right button on a frame: that frame's running totals.
     if (t == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
         const int frame = m_frames.indexOf(qobject_cast<QGroupBox *>(watched));
