@@ -379,6 +379,25 @@ bool LedgerMasterFile::confirmAccountType()
     }
 }
 
+void LedgerMasterFile::showStoredCostLedger()
+{
+    // The account's code shows even when it is no longer among the cost
+    // ledgers (its cost ledger deleted since): it stands as an extra entry at
+    // the end of the list while the account shows it, so the clerk sees the
+    // link the account still carries instead of an empty box.
+    const bool filling = m_filling;
+    m_filling = true;
+    for (int i = cmbCostLedger->count() - 1; i >= 0; --i)
+        if (cmbCostLedger->itemData(i).toBool()) cmbCostLedger->removeItem(i);
+    int shown = cmbCostLedger->findText(m_storedCostLedger);
+    if (shown < 0) {
+        cmbCostLedger->addItem(m_storedCostLedger, true);
+        shown = cmbCostLedger->count() - 1;
+    }
+    cmbCostLedger->setCurrentIndex(shown);
+    m_filling = filling;
+}
+
 void LedgerMasterFile::Data1_Reposition()
 {
     if (!hasRows() || m_rows->eof() || m_rows->bof()) return;
@@ -392,8 +411,7 @@ void LedgerMasterFile::Data1_Reposition()
     NameSelect->setText(NonBlankText(account->name));
     BranchCode->setText(NonBlankText(Variant(account->branch)));
     m_storedCostLedger = NonBlankText(account->costLedgerCode);
-    cmbCostLedger->setCurrentIndex(cmbCostLedger->findText(m_storedCostLedger));
-    if (cmbCostLedger->currentIndex() < 0) cmbCostLedger->setEditText(m_storedCostLedger);
+    showStoredCostLedger();
     txtCostLedger->setText(m_storedCostLedger.trimmed().isEmpty()
                                    ? QStringLiteral(" ")
                                    : costLedgerName(*m_db, m_storedCostLedger, BranchCode->text()));
@@ -568,6 +586,13 @@ bool LedgerMasterFile::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // The budget frame's access key (Alt+B) takes the clerk to the first
+    // month's budget: the boxes stand in the grid shared with the other
+    // frames, not inside the frame, so the frame would find none to focus.
+    if (t == QEvent::Shortcut && m_frames.size() > 1 && watched == m_frames[1] && !Budget.isEmpty()) {
+        leaveFocusFor(Budget[0]);
+        return true;
+    }
     // The right button on a frame: that frame's running totals.
     if (t == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
         const int frame = m_frames.indexOf(qobject_cast<QGroupBox *>(watched));
@@ -640,6 +665,7 @@ void LedgerMasterFile::cmbCostLedger_Click()
     try {
         writeCostLedgerCode(*m_db, m_account.company, m_account.id, code);
         m_storedCostLedger = code;
+        showStoredCostLedger();
         txtCostLedger->setText(costLedgerName(*m_db, code, BranchCode->text()));
     } catch (const TavError &e) {
         Msg::show(product::Title.toString(), e.description());
@@ -649,9 +675,7 @@ void LedgerMasterFile::cmbCostLedger_Click()
             reloadRows();
             return;
         }
-        m_filling = true;
-        cmbCostLedger->setCurrentIndex(cmbCostLedger->findText(m_storedCostLedger));
-        m_filling = false;
+        showStoredCostLedger();
     }
 }
 

@@ -104,6 +104,8 @@ private:
     // Deletes the account shown: no record, the question when given, then the delete.
     void deleteShown(const std::optional<MsgRequest> &question);
     void buildControls();
+    // The combo box on the stored cost-ledger code of the account shown.
+    void showStoredCostLedger();
     bool acceptsDrags(QObject *watched) const;
     // A row dropped on the branch, parent account or department field: taken
     // from its own list, refused from any other.
