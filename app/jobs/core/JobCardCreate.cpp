@@ -61,6 +61,9 @@ CreateResult createJobCard(Database &db, const NewJobCardRequest &request)
 
 namespace {
 
+// The largest number the Long counters LastQuoteNo and LastSupplierQuoteNo hold.
+constexpr qint64 kLastQuoteNumberMost = 2147483647;
+
 QString kindText(QuoteKind kind)
 {
     return (kind == QuoteKind::Customer ? keys::jobs::CustomerQuoteKind : keys::jobs::SupplierQuoteKind).toString();
@@ -151,13 +154,16 @@ CreateResult createQuote(Database &db, const NewQuoteRequest &request)
                     telephone, kindText(kind)});
         // The counter takes the number typed, also one below it: a clerk who
         // starts the numbers again (a new month under a monthly prefix) is
-        // offered the next one after it.
+        // offered the next one after it. The counter is a Long: a number past
+        // what it holds cannot be kept, and the quote goes with it.
+        const qint64 counter = number->toLongLong();
+        if (counter > kLastQuoteNumberMost) throw TavError(6, QStringLiteral("Overflow"));
         db.execute(kind == QuoteKind::Customer
                            ? QStringLiteral("UPDATE [Company Setup] SET LastQuoteNo = ? WHERE CompanyCode = ? AND "
                                             "BranchCode = ?")
                            : QStringLiteral("UPDATE [Company Setup] SET LastSupplierQuoteNo = ? WHERE CompanyCode = ? "
                                             "AND BranchCode = ?"),
-                   {Variant(number->toLongLong()), request.company, branch});
+                   {Variant(counter), request.company, branch});
         transaction.commit();
     } catch (const TavError &e) {
         result.refusal = JobMessages::unableToCreateQuote(e.description());

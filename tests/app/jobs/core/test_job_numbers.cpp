@@ -359,3 +359,34 @@ TEST_F(JobsTest, TwoClerksTakingOneQuoteNumberMakeOneQuote)
                   1);
     }
 }
+
+// The counters are Long columns: a number typed past what they hold cannot be
+// kept as the last number, so the quotation or request is not made (the
+// insert rolled back with the counter) and the clerk is told why; the largest
+// number they hold is taken.
+TEST_F(JobsTest, AQuoteNumberBeyondTheCounterIsRefusedAndWritesNothing)
+{
+    const struct {
+        QuoteKind kind;
+        const char *code;
+    } kinds[] = {{QuoteKind::Customer, "C1"}, {QuoteKind::Supplier, "S1"}};
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.code);
+        const QString before = dumpAll();
+        for (const char *typed : {"2147483648", "99999999999"}) {
+            SCOPED_TRACE(typed);
+            const CreateResult q =
+                    createQuote(*db, quoteRequest(k.kind, QString::fromLatin1(typed), QString::fromLatin1(k.code)));
+            ASSERT_FALSE(q.created());
+            EXPECT_EQ(q.refusal->title, QStringLiteral("Unable To Create New Quote"));
+            EXPECT_EQ(q.refusal->text, QStringLiteral("Unable To Create New Quote!\n\nOverflow"));
+            EXPECT_EQ(q.refusal->icon, MsgIcon::Critical);
+            EXPECT_EQ(dumpAll(), before);
+        }
+        const CreateResult largest =
+                createQuote(*db, quoteRequest(k.kind, QStringLiteral("2147483647"), QString::fromLatin1(k.code)));
+        ASSERT_TRUE(largest.created()) << largest.refusal->text.toStdString();
+        EXPECT_EQ(nextQuoteNumber(*db, k.kind, QStringLiteral("00"), QStringLiteral("000")),
+                  QStringLiteral("2147483648"));
+    }
+}
