@@ -14,6 +14,7 @@
 
 #include "base/tav_error.h"
 #include "ui/FormRegistry.h"
+#include "ui/Twips.h"
 #include "ui/WindowPlace.h"
 #include "ui/msg.h"
 
@@ -205,7 +206,11 @@ void openContractBilling()
 {
     const bool wasOpen = FormRegistry::global().isOpen(ContractBillingForm.toString());
     auto *form = FormRegistry::global().instance<ContractBilling>(ContractBillingForm.toString(), PrimaryDBPtr());
+    // Each press gives the workbench 9324 by 2880 twips, an open one included,
+    // and never less than its controls need.
     form->showForm();
+    resizeForm(form, QSize(twipsToPixels(9324), twipsToPixels(2880)));
+    growFrameToLayout(form);
     // A new window opens in the middle of the main window, wholly inside it.
     if (!wasOpen) centreInMainWindow(form);
 }

@@ -11,6 +11,8 @@
 #include "db/statement.h"
 #include "ui/HelpService.h"
 #include "ui/MdiChild.h"
+#include "ui/Twips.h"
+#include "ui/WindowPlace.h"
 
 #include <QHeaderView>
 #include <QMdiArea>
@@ -340,6 +342,39 @@ TEST_F(SetUpMenuTest, EnvironmentAndContractBillingOpenTheirWindows)
     for (QWidget *w : FormRegistry::global().loadedForms())
         if (auto *c = qobject_cast<MdiChild *>(w); c && c->caption() == u"Contract Billing") contract = true;
     EXPECT_TRUE(contract);
+    EXPECT_TRUE(msg.shown().isEmpty());
+}
+
+// "Contract Billing" gives the workbench 9324 by 2880 twips at each press (no
+// less than its controls need): a window the clerk made larger comes back to that size.
+TEST_F(SetUpMenuTest, ContractBillingOpensAtTheMenusSizeAtEachPress)
+{
+    TaMainMenu *main = login();
+    ScriptedMsg msg(gtestMsgFailure());
+    const auto workbench = [] {
+        for (QWidget *w : FormRegistry::global().loadedForms())
+            if (auto *c = qobject_cast<MdiChild *>(w); c && c->caption() == u"Contract Billing") return c;
+        return static_cast<MdiChild *>(nullptr);
+    };
+    const auto expectMenuSize = [](MdiChild *form) {
+        EXPECT_EQ(form->width(), std::max(twipsToPixels(9324), form->minimumSizeHint().width()));
+        EXPECT_EQ(form->height(), std::max(twipsToPixels(2880), form->minimumSizeHint().height()));
+    };
+    press(main, "AddModules")->button(u"AccountsSetup")->click();
+    MdiChild *form = workbench();
+    ASSERT_NE(form, nullptr);
+    {
+        SCOPED_TRACE("opened");
+        expectMenuSize(form);
+    }
+    resizeForm(form, QSize(twipsToPixels(11000), twipsToPixels(6000)));
+    press(main, "AddModules")->button(u"AccountsSetup")->click();
+    ASSERT_EQ(workbench(), form);
+    {
+        SCOPED_TRACE("pressed again");
+        expectMenuSize(form);
+    }
+    EXPECT_EQ(FormRegistry::global().mdiArea()->activeSubWindow(), formWindow(form));
     EXPECT_TRUE(msg.shown().isEmpty());
 }
 
