@@ -127,6 +127,75 @@ TEST_F(ConfigStartTest, ConfigureShowsTheDetailsWindowWithTheDefaults)
     EXPECT_TRUE(QDir(folder).isEmpty()); // nothing written before Create
 }
 
+// The eight rows of the configuration window, top to bottom: each label's
+// caption beside its box, the box's tooltip and the "..." button of a path
+// with its own tooltip, as the clerk reads them. Tooltips the window leaves
+// to its own wording are not listed.
+TEST_F(ConfigStartTest, EachRowHasItsCaptionTooltipAndChooser)
+{
+    struct Row {
+        const char *box;
+        int topTwips;
+        const char *caption;
+        const char *toolTip; // nullptr: the window's own wording
+        const char *chooser; // nullptr: no "..." button
+        const char *chooserToolTip;
+    };
+    const Row rows[] = {
+            {"CompanyName", 1320, "Name of new company", nullptr, nullptr, nullptr},
+            {"LabelForIcon", 1800, "Label for icon on Start bar",
+             "Capture a name or label for the shortcut that you may want created.", nullptr, nullptr},
+            {"INIFileLocation", 2280, ".Ini file name and location",
+             "Select or type the name and location of the .ini file to be created here.", "ChangeINIFilePath",
+             "Select the name and location of the .ini file to be created here."},
+            {"PrimaryDBLocation", 2760, "Primary Database file Name and location",
+             "Select or type the name and location of the primary database here.", "ChangePrimaryDBPAth",
+             "Select the name and location of the primary database here."},
+            {"ReportsDBLocation", 3240, "Reports Database file Name and location",
+             "Select or type the name and location of the reports database here.", "ChangeReportsDBPAth",
+             "Select the name and location of the reports database here."},
+            {"ErrorFileLocation", 3720, "Error file Name and location",
+             "Select or type the name and location of the error file here.", "ChangeError",
+             "Select the name and location of the error file here."},
+            {"ProgramGroupName", 4200, "Program Group Name", nullptr, nullptr, nullptr},
+            {"ProgramNameLocation", 4680, "Program file Name and location", nullptr, "ChangeProgram", nullptr},
+    };
+    ScriptedMsg msg(gtestMsgFailure());
+    StartConfiguration({});
+    EXPECT_EQ(ConfigurationOptions::current()->findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+              QStringLiteral("Select one of the options below"));
+    ConfigurationOptions::current()->Configure_Click();
+    ConfigurationDetails *details = ConfigurationDetails::current();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->findChild<QLabel *>(QStringLiteral("Heading"))->text(), QStringLiteral("Tavora"));
+    int choosers = 0;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.box);
+        QLineEdit *b = box(r.box);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->y(), (r.topTwips + 7) / 15);
+        const QLabel *label = details->findChild<QLabel *>(QString::fromLatin1(r.box) + QStringLiteral("Label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromLatin1(r.caption));
+        EXPECT_EQ(label->buddy(), b);
+        if (r.toolTip) { EXPECT_EQ(b->toolTip(), QString::fromLatin1(r.toolTip)); }
+        if (!r.chooser) continue;
+        ++choosers;
+        const auto *chooser = details->findChild<QPushButton *>(QString::fromLatin1(r.chooser));
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->text(), QStringLiteral("..."));
+        // Beside its own box.
+        EXPECT_LT(std::abs(chooser->geometry().center().y() - b->geometry().center().y()), 2);
+        EXPECT_GT(chooser->x(), b->geometry().right());
+        if (r.chooserToolTip) { EXPECT_EQ(chooser->toolTip(), QString::fromLatin1(r.chooserToolTip)); }
+    }
+    // No other row has a "..." button.
+    int buttons = 0;
+    for (const QPushButton *p : details->findChildren<QPushButton *>())
+        if (p->text() == QStringLiteral("...")) ++buttons;
+    EXPECT_EQ(buttons, choosers);
+}
+
 // Both windows have a fixed frame without minimise or maximise buttons; the
 // options window stands in the middle of the screen.
 TEST_F(ConfigStartTest, BothWindowsAreFixedWithoutMinimiseOrMaximiseAndTheOptionsCentred)

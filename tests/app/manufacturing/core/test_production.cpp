@@ -151,9 +151,12 @@ TEST_F(ProductionTest, IssuingTakesStockOrForcesItNegative)
         EXPECT_EQ(one("SELECT CompanyCode, BranchCode, StockCode, Destination, SalesAccount, QtyIssued, Reference, "
                       "[Desc], UnitCost, Period, DocType FROM Issues"),
                   std::string("00|000|M1|T1|4000|") + c.issued + "|ISS1|Item M1|2.5|3|WP");
+        EXPECT_EQ(one("SELECT [Date], UnitSell, IssueType IS NULL FROM Issues"), "2024-03-15|2.5|1");
         EXPECT_EQ(one("SELECT CompanyCode, FinishedGood, RawMaterial, IssueNo, JobNo, QuantityIssued, "
                       "FinishedGoodsRequired FROM WorkInProgress"),
                   std::string("00|K1|M1|ISS1|T1|") + c.issued + "|10.0");
+        // An open ticket's row: dated at its issue, not received, no audit trail.
+        EXPECT_EQ(one("SELECT DateOfIssue, DateOfReceipt IS NULL, AuditTrail FROM WorkInProgress"), "2024-03-15|1|0");
         EXPECT_TRUE(readWorkList(*db).empty());
         EXPECT_TRUE(booksHold(*db, *books));
     }
@@ -208,7 +211,7 @@ TEST_F(ProductionTest, TheIssueReferenceIsStoredAsTyped)
 
 TEST_F(ProductionTest, ASecondRunIssuesTheRestAndReturnsWhatIsNoLongerNeeded)
 {
-    addItem("00", "000", "M1", {{"QtyInStock", 100.0}});
+    addItem("00", "000", "M1", {{"QtyInStock", 100.0}, {"SalesCode", QStringLiteral("4000")}});
     addItem("00", "001", "M2", {{"QtyInStock", 100.0}});
     addBomLine("00", "000", "K1", "M1", 1, 1, 3);
     addBomLine("00", "001", "K1", "M2", 1, 2, 0.5);
@@ -229,6 +232,10 @@ TEST_F(ProductionTest, ASecondRunIssuesTheRestAndReturnsWhatIsNoLongerNeeded)
     EXPECT_EQ(rows("SELECT BranchCode, StockCode, Destination, QtyReceived, Reference, Cost, TotalCost, TotalSell, "
                    "DocType, Period FROM Receipts"),
               Rows({"000|M1|T1|2.0|ISS1|3.0|6|6|WP|3"}));
+    // The rest of the returned material's receipt: the unit cost as its new
+    // sell price, the item's name and sales account, and no receipt type.
+    EXPECT_EQ(one("SELECT CompanyCode, SalesAccount, [Desc], [Date], NewSellPrice, ReceiptType IS NULL FROM Receipts"),
+              "00|4000|Item M1|2024-03-15|3|1");
     EXPECT_EQ(rows("SELECT RawMaterial, QuantityIssued, OriginalCost, ActualCost FROM WorkInProgress ORDER BY ID"),
               Rows({"M1|12.0|36|36", "M2|4.0|2|2", "M1|-2.0|-6|-6", "M2|16.0|8|8"}));
     EXPECT_TRUE(booksHold(*db, *books));
