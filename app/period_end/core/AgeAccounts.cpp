@@ -173,7 +173,8 @@ QString ageingSelection(const AgeingFilter &f, std::vector<Variant> &binds)
     QString where = QStringLiteral("m.CompanyCode = ?");
     binds.push_back(Variant(f.company));
     auto add = [&](const QString &column, const QString &value) {
-        if (value.trimmed() == u"*") return;
+        // Only "*" itself means any: a value with blanks about it is compared as typed.
+        if (value == u"*") return;
         where += QStringLiteral(" AND m.%1 = ?").arg(sqlName(column));
         binds.push_back(Variant(value));
     };

@@ -197,7 +197,7 @@ bool PurchOrdCapture::closeCurrent()
     PurchOrdCapture *form = current();
     if (!form) return true;
     if (!form->m_model->submitRow()) return false;
-    form->SavePurchOrderMemo();
+    form->saveChangedNotes();
     form->close();
     return true;
 }
@@ -971,9 +971,6 @@ void PurchOrdCapture::SavePurchOrderMemo()
     if (!m_notes->isEnabled()) return;
     const QString text = m_notes->toPlainText();
     const QString orderNo = box(QStringLiteral("OrderNo"))->text().trimmed();
-    // Unchanged notes are not written again, unless the order now goes by
-    // another number: notes it has go with it.
-    if (text == m_notesLoaded && (orderNo == m_notesOrderNo || text.isEmpty())) return;
     try {
         saveOrderNotes(*m_db, programState().CurrentCompanyCode, box(QStringLiteral("BranchCode"))->text(), orderNo,
                        text);
@@ -982,6 +979,17 @@ void PurchOrdCapture::SavePurchOrderMemo()
     } catch (const TavError &e) {
         HandleError(e, QStringLiteral("SavePurchOrderMemo"));
     }
+}
+
+void PurchOrdCapture::saveChangedNotes()
+{
+    if (!m_notes->isEnabled()) return;
+    const QString text = m_notes->toPlainText();
+    const QString orderNo = box(QStringLiteral("OrderNo"))->text().trimmed();
+    // Closing writes only notes that changed, or that the order takes with it
+    // to another number; placing and printing save them whatever they hold.
+    if (text == m_notesLoaded && (orderNo == m_notesOrderNo || text.isEmpty())) return;
+    SavePurchOrderMemo();
 }
 
 void PurchOrdCapture::Exit_Click()
@@ -1094,7 +1102,7 @@ void PurchOrdCapture::closeEvent(QCloseEvent *event)
         return;
     }
     if (m_model->isLive()) {
-        SavePurchOrderMemo();
+        saveChangedNotes();
         discardUnstoredLineSerials();
     }
     MdiChild::closeEvent(event);

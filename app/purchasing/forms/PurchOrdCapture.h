@@ -213,6 +213,8 @@ private:
     int m_gridTopTwips = 2280;
     QString m_notesLoaded;
     QString m_notesOrderNo; // the order number the notes shown were read or last saved under
+    // The notes saved as the window closes: only when they changed or the order's number did.
+    void saveChangedNotes();
     // The document key the serial numbers of the line being added wait under
     // until the line is stored and has its ID (empty before the first new line).
     QString m_unstoredSerialsKey;

@@ -465,6 +465,9 @@ TEST_F(LedgerReportStagingTest, EachFilterSelectsItsOwnColumnInEveryRun)
              [](ReportCriteria &c) { c.department = QStringLiteral("Sales"); },
              {QStringLiteral("KD")},
              every},
+            // Only "*" itself means any: " *" is an area no account has, in
+            // every run alike (the details list included).
+            {"area of blank and star", [](ReportCriteria &c) { c.area = QStringLiteral(" *"); }, {}, {}},
     };
     const struct {
         const char *run;
