@@ -442,7 +442,18 @@ bool RecordsetModel::deleteRow(int row)
     const Bookmark b = bookmarkAt(row);
     if (b == 0) return false;
     m_rs->setBookmark(b);
-    m_rs->deleteRecord();
+    try {
+        m_rs->deleteRecord();
+    } catch (const TavError &e) {
+        if (e.number() != 3167) throw;
+        // Another clerk deleted the row meanwhile: the recordset has let it go
+        // as well. The grid shows the rows as they now are (its row count
+        // would otherwise run one past the recordset's end) before the error
+        // goes on to say so.
+        refresh();
+        if (m_rs->totalCount() > 0) m_rs->moveFirst();
+        throw;
+    }
     refresh();
     if (m_rs->totalCount() > 0) m_rs->moveFirst();
     return true;

@@ -188,6 +188,7 @@ public:
     // Drops the row's edits.
     void revertRow();
     // Deletes a row (after the caller's confirmation); the recordset then stands on its first row.
+    // A row another connection deleted first raises 3167 once the grid shows the rows on file.
     bool deleteRow(int row);
 
     // QAbstractItemModel
@@ -202,7 +203,7 @@ public:
 
 private:
     void columnsFromFields();
-    void mapColumns(); // m_fieldIndex from the columns and the reader
+    void mapColumns();            // m_fieldIndex from the columns and the reader
     bool readerAt(int row) const; // positions the reader; false when no such row
     int fieldOf(int column) const;
     RecordBinder *binder();

@@ -3,6 +3,7 @@
 #include "masters/keys.h"
 #include "shell/core/CompanySettings.h"
 
+#include "base/tav_error.h"
 #include "db/recordset.h"
 
 namespace km = keys::masters;
@@ -58,7 +59,13 @@ ListSource parentAccountsSource()
 bool deleteLookupRow(Recordset &rs)
 {
     if (!rs.isOpen() || rs.eof() || rs.bof() || rs.editMode() == EditMode::AddNew) return false;
-    rs.deleteRecord();
+    try {
+        rs.deleteRecord();
+    } catch (const TavError &e) {
+        // Another clerk deleted the row meanwhile: it is gone as asked, and
+        // the records read again no longer hold it.
+        if (e.number() != 3167) throw;
+    }
     rs.requery();
     return true;
 }

@@ -38,5 +38,5 @@ ListSource parentAccountsSource();
 
 // Deletes the current row of a lookup list's records and reads them again.
 // False (nothing deleted) when there is no current row: an empty list, or the
-// grid's new-row line.
+// grid's new-row line. A row another clerk deleted first counts as deleted.
 bool deleteLookupRow(Recordset &rs);

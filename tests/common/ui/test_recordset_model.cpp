@@ -1,5 +1,6 @@
 #include "tav_test.h"
 
+#include "base/tav_error.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "schema/schema_builder.h"
@@ -148,6 +149,37 @@ TEST_F(RecordsetModelTest, ARowDeletedElsewhereShowsBlankUntilRefreshed)
     EXPECT_EQ(model.value(10, "Code").toText(), "C00011");
 }
 
+// Deleting a row another connection deleted first: the delete reports it
+// (3167) and the grid no longer counts it, so every row it shows still reads
+// (its last row counted past the recordset's end was an error of its own).
+TEST_F(RecordsetModelTest, DeletingARowDeletedElsewhereLeavesTheRowsOnFile)
+{
+    Recordset rs(*db, "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code");
+    RecordsetModel model;
+    model.setColumns({GridColumn::of("Code", "Code")});
+    model.setRecordset(&rs);
+    model.setEditing(false, true, true);
+    model.ensureRows(5000);
+    ASSERT_EQ(model.rowCount(), 3000);
+    db->execute("DELETE FROM Debtors WHERE Code = 'C00010'");
+    try {
+        model.deleteRow(10);
+        ADD_FAILURE() << "the delete of a row gone reported nothing";
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.number(), 3167);
+    }
+    model.ensureRows(5000);
+    EXPECT_EQ(model.rowCount(), 2999);
+    EXPECT_EQ(model.value(10, "Code").toText(), "C00011");
+    EXPECT_EQ(model.cellText(2998, 0), "C02999");
+    EXPECT_EQ(rs.value("Code").toText(), "C00000"); // the recordset stands on its first row
+    // A row still there is deleted as always.
+    EXPECT_TRUE(model.deleteRow(10));
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Debtors WHERE Code = 'C00011'").toLongLong(), 0);
+    model.ensureRows(5000);
+    EXPECT_EQ(model.rowCount(), 2998);
+}
+
 TEST_F(RecordsetModelTest, LockedColumnsAreNotEditable)
 {
     Recordset rs(*db, "SELECT * FROM Debtors ORDER BY CompanyCode, BranchCode, Code");
@@ -187,9 +219,9 @@ TEST_F(RecordsetModelTest, ACellReadsItsTextAsABoundControlDoesAndRefusesWhatIsN
         const char *text;
         Variant stored;
     } cases[] = {
-            {0, "", Variant::null()},                                  // blank text is Null, not ""
-            {1, "2.5", Variant(2LL)},                                  // a whole number, half to even
-            {2, "yes", Variant(true)},                                 // a Boolean takes Yes / No
+            {0, "", Variant::null()},                                    // blank text is Null, not ""
+            {1, "2.5", Variant(2LL)},                                    // a whole number, half to even
+            {2, "yes", Variant(true)},                                   // a Boolean takes Yes / No
             {3, "1,234.5678", Variant(Currency::fromDouble(1234.5678))}, // money at full precision
     };
     for (const Case &c : cases) {

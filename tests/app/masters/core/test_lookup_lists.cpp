@@ -89,4 +89,19 @@ TEST_F(LookupListsTest, DeletingALookupRowNeedsACurrentRowAndRereadsTheList)
     EXPECT_FALSE(deleteLookupRow(empty));
 }
 
+// A row another clerk deleted while the list was open is gone as asked: the
+// delete goes through and the records read again hold the rows on file.
+TEST_F(LookupListsTest, DeletingALookupRowAnotherClerkDeletedFirst)
+{
+    sql("INSERT INTO Departments (Departments) VALUES ('Sales'), ('Admin'), ('Works')");
+    Recordset rs(*db, departmentsSource().sql, RecordsetType::Dynaset);
+    rs.moveNext(); // Sales
+    sql("DELETE FROM Departments WHERE Departments = 'Sales'");
+    EXPECT_TRUE(deleteLookupRow(rs));
+    EXPECT_EQ(list(departmentsSource()), "Admin,Works");
+    rs.moveLast();
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.value("Departments").toText(), "Works");
+}
+
 } // namespace
