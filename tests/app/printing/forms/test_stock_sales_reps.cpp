@@ -53,7 +53,10 @@ protected:
         return c;
     }
     static QString text(QWidget *f, const char *name) { return control(f, name)->text(); }
-    static void choose(QWidget *f, const char *report) { control<QComboBox>(f, "cmbReportSelect")->setCurrentText(QLatin1String(report)); }
+    static void choose(QWidget *f, const char *report)
+    {
+        control<QComboBox>(f, "cmbReportSelect")->setCurrentText(QLatin1String(report));
+    }
     static void pick(SalesAgents *list, int row)
     {
         list->setCurrentBookmark(list->model()->bookmarkAt(row));
@@ -70,8 +73,10 @@ TEST_F(StockSalesRepsTest, TheMainMenuSetsTheDefaultsEveryTime)
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Stock Sales Reports"));
     EXPECT_EQ(control<QComboBox>(f, "cmbReportSelect")->currentText(), QStringLiteral("Issues Report"));
     const std::pair<const char *, const char *> defaults[] = {
-            {"FromStockCode", "1"}, {"ToStockCode", "ZZZZZZZZZZZZZZZ"}, {"FromCustomerCode", "1"},
-            {"ToCustomerCode", "ZZZZZZ"}, {"FromPeriod", "1"}, {"ToPeriod", "12"}, {"RemoveLessThan", "0"}};
+            {"FromStockCode", "1"},    {"ToStockCode", "ZZZZZZZZZZZZZZZ"},
+            {"FromCustomerCode", "1"}, {"ToCustomerCode", "ZZZZZZ"},
+            {"FromPeriod", "1"},       {"ToPeriod", "12"},
+            {"RemoveLessThan", "0"}};
     for (const auto &[name, value] : defaults) EXPECT_EQ(text(f, name), QLatin1String(value)) << name;
     auto *area = control<QComboBox>(f, "Area");
     ASSERT_EQ(area->count(), 3);
@@ -193,10 +198,11 @@ TEST_F(StockSalesRepsTest, TheListsWriteTheirPickIntoTheWindow)
     struct Case {
         QStringView caption, key;
         const char *box;
-    } cases[] = {{keys::picklists::CustomersCaption, keys::customers::StockSalesRepsFromCustomerCode, "FromCustomerCode"},
-                 {keys::picklists::CustomersCaption, keys::customers::StockSalesRepsToCustomerCode, "ToCustomerCode"},
-                 {keys::picklists::StockItemsCaption, keys::stock::StockSalesRepsFromStockCode, "FromStockCode"},
-                 {keys::picklists::StockItemsCaption, keys::stock::StockSalesRepsToStockCode, "ToStockCode"}};
+    } cases[] = {
+            {keys::picklists::CustomersCaption, keys::customers::StockSalesRepsFromCustomerCode, "FromCustomerCode"},
+            {keys::picklists::CustomersCaption, keys::customers::StockSalesRepsToCustomerCode, "ToCustomerCode"},
+            {keys::picklists::StockItemsCaption, keys::stock::StockSalesRepsFromStockCode, "FromStockCode"},
+            {keys::picklists::StockItemsCaption, keys::stock::StockSalesRepsToStockCode, "ToStockCode"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.box);
         PickListSide side;
@@ -222,15 +228,26 @@ TEST_F(StockSalesRepsTest, ARowDroppedOnABoxWritesOnlyFromItsOwnList)
         std::vector<std::pair<const char *, const char *>> expect;
     } cases[] = {
             {"a customer row on a customer box", "ToCustomerCode", "CustomersCode", {{"ToCustomerCode", "C001"}}},
-            {"a customer row on a stock box writes nothing", "FromStockCode", "CustomersCode", {{"FromStockCode", "1"}}},
+            {"a customer row on a stock box writes nothing",
+             "FromStockCode",
+             "CustomersCode",
+             {{"FromStockCode", "1"}}},
             {"a stock row on a stock box", "FromStockCode", "Stock ItemsCode", {{"FromStockCode", "C001"}}},
-            {"a branch row on the group box fills the branch", "ProductGroup", "Select Branch",
+            {"a branch row on the group box fills the branch",
+             "ProductGroup",
+             "Select Branch",
              {{"BranchCode", "C001"}, {"Branchname", "Name"}, {"ProductGroup", ""}}},
-            {"a group row on the branch box fills the group", "BranchCode", "Product Groups",
+            {"a group row on the branch box fills the group",
+             "BranchCode",
+             "Product Groups",
              {{"ProductGroup", "C001"}, {"BranchCode", ""}}},
-            {"an order number row on a customer box writes nothing", "FromCustomerCode", "Customers Order Numbers",
+            {"an order number row on a customer box writes nothing",
+             "FromCustomerCode",
+             "Customers Order Numbers",
              {{"FromCustomerCode", "1"}}},
-            {"a customer row on the branch box writes nothing", "BranchCode", "CustomersCode",
+            {"a customer row on the branch box writes nothing",
+             "BranchCode",
+             "CustomersCode",
              {{"BranchCode", ""}, {"ProductGroup", ""}}},
     };
     for (const Case &c : cases) {
@@ -283,8 +300,8 @@ TEST_F(StockSalesRepsTest, TheSummaryBoxClickedWithTheMouseEnablesTheGraphOption
         for (const char *o : options) EXPECT_EQ(control<QWidget>(f, o)->isEnabled(), on) << o;
     };
     auto click = [&] {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), summary->mapToGlobal(QPointF(4, 4)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), summary->mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), summary->mapToGlobal(QPointF(4, 4)),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(summary, &press);
@@ -428,4 +445,8 @@ TEST_F(StockSalesRepsTest, TheCodeBoxesOpenTheirListForTheirOwnBox)
             if (searchCleared) { EXPECT_EQ(list->codeSearchBox()->window()->focusWidget(), list->codeSearchBox()); }
         }
     }
+    // The lists' window-state changes are still queued by the platform: they
+    // are delivered now, while the lists' database is open, not in a later
+    // case's event loop.
+    QCoreApplication::processEvents();
 }
