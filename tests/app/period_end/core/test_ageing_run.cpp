@@ -422,6 +422,32 @@ TEST_F(AgeingRunTest, ForeignCustomersAgeInTheirOwnCurrency)
     EXPECT_EQ(columns("Creditors", "Age", QStringLiteral("S1")), QStringLiteral("300 0 0 0 0"));
 }
 
+// In the customer's currency each row is converted on its own and then moves
+// on like any other: a row one period back goes to 30 days, a take-on row to
+// 120 days, two equal rows both count, a later row adds nothing, and without
+// nil balances a row whose own buckets net to nil is not read at all.
+TEST_F(AgeingRunTest, ConvertedRowsShiftCountAndLeaveOutLikeHomeCurrencyRows)
+{
+    sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 20)");
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("F1"));
+    sql("UPDATE Debtors SET ExchangeRate = 'USD' WHERE Code = 'F1'");
+    sql("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount, ForexAmount, Period, AgeCurr, Age30Days, "
+        "Age60Days) VALUES ('00', '000', 'F1', 200, 10, 4, 200, 0, 0), ('00', '000', 'F1', 100, 5, 5, 100, 0, 0), "
+        "('00', '000', 'F1', 100, 5, 5, 100, 0, 0), ('00', '000', 'F1', 400, 20, 6, 400, 0, 0), "
+        "('00', '000', 'F1', 60, 3, 0, 0, 0, 60), ('00', '000', 'F1', 0, 0, 5, 50, -50, 0)");
+    AgeingFilter f;
+    f.company = QStringLiteral("00");
+    f.period = 5;
+    f.foreignCurrency = true;
+    f.includeNil = false;
+    AgeAccounts(*db, f);
+    EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("F1")), QStringLiteral("10 10 0 0 3"));
+    // With nil balances the +50/-50 row is read, at the currency's rate.
+    f.includeNil = true;
+    AgeAccounts(*db, f);
+    EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("F1")), QStringLiteral("12.5 7.5 0 0 3"));
+}
+
 // A cash-book receipt carries no amount in the customer's currency: it is
 // converted at the currency's rate, so an invoice it pays in full ages to nil
 // in the customer's currency, and one it pays in part leaves the rest owed.
