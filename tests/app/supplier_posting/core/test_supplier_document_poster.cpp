@@ -1214,6 +1214,42 @@ TEST_F(SupplierPostingTest, CostLedgerRowsOfTheDocumentAreCopiedAndTheWorkRowsGo
     }
 }
 
+// A purchase account whose cost ledger code is missing, empty or spaces only
+// carries no cost-ledger allocations: the line's work rows are not copied.
+TEST_F(SupplierPostingTest, ABlankCostLedgerCodeCopiesNoAllocation)
+{
+    for (const char *code : {"NULL", "''", "'   '"}) {
+        SCOPED_TRACE(code);
+        exec(QStringLiteral("UPDATE GeneralLedger SET CostLedgerCode = %1 WHERE Code = '5000'")
+                     .arg(QLatin1String(code)));
+        exec("DELETE FROM CostLedgerTransTmp");
+        const QString ref = QStringLiteral("BL-%1").arg(QString::fromLatin1(code).size());
+        const DocumentModel m = document(kInv, {line(QStringLiteral("A1"), 1, 40)}, ref);
+        exec("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, CostLedgCategoryCode, "
+             "Amount, [User], LineItem, DocKey) VALUES ('000', '5000', 'CL1', 'JOB1', 'LAB', ?, 'CLERK', ?, ?)",
+             {Variant(cur("40")), m.lines[0].lineId, m.docKey});
+        postOk(m);
+        EXPECT_EQ(row("SELECT count(*) FROM CostLedgerTrans"), QStringLiteral("0"));
+        expectBooks();
+    }
+}
+
+// A document without a description writes a single space as the description of
+// its cost-ledger rows.
+TEST_F(SupplierPostingTest, ABlankDescriptionIsASpaceInTheCostLedger)
+{
+    exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code = '5000'");
+    DocumentModel m = document(kInv, {line(QStringLiteral("A1"), 1, 40)}, QStringLiteral("BD-1"));
+    m.header.description.clear();
+    exec("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, CostLedgCategoryCode, "
+         "Amount, [User], LineItem, DocKey) VALUES ('000', '5000', 'CL1', 'JOB1', 'LAB', ?, 'CLERK', ?, ?)",
+         {Variant(cur("40")), m.lines[0].lineId, m.docKey});
+    postOk(m);
+    EXPECT_EQ(row("SELECT '[' || group_concat(Description) || ']' FROM CostLedgerTrans WHERE TransactionRef = 'BD-1'"),
+              QStringLiteral("[ ]"));
+    expectBooks();
+}
+
 // A line whose amount was split over the cost ledger posts that amount to its
 // purchase account, the supplier and the cost ledger alike, though its unit
 // price (four decimals) times its quantity does not come back to it: 100 over
