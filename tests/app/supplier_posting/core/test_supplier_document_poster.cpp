@@ -1119,6 +1119,23 @@ TEST_F(SupplierSerialsTest, ReceivedUnitsAreInStockAndAReturnedOneLeaves)
     expectBooks();
 }
 
+// Units are recorded only when the company tracks serial numbers; a tracked
+// item received without captured units records none and the line still posts.
+TEST_F(SupplierSerialsTest, UnitsAreRecordedOnlyWhenTrackedAndNoneCapturedIsNoFault)
+{
+    setOption("SerialNumberTracking", false);
+    const DocumentModel untracked = document(kInv, {line(QStringLiteral("S1"), 1, 50)}, QStringLiteral("SU-1"));
+    capture(untracked, QStringLiteral("SN-9"));
+    postOk(untracked);
+    setOption("SerialNumberTracking", true);
+    postOk(document(kInv, {line(QStringLiteral("S1"), 1, 50)}, QStringLiteral("SU-2")));
+    EXPECT_EQ(row("SELECT (SELECT COUNT(*) FROM SerialNumbers) || ':' || (SELECT COUNT(*) FROM "
+                  "SerialNumberTransactions)"),
+              QStringLiteral("0:0"));
+    EXPECT_EQ(row("SELECT group_concat([Transaction]) FROM CrsTrans WHERE Type = 'CI'"), QStringLiteral("SU-1,SU-2"));
+    expectBooks();
+}
+
 TEST_F(SupplierSerialsTest, MovementsCarryTheSalesCodeAndABlankSerialIsWarnedAndLeftOut)
 {
     for (DocumentKind kind : {kInv, kCrn}) {
