@@ -1119,6 +1119,23 @@ TEST_F(SupplierSerialsTest, ReceivedUnitsAreInStockAndAReturnedOneLeaves)
     expectBooks();
 }
 
+// Units are recorded only when the company tracks serial numbers; a tracked
+// item received without captured units records none and the line still posts.
+TEST_F(SupplierSerialsTest, UnitsAreRecordedOnlyWhenTrackedAndNoneCapturedIsNoFault)
+{
+    setOption("SerialNumberTracking", false);
+    const DocumentModel untracked = document(kInv, {line(QStringLiteral("S1"), 1, 50)}, QStringLiteral("SU-1"));
+    capture(untracked, QStringLiteral("SN-9"));
+    postOk(untracked);
+    setOption("SerialNumberTracking", true);
+    postOk(document(kInv, {line(QStringLiteral("S1"), 1, 50)}, QStringLiteral("SU-2")));
+    EXPECT_EQ(row("SELECT (SELECT COUNT(*) FROM SerialNumbers) || ':' || (SELECT COUNT(*) FROM "
+                  "SerialNumberTransactions)"),
+              QStringLiteral("0:0"));
+    EXPECT_EQ(row("SELECT group_concat([Transaction]) FROM CrsTrans WHERE Type = 'CI'"), QStringLiteral("SU-1,SU-2"));
+    expectBooks();
+}
+
 TEST_F(SupplierSerialsTest, MovementsCarryTheSalesCodeAndABlankSerialIsWarnedAndLeftOut)
 {
     for (DocumentKind kind : {kInv, kCrn}) {
@@ -1212,6 +1229,42 @@ TEST_F(SupplierPostingTest, CostLedgerRowsOfTheDocumentAreCopiedAndTheWorkRowsGo
         EXPECT_EQ(row("SELECT group_concat(DocKey) FROM CostLedgerTransTmp"), QStringLiteral("S9:Other:1"));
         expectBooks();
     }
+}
+
+// A purchase account whose cost ledger code is missing, empty or spaces only
+// carries no cost-ledger allocations: the line's work rows are not copied.
+TEST_F(SupplierPostingTest, ABlankCostLedgerCodeCopiesNoAllocation)
+{
+    for (const char *code : {"NULL", "''", "'   '"}) {
+        SCOPED_TRACE(code);
+        exec(QStringLiteral("UPDATE GeneralLedger SET CostLedgerCode = %1 WHERE Code = '5000'")
+                     .arg(QLatin1String(code)));
+        exec("DELETE FROM CostLedgerTransTmp");
+        const QString ref = QStringLiteral("BL-%1").arg(QString::fromLatin1(code).size());
+        const DocumentModel m = document(kInv, {line(QStringLiteral("A1"), 1, 40)}, ref);
+        exec("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, CostLedgCategoryCode, "
+             "Amount, [User], LineItem, DocKey) VALUES ('000', '5000', 'CL1', 'JOB1', 'LAB', ?, 'CLERK', ?, ?)",
+             {Variant(cur("40")), m.lines[0].lineId, m.docKey});
+        postOk(m);
+        EXPECT_EQ(row("SELECT count(*) FROM CostLedgerTrans"), QStringLiteral("0"));
+        expectBooks();
+    }
+}
+
+// A document without a description writes a single space as the description of
+// its cost-ledger rows.
+TEST_F(SupplierPostingTest, ABlankDescriptionIsASpaceInTheCostLedger)
+{
+    exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code = '5000'");
+    DocumentModel m = document(kInv, {line(QStringLiteral("A1"), 1, 40)}, QStringLiteral("BD-1"));
+    m.header.description.clear();
+    exec("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, CostLedgCategoryCode, "
+         "Amount, [User], LineItem, DocKey) VALUES ('000', '5000', 'CL1', 'JOB1', 'LAB', ?, 'CLERK', ?, ?)",
+         {Variant(cur("40")), m.lines[0].lineId, m.docKey});
+    postOk(m);
+    EXPECT_EQ(row("SELECT '[' || group_concat(Description) || ']' FROM CostLedgerTrans WHERE TransactionRef = 'BD-1'"),
+              QStringLiteral("[ ]"));
+    expectBooks();
 }
 
 // A line whose amount was split over the cost ledger posts that amount to its
