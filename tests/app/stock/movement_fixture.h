@@ -17,14 +17,8 @@ protected:
     void SetUp() override
     {
         StockDbTest::SetUp();
-        const QString hist = tempPath(QStringLiteral("hist1.db"));
-        createHistoryDatabase(hist);
-        {
-            auto h = Database::open(hist);
-            fillYear(*h, 2023);
-        }
+        attachHistory(QStringLiteral("hist1.db"), History1Schema, 2023);
         fillYear(*db, 2024);
-        db->attach(hist, History1Schema, AttachMode::ReadOnly);
         for (const char *row : {"'00', '000'", "'00', '001'", "'01', '000'"})
             db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, EndOfFinPeriod) "
                                        "VALUES (%1, '2024-12-31')")
@@ -44,6 +38,17 @@ protected:
             d.execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, "
                                      "'00')"),
                       {m, Variant(vb::Date(QDate(year, m, QDate(year, m, 1).daysInMonth())))});
+    }
+    // A history database holding the calendar of one year, attached under its schema.
+    void attachHistory(const QString &file, const QString &schema, int year)
+    {
+        const QString path = tempPath(file);
+        createHistoryDatabase(path);
+        {
+            auto h = Database::open(path);
+            fillYear(*h, year);
+        }
+        db->attach(path, schema, AttachMode::ReadOnly);
     }
     // Takes the books as they stand now (after a fixture's own rows).
     void snapshot() { books = std::make_unique<BooksSnapshot>(BooksSnapshot::take(*db, "00")); }

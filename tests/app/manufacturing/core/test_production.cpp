@@ -400,6 +400,34 @@ TEST_F(ProductionTest, AnotherCompanyIssuesUnderItsOwnCode)
     EXPECT_EQ(one("SELECT CompanyCode, QuantityIssued FROM WorkInProgress"), "01|4.0");
 }
 
+// An issue dated in the previous financial year moves that year's issue
+// column; one dated the year before that, which no column of the item holds,
+// is refused with the date's own message and writes nothing.
+TEST_F(ProductionTest, AnIssueInThePreviousYearMovesThatYearsColumnAndTheYearBeforeIsRefused)
+{
+    attachHistory(QStringLiteral("hist2.db"), History2Schema, 2022);
+    addItem("00", "000", "M1", {{"QtyInStock", 10.0}});
+    addBomLine("00", "000", "K1", "M1", 1, 1, 3);
+    snapshot();
+
+    retrieve("T1", 2);
+    const Rows before = everything();
+    const RunResult refused = issue("T1", 2, false, vb::Date(QDate(2022, 6, 15)));
+    ASSERT_TRUE(refused.refusal);
+    EXPECT_EQ(refused.refusal->title, "Invalid Date");
+    EXPECT_TRUE(refused.refusal->text.startsWith(
+            vb::Format(Variant(vb::Date(QDate(2022, 6, 15))), QStringLiteral("Short Date")) + " is outside"))
+            << refused.refusal->text.toStdString();
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(readWorkList(*db).size(), 1u); // the clerk keeps the list
+
+    ASSERT_FALSE(issue("T1", 2, false, kLastYear).refusal);
+    EXPECT_EQ(one("SELECT QtyInStock, Year1Sales6, Sales6 FROM StockMast WHERE Code = 'M1'"), "8.0|2.0|0.0");
+    EXPECT_EQ(one("SELECT Period, [Date] FROM Issues"), "-6|2023-06-10");
+    EXPECT_EQ(one("SELECT DateOfIssue FROM WorkInProgress"), "2023-06-10");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 class ReceiveTest : public ProductionTest {
 protected:
     // A ticket T1 of 10 K1 costing 70.00: 10 of M1 at 7.

@@ -77,13 +77,13 @@ TEST_F(MovementPosterTest, WeightedAverageCostRules)
         const char *total;
         double expected;
     } cases[] = {
-            {0, 0, 4, 3, "10", 2.5},      // first receipt: total / quantity
-            {-4, 2, 6, 3.5, "21", 3.5},   // negative stock: the unit cost
-            {-5, 2, 5, 3.5, "17.5", 3.5}, // -5 plus 5: rule 1, not rule 2
-            {0, 3, 0, 9, "0", 3},         // 0 plus 0 keeps the average
-            {0, 0, 0, 9, "0", 9},         // 0 plus 0 at no average takes the unit cost
-            {10, -1, 2, 4, "8", 4},       // negative average: the unit cost
-            {10, 5, 10, 1, "70", 6},      // the total, not q x c
+            {0, 0, 4, 3, "10", 2.5},       // first receipt: total / quantity
+            {-4, 2, 6, 3.5, "21", 3.5},    // negative stock: the unit cost
+            {-5, 2, 5, 3.5, "17.5", 3.5},  // -5 plus 5: rule 1, not rule 2
+            {0, 3, 0, 9, "0", 3},          // 0 plus 0 keeps the average
+            {0, 0, 0, 9, "0", 9},          // 0 plus 0 at no average takes the unit cost
+            {10, -1, 2, 4, "8", 4},        // negative average: the unit cost
+            {10, 5, 10, 1, "70", 6},       // the total, not q x c
             {10, 5, 2, 4, "8", 58.0 / 12}, // stock and quantity received differ: (8 + 5 x 10) / (10 + 2)
             // 0.1 + 0.2 on hand less 0.3 leaves a binary residue, not a divisor: the average is kept.
             {0.1 + 0.2, 10, -0.3, 12, "-3.6", 10},
@@ -136,21 +136,14 @@ TEST_F(MovementPosterTest, StatisticsColumnByPeriod)
 TEST_F(MovementPosterTest, AMovementOfTheYearBeforeLastMovesStockButNoStatistics)
 {
     // The second history database holds 2022: its dates are periods -23 to -12.
-    const QString hist2 = tempPath(QStringLiteral("hist2.db"));
-    createHistoryDatabase(hist2);
-    {
-        auto h = Database::open(hist2);
-        fillYear(*h, 2022);
-    }
-    db->attach(hist2, History2Schema, AttachMode::ReadOnly);
+    attachHistory(QStringLiteral("hist2.db"), History2Schema, 2022);
     addItem("00", "000", "A1", {{"QtyInStock", 5.0}, {"AvgCost", 2.0}});
     snapshot();
     const vb::Date june2022(2022, 6, 15);
-    ASSERT_TRUE(post(movement(MovementKind::Receipt, StockMovementMode::Plain, june2022,
-                              {line("A1", 5, 4, "20")}, "GRN9"))
-                        .posted());
-    ASSERT_TRUE(post(movement(MovementKind::Issue, StockMovementMode::Plain, june2022, {line("A1", 3, 3, "9")},
-                              "ISS9"))
+    ASSERT_TRUE(
+            post(movement(MovementKind::Receipt, StockMovementMode::Plain, june2022, {line("A1", 5, 4, "20")}, "GRN9"))
+                    .posted());
+    ASSERT_TRUE(post(movement(MovementKind::Issue, StockMovementMode::Plain, june2022, {line("A1", 3, 3, "9")}, "ISS9"))
                         .posted());
     EXPECT_EQ(one("SELECT QtyInStock || '|' || AvgCost FROM StockMast"), "7.0|3.0");
     // Not a figure of either year kept on the item moved.
