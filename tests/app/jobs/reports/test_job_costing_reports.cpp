@@ -421,46 +421,30 @@ TEST_F(CommissionReportTest, TheCardOptionsNarrowTheInvoices)
     invoice("000", "IN", "I1", "2024-06-20", "1", "500", "50");
     invoice("000", "IN", "I2", "2024-06-21", "20", "1000", "100");
     invoice("001", "IN", "I7", "2024-06-21", "7", "80", "0"); // card 7: complete and invoiced
+    using Comp = C::Completion;
+    using Inv = C::Invoicing;
     const struct {
         const char *name;
-        C criteria;
+        bool byDate;
+        Comp completion;
+        Inv invoicing;
+        const char *costCentre;
         const char *invoices;
     } cases[] = {
-            {"all", numbers("1", "20"), "I1,I2,I7"},
-            {"not invoiced",
-             [] {
-                 C k = numbers("1", "20");
-                 k.invoicing = C::Invoicing::NotInvoiced;
-                 return k;
-             }(),
-             "I1,I2"},
-            {"invoiced",
-             [] {
-                 C k = numbers("1", "20");
-                 k.invoicing = C::Invoicing::Invoiced;
-                 return k;
-             }(),
-             "I7"},
-            {"incomplete",
-             [] {
-                 C k = numbers("1", "20");
-                 k.completion = C::Completion::Incomplete;
-                 return k;
-             }(),
-             "I1,I2"},
-            {"cost centre",
-             [] {
-                 C k = numbers("1", "20");
-                 k.costCentre = QStringLiteral(" Site ");
-                 return k;
-             }(),
-             "I2"},
+            {"all", false, Comp::All, Inv::Both, "* All *", "I1,I2,I7"},
+            {"not invoiced", false, Comp::All, Inv::NotInvoiced, "* All *", "I1,I2"},
+            {"invoiced", false, Comp::All, Inv::Invoiced, "* All *", "I7"},
+            {"incomplete", false, Comp::Incomplete, Inv::Both, "* All *", "I1,I2"},
+            {"cost centre", false, Comp::All, Inv::Both, " Site ", "I2"},
             // The cards' own dates (June 3 to July 1) do not count here.
-            {"invoice date", dates("2024-06-21", "2024-06-21"), "I2,I7"},
+            {"invoice date", true, Comp::All, Inv::Both, "* All *", "I2,I7"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        C k = c.criteria;
+        C k = c.byDate ? dates("2024-06-21", "2024-06-21") : numbers("1", "20");
+        k.completion = c.completion;
+        k.invoicing = c.invoicing;
+        k.costCentre = QString::fromLatin1(c.costCentre);
         k.technician = QStringLiteral("All");
         jcr::StageTechnicianCommission(*db, QStringLiteral("00"), k, 0);
         EXPECT_EQ(column(QStringLiteral("SELECT InvNo FROM rpt.InvoiceHistoryDetailsJobCards ORDER BY InvNo")),
