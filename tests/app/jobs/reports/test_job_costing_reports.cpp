@@ -412,6 +412,46 @@ TEST_F(CommissionReportTest, ItemCostOncePerCard)
     EXPECT_EQ(column(QStringLiteral("SELECT JobCardNo || '=' || Cost FROM JobCards ORDER BY rowid")), recosted);
 }
 
+// The card options narrow the invoices staged for the commission, the range
+// by date taking the invoice's date: "Not Invoiced Job Cards" keeps only the
+// documents of cards marked not invoiced, the cost centre and completion keep
+// those of the cards that match.
+TEST_F(CommissionReportTest, TheCardOptionsNarrowTheInvoices)
+{
+    invoice("000", "IN", "I1", "2024-06-20", "1", "500", "50");
+    invoice("000", "IN", "I2", "2024-06-21", "20", "1000", "100");
+    invoice("001", "IN", "I7", "2024-06-21", "7", "80", "0"); // card 7: complete and invoiced
+    using Comp = C::Completion;
+    using Inv = C::Invoicing;
+    const struct {
+        const char *name;
+        bool byDate;
+        Comp completion;
+        Inv invoicing;
+        const char *costCentre;
+        const char *invoices;
+    } cases[] = {
+            {"all", false, Comp::All, Inv::Both, "* All *", "I1,I2,I7"},
+            {"not invoiced", false, Comp::All, Inv::NotInvoiced, "* All *", "I1,I2"},
+            {"invoiced", false, Comp::All, Inv::Invoiced, "* All *", "I7"},
+            {"incomplete", false, Comp::Incomplete, Inv::Both, "* All *", "I1,I2"},
+            {"cost centre", false, Comp::All, Inv::Both, " Site ", "I2"},
+            // The cards' own dates (June 3 to July 1) do not count here.
+            {"invoice date", true, Comp::All, Inv::Both, "* All *", "I2,I7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        C k = c.byDate ? dates("2024-06-21", "2024-06-21") : numbers("1", "20");
+        k.completion = c.completion;
+        k.invoicing = c.invoicing;
+        k.costCentre = QString::fromLatin1(c.costCentre);
+        k.technician = QStringLiteral("All");
+        jcr::StageTechnicianCommission(*db, QStringLiteral("00"), k, 0);
+        EXPECT_EQ(column(QStringLiteral("SELECT InvNo FROM rpt.InvoiceHistoryDetailsJobCards ORDER BY InvNo")),
+                  QString::fromLatin1(c.invoices));
+    }
+}
+
 // Which cards the commission print recosts: those with items that a document
 // of the card's branch carries, by card number (as numbers) or by the
 // document's date; the card options and the technician do not narrow it; each

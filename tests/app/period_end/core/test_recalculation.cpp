@@ -683,4 +683,39 @@ TEST_F(RecalculationTest, EveryTableOfEachModuleIsDerivedAgain)
     }
 }
 
+// The balance brought forward and the edges of the period range: from period
+// 1 on, an account without entries before period 1 keeps its Actual0 while one
+// with such entries takes their sum; from period 0, an account without them
+// gets the (empty) period-0 total. The asked-for current-year columns of an
+// account without entries become 0, the others stay; the previous year is
+// always rewritten whole. The customers' totals never count period 0 in the
+// current year: those entries are the previous year's last period.
+TEST_F(RecalculationTest, BroughtForwardAndRangeEdges)
+{
+    ledger("00", "000", "B1"); // entries before period 1
+    ledger("00", "000", "B2"); // no entries at all
+    entry("00", "000", "B1", 60, 0, "JN", "A");
+    entry("00", "000", "B1", 15, -11, "JN", "B");
+    entry("00", "000", "B1", 25, 4, "JN", "C");
+    sql("UPDATE GeneralLedger SET Actual0 = 7, Actual4 = 8, Actual6 = 9, Year1Actual5 = 3");
+    RecalcRange range;
+    range.first = 1;
+    range.last = 4;
+    RecalcLedgerPeriodActuals(*db, QStringLiteral("00"), range, nullProgress());
+    EXPECT_EQ(cols("SELECT Code, Actual0, Actual4, Actual6, Year1Actual1, Year1Actual5, Year1Actual12 FROM "
+                   "GeneralLedger ORDER BY Code"),
+              QStringLiteral("B1 75 25 9 15 0 60|B2 7 0 9 0 0 0"));
+    range.first = 0;
+    RecalcLedgerPeriodActuals(*db, QStringLiteral("00"), range, nullProgress());
+    EXPECT_EQ(cols("SELECT Code, Actual0 FROM GeneralLedger ORDER BY Code"), QStringLiteral("B1 75|B2 0"));
+
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    sql("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Date, Type, [Transaction], Amount, Period) VALUES "
+        "('00', '000', 'C1', '2024-05-05', 'IN', 'I1', 40, 0), ('00', '000', 'C1', '2024-05-05', 'IN', 'I2', 5, 1)");
+    RecalcRange customers;
+    customers.first = 0;
+    RecalcDebtorPeriodSales(*db, QStringLiteral("00"), customers, nullProgress());
+    EXPECT_EQ(cols("SELECT Actual1, Year1Actual12 FROM Debtors"), QStringLiteral("5 40"));
+}
+
 } // namespace
