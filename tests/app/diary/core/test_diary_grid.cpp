@@ -331,3 +331,32 @@ TEST_F(DiaryTest, AppointmentIdsBeyondSixteenBitsAreKept)
     ASSERT_TRUE(g.find(5000000000LL, row, column));
     EXPECT_EQ(g.cell(row, 1), QStringLiteral("5000000000"));
 }
+
+// The month of March 2001 takes an appointment begun in February that runs on
+// into its last day (in day 1's columns), an appointment of its last day up
+// to 23:59, and not one begun in February that ends mid-March or one of the
+// first of April. Two on the 3rd at 10:00 give one inserted 10:00 row, the
+// second on top; every other day's cells in it are empty.
+TEST_F(DiaryTest, MonthSelectsItsOwnDaysAndWhatRunsIntoItsLastDay)
+{
+    const auto across = add(at(28, 2, 9), at(2, 4, 9));
+    add(at(28, 2, 9), at(15, 3, 9));
+    const auto lastDay = add(at(31, 3, 23, 59), at(31, 3, 23, 59));
+    add(at(1, 4, 0), at(1, 4, 1));
+    const auto first = add(at(3, 3, 10), at(3, 3, 11));
+    const auto second = add(at(3, 3, 10), at(3, 3, 12));
+    const DiaryGrid g = view(*db, DiaryKind::Month, vb::Date(2001, 3, 20));
+    int row = -1, column = -1;
+    ASSERT_TRUE(g.find(across, row, column));
+    EXPECT_EQ(column, 2);
+    ASSERT_TRUE(g.find(lastDay, row, column));
+    EXPECT_EQ(column, 62);
+    ASSERT_EQ(g.rowCount(), 49);
+    const int top = rowOf(g, second);
+    ASSERT_NE(top, -1);
+    EXPECT_EQ(rowOf(g, first), top + 1);
+    EXPECT_EQ(g.cell(top, 0), QStringLiteral("10:00"));
+    EXPECT_EQ(g.cell(top + 1, 0), QStringLiteral("10:00"));
+    for (int c = 1; c < g.columnCount(); ++c)
+        if (c != 5 && c != 6) { EXPECT_TRUE(g.cell(top, c).isEmpty()) << c; }
+}

@@ -164,3 +164,26 @@ TEST_F(JobsTest, ACardWithoutLinesOrUnitIsCopiedBareAndDatedToday)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCardItems WHERE JobCardNo = '41'")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '41'")), 0);
 }
+
+// A unit whose one finished job carries no date: the clerk is told the last
+// completed card has none (not that the schedule is missing), and the count
+// starts from today within the unit's schedule: 15 Jan 2020 every 6 months,
+// today 7 May 2024, gives 15 Jan 2025.
+TEST_F(JobsTest, AFinishedJobWithoutADateCountsFromTodayWithItsOwnNote)
+{
+    exec(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, ServiceInterval, "
+                        "ScheduledServiceDate) VALUES ('00', '000', 'UNIT1', 'SN5', 6, ?)"),
+         {Variant(vb::Date(2020, 1, 15))});
+    addCard(QStringLiteral("50"));
+    exec(QStringLiteral("UPDATE JobCards SET Details1 = 'SN5', Complete = 1, [Date] = NULL WHERE JobCardNo = '50'"));
+    const NextServicePlan plan =
+            planNextService(*db, QStringLiteral("00"), QStringLiteral("SN5"), vb::Date(2024, 5, 7));
+    EXPECT_EQ(plan.date, vb::Date(2025, 1, 15));
+    ASSERT_EQ(plan.notes.size(), 1u);
+    EXPECT_EQ(plan.notes[0].title, QStringLiteral("No Date In Last Job Card"));
+    EXPECT_EQ(
+            plan.notes[0].text,
+            QStringLiteral("A date has not been set in the last completed Job Card for this item!\n\nTodays date will "
+                           "be used as the date for this new Job Card.\n\nYou can change this date when the new Job "
+                           "Card is presented."));
+}
