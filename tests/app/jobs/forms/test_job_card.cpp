@@ -714,6 +714,66 @@ TEST_F(JobCardTest, ADiaryThatCannotOpenForTheNextCardIsReportedAfterTheSave)
     EXPECT_TRUE(msg.done());
 }
 
+// The next service card is stored before it is shown: when it cannot be read
+// back the engine's text comes first, then the clerk is told to recall the
+// card, and the window closes on the saved card; a new card that comes back
+// without a day is shown, and the diary is not opened for it.
+TEST_F(JobCardTest, ANextServiceCardThatCannotBeShownOrScheduledSaysSo)
+{
+    const QString recall =
+            QStringLiteral("Be sure to recall the new job card for this unit to schedule an appointment!\n\n");
+    exec(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, ServiceInterval, "
+                        "ScheduledServiceDate) VALUES ('00', '000', 'UNIT1', 'SN1', 6, ?)"),
+         {Variant(vb::Date(2024, 1, 15))});
+    for (const bool unreadable : {true, false}) {
+        SCOPED_TRACE(unreadable ? "new card unreadable" : "new card without a day");
+        ScriptedMsg msg(gtestMsgFailure());
+        const QString card = unreadable ? QStringLiteral("30") : QStringLiteral("32");
+        const QString next = unreadable ? QStringLiteral("31") : QStringLiteral("33");
+        addCard(card);
+        exec(QStringLiteral("UPDATE JobCards SET Details1 = 'SN1' WHERE JobCardNo = ?"), {card});
+        JobCard *f = loaded(card);
+        bool diaryOpened = false;
+        jobCardDiaryHooks().openForJob = [&](const std::optional<vb::Date> &, JobCardDiaryHooks::Picked) {
+            diaryOpened = true;
+        };
+        if (unreadable)
+            exec(QStringLiteral("DROP TABLE JobCostCentres"));
+        else
+            exec(QStringLiteral("CREATE TRIGGER NoDay AFTER INSERT ON JobCards WHEN NEW.JobCardNo = '33' BEGIN "
+                                "UPDATE JobCards SET [Date] = NULL WHERE JobCardNo = '33'; END"));
+        f->findChild<QCheckBox *>(QStringLiteral("Complete"))->click();
+        msg.expect({QStringLiteral("Schedule Another Appointment?"), vbYes});
+        msg.expectInput(QStringLiteral("New Job Card Number"), next);
+        if (unreadable) {
+            msg.expect(ExpectedBox{product::Title.toString(), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+            msg.expect({QStringLiteral("Error Displaying New Job Card"), vbOK,
+                        recall + QStringLiteral("The new Jobcard could not be displayed!"), MsgIcon::Critical,
+                        MsgButtons::OK});
+        } else {
+            msg.expect({QStringLiteral("Confirm Or Change Appointment"), vbOK});
+            msg.expect({QStringLiteral("Error Displaying New Job Card"), vbOK,
+                        recall + QStringLiteral("The new calendar could not be displayed!"), MsgIcon::Critical,
+                        MsgButtons::OK});
+        }
+        EXPECT_EQ(f->save(), SaveResult::Saved);
+        jobCardDiaryHooks().openForJob = {};
+        EXPECT_TRUE(msg.done());
+        EXPECT_FALSE(diaryOpened);
+        EXPECT_EQ(count(QStringLiteral("SELECT Complete <> 0 FROM JobCards WHERE JobCardNo = ?"), {card}), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards WHERE JobCardNo = ?"), {next}), 1);
+        if (unreadable) {
+            EXPECT_EQ(JobCard::openForm(), nullptr);
+            exec(QStringLiteral("CREATE TABLE JobCostCentres (JobCostCentre TEXT)"));
+        } else {
+            ASSERT_EQ(JobCard::openForm(), f);
+            EXPECT_EQ(box(f, "JobCardNumber")->text(), next);
+            EXPECT_TRUE(box(f, "DateOpened")->text().isEmpty());
+            tavtest::deleteLoadedForms();
+        }
+    }
+}
+
 // Leaving the date box with text that is no date says so and keeps the text;
 // a date or an empty box passes without a word.
 TEST_F(JobCardTest, LeavingTheDateBoxWithNoDateIsRefused)
