@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -145,6 +146,25 @@ TEST_F(JobCardTest, ALoadSetsTheWindowsWidthAgain)
     ASSERT_EQ(f->width(), twipsToPixels(6000));
     loaded(QStringLiteral("15"));
     EXPECT_EQ(f->width(), twipsToPixels(9963));
+}
+
+// The lines' frame stays 300 twips and the grid 500 twips narrower than the
+// window, whatever width the clerk gives it.
+TEST_F(JobCardTest, TheLinesFollowTheWindowsWidth)
+{
+    addCard(QStringLiteral("12"));
+    JobCard *f = loaded(QStringLiteral("12"));
+    f->showLoaded();
+    auto *frame = f->findChild<QGroupBox *>(QStringLiteral("TimeFrame"));
+    ASSERT_TRUE(frame);
+    for (const int twips : {9963, 7000, 12000}) {
+        SCOPED_TRACE(twips);
+        resizeForm(f, QSize(twipsToPixels(twips), f->height()));
+        QApplication::processEvents();
+        ASSERT_EQ(f->width(), twipsToPixels(twips));
+        EXPECT_EQ(frame->width(), f->width() - twipsToPixels(300));
+        EXPECT_EQ(f->grid()->width(), f->width() - twipsToPixels(500));
+    }
 }
 
 TEST_F(JobCardTest, MissingCardOrCustomer)
