@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -145,6 +146,25 @@ TEST_F(JobCardTest, ALoadSetsTheWindowsWidthAgain)
     ASSERT_EQ(f->width(), twipsToPixels(6000));
     loaded(QStringLiteral("15"));
     EXPECT_EQ(f->width(), twipsToPixels(9963));
+}
+
+// The lines' frame stays 300 twips and the grid 500 twips narrower than the
+// window, whatever width the clerk gives it.
+TEST_F(JobCardTest, TheLinesFollowTheWindowsWidth)
+{
+    addCard(QStringLiteral("12"));
+    JobCard *f = loaded(QStringLiteral("12"));
+    f->showLoaded();
+    auto *frame = f->findChild<QGroupBox *>(QStringLiteral("TimeFrame"));
+    ASSERT_TRUE(frame);
+    for (const int twips : {9963, 7000, 12000}) {
+        SCOPED_TRACE(twips);
+        resizeForm(f, QSize(twipsToPixels(twips), f->height()));
+        QApplication::processEvents();
+        ASSERT_EQ(f->width(), twipsToPixels(twips));
+        EXPECT_EQ(frame->width(), f->width() - twipsToPixels(300));
+        EXPECT_EQ(f->grid()->width(), f->width() - twipsToPixels(500));
+    }
 }
 
 TEST_F(JobCardTest, MissingCardOrCustomer)
@@ -712,6 +732,66 @@ TEST_F(JobCardTest, ADiaryThatCannotOpenForTheNextCardIsReportedAfterTheSave)
     EXPECT_EQ(box(f, "JobCardNumber")->text(), QStringLiteral("25"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards WHERE Complete <> 0 AND JobCardNo = '24'")), 1);
     EXPECT_TRUE(msg.done());
+}
+
+// The next service card is stored before it is shown: when it cannot be read
+// back the engine's text comes first, then the clerk is told to recall the
+// card, and the window closes on the saved card; a new card that comes back
+// without a day is shown, and the diary is not opened for it.
+TEST_F(JobCardTest, ANextServiceCardThatCannotBeShownOrScheduledSaysSo)
+{
+    const QString recall =
+            QStringLiteral("Be sure to recall the new job card for this unit to schedule an appointment!\n\n");
+    exec(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, ServiceInterval, "
+                        "ScheduledServiceDate) VALUES ('00', '000', 'UNIT1', 'SN1', 6, ?)"),
+         {Variant(vb::Date(2024, 1, 15))});
+    for (const bool unreadable : {true, false}) {
+        SCOPED_TRACE(unreadable ? "new card unreadable" : "new card without a day");
+        ScriptedMsg msg(gtestMsgFailure());
+        const QString card = unreadable ? QStringLiteral("30") : QStringLiteral("32");
+        const QString next = unreadable ? QStringLiteral("31") : QStringLiteral("33");
+        addCard(card);
+        exec(QStringLiteral("UPDATE JobCards SET Details1 = 'SN1' WHERE JobCardNo = ?"), {card});
+        JobCard *f = loaded(card);
+        bool diaryOpened = false;
+        jobCardDiaryHooks().openForJob = [&](const std::optional<vb::Date> &, JobCardDiaryHooks::Picked) {
+            diaryOpened = true;
+        };
+        if (unreadable)
+            exec(QStringLiteral("DROP TABLE JobCostCentres"));
+        else
+            exec(QStringLiteral("CREATE TRIGGER NoDay AFTER INSERT ON JobCards WHEN NEW.JobCardNo = '33' BEGIN "
+                                "UPDATE JobCards SET [Date] = NULL WHERE JobCardNo = '33'; END"));
+        f->findChild<QCheckBox *>(QStringLiteral("Complete"))->click();
+        msg.expect({QStringLiteral("Schedule Another Appointment?"), vbYes});
+        msg.expectInput(QStringLiteral("New Job Card Number"), next);
+        if (unreadable) {
+            msg.expect(ExpectedBox{product::Title.toString(), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
+            msg.expect({QStringLiteral("Error Displaying New Job Card"), vbOK,
+                        recall + QStringLiteral("The new Jobcard could not be displayed!"), MsgIcon::Critical,
+                        MsgButtons::OK});
+        } else {
+            msg.expect({QStringLiteral("Confirm Or Change Appointment"), vbOK});
+            msg.expect({QStringLiteral("Error Displaying New Job Card"), vbOK,
+                        recall + QStringLiteral("The new calendar could not be displayed!"), MsgIcon::Critical,
+                        MsgButtons::OK});
+        }
+        EXPECT_EQ(f->save(), SaveResult::Saved);
+        jobCardDiaryHooks().openForJob = {};
+        EXPECT_TRUE(msg.done());
+        EXPECT_FALSE(diaryOpened);
+        EXPECT_EQ(count(QStringLiteral("SELECT Complete <> 0 FROM JobCards WHERE JobCardNo = ?"), {card}), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCards WHERE JobCardNo = ?"), {next}), 1);
+        if (unreadable) {
+            EXPECT_EQ(JobCard::openForm(), nullptr);
+            exec(QStringLiteral("CREATE TABLE JobCostCentres (JobCostCentre TEXT)"));
+        } else {
+            ASSERT_EQ(JobCard::openForm(), f);
+            EXPECT_EQ(box(f, "JobCardNumber")->text(), next);
+            EXPECT_TRUE(box(f, "DateOpened")->text().isEmpty());
+            tavtest::deleteLoadedForms();
+        }
+    }
 }
 
 // Leaving the date box with text that is no date says so and keeps the text;
