@@ -220,6 +220,64 @@ TEST_F(JobCostingMenuTest, StructureListsAreRefusedWithoutTheirRight)
 }
 
 // The structure lists head their columns with words a clerk reads, not the table's field names.
+// The menu's four lists: each headed as designed (the cost centres' second
+// column under its field's name) and its rows in their table's order.
+TEST_F(JobCostingMenuTest, TheMenusListsHeadTheirColumnsAndKeepTheirTablesOrder)
+{
+    for (const char *table : {"JobCostCentres", "CostLedgerContracts", "CostLedger", "CostLedgerCategories"})
+        exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    exec("INSERT INTO JobCostCentres (JobCostCentre, SalesAccountCode) VALUES ('Workshop', '4000'), ('Paint', '4100')");
+    exec("INSERT INTO CostLedgerContracts (Contract, ContractDescription) VALUES ('ZC2', 'Road'), ('ZC1', 'Bridge')");
+    exec("INSERT INTO CostLedger (BranchCode, Code, LedgerCode, LedgName) VALUES ('001', 'CL1', '5100', 'Labour'), "
+         "('000', 'CL2', '5200', 'Plant'), ('000', 'CL1', '5100', 'Labour')");
+    exec("INSERT INTO CostLedgerCategories (CostLedgerCode, CategoryCode, LedgName) VALUES ('CL2', 'A', 'Hire'), "
+         "('CL1', 'B', 'Overtime'), ('CL1', 'A', 'Wages')");
+    struct Case {
+        JobCostingMenu *(*open)();
+        const char *button;
+        const char *caption;
+        QStringList headings;
+        QStringList rows; // the first two columns of each row, in order
+    };
+    const std::vector<Case> cases = {
+            {JobCostingMenu::openJobCosting,
+             "JobCostB",
+             "Job Cost Centres",
+             {"Job Cost Centre", "SalesAccountCode"},
+             {"Paint|4100", "Workshop|4000"}},
+            {JobCostingMenu::openCostLedger,
+             "btnContracts",
+             "Contracts",
+             {"Contract", "Contract Description"},
+             {"ZC1|Bridge", "ZC2|Road"}},
+            {JobCostingMenu::openCostLedger,
+             "btnCostLedger",
+             "Cost Ledger Accounts",
+             {"Branch", "Code", "GL Code", "Cost Ledger Description"},
+             {"000|CL1", "000|CL2", "001|CL1"}},
+            {JobCostingMenu::openCostLedger,
+             "btnCostLedgerCategories",
+             "Cost Ledger Sub Accounts",
+             {"Cost Ledger Code", "Sub A/C", "Sub Account Description"},
+             {"CL1|A", "CL1|B", "CL2|A"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        c.open()->button(QString::fromLatin1(c.button))->click();
+        ASSERT_EQ(lists(c.caption).size(), 1u);
+        const QAbstractItemModel *model = lists(c.caption)[0]->grid()->model();
+        QStringList headings;
+        for (int i = 0; i < model->columnCount(); ++i)
+            headings << model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(headings, c.headings);
+        QStringList rows;
+        for (int r = 0; r < c.rows.size() && r < model->rowCount(); ++r)
+            rows << model->index(r, 0).data().toString().trimmed() + QLatin1Char('|') +
+                            model->index(r, 1).data().toString().trimmed();
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
 TEST_F(JobCostingMenuTest, StructureListsHeadTheirColumnsInWords)
 {
     struct Case {

@@ -44,6 +44,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -962,6 +963,73 @@ TEST_F(PurchaseOrderWindowTest, AllocatingADateBringsTheGridBackToTheFirstLine)
             EXPECT_EQ(f->grid()->currentIndex().column(), qty);
         }
     }
+}
+
+// What the clerk reads on the order window: the six buttons' captions, each
+// header box's label, the totals right-aligned, the three totals' tips, the
+// notes under their label and held to 64,000 characters, and the grid known
+// by its tag to the column drag.
+TEST_F(PurchaseOrderWindowTest, TheOrderWindowReadsAsDesigned)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    const std::pair<const char *, const char *> buttons[] = {
+            {"Exit", "E&xit"}, {"ButtonPrint", "&Print Order"},    {"PlaceOnOrder", "Place &Order"},
+            {"Cost", "&Cost"}, {"PrintCosting", "Print Cos&ting"}, {"Receive", "&Receive Goods"}};
+    for (const auto &[name, caption] : buttons) {
+        SCOPED_TRACE(name);
+        auto *b = f->findChild<QPushButton *>(QString::fromLatin1(name));
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->text(), QString::fromLatin1(caption));
+    }
+
+    struct BoxCase {
+        const char *box;
+        const char *label;
+        bool right;
+        const char *tip;
+    };
+    const BoxCase boxes[] = {
+            {"ExpectedLocalFOB", "Estimated Cost at last cost price", true,
+             "This is the expected total cost of the order at previous unit cost prices."},
+            {"ForeignFOB", "Suppliers Currency Amount", true,
+             "Amount in suppliers currency (calculated by the system)"},
+            {"ExchangeRate", "Exchange Rate (Factor)", true,
+             "An exchange rate (factor) to used to cost the items into your trading currency."},
+            {"LocalFOB", "Local Currency Amount", true, ""},
+            {"ShippingCosts", "Shipping Costs", true, ""},
+            {"DutyCosts", "Total Duty", true, ""},
+            {"TotalCostOfIndent", "Total Cost Of Indent", true, ""},
+            {"OrderNo", "Order #", false, ""},
+            {"IndentNo", "Indent #", false, ""},
+            {"BranchCode", "Branch", false, ""},
+            {"SuppCode", "Supplier", false, ""},
+            {"OrderDate", "Order Date", false, ""},
+            {"ExpectedDate", "Expected Date", false, ""},
+            {"ReceivedDate", "Received Date", false, ""},
+            {"SupplierReference", "Supplier Ref", false, ""},
+    };
+    for (const BoxCase &c : boxes) {
+        SCOPED_TRACE(c.box);
+        auto *box = f->findChild<QLineEdit *>(QString::fromLatin1(c.box));
+        ASSERT_TRUE(box);
+        const QLabel *label = nullptr;
+        for (const QLabel *l : f->findChildren<QLabel *>())
+            if (l->buddy() == box) label = l;
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), QString::fromLatin1(c.label));
+        EXPECT_EQ(bool(box->alignment() & Qt::AlignRight), c.right);
+        EXPECT_EQ(box->toolTip(), QString::fromLatin1(c.tip));
+    }
+
+    auto *notesLabel = f->findChild<QLabel *>(QStringLiteral("lblNotes"));
+    ASSERT_TRUE(notesLabel);
+    EXPECT_EQ(notesLabel->text(), QStringLiteral("Notes / Special Instructions"));
+    auto *notes = f->findChild<QPlainTextEdit *>(QStringLiteral("txtOrderNotes"));
+    ASSERT_TRUE(notes);
+    notes->setPlainText(QString(64005, QLatin1Char('n')));
+    EXPECT_EQ(notes->toPlainText().size(), 64000);
+    EXPECT_EQ(f->grid()->property("Tag").toString(), QStringLiteral("PurchaseOrderTDBGridS1"));
 }
 
 TEST_F(PurchaseOrderWindowTest, TheOrderWindowOpensAcrossTheMainWindowAndExitClosesItRestored)
