@@ -1203,6 +1203,32 @@ TEST_F(SupplierSerialsTest, AFailedSerialStepIs31004WithTheDocumentsOwnTextsAndW
     }
 }
 
+// A later line's serial step sets no step text either: it shows the one the
+// line before it left, its ledger step with the line breaks.
+TEST_F(SupplierSerialsTest, ALaterLinesSerialStepShowsTheLedgerStepOfTheLineBefore)
+{
+    exec("CREATE TRIGGER fail_serial BEFORE INSERT ON SerialNumberTransactions BEGIN SELECT RAISE(ABORT, 'refused by "
+         "test'); END");
+    for (DocumentKind kind : {kInv, kCrn}) {
+        const bool creditNote = kind == kCrn;
+        SCOPED_TRACE(creditNote ? "credit note" : "invoice");
+        const DocumentModel m = document(kind, {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("S1"), 1, 50)},
+                                         QStringLiteral("SL-%1").arg(creditNote ? 2 : 1));
+        exec("INSERT INTO SerialNumberCapture (CompanyCode, BranchCode, StockCode, Reference, SerialNumber, "
+             "WarrantyDurationMonths, DocKey) VALUES ('00', '000', 'S1', ?, 'SN-7', 12, ?)",
+             {lineWorkReference(m.lines[1].lineId), m.docKey});
+        const QString before = posting::dumpAll(*db);
+        const PostResult r = postDoc(m);
+        EXPECT_FALSE(r.posted());
+        ASSERT_TRUE(r.error);
+        EXPECT_EQ(r.error->number, 31004);
+        ASSERT_EQ(r.refusal.size(), 1u);
+        EXPECT_EQ(r.refusal[0].text, QStringLiteral("Updating General Ledger \n\n  ") + r.error->description);
+        EXPECT_EQ(posting::dumpAll(*db), before);
+    }
+    expectBooks();
+}
+
 TEST_F(SupplierPostingTest, CostLedgerRowsOfTheDocumentAreCopiedAndTheWorkRowsGo)
 {
     exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code = '5000'");
