@@ -137,6 +137,15 @@ TEST_F(TakeOnMenuTest, AnEmptyCalendarRefusesAndOpensNoList)
         EXPECT_TRUE(msg.done());
         EXPECT_EQ(scalar("SELECT count(*) FROM CrsTrans").toLongLong(), 0);
     }
+    // No creates nothing and so needs no calendar: the list opens on the rows there are.
+    menu()->takeOnDateBox()->clear();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Create Records For All Suppliers?"), vbNo);
+    SalesAgents *list = menu()->takeOn(TakeOnLedger::Creditors);
+    EXPECT_TRUE(msg.done());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->caption(), QStringLiteral("Creditors Take On Balances"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM CrsTrans").toLongLong(), 0);
 }
 
 TEST_F(TakeOnMenuTest, TheSupplierListCarriesTheCreditNote)
