@@ -442,8 +442,10 @@ bool Reconcile::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (watched == TDBGridS1 && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
-        // Typing goes only into the statement amount column.
-        if (!k->text().isEmpty() && k->text().at(0).isPrint() && TDBGridS1->currentColumn() != ColStatement) {
+        // Typing goes only into the statement amount column; Backspace, which
+        // would rub a cell out, is typing too.
+        const bool typing = k->key() == Qt::Key_Backspace || (!k->text().isEmpty() && k->text().at(0).isPrint());
+        if (typing && TDBGridS1->currentColumn() != ColStatement) {
             Msg::show(LedgerMessages::cannotEditColumn());
             return true;
         }
