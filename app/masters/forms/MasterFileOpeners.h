@@ -3,7 +3,7 @@
 // OpenSupplierMasterFile (10), OpenLedgerMasterFile (18), OpenStockMasterFile
 // (26; the style master file in clothing mode). Each checks its right with the
 // warning ("Access Denied"), opens the form through the hooks its area
-// registers (the form takes its records with edit locks, D23), and shows the
+// registers (the form takes its records with edit locks), and shows the
 // kind's pick list beside it in the normal state. A failure while opening asks
 // "Data Access Contention" (the failure, " Retry ?"): Yes tries again, No closes
 // the half-opened form and gives false. False too when the right is refused or

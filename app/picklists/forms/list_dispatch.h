@@ -14,7 +14,7 @@
 //     after-pick action (minimise, unload, hide or stays) and its focus.
 //
 // A row registered for a key that has one replaces it. Rows take the
-// ListSelection only; they never read the list window (D38).
+// ListSelection only; they never read the list window.
 //
 //   addListRow(ListKind::SelectBranch, {u"Cashbook"_s, u"CashBook"_s, TagClear::First,
 //       [](QWidget *t, const ListSelection &s) {

@@ -2,7 +2,7 @@
 // Finding and checking master records: customers (Debtors), suppliers
 // (Creditors), ledger accounts (GeneralLedger) and stock items (StockMast).
 //
-// Every look-up names its company (D33); branch codes are normalised with
+// Every look-up names its company; branch codes are normalised with
 // NormaliseBranchCode (blank gives "000", shorter codes are left-padded), and
 // every value is a bound parameter, so codes holding ', " or ; are found like
 // any other. Nothing here shows a box: a refusal comes back as a result and

@@ -1,6 +1,7 @@
 // Matching: the period to mark cleared, the user's own work rows of the
 // account, and the allocation applied in one transaction (Paid moved
-// relatively and never past the amount, cleared status as D51 says).
+// relatively and never past the amount; an item counts as settled within
+// half a cent).
 
 #include "accounts/accounts_fixture.h"
 
