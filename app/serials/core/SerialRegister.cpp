@@ -226,6 +226,10 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
                                    "StockCode = ?"),
                     {company, serial, stockCode});
         if (!id.isNull()) {
+            const QString formerStockCode =
+                    db.scalar(QStringLiteral("SELECT StockCode FROM SerialNumbers WHERE ID = ? AND CompanyCode = ?"),
+                              {id, company})
+                            .toText();
             Binds binds = values;
             binds.push_back(id);
             binds.push_back(company);
@@ -241,6 +245,16 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
             db.execute(QStringLiteral("DELETE FROM SerialNumbers WHERE CompanyCode = ? AND SerialNo = ? AND StockCode "
                                       "= ? AND ID <> ?"),
                        {company, serial, stockCode, id});
+            // A corrected stock code: the unit's movements go with it (they name the unit by serial
+            // number and stock code), unless another row still holds the former pair.
+            if (formerStockCode != stockCode &&
+                db.scalar(QStringLiteral("SELECT 1 FROM SerialNumbers WHERE CompanyCode = ? AND SerialNo = ? AND "
+                                         "StockCode = ?"),
+                          {company, serial, formerStockCode})
+                        .isNull())
+                db.execute(QStringLiteral("UPDATE SerialNumberTransactions SET StockCode = ? WHERE CompanyCode = ? "
+                                          "AND SerialNo = ? AND StockCode = ?"),
+                           {stockCode, company, serial, formerStockCode});
             out.id = id.toLongLong();
         } else {
             db.execute(

@@ -14,9 +14,11 @@
 // customer's unit list that has no movement yet, its first movement
 // (Reference "Auto", DocType "N/A", the customer as Destination, the
 // purchase date). A unit loaded (its ID kept) and saved under its own serial
-// number is updated in place, all its columns but ID and Destination; a new
-// stock code that another row of the company holds under that serial number
-// is refused ("Serial Number Used More Than Once") and nothing is written.
+// number is updated in place, all its columns but ID and Destination, and a
+// corrected stock code takes the unit's movements along (unless another row
+// still holds the former pair); a new stock code that another row of the
+// company holds under that serial number is refused ("Serial Number Used More
+// Than Once") and nothing is written.
 // Otherwise (nothing loaded, or another serial number typed over the unit
 // shown, which keeps its row) the first row of the serial number and stock
 // code is updated, else a row is inserted. The row written replaces any other
@@ -127,7 +129,7 @@ struct SerialUnitSaved {
     bool saved = false;
     std::optional<MsgRequest> message;
     QString focus;
-    std::int64_t id = 0;     // the row written
+    std::int64_t id = 0; // the row written
     bool movementAdded = false;
 };
 SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &entry);

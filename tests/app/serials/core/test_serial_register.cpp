@@ -37,6 +37,13 @@ protected:
         e.budgetText = "1234.5";
         return e;
     }
+    // The same, saved from customer C001's unit list.
+    static SerialUnitEntry atCustomer(SerialUnitEntry e)
+    {
+        e.customerCode = "C001";
+        e.summaryShown = true;
+        return e;
+    }
 };
 
 TEST_F(SerialRegisterTest, ALookUpIsLimitedToTheCompanyAndTellsOneUnitFromDuplicates)
@@ -216,6 +223,37 @@ TEST_F(SerialRegisterTest, ChangingAUnitsStockCodeMovesItUnlessAnotherUnitHoldsT
               Rows({"0|S2|updated", "1|S4|Valve"}));
 }
 
+// A unit at a customer whose stock code is corrected keeps its movements: they
+// follow it to the new stock code, so it stays among the customer's units and
+// its trail, and a save from the customer's list adds no second first movement.
+// Movements of a pair another row still holds stay with that row.
+TEST_F(SerialRegisterTest, ACorrectedStockCodeTakesTheUnitsMovementsAlong)
+{
+    const std::int64_t id = addUnit("00", "S1", "SN-1");
+    const std::int64_t twin = addUnit("00", "S2", "SN-2");
+    addUnit("00", "S2", "SN-2"); // the pair held twice: the other row keeps the movements
+    db->execute("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, StockCode, Destination, "
+                "[Date], Reference, DocType) VALUES ('00', '000', 'SN-1', 'S1', 'C001', '2024-02-01', 'INV1', 'IN'), "
+                "('01', '000', 'SN-1', 'S1', 'C009', '2024-02-01', 'INV8', 'IN'), "
+                "('00', '000', 'SN-2', 'S2', 'C001', '2024-02-01', 'INV2', 'IN')");
+    SerialUnitEntry e = atCustomer(entry());
+    e.loadedId = id;
+    e.stockCode = "S3";
+    const SerialUnitSaved saved = saveSerialUnit(*db, e);
+    ASSERT_TRUE(saved.saved);
+    EXPECT_FALSE(saved.movementAdded);
+    EXPECT_EQ(rows("SELECT CompanyCode, StockCode, Reference FROM SerialNumberTransactions WHERE SerialNo = 'SN-1' "
+                   "ORDER BY CompanyCode"),
+              Rows({"00|S3|INV1", "01|S1|INV8"}));
+    EXPECT_EQ(customerUnitSerials(*db, "00", "C001"), QStringList({"SN-1", "SN-2"}));
+
+    SerialUnitEntry other = entry("SN-2");
+    other.loadedId = twin;
+    other.stockCode = "S4";
+    ASSERT_TRUE(saveSerialUnit(*db, other).saved);
+    EXPECT_EQ(rows("SELECT StockCode FROM SerialNumberTransactions WHERE SerialNo = 'SN-2'"), Rows({"S2"}));
+}
+
 // A unit held twice under the same serial number and stock code (rows brought
 // in from elsewhere) is one unit again once saved: the row written replaces
 // the others of the company, whether the unit was loaded from the duplicates
@@ -267,9 +305,7 @@ TEST_F(SerialRegisterTest, ANewSerialNumberTypedOverALoadedUnitSavesANewUnitAndK
 
 TEST_F(SerialRegisterTest, AUnitSavedAtACustomerGetsOneAutoMovementAndAFailedMovementLeavesNoRow)
 {
-    SerialUnitEntry e = entry(" SN-7 ");
-    e.customerCode = "C001";
-    e.summaryShown = true;
+    SerialUnitEntry e = atCustomer(entry(" SN-7 "));
     const SerialUnitSaved saved = saveSerialUnit(*db, e);
     ASSERT_TRUE(saved.saved);
     EXPECT_TRUE(saved.movementAdded);
