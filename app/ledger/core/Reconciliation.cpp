@@ -148,7 +148,9 @@ ReconCheck check(const ReconInput &in, const QString &company, bool printing)
         return c;
     }
     const std::optional<int> period = reconPeriodNumber(in.periodText);
-    const int lowest = printing && isBank(in.mode) ? 1 : -10;
+    // The retrieval takes every period of the calendar, last year's first
+    // (-11) included; the printed statements keep their own bounds.
+    const int lowest = !printing ? -11 : isBank(in.mode) ? 1 : -10;
     if (!period || *period < lowest || *period > 12) {
         c.refusal = LedgerMessages::invalidPeriod(printing);
         return c;

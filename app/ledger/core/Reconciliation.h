@@ -13,7 +13,7 @@
 //  - checkReconRetrieval / checkReconStatement: the checks of the retrieval
 //    and of the printed statement, in their order; the first that fails is the
 //    refusal. A period that is not a whole number is refused like one out of
-//    range (retrieval -10..12; statement: bank 1..12, creditors -10..12).
+//    range (retrieval -11..12; statement: bank 1..12, creditors -10..12).
 //  - retrieveReconRows: the rows dated in the range, and those of the period
 //    or before that were not cleared before it; by date, then reference. In
 //    creditors mode every listed row first gets Allocate = Amount - SuppAmount

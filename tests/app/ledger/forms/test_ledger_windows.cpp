@@ -629,7 +629,7 @@ TEST_F(ReconcileWindow, BranchAndBankAccountRowsDroppedFromTheirListsFillTheBoxe
 
 TEST_F(ReconcileWindow, ChecksComeBeforeAnythingAndTheGridStaysHidden)
 {
-    Reconcile *form = openFor(ReconMode::Bank, "B1", "2024-06-01", "2024-06-30", "-11");
+    Reconcile *form = openFor(ReconMode::Bank, "B1", "2024-06-01", "2024-06-30", "-12");
     EXPECT_EQ(form->windowTitle(), "Bank Reconciliation");
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect({"Invalid Financial Period Specified", vbOK,
@@ -647,7 +647,7 @@ TEST_F(ReconcileWindow, ChecksComeBeforeAnythingAndTheGridStaysHidden)
     msg.expect("Reconciliation Period Not Specified", vbOK);
     form->MatchReconItem();
     EXPECT_TRUE(msg.done());
-    for (const char *period : {"-10", "12"}) {
+    for (const char *period : {"-11", "12"}) {
         child(form, "BranchCode")->setText("000");
         child(form, "FinPeriod")->setText(QString::fromLatin1(period));
         form->RetrieveReconItems();
