@@ -5,6 +5,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/transaction.h"
+#include "errors/error_texts.h"
 #include "picklists/messages.h"
 #include "shell/core/CompanySettings.h"
 #include "value/conversions.h"
@@ -14,8 +15,11 @@
 
 namespace {
 
-const QString kCounterSql = QStringLiteral(
-        "SELECT LastPurchOrdNo FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?");
+// The counter is a Long: the greatest order number it can hold.
+constexpr double kGreatestCounter = 2147483647.0;
+
+const QString kCounterSql =
+        QStringLiteral("SELECT LastPurchOrdNo FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?");
 
 // The whole number a confirmed order number stands for, when it is one.
 std::optional<double> numericOrderNumber(const QString &number)
@@ -30,9 +34,9 @@ std::optional<double> numericOrderNumber(const QString &number)
 // The counter of the company's branch row; no value when there is no such row.
 std::optional<double> readCounter(Database &db, const QString &company, const QString &branch)
 {
-    const Variant exists = db.scalar(
-            QStringLiteral("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?"),
-            {company, branch});
+    const Variant exists =
+            db.scalar(QStringLiteral("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?"),
+                      {company, branch});
     if (exists.toDouble() == 0) return std::nullopt;
     return TextToNumber(db.scalar(kCounterSql, {company, branch}));
 }
@@ -47,8 +51,7 @@ QString proposalText(double counter)
 } // namespace
 
 std::variant<OrderNumberProposal, MsgRequest> GetNextPurchaseOrderNumber(const std::shared_ptr<Database> &db,
-                                                                         const QString &company,
-                                                                         const QString &branch)
+                                                                         const QString &company, const QString &branch)
 {
     const QString b = NormaliseBranchCode(branch);
     const std::optional<double> counter = readCounter(*db, NormaliseCompanyCode(company), b);
@@ -80,9 +83,13 @@ std::optional<MsgRequest> ReservePurchaseOrderNumber(const std::shared_ptr<Datab
         if (value) {
             // Another clerk confirmed a number between the proposal and now.
             if (*value > counterAtProposal && *value <= *counter) return PurchasingMessages::orderNumberUsed(n);
-            db->execute(QStringLiteral(
-                                "UPDATE [Company Setup] SET LastPurchOrdNo = ? WHERE CompanyCode = ? AND BranchCode = ?"),
-                        {std::max(*counter, *value), c, b});
+            // A number the counter cannot hold is refused as its overflow,
+            // rather than stored beyond the counter's range.
+            if (*value > kGreatestCounter) return MsgRequest{QString(), errorDescription(6)};
+            db->execute(
+                    QStringLiteral(
+                            "UPDATE [Company Setup] SET LastPurchOrdNo = ? WHERE CompanyCode = ? AND BranchCode = ?"),
+                    {std::max(*counter, *value), c, b});
         }
         t.commit();
         return std::nullopt;
@@ -98,7 +105,8 @@ RemoveOrderResult RemoveOrderFromJobCard(Database &db, const QString &company, c
                 QStringLiteral("UPDATE PurchaseOrders SET JobOrBatchNo = '' WHERE CompanyCode = ? AND OrderNo = ?"),
                 {NormaliseCompanyCode(company), orderNo.trimmed()});
         if (changed == 0)
-            return {false, PurchasingMessages::orderNotRemoved(orderNo, QStringLiteral("No line of this order was found."))};
+            return {false,
+                    PurchasingMessages::orderNotRemoved(orderNo, QStringLiteral("No line of this order was found."))};
         return {true, PurchasingMessages::orderRemoved()};
     } catch (const TavError &e) {
         return {false, PurchasingMessages::orderNotRemoved(orderNo, e.description())};

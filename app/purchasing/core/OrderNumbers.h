@@ -20,15 +20,14 @@
 class Database;
 
 struct OrderNumberProposal {
-    QString number;       // counter + 1, padded on the left with "0" to four digits
-    double counter = 0;   // the counter the proposal was made from
+    QString number;     // counter + 1, padded on the left with "0" to four digits
+    double counter = 0; // the counter the proposal was made from
 };
 
 // The proposal for the company's branch (normalised here), or the branch
 // refusal when the company has no [Company Setup] row for it (nothing created).
 std::variant<OrderNumberProposal, MsgRequest> GetNextPurchaseOrderNumber(const std::shared_ptr<Database> &db,
-                                                                         const QString &company,
-                                                                         const QString &branch);
+                                                                         const QString &company, const QString &branch);
 
 // True when no line of the company's orders has the number (compared trimmed).
 // Database errors reach the caller.
@@ -36,7 +35,9 @@ bool CheckPurchaseOrderNumberUnused(Database &db, const QString &company, const 
 
 // Reserves the number confirmed by the clerk; nothing, or the refusal (no
 // change then): an empty number, a number on file or reserved by another clerk
-// since the proposal, the branch unknown, a database error.
+// since the proposal, a number beyond what the counter (a Long) holds (its
+// "Overflow", under the program's own title), the branch unknown, a database
+// error.
 std::optional<MsgRequest> ReservePurchaseOrderNumber(const std::shared_ptr<Database> &db, const QString &company,
                                                      const QString &branch, const QString &number,
                                                      double counterAtProposal);

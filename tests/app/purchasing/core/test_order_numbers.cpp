@@ -48,7 +48,8 @@ TEST_F(OrderNumbersTest, TheProposalIsTheCounterPlusOnePaddedToFourDigits)
         Variant counter;
         const char *proposal;
     };
-    const Case cases[] = {{Variant(41.0), "0042"}, {Variant(9999.0), "10000"}, {Variant(0.0), "0001"}, {Variant(123456.0), "123457"}};
+    const Case cases[] = {
+            {Variant(41.0), "0042"}, {Variant(9999.0), "10000"}, {Variant(0.0), "0001"}, {Variant(123456.0), "123457"}};
     for (const Case &c : cases) {
         setCounter("001", c.counter);
         EXPECT_EQ(propose().number, QString::fromLatin1(c.proposal)) << c.proposal;
@@ -77,10 +78,15 @@ TEST_F(OrderNumbersTest, ConfirmingANumberMovesTheCounterOnlyUpAndOnlyForNumbers
             {"ABC", true, "41", nullptr},
             {"0040", true, "41", nullptr},
             {"  ", false, "41", "You must specify a new Order Number in the For field!"},
-            {"0043", false, "41", "This Order Number already exists - 0043\n\nYou must use a unique Purchase Order "
-                                  "Number!"},
+            {"0043", false, "41",
+             "This Order Number already exists - 0043\n\nYou must use a unique Purchase Order "
+             "Number!"},
             {"0050", true, "50", nullptr}, // another company's number is free here
             {"A\"1'", true, "41", nullptr},
+            // The counter is a Long: the greatest number it holds is taken; one
+            // beyond is refused as the counter would overflow (no default title).
+            {"2147483647", true, "2147483647", nullptr},
+            {"2147483648", false, "41", "Overflow"},
     };
     for (const Case &c : cases) {
         setCounter("001", Variant(41.0));
@@ -89,6 +95,10 @@ TEST_F(OrderNumbersTest, ConfirmingANumberMovesTheCounterOnlyUpAndOnlyForNumbers
         if (c.message) {
             ASSERT_TRUE(refusal) << c.number;
             EXPECT_EQ(refusal->text, QString::fromUtf8(c.message));
+        }
+        if (refusal && refusal->text == QLatin1String("Overflow")) {
+            EXPECT_EQ(refusal->title, QString());
+            EXPECT_EQ(refusal->icon, MsgIcon::None);
         }
         EXPECT_EQ(counter(), c.counterAfter) << c.number;
         EXPECT_EQ(counter("000"), "0") << "the main branch's counter stays: " << c.number;
