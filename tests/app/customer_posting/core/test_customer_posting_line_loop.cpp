@@ -34,6 +34,27 @@ TEST_F(PostingTest, NonStockLinesBeforeAStockLineLeaveOnlyTheStockLinesIssue)
     expectBooks();
 }
 
+TEST_F(PostingTest, AnInvoicesNonStockLineOfAnItemWithoutASalesCodeAsksNothingAndLeavesTheItem)
+{
+    // N1 has no sales code. As a non-stock line it is no stock line: no
+    // question, its sales go to the default account, the history line names
+    // no account and the item keeps its stock and its missing code. A1 on two
+    // stock lines moves its stock and period sales once for each line.
+    const DocumentModel m = document(DocumentKind::CustomerInvoice,
+                                     {nonStock(QStringLiteral("N1"), 2, 10), line(QStringLiteral("A1"), 3, 10),
+                                      line(QStringLiteral("A1"), 2, 10)});
+    EXPECT_TRUE(check(m).questions.empty());
+    const QString doc = postOk(m);
+    EXPECT_EQ(row("SELECT QtyInStock, Sales4, IFNULL(SalesCode, 'none') FROM StockMast WHERE Code = 'N1'"),
+              QStringLiteral("10|0|none"));
+    EXPECT_EQ(row("SELECT QtyInStock, Sales4 FROM StockMast WHERE Code = 'A1' AND BranchCode = '000'"),
+              QStringLiteral("95|5"));
+    EXPECT_EQ(text("SELECT group_concat(Code || ':' || Ledger) FROM (SELECT * FROM InvoiceHistItems ORDER BY rowid)"),
+              QStringLiteral("N1:,A1:4000,A1:4000"));
+    EXPECT_EQ(ledgerRows(doc), QStringList({"1100 000 79.80", "4500 000 0.00", "2200 000 -9.80", "4000 000 -70.00"}));
+    expectBooks();
+}
+
 TEST_F(PostingTest, InvoicesTakeTheStockAnotherClerkLeftAndMayTakeItBelowNothing)
 {
     // B1 has 50 in stock. Each posting takes its quantity from what the item
