@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMdiArea>
+#include <QPointer>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -140,19 +141,20 @@ inline QString money(::Currency c) { return vb::Format(Variant(c), QStringLitera
 // It waits for the form to show (looking every millisecond, for up to five
 // seconds); `whenShown`, when given, runs as it is first seen, before the click
 // (to read what the clerk sees while choosing). No button: `whenShown` alone
-// answers the form (closing it by its close box, say).
-inline void answerPrinterForm(const char *button, bool landscape = false, std::function<void()> whenShown = {})
+// answers the form (closing it by its close box, say). Returns the watch, for
+// withdrawPrinterAnswer.
+inline QPointer<QTimer> answerPrinterForm(const char *button, bool landscape = false,
+                                          std::function<void()> whenShown = {})
 {
     auto *poll = new QTimer(qApp);
     poll->setInterval(1);
-    auto *waited = new QElapsedTimer;
+    auto waited = std::make_shared<QElapsedTimer>();
     waited->start();
     QObject::connect(poll, &QTimer::timeout, [poll, waited, button, landscape, whenShown] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible()) {
                 poll->stop();
                 poll->deleteLater();
-                delete waited;
                 if (whenShown) whenShown();
                 if (landscape) w->findChild<QRadioButton *>(QStringLiteral("Option1_1"))->setChecked(true);
                 if (button) w->findChild<QPushButton *>(QString::fromLatin1(button))->click();
@@ -162,10 +164,20 @@ inline void answerPrinterForm(const char *button, bool landscape = false, std::f
         if (waited->elapsed() < 5000) return;
         poll->stop();
         poll->deleteLater();
-        delete waited;
         ADD_FAILURE() << "the printer form did not show";
     });
     poll->start();
+    return poll;
+}
+
+// Takes back an answer that no printer form used (a run that ended before its
+// printer choice), so that it cannot answer the next form shown, a later
+// test's, with its button.
+inline void withdrawPrinterAnswer(const QPointer<QTimer> &poll)
+{
+    if (!poll) return;
+    poll->stop();
+    poll->deleteLater();
 }
 
 class ReportTestBase : public TavTest {

@@ -23,12 +23,15 @@ namespace {
 
 class StockSalesReportsTest : public StockSalesTest {
 protected:
-    // Runs a report through the printer form (Print to PDF) and returns its preview's document.
+    // Runs a report through the printer form (Print to PDF) and returns its
+    // preview's document. A run that ends before its printer choice leaves no
+    // answer behind for a later report.
     template <class F> std::shared_ptr<ReportDocument> run(F report, const QString &title)
     {
         closePreviews();
-        answerPrinterForm("btnOK");
+        const QPointer<QTimer> answer = answerPrinterForm("btnOK");
         report();
+        withdrawPrinterAnswer(answer);
         ReportPreview *p = lastPreview();
         if (!p) return nullptr;
         EXPECT_EQ(p->windowTitle(), title);
@@ -568,6 +571,17 @@ TEST_F(StockSalesReportsTest, AFailedDescriptionUpdateAsksWhetherToContinue)
         EXPECT_EQ(doc != nullptr, answer == vbYes);
         EXPECT_EQ(one("SELECT coalesce([Desc], '') FROM Issues WHERE ID = 1"), "");
     }
+    // The run that ended at "Continue" left nothing to answer the next
+    // printer choice: the clerk's cancel there is the one that counts.
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Update Long Descriptions"), vbNo);
+    msg.expect(ExpectedBox{QStringLiteral("Printer Selection Error"), vbOK, {}, MsgIcon::Exclamation, MsgButtons::OK});
+    closePreviews();
+    const QPointer<QTimer> cancel = answerPrinterForm("btnCancel");
+    PrintStockMovementReport(db, c, range("1", "1"));
+    withdrawPrinterAnswer(cancel);
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(lastPreview(), nullptr);
 }
 
 // The movement report is prepared and run under the hourglass (its period's
@@ -613,8 +627,9 @@ protected:
     template <class F> std::shared_ptr<ReportDocument> run(F report)
     {
         closePreviews();
-        answerPrinterForm("btnOK");
+        const QPointer<QTimer> answer = answerPrinterForm("btnOK");
         report();
+        withdrawPrinterAnswer(answer);
         ReportPreview *p = lastPreview();
         if (!p) return nullptr;
         EXPECT_EQ(p->windowTitle(), QStringLiteral("Suppliers Order Preview"));
