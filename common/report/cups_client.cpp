@@ -98,6 +98,7 @@ PrinterInfo printerInfo(const QString &name)
     info.makeAndModel = option(dest, "printer-make-and-model");
     info.location = option(dest, "printer-location");
     info.deviceUri = option(dest, "device-uri");
+    info.orientation = option(dest, "orientation-requested").toInt();
     cupsFreeDests(1, dest);
     return info;
 }

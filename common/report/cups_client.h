@@ -24,6 +24,9 @@ struct PrinterInfo {
     QString makeAndModel;
     QString location;
     QString deviceUri;
+    // The queue's default orientation (IPP orientation-requested: 3 portrait,
+    // 4 landscape, 5 reverse landscape, 6 reverse portrait); 0 when it sets none.
+    int orientation = 0;
 };
 PrinterInfo printerInfo(const QString &name);
 

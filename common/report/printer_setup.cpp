@@ -45,6 +45,16 @@ QString printerWhere(const QString &name)
     return info.location.isEmpty() ? info.deviceUri : info.location;
 }
 
+// The printer's own orientation, as the form opens with it: portrait where its
+// queue sets portrait or no orientation at all (the PDF file too), landscape
+// for any other setting. The orientation the last OK kept plays no part.
+bool printerOrientedPortrait(const QString &name)
+{
+    if (name == PrintToPdfName) return true;
+    const int orientation = cups::printerInfo(name).orientation;
+    return orientation == 0 || orientation == 3;
+}
+
 } // namespace
 
 ReportPrinterSettings &PrinterDevMode()
@@ -104,9 +114,8 @@ bool ChooseReportPrinter()
 }
 
 PrinterSetup::PrinterSetup(QWidget *parent)
-        : QDialog(parent,
-                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+        : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                                  Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("PrinterSetup"));
     setWindowTitle(QStringLiteral("Select Printer"));
@@ -187,11 +196,7 @@ void PrinterSetup::fill(bool lastTry)
             Qt::UniqueConnection);
     m_lblType->setText(printerType(current));
     m_lblWhere->setText(printerWhere(current));
-    const ReportPrinterSettings &dm = PrinterDevMode();
-    if (!dm.confirmed || dm.orientation == QPageLayout::Portrait)
-        m_portrait->setChecked(true);
-    else
-        m_landscape->setChecked(true);
+    (printerOrientedPortrait(current) ? m_portrait : m_landscape)->setChecked(true);
 }
 
 bool PrinterSetup::load()

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QKeyEvent>
 
 #include <cups/cups.h>
@@ -137,6 +138,53 @@ TEST_F(PrintingTest, TypingIntoThePrinterListChangesNothing)
     EXPECT_FALSE(labelsShown.at(0).isEmpty());
     EXPECT_EQ(labelsAfterDown, labelsShown);
     cupsServer.removeQueue(QStringLiteral("Accounts"));
+}
+
+// The printer form opens with the current printer's own orientation, its
+// queue's default: Portrait where the queue sets portrait or none, Landscape
+// for landscape and for any other setting; whatever orientation the last OK
+// kept.
+TEST_F(PrintingTest, ThePrinterFormOpensWithTheCurrentPrintersOrientation)
+{
+    REQUIRE_TEST_CUPS_SERVER(cupsServer);
+    const QString queue = QStringLiteral("Orientation");
+    struct Case {
+        const char *setting; // orientation-requested-default; none when empty
+        QPageLayout::Orientation kept;
+        bool portrait;
+    } cases[] = {
+            {"", QPageLayout::Landscape, true},
+            {"3", QPageLayout::Landscape, true},
+            {"4", QPageLayout::Portrait, false},
+            {"6", QPageLayout::Portrait, false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.setting);
+        ASSERT_TRUE(cupsServer.addQueue(queue));
+        if (*k.setting) {
+            ASSERT_EQ(
+                    runTool(QStringLiteral("lpadmin"),
+                            {QStringLiteral("-h"), cupsServer.server, QStringLiteral("-p"), queue, QStringLiteral("-o"),
+                             QStringLiteral("orientation-requested-default=") + QLatin1String(k.setting)}),
+                    0);
+        }
+        setCurrentReportPrinter(queue);
+        PrinterDevMode() = ReportPrinterSettings{queue, k.kept, true};
+        bool portrait = false, landscape = false;
+        answerPrinterForm("btnCancel", false, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible()) {
+                    portrait = w->findChild<QRadioButton *>(QStringLiteral("Option1_0"))->isChecked();
+                    landscape = w->findChild<QRadioButton *>(QStringLiteral("Option1_1"))->isChecked();
+                }
+        });
+        EXPECT_FALSE(ChooseReportPrinter());
+        EXPECT_EQ(portrait, k.portrait);
+        EXPECT_EQ(landscape, !k.portrait);
+        EXPECT_EQ(PrinterDevMode().orientation, k.kept);
+        cupsServer.removeQueue(queue);
+    }
+    PrinterDevMode() = {};
 }
 
 // GLOpenBalances to the cups-pdf queue: the job id comes back, the queue's PDF

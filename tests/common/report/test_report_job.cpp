@@ -480,13 +480,14 @@ TEST_F(ReportJobTest, ConfirmedPrinterChoiceIsKeptAndPrints)
     ASSERT_TRUE(job.run());
     EXPECT_TRUE(pdfText(tempPath(QStringLiteral("printed.pdf"))).contains(QStringLiteral("Total of all branches")));
 
-    // The next choice opens with the kept orientation.
+    // The next choice opens with the current printer's own orientation (the PDF
+    // file's is portrait), not the one kept; Cancel leaves the kept one.
     bool seen = false;
     QTimer::singleShot(0, [&seen] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible()) {
                 seen = true;
-                EXPECT_TRUE(w->findChild<QRadioButton *>(QStringLiteral("Option1_1"))->isChecked());
+                EXPECT_TRUE(w->findChild<QRadioButton *>(QStringLiteral("Option1_0"))->isChecked());
             }
         }
     });
