@@ -44,13 +44,15 @@ ListSource purchaseOrderValuesSource(const QString &company, OrderKey key, Order
                                "ORDER BY p.StockCode"),
                 {binds[0], binds[1], binds[1], binds[1]}};
     }
-    // Numeric order numbers by value, newest first, then the others as text.
+    // Order numbers in text order, newest first, their leading digits taken
+    // by value: the counter's numbers pass 9999 unpadded (10000 stays above
+    // 9999), and a back order (4711/A) stays just above the order it comes from.
     return {QStringLiteral("SELECT DISTINCT p.OrderNo, c.LedgName FROM PurchaseOrders p LEFT OUTER JOIN Creditors c "
                            "ON c.CompanyCode = p.CompanyCode AND c.Code = p.Supplier WHERE p.CompanyCode = ? AND "
                            "(? = 0 OR (? = 1 AND p.BalOwing > 0) OR (? = 2 AND p.Received <> 0)) "
-                           "ORDER BY (p.OrderNo <> '' AND p.OrderNo NOT GLOB '*[^0-9]*') DESC, "
-                           "CASE WHEN p.OrderNo NOT GLOB '*[^0-9]*' THEN CAST(p.OrderNo AS REAL) END DESC, "
-                           "p.OrderNo DESC"),
+                           "ORDER BY CASE WHEN p.OrderNo GLOB '[0-9]*' THEN "
+                           "printf('%020d', CAST(p.OrderNo AS INTEGER)) || ltrim(p.OrderNo, '0123456789') "
+                           "ELSE p.OrderNo END DESC, p.OrderNo DESC"),
             {binds[0], binds[1], binds[1], binds[1]}};
 }
 

@@ -20,8 +20,8 @@ class Database;
 const QStringList &orderLineFields();
 
 // The For values of a key and filter, for the "Select" list: order numbers
-// with their supplier's name, numeric ones by value newest first, then the
-// others as text.
+// with their supplier's name, newest first in text order, a number's leading
+// digits compared by value (10000 above 9999, 4711/A just above 4711).
 ListSource purchaseOrderValuesSource(const QString &company, OrderKey key, OrderFilter filter);
 
 // A condition of a statement's WHERE with the values its parameters are bound

@@ -224,6 +224,22 @@ TEST_F(PostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
     expectBooks();
 }
 
+// With the trade discount debited to its own account, a write that fails on
+// that account's row or its update names the trade discount's step.
+TEST_F(PostingTest, TheTradeDiscountStepsAreNamedByTheErrorMetThere)
+{
+    setOption("DebitTradeDisc", true);
+    expectEachStepNamed(*this, {
+            {"trade discount row", "BEFORE INSERT ON LedTrans WHEN NEW.Code = '4900'",
+             "Appending ledger transactions - Trade discount \n\n",
+             "Appending ledger transactions - Trade discount \n\n"},
+            {"trade discount account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '4900'",
+             "Updating trade discount allowed in general ledger \n\n",
+             "Updating trade discount allowed in general ledger \n\n"},
+    });
+    expectBooks();
+}
+
 // A line's history row and stock issue set no step of their own: an error
 // met while they are written names the step set last, on an invoice the
 // line's account look-up, on a credit note the line records' step for the

@@ -24,13 +24,29 @@ protected:
     std::vector<std::string> list(const ListSource &s) { return rows(s.sql, s.binds); }
 };
 
-TEST_F(OrderQueriesTest, OrderNumbersListNumericOnesByValueNewestFirstThenText)
+TEST_F(OrderQueriesTest, OrderNumbersListInTextOrderNewestFirstTheirDigitsByValue)
 {
     EXPECT_EQ(list(purchaseOrderValuesSource("00", OrderKey::OrderNo, OrderFilter::All)),
-              Rows({"10000|Acme", "9999|Acme", "0042|Acme", "AB\"1'|<null>"}));
+              Rows({"AB\"1'|<null>", "10000|Acme", "9999|Acme", "0042|Acme"}));
     EXPECT_EQ(list(purchaseOrderValuesSource("00", OrderKey::OrderNo, OrderFilter::OutStanding)),
-              Rows({"10000|Acme", "0042|Acme", "AB\"1'|<null>"}));
+              Rows({"AB\"1'|<null>", "10000|Acme", "0042|Acme"}));
     EXPECT_EQ(list(purchaseOrderValuesSource("00", OrderKey::StockCode, OrderFilter::Received)), Rows({"A1"}));
+}
+
+// The list reads in text order, newest first, with an order number's leading
+// digits taken by value: a back order stands just above the order it comes
+// from, and the five-digit numbers the counter reaches after 9999 above it.
+TEST_F(OrderQueriesTest, BackOrdersStandBesideTheirOrderInTheList)
+{
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, Supplier, BalOwing, "
+                "Received) VALUES ('02', '000', 'A1', '4711', 'S1', 0, 1), ('02', '000', 'A1', '4711/A', 'S1', 0, 1), "
+                "('02', '000', 'A1', '4712', 'S1', 1, 0), ('02', '000', 'A1', '4711/B', 'S1', 1, 0), "
+                "('02', '000', 'A1', '10000', 'S1', 1, 0), ('02', '000', 'A1', '9999', 'S1', 1, 0), "
+                "('02', '000', 'A1', 'PO7', 'S1', 1, 0), ('02', '000', 'A1', '42', 'S1', 1, 0), "
+                "('02', '000', 'A1', '0042', 'S1', 1, 0), ('02', '000', 'A1', '-3', 'S1', 1, 0)");
+    EXPECT_EQ(list(purchaseOrderValuesSource("02", OrderKey::OrderNo, OrderFilter::All)),
+              Rows({"PO7|<null>", "10000|<null>", "9999|<null>", "4712|<null>", "4711/B|<null>", "4711/A|<null>",
+                    "4711|<null>", "42|<null>", "0042|<null>", "-3|<null>"}));
 }
 
 TEST_F(OrderQueriesTest, TheLinesOfAnOrderFollowTheFilterAndTakeAnyText)
