@@ -206,6 +206,10 @@ void JobCostReports::buildControls()
     QLabel *l3 = rowLabel("Label3", "For Cost Centre", 5340);
     m_costCentre = new QComboBox(this);
     m_costCentre->setObjectName(QStringLiteral("cmbCostCentre"));
+    // Chosen from the list or typed: the cards of a cost centre no longer
+    // listed are still reported under its name.
+    makeEditable(m_costCentre);
+    m_costCentre->setInsertPolicy(QComboBox::NoInsert);
     placeTwips(m_costCentre, 1740, 5340, 1980, 300);
     l3->setBuddy(m_costCentre);
     m_label4 = rowLabel("Label4", "For Technician", 5700);
