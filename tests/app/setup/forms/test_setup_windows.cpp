@@ -97,6 +97,35 @@ protected:
         details->Accounts_Click();
         return acc;
     }
+    // A list's row dragged over each named control of `form` (the form itself
+    // by its own name), another window in front each time: the form comes
+    // forward.
+    static void expectDragOverBringsForward(QMdiArea &area, QWidget *form, const PickDrag &drag,
+                                            std::initializer_list<const char *> names)
+    {
+        auto *other = new QWidget;
+        QMdiSubWindow *otherSub = area.addSubWindow(other);
+        otherSub->setAttribute(Qt::WA_DeleteOnClose);
+        otherSub->show();
+        const auto dropTarget = [](QWidget *w) {
+            while (w && !w->acceptDrops() && !w->isWindow()) w = w->parentWidget();
+            return w;
+        };
+        std::unique_ptr<QMimeData> mime(pickDragMimeData(drag));
+        for (const char *name : names) {
+            SCOPED_TRACE(name);
+            QWidget *over =
+                    QLatin1String(name) == form->objectName() ? form : form->findChild<QWidget *>(QLatin1String(name));
+            ASSERT_NE(over, nullptr);
+            area.setActiveSubWindow(otherSub);
+            ASSERT_EQ(area.activeSubWindow(), otherSub);
+            QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(dropTarget(over), &enter);
+            ASSERT_NE(area.activeSubWindow(), nullptr);
+            EXPECT_EQ(area.activeSubWindow()->widget(), form);
+        }
+        otherSub->close();
+    }
     // The windows close, and the events their work left run, while the company
     // database is still open (the fixture closes the databases first).
     static void closeWindowsWhileTheCompanyIsOpen()
@@ -1105,31 +1134,27 @@ TEST_F(SetupWindowsTest, ARowDraggedOverTheUserAccessWindowBringsItForward)
     FormRegistry::global().setMdiArea(&area);
     UserAccess *form = UserAccess::open(db);
     ASSERT_NE(form, nullptr);
-    auto *other = new QWidget;
-    QMdiSubWindow *otherSub = area.addSubWindow(other);
-    otherSub->setAttribute(Qt::WA_DeleteOnClose);
-    otherSub->show();
-    const auto dropTarget = [](QWidget *w) {
-        while (w && !w->acceptDrops() && !w->isWindow()) w = w->parentWidget();
-        return w;
-    };
-    const PickDrag drag{QStringLiteral("Select User"), QStringLiteral("vole"), QString(), QString()};
-    std::unique_ptr<QMimeData> mime(pickDragMimeData(drag));
-    for (const char *name :
-         {"UserAccess", "DebtorsFrame", "SetupFrame", "Check1_5", "Users", "txtPassword", "BranchCode", "Branchname"}) {
-        SCOPED_TRACE(name);
-        QWidget *over = QLatin1String(name) == QLatin1String("UserAccess")
-                                ? form
-                                : form->findChild<QWidget *>(QLatin1String(name));
-        ASSERT_NE(over, nullptr);
-        area.setActiveSubWindow(otherSub);
-        ASSERT_EQ(area.activeSubWindow(), otherSub);
-        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(dropTarget(over), &enter);
-        ASSERT_NE(area.activeSubWindow(), nullptr);
-        EXPECT_EQ(area.activeSubWindow()->widget(), form);
-    }
-    otherSub->close();
+    expectDragOverBringsForward(area, form,
+                                {QStringLiteral("Select User"), QStringLiteral("vole"), QString(), QString()},
+                                {"UserAccess", "DebtorsFrame", "SetupFrame", "Check1_5", "Users", "txtPassword",
+                                 "BranchCode", "Branchname"});
     formWindow(form)->close();
+    FormRegistry::global().setMdiArea(nullptr);
+}
+
+// A branch row dragged over the company details' background, its branch box or
+// the background of one of its first five frames brings the window forward.
+TEST_F(SetupWindowsTest, ARowDraggedOverTheCompanyDetailsBringsItForward)
+{
+    QMdiArea area;
+    area.resize(1400, 1000);
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    CompanyDetails *form = openDetails();
+    ASSERT_NE(form, nullptr);
+    expectDragOverBringsForward(
+            area, form, {QStringLiteral("Select Branch"), QStringLiteral("1"), QString(), QString()},
+            {"CompanyDetails", "BranchCode", "Frame3D1", "Frame3D2", "Frame3D3", "Frame3D4", "Frame3D5"});
+    closeWindowsWhileTheCompanyIsOpen();
     FormRegistry::global().setMdiArea(nullptr);
 }
