@@ -14,7 +14,7 @@ inline constexpr QStringView Month = u"Month";
 inline constexpr QStringView JobTag = u"Job";
 
 // The drag of an appointment within the diary grid: the payload is the
-// appointment's ID as decimal text.
+// dragging program's own mark, a blank and the appointment's ID as decimal text.
 inline constexpr QStringView AppointmentMimeType = u"application/x-tavora-appointment";
 
 } // namespace keys::diary

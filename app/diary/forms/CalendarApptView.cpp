@@ -37,6 +37,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -519,18 +520,35 @@ void CalendarApptView::openCell(int row, int column)
     Appointment::form(m_db)->startAt(slot);
 }
 
+namespace {
+
+// This copy of the program's mark on its appointment drags. The window system
+// carries a drag to any program on the desktop: another copy of Tavora (another
+// company's diary) would otherwise take the number as one of its own
+// appointments and move that one.
+const QByteArray &diaryDragMark()
+{
+    static const QByteArray mark = QByteArray::number(QRandomGenerator::system()->generate64());
+    return mark;
+}
+
+} // namespace
+
 QMimeData *CalendarApptView::appointmentMime(std::int64_t id)
 {
     auto *mime = new QMimeData;
-    mime->setData(keys::diary::AppointmentMimeType.toString(), QByteArray::number(qlonglong(id)));
+    mime->setData(keys::diary::AppointmentMimeType.toString(),
+                  diaryDragMark() + ' ' + QByteArray::number(qlonglong(id)));
     return mime;
 }
 
 std::int64_t CalendarApptView::appointmentOf(const QMimeData *mime)
 {
     if (!mime || !mime->hasFormat(keys::diary::AppointmentMimeType.toString())) return 0;
+    const QList<QByteArray> parts = mime->data(keys::diary::AppointmentMimeType.toString()).split(' ');
+    if (parts.size() != 2 || parts.at(0) != diaryDragMark()) return 0;
     bool ok = false;
-    const qlonglong id = mime->data(keys::diary::AppointmentMimeType.toString()).toLongLong(&ok);
+    const qlonglong id = parts.at(1).toLongLong(&ok);
     return ok && id > 0 ? id : 0;
 }
 

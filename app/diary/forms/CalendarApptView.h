@@ -11,8 +11,9 @@
 //  - A right-button drag under a known view carries an appointment (the
 //    diary's own MIME type with its ID) to another slot: the move keeps its
 //    length and takes its job card's date along; a row already listing one
-//    asks first. Drops of anything else, and on the heading row, the time
-//    column or an ID column, are ignored.
+//    asks first. Drops of anything else (another copy of the program's drag
+//    of an appointment included), and on the heading row, the time column or
+//    an ID column, are ignored.
 //  - Print prints the schedule of the view.
 
 #ifndef Q_MOC_RUN

@@ -579,6 +579,24 @@ TEST_F(DiaryWindowTest, DropsThatAreNoMoveOfAnAppointmentChangeNothing)
     f->setViewText(QStringLiteral("Year"));
     f->dropOn(slotRow(QStringLiteral("14:00")), 2, mime(id).get()); // no known view
     EXPECT_EQ(fromOf(id), at(6, 3, 9));
+
+    // The diary's own kind of drag, started in another copy of the program
+    // (another company's diary on the same desktop): the number it carries is
+    // an appointment of that copy's database, not of this one.
+    f->setViewText(QStringLiteral("Week"));
+    const QString type = QStringLiteral("application/x-tavora-appointment");
+    for (const QByteArray &payload :
+         {QByteArray::number(qlonglong(id)), QByteArray("1 ") + QByteArray::number(qlonglong(id))}) {
+        SCOPED_TRACE(payload.toStdString());
+        QMimeData otherCopy;
+        otherCopy.setData(type, payload);
+        EXPECT_EQ(CalendarApptView::appointmentOf(&otherCopy), 0);
+        f->dropOn(slotRow(QStringLiteral("14:00")), 2, &otherCopy);
+        EXPECT_EQ(fromOf(id), at(6, 3, 9));
+    }
+    // This copy's own drag still moves it.
+    f->dropOn(slotRow(QStringLiteral("14:00")), 2, mime(id).get());
+    EXPECT_EQ(fromOf(id), at(5, 3, 14));
 }
 
 TEST_F(DiaryWindowTest, AnAppointmentDeletedMeanwhileIsReportedAndTheViewRebuilt)
