@@ -86,10 +86,10 @@ void branchRows()
         auto *form = qobject_cast<UserAccess *>(t);
         if (!form) return;
         form->setUser(s.column(0));
-        // The window's own branch; the main branch when none is chosen yet.
-        const QString branch = form->branch().trimmed().isEmpty() ? MainBranchCode : form->branch();
-        form->setBranch(branch);
-        form->FindUser(s.column(0), branch);
+        // A user chosen from the list is shown at the main branch, whatever
+        // branch the window showed; its other branches by their rows.
+        form->setBranch(MainBranchCode);
+        form->FindUser(s.column(0), MainBranchCode);
     };
     user.after = AfterPick::Minimise;
     addListRow(ListKind::SelectUser, std::move(user));
