@@ -58,6 +58,17 @@ protected:
         QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
         QCoreApplication::sendEvent(box, &press);
     }
+    // The editor's make-up sheet of K1 with the printer choice cancelled: the
+    // window stays open with the Tag "BOM".
+    FinishedGoodsReports *makeUpSheetOfK1Cancelled()
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Printer Selection Error", vbOK);
+        answerPrinterForm("btnCancel");
+        FinishedGoodsReports::printMakeUpSheet(db, "K1");
+        EXPECT_TRUE(msg.done());
+        return FormRegistry::global().find<FinishedGoodsReports>("FinishedGoodsReports");
+    }
 };
 
 } // namespace
@@ -181,14 +192,7 @@ TEST_F(FinishedGoodsWindowTest, RowsOfTheTwoListsDropIntoTheCodeFields)
 // its Tag; the next successful print closes it.
 TEST_F(FinishedGoodsWindowTest, AMakeUpSheetFromTheEditorClosesTheWindowOnceItPrinted)
 {
-    {
-        ScriptedMsg msg(gtestMsgFailure());
-        msg.expect("Printer Selection Error", vbOK);
-        answerPrinterForm("btnCancel");
-        FinishedGoodsReports::printMakeUpSheet(db, "K1");
-        EXPECT_TRUE(msg.done());
-    }
-    auto *f = FormRegistry::global().find<FinishedGoodsReports>("FinishedGoodsReports");
+    FinishedGoodsReports *f = makeUpSheetOfK1Cancelled();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->tag(), "BOM");
     EXPECT_TRUE(control<QRadioButton>(f, "OptFinishedGoods")->isChecked());
@@ -202,6 +206,34 @@ TEST_F(FinishedGoodsWindowTest, AMakeUpSheetFromTheEditorClosesTheWindowOnceItPr
     ASSERT_EQ(area.subWindowList().size(), 1);
     EXPECT_EQ(area.subWindowList().first()->windowTitle(), "Bill Of Materials Preview");
     EXPECT_EQ(column("SELECT DISTINCT FinishedGoods AS v FROM rpt.BOMCosts"), "K1");
+}
+
+// The editor's Tag outlives a cancelled make-up sheet: a variance report then
+// printed leaves the window open with it, and the next work-in-progress print
+// that succeeds closes the window.
+TEST_F(FinishedGoodsWindowTest, AVarianceReportLeavesTheEditorsWindowOpen)
+{
+    wip(true, "00", "000", "K1", "M1", "I-0", "T3", 4, 8, 20, "2026-10-02");
+    FinishedGoodsReports *f = makeUpSheetOfK1Cancelled();
+    ASSERT_TRUE(f);
+    control<QRadioButton>(f, "OptVariance")->click();
+    control(f, "FromStockCode")->setText("K1");
+    control(f, "FromDate")->setText("2026-10-01");
+    control(f, "ToDate")->setText("2026-10-31");
+    answerPrinterForm("btnOK");
+    control<QPushButton>(f, "btnPrint")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(FormRegistry::global().isOpen("FinishedGoodsReports"));
+    EXPECT_EQ(f->tag(), "BOM");
+    bool previewed = false;
+    for (QMdiSubWindow *w : area.subWindowList()) previewed |= w->windowTitle() == "Work In Progress Variance Preview";
+    EXPECT_TRUE(previewed);
+
+    control<QRadioButton>(f, "OptWorkInProgress")->click();
+    answerPrinterForm("btnOK");
+    control<QPushButton>(f, "btnPrint")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FormRegistry::global().isOpen("FinishedGoodsReports"));
 }
 
 // Print Costing in the bill-of-materials editor prints the bill shown.
