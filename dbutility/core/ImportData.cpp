@@ -46,7 +46,10 @@ bool isNumberType(FieldType type)
     }
 }
 
-bool isTextType(FieldType type) { return type == FieldType::Text || type == FieldType::Memo || type == FieldType::Unknown; }
+bool isTextType(FieldType type)
+{
+    return type == FieldType::Text || type == FieldType::Memo || type == FieldType::Unknown;
+}
 
 // A number as the field stores it; nothing when the field cannot hold it (a
 // whole number outside its type's range, an amount beyond what money holds),
@@ -81,7 +84,8 @@ std::optional<Variant> numberFromText(const QString &text, const FieldInfo &fiel
 {
     double d = 0;
     if (field.type == FieldType::Currency) {
-        if (auto v = fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength}); v && !v->isNull())
+        if (auto v = fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength});
+            v && !v->isNull())
             return v;
     } else if (vb::TryParseNumber(text, d)) {
         return numberValue(d, field.type);
@@ -104,11 +108,13 @@ std::optional<Variant> numberFromText(const QString &text, const FieldInfo &fiel
 std::optional<Variant> importDateTimeFromText(const QString &text)
 {
     const QString t = text.trimmed();
-    for (qsizetype blank = t.lastIndexOf(QLatin1Char(' ')); blank > 0; blank = t.lastIndexOf(QLatin1Char(' '), blank - 1)) {
+    for (qsizetype blank = t.lastIndexOf(QLatin1Char(' ')); blank > 0;
+         blank = t.lastIndexOf(QLatin1Char(' '), blank - 1)) {
         vb::Date day;
         if (!Locale::parseShortDate(t.left(blank), day)) continue;
         QString clock = t.mid(blank + 1).trimmed();
-        for (const auto &[regional, plain] : {std::pair{Locale::amText(), QStringLiteral("AM")}, std::pair{Locale::pmText(), QStringLiteral("PM")}})
+        for (const auto &[regional, plain] :
+             {std::pair{Locale::amText(), QStringLiteral("AM")}, std::pair{Locale::pmText(), QStringLiteral("PM")}})
             if (!regional.isEmpty() && clock.endsWith(regional, Qt::CaseInsensitive))
                 clock = clock.left(clock.size() - regional.size()).trimmed() + QLatin1Char(' ') + plain;
         for (const char *format : {"H:mm:ss", "H:mm", "h:mm:ss AP", "h:mm AP"}) {
@@ -141,6 +147,42 @@ QString shown(const Variant &v)
     return v.toText();
 }
 
+// Writes one record; the "Continue" question's text when it cannot be
+// written (nothing written then).
+QString importRecord(Statement &insert, const QString &head, const std::vector<Variant> &record,
+                     const std::vector<ImportColumn> &columns, const std::vector<const FieldInfo *> &targets)
+{
+    Binds values;
+    QStringList written;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int at = columns[i].source;
+        const Variant *value = at >= 0 && size_t(at) < record.size() ? &record[size_t(at)] : nullptr;
+        const std::optional<Variant> v = importValue(value, *targets[i]);
+        if (!v)
+            return importQuestionText(
+                    QStringLiteral("%1 is no value for the field %2.").arg(shown(*value), targets[i]->name),
+                    written.join(QStringLiteral(", ")));
+        // The field's own limits (a text longer than its size, nothing
+        // in a required field), as the table view holds them.
+        try {
+            checkFieldValue(*targets[i], *v);
+        } catch (const TavError &e) {
+            return importQuestionText(QStringLiteral("%1 (%2)").arg(e.description(), targets[i]->name),
+                                      written.join(QStringLiteral(", ")));
+        }
+        values.push_back(*v);
+        written << shown(*v);
+    }
+    try {
+        insert.reset();
+        insert.bindAll(values);
+        insert.execute();
+        return QString();
+    } catch (const TavError &e) {
+        return importQuestionText(e.description(), head + written.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    }
+}
+
 // How a dBase table's texts are decoded, from the code page its header
 // (language driver 3 or 87) or its .cpg file names; any other is read byte
 // for byte as Latin-1.
@@ -153,7 +195,8 @@ DbaseText dbaseTextOf(DBFHandle dbf)
     const QString p = QString::fromLatin1(page).trimmed().toUpper();
     if (p == QLatin1String("LDID/87") || p == QLatin1String("LDID/3") || p.contains(QLatin1String("1252")))
         return DbaseText::WindowsAnsi;
-    if (p == QLatin1String("UTF-8") || p == QLatin1String("UTF8") || p == QLatin1String("65001")) return DbaseText::Utf8;
+    if (p == QLatin1String("UTF-8") || p == QLatin1String("UTF8") || p == QLatin1String("65001"))
+        return DbaseText::Utf8;
     return DbaseText::Latin1;
 }
 
@@ -360,11 +403,13 @@ std::optional<Variant> importValue(const Variant *source, const FieldInfo &field
         // A field that is there but blank reads as no truth value; only a
         // field the record lacks is False.
         if (field.type == FieldType::Boolean) return std::nullopt;
-        if (isTextType(field.type)) return fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength});
+        if (isTextType(field.type))
+            return fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength});
         return blankValue(field);
     }
     if (isNumberType(field.type)) return numberFromText(text, field);
-    std::optional<Variant> value = fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength});
+    std::optional<Variant> value =
+            fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength});
     if (!value && field.type == FieldType::Date) value = importDateTimeFromText(text);
     return value;
 }
@@ -388,55 +433,27 @@ ImportResult importRecords(Database &db, const QString &table, const ImportSourc
         // The engine would keep one of two values for the same field and drop
         // the other without a word.
         if (std::find(targets.begin(), targets.end(), field) != targets.end())
-            throw TavError(3134, QStringLiteral("The field %1 is chosen for more than one imported field.").arg(field->name));
+            throw TavError(3134,
+                           QStringLiteral("The field %1 is chosen for more than one imported field.").arg(field->name));
         targets.push_back(field);
         names << sqlName(field->name);
         marks << QStringLiteral("?");
     }
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(sqlName(table), names.join(QStringLiteral(", ")));
+    const QString head =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(sqlName(table), names.join(QStringLiteral(", ")));
     Statement insert(db, head + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
 
     ImportResult result;
     Transaction transaction(db);
     for (const auto &record : source.records) {
-        Binds values;
-        QStringList written;
-        QString failure;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const int at = columns[i].source;
-            const Variant *value = at >= 0 && size_t(at) < record.size() ? &record[size_t(at)] : nullptr;
-            const std::optional<Variant> v = importValue(value, *targets[i]);
-            if (!v) {
-                failure = importQuestionText(
-                        QStringLiteral("%1 is no value for the field %2.").arg(shown(*value), targets[i]->name),
-                        written.join(QStringLiteral(", ")));
-                break;
-            }
-            // The field's own limits (a text longer than its size, nothing
-            // in a required field), as the table view holds them.
-            try {
-                checkFieldValue(*targets[i], *v);
-            } catch (const TavError &e) {
-                failure = importQuestionText(QStringLiteral("%1 (%2)").arg(e.description(), targets[i]->name),
-                                             written.join(QStringLiteral(", ")));
-                break;
-            }
-            values.push_back(*v);
-            written << shown(*v);
+        // Yes at the question tries the record again (a lock may have been
+        // let go meanwhile); a lasting failure asks again until No.
+        for (;;) {
+            const QString failure = importRecord(insert, head, record, columns, targets);
+            if (failure.isEmpty()) break;
+            if (!ask(failure)) return ImportResult{false, 0};
         }
-        if (failure.isEmpty()) {
-            try {
-                insert.reset();
-                insert.bindAll(values);
-                insert.execute();
-                ++result.imported;
-                continue;
-            } catch (const TavError &e) {
-                failure = importQuestionText(e.description(), head + written.join(QStringLiteral(", ")) + QLatin1Char(')'));
-            }
-        }
-        if (!ask(failure)) return ImportResult{false, 0, 0};
-        ++result.skipped;
+        ++result.imported;
     }
     transaction.commit();
     result.completed = true;

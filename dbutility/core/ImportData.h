@@ -14,7 +14,7 @@
 // -1 (True) or 0. A value that is no value of its field's type (text "abc"
 // for a number) is never written as 0, and a number the field cannot hold
 // (70000 for an Integer) is not written either: the record cannot be
-// imported, and the caller is asked whether to go on.
+// imported, and the caller is asked whether to try it again.
 
 #include "value/variant.h"
 
@@ -63,13 +63,13 @@ struct ImportColumn {
 std::optional<Variant> importValue(const Variant *source, const FieldInfo &field);
 
 // Asked when a record cannot be imported, with the question's text; true
-// (Yes) skips the record and goes on, false (No) rolls the whole import back.
+// (Yes) tries the record again (a lasting failure asks again), false (No)
+// rolls the whole import back.
 using ImportQuestion = std::function<bool(const QString &text)>;
 
 struct ImportResult {
     bool completed = false; // committed (false: rolled back, nothing imported)
     int imported = 0;
-    int skipped = 0;
 };
 
 // Imports the records into the table. A target field the table lacks, or no

@@ -37,12 +37,12 @@ protected:
             if (!names[i].isEmpty()) out.push_back({i, names[i]});
         return out;
     }
-    // A "Continue" question that answers Yes and keeps its text.
-    static ImportQuestion answerYes(QStringList &asked)
+    // A "Continue" question that answers No and keeps its text.
+    static ImportQuestion answerNo(QStringList &asked)
     {
         return [&asked](const QString &text) {
             asked << text;
-            return true;
+            return false;
         };
     }
     QStringList rows()
@@ -174,24 +174,55 @@ TEST_F(ImportDataTest, ExportThenImportGivesTheSameValuesBack)
     EXPECT_EQ(rows(), before);
 }
 
-TEST_F(ImportDataTest, ContinueYesSkipsTheRecordNoRollsEverythingBack)
+TEST_F(ImportDataTest, ContinueNoRollsEverythingBack)
 {
     const QString path = writeFile(QStringLiteral("in.csv"), "Name,Qty\r\nfirst,1\r\nbad,abc\r\nlast,R3\r\n");
     const ImportSource source = readTextImportSource(path);
     QStringList asked;
-    const ImportResult yes = importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}),
-                                           answerYes(asked));
-    EXPECT_TRUE(yes.completed);
-    EXPECT_EQ(yes.imported, 2);
-    EXPECT_EQ(yes.skipped, 1);
+    const ImportResult no =
+            importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}), answerNo(asked));
+    EXPECT_FALSE(no.completed);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0], importQuestionText(QStringLiteral("\"abc\" is no value for the field Qty."), QStringLiteral("\"bad\"")));
-    EXPECT_EQ(rows(), (QStringList{"first|1|<null>|<null>|<null>|False", "last|3|<null>|<null>|<null>|False"}));
+    EXPECT_EQ(asked[0],
+              importQuestionText(QStringLiteral("\"abc\" is no value for the field Qty."), QStringLiteral("\"bad\"")));
+    EXPECT_TRUE(rows().isEmpty());
+}
+
+// Yes at the "Continue" question tries the failed record again: a cause
+// gone meanwhile (a lock let go, here a unique index dropped) lets it in, so
+// no record is lost; a lasting failure asks again, until No rolls it all back.
+TEST_F(ImportDataTest, ContinueYesTriesTheFailedRecordAgain)
+{
+    db->execute(QStringLiteral("CREATE UNIQUE INDEX Target_Name ON Target (Name)"));
+    const ImportSource twice = readTextImportSource(writeFile(QStringLiteral("twice.csv"), "Name\nxxx\nxxx\nyyy\n"));
+    QStringList asked;
+    const ImportResult retried =
+            importRecords(*db, QStringLiteral("Target"), twice, mapped({"Name"}), [&](const QString &text) {
+                asked << text;
+                db->execute(QStringLiteral("DROP INDEX Target_Name"));
+                return true;
+            });
+    EXPECT_TRUE(retried.completed);
+    EXPECT_EQ(retried.imported, 3);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(rows(), (QStringList{"xxx|<null>|<null>|<null>|<null>|False", "xxx|<null>|<null>|<null>|<null>|False",
+                                   "yyy|<null>|<null>|<null>|<null>|False"}));
 
     db->execute(QStringLiteral("DELETE FROM Target"));
-    const ImportResult no =
-            importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}), [](const QString &) { return false; });
-    EXPECT_FALSE(no.completed);
+    const ImportSource bad =
+            readTextImportSource(writeFile(QStringLiteral("bad.csv"), "Name,Qty\nfirst,1\nbad,abc\nlast,3\n"));
+    asked.clear();
+    const ImportResult lasting =
+            importRecords(*db, QStringLiteral("Target"), bad, mapped({"Name", "Qty"}), [&asked](const QString &text) {
+                asked << text;
+                return asked.size() < 3;
+            });
+    EXPECT_FALSE(lasting.completed);
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[0],
+              importQuestionText(QStringLiteral("\"abc\" is no value for the field Qty."), QStringLiteral("\"bad\"")));
+    EXPECT_EQ(asked[1], asked[0]);
+    EXPECT_EQ(asked[2], asked[0]);
     EXPECT_TRUE(rows().isEmpty());
 }
 
@@ -201,11 +232,13 @@ TEST_F(ImportDataTest, RefusedInsertAsksToo)
     db->execute(QStringLiteral("CREATE UNIQUE INDEX Target_Name ON Target (Name)"));
     const QString path = writeFile(QStringLiteral("in.csv"), "Name\nxxx\nxxx\n");
     QStringList asked;
-    const ImportResult result = importRecords(*db, QStringLiteral("Target"), readTextImportSource(path), mapped({"Name"}),
-                                              answerYes(asked));
-    EXPECT_EQ(result.imported, 1);
+    const ImportResult result =
+            importRecords(*db, QStringLiteral("Target"), readTextImportSource(path), mapped({"Name"}), answerNo(asked));
+    EXPECT_FALSE(result.completed);
+    EXPECT_TRUE(rows().isEmpty());
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].contains(QStringLiteral("INSERT INTO [Target] ([Name]) VALUES (\"xxx"))) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("INSERT INTO [Target] ([Name]) VALUES (\"xxx")))
+            << asked[0].toStdString();
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral("\n\nContinue Yes / No?")));
 }
 
@@ -217,19 +250,20 @@ TEST_F(ImportDataTest, AFieldChosenForTwoSourceFieldsIsRefusedBeforeAnythingIsWr
     const ImportSource source = readTextImportSource(path);
     auto never = [](const QString &) { return false; };
     try {
-        importRecords(*db, QStringLiteral("Target"), source, {{0, QStringLiteral("Name")}, {1, QStringLiteral("name")}}, never);
+        importRecords(*db, QStringLiteral("Target"), source, {{0, QStringLiteral("Name")}, {1, QStringLiteral("name")}},
+                      never);
         ADD_FAILURE() << "a field chosen twice was imported";
     } catch (const TavError &e) {
         EXPECT_EQ(e.description(), QStringLiteral("The field Name is chosen for more than one imported field."));
     }
     EXPECT_TRUE(rows().isEmpty());
     // Each field once: both values arrive.
-    const ImportResult result = importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}),
-                                              [](const QString &) { return true; });
-    EXPECT_EQ(result.skipped, 1); // "Bolt" is no number
-    db->execute(QStringLiteral("DELETE FROM Target"));
-    importRecords(*db, QStringLiteral("Target"), readTextImportSource(writeFile(QStringLiteral("ok.csv"), "a,b\nA1,2\n")),
-                  mapped({"Name", "Qty"}), never);
+    QStringList asked;
+    importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}), answerNo(asked));
+    EXPECT_EQ(asked.size(), 1); // "Bolt" is no number
+    importRecords(*db, QStringLiteral("Target"),
+                  readTextImportSource(writeFile(QStringLiteral("ok.csv"), "a,b\nA1,2\n")), mapped({"Name", "Qty"}),
+                  never);
     EXPECT_EQ(rows(), QStringList{"A1|2|<null>|<null>|<null>|False"});
 }
 
@@ -238,15 +272,21 @@ TEST_F(ImportDataTest, ATextLongerThanItsFieldIsAskedAboutNotStored)
     // Name holds 40 characters: a longer text is refused as the table view
     // refuses it, and the clerk is asked whether to go on.
     const QString longName(41, QLatin1Char('x'));
-    const QString path = writeFile(QStringLiteral("in.csv"),
-                                   "Name\n" + longName.toLatin1() + "\n" + QByteArray(40, 'y') + "\n");
+    const QString path =
+            writeFile(QStringLiteral("in.csv"), "Name\n" + longName.toLatin1() + "\n" + QByteArray(40, 'y') + "\n");
     QStringList asked;
-    const ImportResult result = importRecords(*db, QStringLiteral("Target"), readTextImportSource(path), mapped({"Name"}),
-                                              answerYes(asked));
-    EXPECT_EQ(result.imported, 1);
-    EXPECT_EQ(result.skipped, 1);
+    const ImportResult result =
+            importRecords(*db, QStringLiteral("Target"), readTextImportSource(path), mapped({"Name"}), answerNo(asked));
+    EXPECT_FALSE(result.completed);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].startsWith(errorDescription(3163))) << asked[0].toStdString();
+    EXPECT_TRUE(rows().isEmpty());
+    // Its 40 characters fit.
+    const ImportResult fits = importRecords(
+            *db, QStringLiteral("Target"),
+            readTextImportSource(writeFile(QStringLiteral("fits.csv"), "Name\n" + QByteArray(40, 'y') + "\n")),
+            mapped({"Name"}), answerNo(asked));
+    EXPECT_TRUE(fits.completed);
     EXPECT_EQ(rows(), QStringList{QString(40, QLatin1Char('y')) + "|<null>|<null>|<null>|<null>|False"});
 }
 
@@ -438,13 +478,14 @@ TEST_F(ImportDataTest, DbaseTablesImportTheSameWay)
     EXPECT_EQ(source.fields, (QStringList{"NAME", "QTY", "DUE", "DONE"}));
     ASSERT_EQ(source.records.size(), 2u);
     EXPECT_EQ(source.records[0][2].toText(), QStringLiteral("2024-01-15"));
-    const ImportResult result = importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty", "Due", "Done"}),
-                                              [](const QString &text) -> bool {
+    const ImportResult result = importRecords(*db, QStringLiteral("Target"), source,
+                                              mapped({"Name", "Qty", "Due", "Done"}), [](const QString &text) -> bool {
                                                   ADD_FAILURE() << text.toStdString();
                                                   return false;
                                               });
     EXPECT_TRUE(result.completed);
-    EXPECT_EQ(rows(), (QStringList{"Bolt, M6|12.25|<null>|<null>|2024-01-15|True", "Nut|3|<null>|<null>|<null>|False"}));
+    EXPECT_EQ(rows(),
+              (QStringList{"Bolt, M6|12.25|<null>|<null>|2024-01-15|True", "Nut|3|<null>|<null>|<null>|False"}));
     EXPECT_THROW(readDbaseImportSource(tempPath(QStringLiteral("NONE.DBF"))), TavError);
 }
 

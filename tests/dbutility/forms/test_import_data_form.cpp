@@ -1,5 +1,5 @@
 // The import window as an administrator works it: a file chosen, its fields
-// mapped, a bad record skipped at the "Continue" question, the import done.
+// mapped, a bad record asked about at the "Continue" question, the import done.
 
 #include "dbutility/core/company_fixture.h"
 
@@ -74,26 +74,41 @@ TEST_F(ImportDataFormTest, TheCaptionsAreAsDesigned)
     }
 }
 
-TEST_F(ImportDataFormTest, MappedFieldsImportAndABadRecordIsSkipped)
+// A bad record is asked about: Yes tries it again (the same question while
+// it stays bad), No rolls everything back and leaves the window open; the
+// corrected file then imports whole.
+TEST_F(ImportDataFormTest, MappedFieldsImportAndABadRecordIsAskedAbout)
 {
     ScriptedMsg msg(gtestMsgFailure());
+    window->show();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("External Data Import"));
-    choose(writeFile("Part,Description,Count\r\nA1,\"Bolt, long\",R12.50\r\nA2,Nut,abc\r\nA3,Washer,4\r\n"));
+    const QString path =
+            writeFile("Part,Description,Count\r\nA1,\"Bolt, long\",R12.50\r\nA2,Nut,abc\r\nA3,Washer,4\r\n");
+    choose(path);
     ASSERT_EQ(window->rowCount(), 3);
     EXPECT_EQ(chosenWith.title, QStringLiteral("Select text file to import"));
-    EXPECT_EQ(chosenWith.filter, QStringLiteral("Comma Separated Text|*.CSV|Text|*.TXT|DBase Files|*.DBF|All Files|*.*"));
+    EXPECT_EQ(chosenWith.filter,
+              QStringLiteral("Comma Separated Text|*.CSV|Text|*.TXT|DBase Files|*.DBF|All Files|*.*"));
     EXPECT_EQ(window->sourceLabel(1)->text(), QStringLiteral("Description"));
     EXPECT_EQ(window->targetCombo(0)->currentText(), kDontImport);
     window->targetCombo(0)->setEditText(QStringLiteral("Code"));
     window->targetCombo(2)->setCurrentIndex(window->targetCombo(2)->findText(QStringLiteral("Qty")));
 
-    msg.expect({kImportQuestionTitle, vbYes, std::nullopt, MsgIcon::Question, MsgButtons::YesNo});
+    const QString question = QStringLiteral("\"abc\" is no value for the field Qty.\n\n\"A2\"\n\nContinue Yes / No?");
+    msg.expect({kImportQuestionTitle, vbYes, question, MsgIcon::Question, MsgButtons::YesNo});
+    msg.expect({kImportQuestionTitle, vbNo, question, MsgIcon::Question, MsgButtons::YesNo});
+    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
+    EXPECT_TRUE(window->isVisible());
+
+    writeFile("Part,Description,Count\r\nA1,\"Bolt, long\",R12.50\r\nA2,Nut,3\r\nA3,Washer,4\r\n");
     msg.expect({QStringLiteral("Import Complete"), vbOK, QStringLiteral("Import Complete!"), MsgIcon::Information});
     window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
     EXPECT_TRUE(msg.done());
-    EXPECT_TRUE(msg.shown().first().text.startsWith(QStringLiteral("\"abc\" is no value for the field Qty.")));
-    EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), (QStringList{"A1", "A3"}));
-    EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Qty")), (QStringList{"12.5", "4"}));
+    EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), (QStringList{"A1", "A2", "A3"}));
+    EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Qty")), (QStringList{"12.5", "3", "4"}));
+    EXPECT_FALSE(window->isVisible());
 }
 
 // The rows as laid out: the source label 1212 twips wide at 1320, the target
