@@ -293,7 +293,8 @@ ImportSource readTextImportSource(const QString &path)
     if (!file.exists()) throw TavError(53, errorDescription(53), path);
     if (!file.open(QIODevice::ReadOnly)) throw TavError(75, errorDescription(75), path);
     const QString text = csvFileText(file.readAll());
-    const std::vector<QStringList> records = parseCsvRecords(text);
+    std::vector<bool> endsWithComma;
+    const std::vector<QStringList> records = parseCsvRecords(text, &endsWithComma);
     ImportSource source;
     // The first line names the fields, even when it is blank (one field
     // without a name): the record under it is data, never taken for the names.
@@ -307,6 +308,9 @@ ImportSource readTextImportSource(const QString &path)
     for (std::size_t i = blankFirstLine ? 0 : 1; i < records.size(); ++i) {
         std::vector<Variant> record;
         for (const QString &text : records[i]) record.emplace_back(text);
+        // A comma that ends the line opens no field: the field after it is
+        // missing (no value), as in a line that leaves it out, not blank.
+        if (endsWithComma[i]) record.back() = Variant::null();
         source.records.push_back(std::move(record));
     }
     return source;

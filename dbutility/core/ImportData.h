@@ -30,7 +30,8 @@ struct FieldInfo;
 struct ImportSource {
     QStringList fields; // the source's field names (a text file: the texts of its first line)
     // The records to import; a record shorter than the field list lacks its
-    // last fields (a missing field is not an empty one).
+    // last fields (a missing field is not an empty one). A text line's last
+    // field after a comma that ends the line is missing too: Null.
     std::vector<std::vector<Variant>> records;
 };
 

@@ -360,6 +360,43 @@ TEST_F(ImportDataTest, AStrayOpeningQuoteKeepsEveryLineItsOwnRecord)
                            "Washer|2|<null>|<null>|<null>|False", "\"Pin|1|<null>|<null>|<null>|False"}));
 }
 
+// A comma that ends a line opens no field: the field after it is missing
+// (a Yes/No False, a number 0, a date or a text Null), not blank, so a line
+// whose last fields are empty imports as one that leaves them out. A blank
+// field between commas, or a blank after the last comma, is there.
+TEST_F(ImportDataTest, ACommaEndingALineOpensNoField)
+{
+    const QString path =
+            writeFile(QStringLiteral("trailing.csv"), "Name,Qty,Done\r\nA1,2,\r\nA2,,\r\nA3,3,True\r\nA4\r\n");
+    const ImportSource source = readTextImportSource(path);
+    EXPECT_EQ(source.fields, (QStringList{"Name", "Qty", "Done"}));
+    EXPECT_EQ(inconsistentRecords(source), 0);
+    QStringList asked;
+    const ImportResult result =
+            importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty", "Done"}), answerNo(asked));
+    EXPECT_TRUE(result.completed);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(), (QStringList{"A1|2|<null>|<null>|<null>|False", "A2|0|<null>|<null>|<null>|False",
+                                   "A3|3|<null>|<null>|<null>|True", "A4|0|<null>|<null>|<null>|False"}));
+
+    // A blank Yes/No field that is there (between commas, or blanks after
+    // the last comma) is still asked about.
+    db->execute(QStringLiteral("DELETE FROM Target"));
+    for (const QByteArray &line : {QByteArray("B1,,2"), QByteArray("B1,2, ")}) {
+        SCOPED_TRACE(line.toStdString());
+        asked.clear();
+        const ImportSource blank =
+                readTextImportSource(writeFile(QStringLiteral("blank.csv"), "Name,Done,Qty\n" + line + "\n"));
+        importRecords(*db, QStringLiteral("Target"), blank,
+                      line.endsWith(' ') ? mapped({"Name", "Qty", "Done"}) : mapped({"Name", "Done", "Qty"}),
+                      answerNo(asked));
+        EXPECT_EQ(asked.size(), 1);
+    }
+    // A line with too many fields counts its last comma: n + 2 commas warn.
+    EXPECT_EQ(inconsistentRecords(readTextImportSource(writeFile(QStringLiteral("many.csv"), "a,b\n1,2,3,\n1,2,\n"))),
+              1);
+}
+
 TEST_F(ImportDataTest, MappingErrorsAndInconsistentRecords)
 {
     const QString path = writeFile(QStringLiteral("in.csv"), "a,b\n1,2\n1,2,3\n1,2,3,4\n1\n");
