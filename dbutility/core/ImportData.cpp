@@ -147,13 +147,18 @@ QString shown(const Variant &v)
     return v.toText();
 }
 
-// Writes one record; the "Continue" question's text when it cannot be
-// written (nothing written then).
-QString importRecord(Statement &insert, const QString &head, const std::vector<Variant> &record,
-                     const std::vector<ImportColumn> &columns, const std::vector<const FieldInfo *> &targets)
-{
+// The values one record writes, and how the question shows them.
+struct ImportRow {
     Binds values;
     QStringList written;
+};
+
+// Reads one record's values into row; the "Continue" question's text when a
+// value is no value of its field.
+QString importRowValues(const std::vector<Variant> &record, const std::vector<ImportColumn> &columns,
+                        const std::vector<const FieldInfo *> &targets, ImportRow &row)
+{
+    row = ImportRow{};
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const int at = columns[i].source;
         const Variant *value = at >= 0 && size_t(at) < record.size() ? &record[size_t(at)] : nullptr;
@@ -161,26 +166,19 @@ QString importRecord(Statement &insert, const QString &head, const std::vector<V
         if (!v)
             return importQuestionText(
                     QStringLiteral("%1 is no value for the field %2.").arg(shown(*value), targets[i]->name),
-                    written.join(QStringLiteral(", ")));
+                    row.written.join(QStringLiteral(", ")));
         // The field's own limits (a text longer than its size, nothing
         // in a required field), as the table view holds them.
         try {
             checkFieldValue(*targets[i], *v);
         } catch (const TavError &e) {
             return importQuestionText(QStringLiteral("%1 (%2)").arg(e.description(), targets[i]->name),
-                                      written.join(QStringLiteral(", ")));
+                                      row.written.join(QStringLiteral(", ")));
         }
-        values.push_back(*v);
-        written << shown(*v);
+        row.values.push_back(*v);
+        row.written << shown(*v);
     }
-    try {
-        insert.reset();
-        insert.bindAll(values);
-        insert.execute();
-        return QString();
-    } catch (const TavError &e) {
-        return importQuestionText(e.description(), head + written.join(QStringLiteral(", ")) + QLatin1Char(')'));
-    }
+    return QString();
 }
 
 // How a dBase table's texts are decoded, from the code page its header
@@ -447,19 +445,37 @@ ImportResult importRecords(Database &db, const QString &table, const ImportSourc
             QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(sqlName(table), names.join(QStringLiteral(", ")));
     Statement insert(db, head + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
 
-    ImportResult result;
-    Transaction transaction(db);
-    for (const auto &record : source.records) {
-        // Yes at the question tries the record again (a lock may have been
-        // let go meanwhile); a lasting failure asks again until No.
-        for (;;) {
-            const QString failure = importRecord(insert, head, record, columns, targets);
-            if (failure.isEmpty()) break;
-            if (!ask(failure)) return ImportResult{false, 0};
+    // Every record's values first, with no transaction open, so that no
+    // question stands open inside one. Yes reads the record again (a lasting
+    // failure asks again); No ends the import with nothing written.
+    std::vector<ImportRow> rows(source.records.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (QString failure; !(failure = importRowValues(source.records[r], columns, targets, rows[r])).isEmpty();)
+            if (!ask(failure)) return ImportResult{};
+    // Then all of them in one transaction. A record the engine refuses rolls
+    // it back before the question is asked; Yes writes them all again (a lock
+    // may have been let go meanwhile), No leaves nothing written.
+    for (;;) {
+        QString failure;
+        {
+            Transaction transaction(db);
+            for (const ImportRow &row : rows) {
+                try {
+                    insert.reset();
+                    insert.bindAll(row.values);
+                    insert.execute();
+                } catch (const TavError &e) {
+                    failure = importQuestionText(e.description(),
+                                                 head + row.written.join(QStringLiteral(", ")) + QLatin1Char(')'));
+                    insert.reset();
+                    break;
+                }
+            }
+            if (failure.isEmpty()) {
+                transaction.commit();
+                return ImportResult{true, int(rows.size())};
+            }
         }
-        ++result.imported;
+        if (!ask(failure)) return ImportResult{};
     }
-    transaction.commit();
-    result.completed = true;
-    return result;
 }

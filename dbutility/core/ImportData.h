@@ -63,9 +63,9 @@ struct ImportColumn {
 // a field; nullopt when it is no value of the field's type.
 std::optional<Variant> importValue(const Variant *source, const FieldInfo &field);
 
-// Asked when a record cannot be imported, with the question's text; true
-// (Yes) tries the record again (a lasting failure asks again), false (No)
-// rolls the whole import back.
+// Asked when a record cannot be imported, with the question's text and no
+// transaction open; true (Yes) tries again (a lasting failure asks again),
+// false (No) ends the import with nothing written.
 using ImportQuestion = std::function<bool(const QString &text)>;
 
 struct ImportResult {
@@ -73,7 +73,9 @@ struct ImportResult {
     int imported = 0;
 };
 
-// Imports the records into the table. A target field the table lacks, or no
+// Imports the records into the table: every record's values are read first,
+// then all are written in one transaction (a record the engine refuses rolls
+// it back before the question). A target field the table lacks, or no
 // mapped field at all, raises before anything is written (3265 / 5, the
 // latter saying that no field is mapped).
 ImportResult importRecords(Database &db, const QString &table, const ImportSource &source,

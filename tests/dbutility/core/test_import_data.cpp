@@ -226,6 +226,30 @@ TEST_F(ImportDataTest, ContinueYesTriesTheFailedRecordAgain)
     EXPECT_TRUE(rows().isEmpty());
 }
 
+// The question is never asked inside the import's transaction: while it
+// stands open no other clerk's posting waits on the import's write lock.
+TEST_F(ImportDataTest, TheQuestionIsAskedWithNoTransactionOpen)
+{
+    db->execute(QStringLiteral("CREATE UNIQUE INDEX Target_Name ON Target (Name)"));
+    const struct {
+        const char *name;
+        QByteArray file;
+    } cases[] = {{"no value", "Name,Qty\nfirst,1\nbad,abc\n"}, {"refused", "Name,Qty\nxxx,1\nxxx,2\n"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> depths;
+        const ImportResult result = importRecords(*db, QStringLiteral("Target"),
+                                                  readTextImportSource(writeFile(QStringLiteral("in.csv"), c.file)),
+                                                  mapped({"Name", "Qty"}), [&](const QString &) {
+                                                      depths.push_back(db->transactionDepth());
+                                                      return false;
+                                                  });
+        EXPECT_FALSE(result.completed);
+        EXPECT_EQ(depths, std::vector<int>{0});
+        EXPECT_TRUE(rows().isEmpty());
+    }
+}
+
 TEST_F(ImportDataTest, RefusedInsertAsksToo)
 {
     // Names are unique: the engine refuses the second record.
