@@ -271,6 +271,35 @@ TEST_F(ImportDataFormTest, EachInconsistentRecordIsWarnedAboutAndTheImportGoesOn
     EXPECT_FALSE(window->isVisible());
 }
 
+// A second file that cannot be read is said so and changes nothing: the
+// first file's rows stay as the clerk mapped them, and import that file.
+TEST_F(ImportDataFormTest, ASecondFileThatCannotBeReadLeavesTheRowsAsTheyWere)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    window->show();
+    choose(writeFile("Part,Count\nA1,1\n"));
+    window->targetCombo(0)->setEditText(QStringLiteral("Code"));
+    window->targetCombo(1)->setEditText(QStringLiteral("Qty"));
+    const QString broken = tempPath(QStringLiteral("BROKEN.DBF"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a dBase table");
+    }
+    msg.expect({QStringLiteral("External Data Import"), vbOK, std::nullopt, MsgIcon::Exclamation});
+    choose(broken);
+    EXPECT_TRUE(msg.done());
+    ASSERT_EQ(window->rowCount(), 2);
+    EXPECT_EQ(window->sourceLabel(0)->text(), QStringLiteral("Part"));
+    EXPECT_EQ(window->targetCombo(0)->currentText(), QStringLiteral("Code"));
+    EXPECT_EQ(window->targetCombo(1)->currentText(), QStringLiteral("Qty"));
+
+    msg.expect({QStringLiteral("Import Complete"), vbOK, QStringLiteral("Import Complete!"), MsgIcon::Information});
+    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), QStringList{"A1"});
+}
+
 // Import As Specified before any file is chosen says so, and imports nothing.
 TEST_F(ImportDataFormTest, ImportBeforeAnyFileIsChosenSaysSo)
 {
