@@ -48,6 +48,11 @@ protected:
         f.write(bytes);
         return path;
     }
+    void clickImport() { window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click(); }
+    static ExpectedBox completeBox()
+    {
+        return {QStringLiteral("Import Complete"), vbOK, QStringLiteral("Import Complete!"), MsgIcon::Information};
+    }
     std::unique_ptr<ImportDataForm> window;
     FileChoice chosenWith;
 };
@@ -97,14 +102,14 @@ TEST_F(ImportDataFormTest, MappedFieldsImportAndABadRecordIsAskedAbout)
     const QString question = QStringLiteral("\"abc\" is no value for the field Qty.\n\n\"A2\"\n\nContinue Yes / No?");
     msg.expect({kImportQuestionTitle, vbYes, question, MsgIcon::Question, MsgButtons::YesNo});
     msg.expect({kImportQuestionTitle, vbNo, question, MsgIcon::Question, MsgButtons::YesNo});
-    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    clickImport();
     EXPECT_TRUE(msg.done());
     EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
     EXPECT_TRUE(window->isVisible());
 
     writeFile("Part,Description,Count\r\nA1,\"Bolt, long\",R12.50\r\nA2,Nut,3\r\nA3,Washer,4\r\n");
-    msg.expect({QStringLiteral("Import Complete"), vbOK, QStringLiteral("Import Complete!"), MsgIcon::Information});
-    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    msg.expect(completeBox());
+    clickImport();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), (QStringList{"A1", "A2", "A3"}));
     EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Qty")), (QStringList{"12.5", "3", "4"}));
@@ -204,7 +209,7 @@ TEST_F(ImportDataFormTest, NoRollsBackAndTheWindowStays)
     window->targetCombo(0)->setEditText(QStringLiteral("Code"));
     window->targetCombo(1)->setEditText(QStringLiteral("Qty"));
     msg.expect(kImportQuestionTitle, vbNo);
-    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    clickImport();
     EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
 
     // A file that is not there, and a typed field name the table lacks.
@@ -214,7 +219,7 @@ TEST_F(ImportDataFormTest, NoRollsBackAndTheWindowStays)
     EXPECT_EQ(window->rowCount(), 2);
     window->targetCombo(1)->setEditText(QStringLiteral("Nowhere"));
     msg.expect(QStringLiteral("External Data Import"), vbOK);
-    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    clickImport();
     EXPECT_TRUE(msg.done());
 }
 
@@ -228,8 +233,8 @@ TEST_F(ImportDataFormTest, TheFileIsImportedAsItIsWhenImportIsClicked)
     window->targetCombo(0)->setEditText(QStringLiteral("Code"));
     window->targetCombo(1)->setEditText(QStringLiteral("Qty"));
     writeFile("Part,Count\nB1,2\nB2,3\n");
-    msg.expect({QStringLiteral("Import Complete"), vbOK, QStringLiteral("Import Complete!"), MsgIcon::Information});
-    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    msg.expect(completeBox());
+    clickImport();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), (QStringList{"B1", "B2"}));
 }
@@ -242,7 +247,7 @@ TEST_F(ImportDataFormTest, AFileRemovedAfterTheLayoutImportsNothing)
     window->targetCombo(0)->setEditText(QStringLiteral("Code"));
     QFile::remove(path);
     msg.expect({QStringLiteral("External Data Import"), vbOK, std::nullopt, MsgIcon::Exclamation});
-    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    clickImport();
     EXPECT_TRUE(msg.done());
     EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
 }
@@ -264,8 +269,8 @@ TEST_F(ImportDataFormTest, EachInconsistentRecordIsWarnedAboutAndTheImportGoesOn
                               MsgIcon::Exclamation};
     msg.expect(warning);
     msg.expect(warning);
-    msg.expect({QStringLiteral("Import Complete"), vbOK, QStringLiteral("Import Complete!"), MsgIcon::Information});
-    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    msg.expect(completeBox());
+    clickImport();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), (QStringList{"A1", "A2", "A3", "A4"}));
     EXPECT_FALSE(window->isVisible());
@@ -294,8 +299,8 @@ TEST_F(ImportDataFormTest, ASecondFileThatCannotBeReadLeavesTheRowsAsTheyWere)
     EXPECT_EQ(window->targetCombo(0)->currentText(), QStringLiteral("Code"));
     EXPECT_EQ(window->targetCombo(1)->currentText(), QStringLiteral("Qty"));
 
-    msg.expect({QStringLiteral("Import Complete"), vbOK, QStringLiteral("Import Complete!"), MsgIcon::Information});
-    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    msg.expect(completeBox());
+    clickImport();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), QStringList{"A1"});
 }
@@ -306,7 +311,7 @@ TEST_F(ImportDataFormTest, ImportBeforeAnyFileIsChosenSaysSo)
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect({QStringLiteral("Invalid Path To Text File"), vbOK,
                 QStringLiteral("The path that you have selected does not contain a valid file"), MsgIcon::Exclamation});
-    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    clickImport();
     EXPECT_TRUE(msg.done());
     EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
 }
