@@ -81,9 +81,11 @@ QString csvField(const Variant &value, bool textField)
 
 QString csvName(const QString &name) { return quoted(name); }
 
-std::vector<QStringList> parseCsvRecords(const QString &text)
+std::vector<QStringList> parseCsvRecords(const QString &text, std::vector<bool> *endsWithComma)
 {
     std::vector<QStringList> records;
+    if (endsWithComma) endsWithComma->clear();
+    bool afterComma = false; // the last character read was a comma outside quotes
     QStringList record;
     QString field;
     bool inQuotes = false;
@@ -110,6 +112,8 @@ std::vector<QStringList> parseCsvRecords(const QString &text)
         // ends the field; inside one that began otherwise (an inch mark:
         // 12" pipe), or left open, it is a character of the field, so it
         // cannot swallow the commas and lines after it.
+        const bool commaBefore = afterComma;
+        afterComma = false;
         if (c == QLatin1Char('"') && fieldStart && opensQuotedField(text, i)) {
             field.clear();
             inQuotes = true;
@@ -120,11 +124,13 @@ std::vector<QStringList> parseCsvRecords(const QString &text)
             field.clear();
             anything = true;
             fieldStart = true;
+            afterComma = true;
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
             if (!anything) continue; // an empty line holds no record
             record << field;
             records.push_back(record);
+            if (endsWithComma) endsWithComma->push_back(commaBefore);
             record.clear();
             field.clear();
             anything = false;
@@ -138,6 +144,7 @@ std::vector<QStringList> parseCsvRecords(const QString &text)
     if (anything) {
         record << field;
         records.push_back(record);
+        if (endsWithComma) endsWithComma->push_back(afterComma);
     }
     return records;
 }

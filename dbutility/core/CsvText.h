@@ -36,5 +36,7 @@ QString csvFileText(const QByteArray &bytes);
 QString windowsAnsiText(const QByteArray &bytes);
 
 // The records of a text. A last line without its line break still counts; an
-// empty text has no records.
-std::vector<QStringList> parseCsvRecords(const QString &text);
+// empty text has no records. endsWithComma, when given, tells for each record
+// whether its line ends with a comma outside quotes (its last field, empty,
+// stands after that comma).
+std::vector<QStringList> parseCsvRecords(const QString &text, std::vector<bool> *endsWithComma = nullptr);

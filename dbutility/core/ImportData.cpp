@@ -46,7 +46,10 @@ bool isNumberType(FieldType type)
     }
 }
 
-bool isTextType(FieldType type) { return type == FieldType::Text || type == FieldType::Memo || type == FieldType::Unknown; }
+bool isTextType(FieldType type)
+{
+    return type == FieldType::Text || type == FieldType::Memo || type == FieldType::Unknown;
+}
 
 // A number as the field stores it; nothing when the field cannot hold it (a
 // whole number outside its type's range, an amount beyond what money holds),
@@ -81,7 +84,8 @@ std::optional<Variant> numberFromText(const QString &text, const FieldInfo &fiel
 {
     double d = 0;
     if (field.type == FieldType::Currency) {
-        if (auto v = fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength}); v && !v->isNull())
+        if (auto v = fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength});
+            v && !v->isNull())
             return v;
     } else if (vb::TryParseNumber(text, d)) {
         return numberValue(d, field.type);
@@ -104,11 +108,13 @@ std::optional<Variant> numberFromText(const QString &text, const FieldInfo &fiel
 std::optional<Variant> importDateTimeFromText(const QString &text)
 {
     const QString t = text.trimmed();
-    for (qsizetype blank = t.lastIndexOf(QLatin1Char(' ')); blank > 0; blank = t.lastIndexOf(QLatin1Char(' '), blank - 1)) {
+    for (qsizetype blank = t.lastIndexOf(QLatin1Char(' ')); blank > 0;
+         blank = t.lastIndexOf(QLatin1Char(' '), blank - 1)) {
         vb::Date day;
         if (!Locale::parseShortDate(t.left(blank), day)) continue;
         QString clock = t.mid(blank + 1).trimmed();
-        for (const auto &[regional, plain] : {std::pair{Locale::amText(), QStringLiteral("AM")}, std::pair{Locale::pmText(), QStringLiteral("PM")}})
+        for (const auto &[regional, plain] :
+             {std::pair{Locale::amText(), QStringLiteral("AM")}, std::pair{Locale::pmText(), QStringLiteral("PM")}})
             if (!regional.isEmpty() && clock.endsWith(regional, Qt::CaseInsensitive))
                 clock = clock.left(clock.size() - regional.size()).trimmed() + QLatin1Char(' ') + plain;
         for (const char *format : {"H:mm:ss", "H:mm", "h:mm:ss AP", "h:mm AP"}) {
@@ -141,6 +147,40 @@ QString shown(const Variant &v)
     return v.toText();
 }
 
+// The values one record writes, and how the question shows them.
+struct ImportRow {
+    Binds values;
+    QStringList written;
+};
+
+// Reads one record's values into row; the "Continue" question's text when a
+// value is no value of its field.
+QString importRowValues(const std::vector<Variant> &record, const std::vector<ImportColumn> &columns,
+                        const std::vector<const FieldInfo *> &targets, ImportRow &row)
+{
+    row = ImportRow{};
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int at = columns[i].source;
+        const Variant *value = at >= 0 && size_t(at) < record.size() ? &record[size_t(at)] : nullptr;
+        const std::optional<Variant> v = importValue(value, *targets[i]);
+        if (!v)
+            return importQuestionText(
+                    QStringLiteral("%1 is no value for the field %2.").arg(shown(*value), targets[i]->name),
+                    row.written.join(QStringLiteral(", ")));
+        // The field's own limits (a text longer than its size, nothing
+        // in a required field), as the table view holds them.
+        try {
+            checkFieldValue(*targets[i], *v);
+        } catch (const TavError &e) {
+            return importQuestionText(QStringLiteral("%1 (%2)").arg(e.description(), targets[i]->name),
+                                      row.written.join(QStringLiteral(", ")));
+        }
+        row.values.push_back(*v);
+        row.written << shown(*v);
+    }
+    return QString();
+}
+
 // How a dBase table's texts are decoded, from the code page its header
 // (language driver 3 or 87) or its .cpg file names; any other is read byte
 // for byte as Latin-1.
@@ -153,7 +193,8 @@ DbaseText dbaseTextOf(DBFHandle dbf)
     const QString p = QString::fromLatin1(page).trimmed().toUpper();
     if (p == QLatin1String("LDID/87") || p == QLatin1String("LDID/3") || p.contains(QLatin1String("1252")))
         return DbaseText::WindowsAnsi;
-    if (p == QLatin1String("UTF-8") || p == QLatin1String("UTF8") || p == QLatin1String("65001")) return DbaseText::Utf8;
+    if (p == QLatin1String("UTF-8") || p == QLatin1String("UTF8") || p == QLatin1String("65001"))
+        return DbaseText::Utf8;
     return DbaseText::Latin1;
 }
 
@@ -250,7 +291,8 @@ ImportSource readTextImportSource(const QString &path)
     if (!file.exists()) throw TavError(53, errorDescription(53), path);
     if (!file.open(QIODevice::ReadOnly)) throw TavError(75, errorDescription(75), path);
     const QString text = csvFileText(file.readAll());
-    const std::vector<QStringList> records = parseCsvRecords(text);
+    std::vector<bool> endsWithComma;
+    const std::vector<QStringList> records = parseCsvRecords(text, &endsWithComma);
     ImportSource source;
     // The first line names the fields, even when it is blank (one field
     // without a name): the record under it is data, never taken for the names.
@@ -264,6 +306,9 @@ ImportSource readTextImportSource(const QString &path)
     for (std::size_t i = blankFirstLine ? 0 : 1; i < records.size(); ++i) {
         std::vector<Variant> record;
         for (const QString &text : records[i]) record.emplace_back(text);
+        // A comma that ends the line opens no field: the field after it is
+        // missing (no value), as in a line that leaves it out, not blank.
+        if (endsWithComma[i]) record.back() = Variant::null();
         source.records.push_back(std::move(record));
     }
     return source;
@@ -360,11 +405,13 @@ std::optional<Variant> importValue(const Variant *source, const FieldInfo &field
         // A field that is there but blank reads as no truth value; only a
         // field the record lacks is False.
         if (field.type == FieldType::Boolean) return std::nullopt;
-        if (isTextType(field.type)) return fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength});
+        if (isTextType(field.type))
+            return fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength});
         return blankValue(field);
     }
     if (isNumberType(field.type)) return numberFromText(text, field);
-    std::optional<Variant> value = fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength});
+    std::optional<Variant> value =
+            fieldValueFromText(text, FieldTextRule{field.type, field.required, field.allowZeroLength});
     if (!value && field.type == FieldType::Date) value = importDateTimeFromText(text);
     return value;
 }
@@ -388,57 +435,47 @@ ImportResult importRecords(Database &db, const QString &table, const ImportSourc
         // The engine would keep one of two values for the same field and drop
         // the other without a word.
         if (std::find(targets.begin(), targets.end(), field) != targets.end())
-            throw TavError(3134, QStringLiteral("The field %1 is chosen for more than one imported field.").arg(field->name));
+            throw TavError(3134,
+                           QStringLiteral("The field %1 is chosen for more than one imported field.").arg(field->name));
         targets.push_back(field);
         names << sqlName(field->name);
         marks << QStringLiteral("?");
     }
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(sqlName(table), names.join(QStringLiteral(", ")));
+    const QString head =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(sqlName(table), names.join(QStringLiteral(", ")));
     Statement insert(db, head + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
 
-    ImportResult result;
-    Transaction transaction(db);
-    for (const auto &record : source.records) {
-        Binds values;
-        QStringList written;
+    // Every record's values first, with no transaction open, so that no
+    // question stands open inside one. Yes reads the record again (a lasting
+    // failure asks again); No ends the import with nothing written.
+    std::vector<ImportRow> rows(source.records.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (QString failure; !(failure = importRowValues(source.records[r], columns, targets, rows[r])).isEmpty();)
+            if (!ask(failure)) return ImportResult{};
+    // Then all of them in one transaction. A record the engine refuses rolls
+    // it back before the question is asked; Yes writes them all again (a lock
+    // may have been let go meanwhile), No leaves nothing written.
+    for (;;) {
         QString failure;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const int at = columns[i].source;
-            const Variant *value = at >= 0 && size_t(at) < record.size() ? &record[size_t(at)] : nullptr;
-            const std::optional<Variant> v = importValue(value, *targets[i]);
-            if (!v) {
-                failure = importQuestionText(
-                        QStringLiteral("%1 is no value for the field %2.").arg(shown(*value), targets[i]->name),
-                        written.join(QStringLiteral(", ")));
-                break;
+        {
+            Transaction transaction(db);
+            for (const ImportRow &row : rows) {
+                try {
+                    insert.reset();
+                    insert.bindAll(row.values);
+                    insert.execute();
+                } catch (const TavError &e) {
+                    failure = importQuestionText(e.description(),
+                                                 head + row.written.join(QStringLiteral(", ")) + QLatin1Char(')'));
+                    insert.reset();
+                    break;
+                }
             }
-            // The field's own limits (a text longer than its size, nothing
-            // in a required field), as the table view holds them.
-            try {
-                checkFieldValue(*targets[i], *v);
-            } catch (const TavError &e) {
-                failure = importQuestionText(QStringLiteral("%1 (%2)").arg(e.description(), targets[i]->name),
-                                             written.join(QStringLiteral(", ")));
-                break;
-            }
-            values.push_back(*v);
-            written << shown(*v);
-        }
-        if (failure.isEmpty()) {
-            try {
-                insert.reset();
-                insert.bindAll(values);
-                insert.execute();
-                ++result.imported;
-                continue;
-            } catch (const TavError &e) {
-                failure = importQuestionText(e.description(), head + written.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            if (failure.isEmpty()) {
+                transaction.commit();
+                return ImportResult{true, int(rows.size())};
             }
         }
-        if (!ask(failure)) return ImportResult{false, 0, 0};
-        ++result.skipped;
+        if (!ask(failure)) return ImportResult{};
     }
-    transaction.commit();
-    result.completed = true;
-    return result;
 }

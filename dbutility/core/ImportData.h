@@ -14,7 +14,7 @@
 // -1 (True) or 0. A value that is no value of its field's type (text "abc"
 // for a number) is never written as 0, and a number the field cannot hold
 // (70000 for an Integer) is not written either: the record cannot be
-// imported, and the caller is asked whether to go on.
+// imported, and the caller is asked whether to try it again.
 
 #include "value/variant.h"
 
@@ -30,7 +30,8 @@ struct FieldInfo;
 struct ImportSource {
     QStringList fields; // the source's field names (a text file: the texts of its first line)
     // The records to import; a record shorter than the field list lacks its
-    // last fields (a missing field is not an empty one).
+    // last fields (a missing field is not an empty one). A text line's last
+    // field after a comma that ends the line is missing too: Null.
     std::vector<std::vector<Variant>> records;
 };
 
@@ -62,17 +63,19 @@ struct ImportColumn {
 // a field; nullopt when it is no value of the field's type.
 std::optional<Variant> importValue(const Variant *source, const FieldInfo &field);
 
-// Asked when a record cannot be imported, with the question's text; true
-// (Yes) skips the record and goes on, false (No) rolls the whole import back.
+// Asked when a record cannot be imported, with the question's text and no
+// transaction open; true (Yes) tries again (a lasting failure asks again),
+// false (No) ends the import with nothing written.
 using ImportQuestion = std::function<bool(const QString &text)>;
 
 struct ImportResult {
     bool completed = false; // committed (false: rolled back, nothing imported)
     int imported = 0;
-    int skipped = 0;
 };
 
-// Imports the records into the table. A target field the table lacks, or no
+// Imports the records into the table: every record's values are read first,
+// then all are written in one transaction (a record the engine refuses rolls
+// it back before the question). A target field the table lacks, or no
 // mapped field at all, raises before anything is written (3265 / 5, the
 // latter saying that no field is mapped).
 ImportResult importRecords(Database &db, const QString &table, const ImportSource &source,

@@ -108,25 +108,25 @@ ImportDataForm::ImportDataForm(Database &db, QString table, QWidget *parent)
 
 void ImportDataForm::openInputFile()
 {
-    const std::optional<QString> path = chooseFile(
-            {QStringLiteral("Select text file to import"),
-             QStringLiteral("Comma Separated Text|*.CSV|Text|*.TXT|DBase Files|*.DBF|All Files|*.*"), false,
-             QStringLiteral("*.CSV")},
-            this);
+    const std::optional<QString> path =
+            chooseFile({QStringLiteral("Select text file to import"),
+                        QStringLiteral("Comma Separated Text|*.CSV|Text|*.TXT|DBase Files|*.DBF|All Files|*.*"), false,
+                        QStringLiteral("*.CSV")},
+                       this);
     if (!path) return;
     if (!QFileInfo(*path).isFile()) {
         showInvalidImportPath();
         return;
     }
-    // A second file replaces the rows of the first.
-    m_path.clear();
-    m_source = ImportSource{};
+    // A second file replaces the rows of the first; one that cannot be read
+    // is said so and leaves the rows, and the file they map, as they were.
     try {
         m_source = readImportSource(*path);
-        m_path = *path;
     } catch (const TavError &e) {
         showUnreadable(e, *path);
+        return;
     }
+    m_path = *path;
     layOutRows();
 }
 
@@ -219,7 +219,8 @@ void ImportDataForm::importAsSpecified()
             return yes;
         });
     } catch (const TavError &e) {
-        const QString what = e.source().isEmpty() ? e.description() : QStringLiteral("%1\n\n%2").arg(e.description(), e.source());
+        const QString what =
+                e.source().isEmpty() ? e.description() : QStringLiteral("%1\n\n%2").arg(e.description(), e.source());
         Msg::show(kTitle, what, MsgIcon::Exclamation);
         return;
     }

@@ -37,12 +37,12 @@ protected:
             if (!names[i].isEmpty()) out.push_back({i, names[i]});
         return out;
     }
-    // A "Continue" question that answers Yes and keeps its text.
-    static ImportQuestion answerYes(QStringList &asked)
+    // A "Continue" question that answers No and keeps its text.
+    static ImportQuestion answerNo(QStringList &asked)
     {
         return [&asked](const QString &text) {
             asked << text;
-            return true;
+            return false;
         };
     }
     QStringList rows()
@@ -174,25 +174,80 @@ TEST_F(ImportDataTest, ExportThenImportGivesTheSameValuesBack)
     EXPECT_EQ(rows(), before);
 }
 
-TEST_F(ImportDataTest, ContinueYesSkipsTheRecordNoRollsEverythingBack)
+TEST_F(ImportDataTest, ContinueNoRollsEverythingBack)
 {
     const QString path = writeFile(QStringLiteral("in.csv"), "Name,Qty\r\nfirst,1\r\nbad,abc\r\nlast,R3\r\n");
     const ImportSource source = readTextImportSource(path);
     QStringList asked;
-    const ImportResult yes = importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}),
-                                           answerYes(asked));
-    EXPECT_TRUE(yes.completed);
-    EXPECT_EQ(yes.imported, 2);
-    EXPECT_EQ(yes.skipped, 1);
+    const ImportResult no =
+            importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}), answerNo(asked));
+    EXPECT_FALSE(no.completed);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0], importQuestionText(QStringLiteral("\"abc\" is no value for the field Qty."), QStringLiteral("\"bad\"")));
-    EXPECT_EQ(rows(), (QStringList{"first|1|<null>|<null>|<null>|False", "last|3|<null>|<null>|<null>|False"}));
+    EXPECT_EQ(asked[0],
+              importQuestionText(QStringLiteral("\"abc\" is no value for the field Qty."), QStringLiteral("\"bad\"")));
+    EXPECT_TRUE(rows().isEmpty());
+}
+
+// Yes at the "Continue" question tries the failed record again: a cause
+// gone meanwhile (a lock let go, here a unique index dropped) lets it in, so
+// no record is lost; a lasting failure asks again, until No rolls it all back.
+TEST_F(ImportDataTest, ContinueYesTriesTheFailedRecordAgain)
+{
+    db->execute(QStringLiteral("CREATE UNIQUE INDEX Target_Name ON Target (Name)"));
+    const ImportSource twice = readTextImportSource(writeFile(QStringLiteral("twice.csv"), "Name\nxxx\nxxx\nyyy\n"));
+    QStringList asked;
+    const ImportResult retried =
+            importRecords(*db, QStringLiteral("Target"), twice, mapped({"Name"}), [&](const QString &text) {
+                asked << text;
+                db->execute(QStringLiteral("DROP INDEX Target_Name"));
+                return true;
+            });
+    EXPECT_TRUE(retried.completed);
+    EXPECT_EQ(retried.imported, 3);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(rows(), (QStringList{"xxx|<null>|<null>|<null>|<null>|False", "xxx|<null>|<null>|<null>|<null>|False",
+                                   "yyy|<null>|<null>|<null>|<null>|False"}));
 
     db->execute(QStringLiteral("DELETE FROM Target"));
-    const ImportResult no =
-            importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}), [](const QString &) { return false; });
-    EXPECT_FALSE(no.completed);
+    const ImportSource bad =
+            readTextImportSource(writeFile(QStringLiteral("bad.csv"), "Name,Qty\nfirst,1\nbad,abc\nlast,3\n"));
+    asked.clear();
+    const ImportResult lasting =
+            importRecords(*db, QStringLiteral("Target"), bad, mapped({"Name", "Qty"}), [&asked](const QString &text) {
+                asked << text;
+                return asked.size() < 3;
+            });
+    EXPECT_FALSE(lasting.completed);
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[0],
+              importQuestionText(QStringLiteral("\"abc\" is no value for the field Qty."), QStringLiteral("\"bad\"")));
+    EXPECT_EQ(asked[1], asked[0]);
+    EXPECT_EQ(asked[2], asked[0]);
     EXPECT_TRUE(rows().isEmpty());
+}
+
+// The question is never asked inside the import's transaction: while it
+// stands open no other clerk's posting waits on the import's write lock.
+TEST_F(ImportDataTest, TheQuestionIsAskedWithNoTransactionOpen)
+{
+    db->execute(QStringLiteral("CREATE UNIQUE INDEX Target_Name ON Target (Name)"));
+    const struct {
+        const char *name;
+        QByteArray file;
+    } cases[] = {{"no value", "Name,Qty\nfirst,1\nbad,abc\n"}, {"refused", "Name,Qty\nxxx,1\nxxx,2\n"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> depths;
+        const ImportResult result = importRecords(*db, QStringLiteral("Target"),
+                                                  readTextImportSource(writeFile(QStringLiteral("in.csv"), c.file)),
+                                                  mapped({"Name", "Qty"}), [&](const QString &) {
+                                                      depths.push_back(db->transactionDepth());
+                                                      return false;
+                                                  });
+        EXPECT_FALSE(result.completed);
+        EXPECT_EQ(depths, std::vector<int>{0});
+        EXPECT_TRUE(rows().isEmpty());
+    }
 }
 
 TEST_F(ImportDataTest, RefusedInsertAsksToo)
@@ -201,11 +256,13 @@ TEST_F(ImportDataTest, RefusedInsertAsksToo)
     db->execute(QStringLiteral("CREATE UNIQUE INDEX Target_Name ON Target (Name)"));
     const QString path = writeFile(QStringLiteral("in.csv"), "Name\nxxx\nxxx\n");
     QStringList asked;
-    const ImportResult result = importRecords(*db, QStringLiteral("Target"), readTextImportSource(path), mapped({"Name"}),
-                                              answerYes(asked));
-    EXPECT_EQ(result.imported, 1);
+    const ImportResult result =
+            importRecords(*db, QStringLiteral("Target"), readTextImportSource(path), mapped({"Name"}), answerNo(asked));
+    EXPECT_FALSE(result.completed);
+    EXPECT_TRUE(rows().isEmpty());
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].contains(QStringLiteral("INSERT INTO [Target] ([Name]) VALUES (\"xxx"))) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("INSERT INTO [Target] ([Name]) VALUES (\"xxx")))
+            << asked[0].toStdString();
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral("\n\nContinue Yes / No?")));
 }
 
@@ -217,19 +274,20 @@ TEST_F(ImportDataTest, AFieldChosenForTwoSourceFieldsIsRefusedBeforeAnythingIsWr
     const ImportSource source = readTextImportSource(path);
     auto never = [](const QString &) { return false; };
     try {
-        importRecords(*db, QStringLiteral("Target"), source, {{0, QStringLiteral("Name")}, {1, QStringLiteral("name")}}, never);
+        importRecords(*db, QStringLiteral("Target"), source, {{0, QStringLiteral("Name")}, {1, QStringLiteral("name")}},
+                      never);
         ADD_FAILURE() << "a field chosen twice was imported";
     } catch (const TavError &e) {
         EXPECT_EQ(e.description(), QStringLiteral("The field Name is chosen for more than one imported field."));
     }
     EXPECT_TRUE(rows().isEmpty());
     // Each field once: both values arrive.
-    const ImportResult result = importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}),
-                                              [](const QString &) { return true; });
-    EXPECT_EQ(result.skipped, 1); // "Bolt" is no number
-    db->execute(QStringLiteral("DELETE FROM Target"));
-    importRecords(*db, QStringLiteral("Target"), readTextImportSource(writeFile(QStringLiteral("ok.csv"), "a,b\nA1,2\n")),
-                  mapped({"Name", "Qty"}), never);
+    QStringList asked;
+    importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty"}), answerNo(asked));
+    EXPECT_EQ(asked.size(), 1); // "Bolt" is no number
+    importRecords(*db, QStringLiteral("Target"),
+                  readTextImportSource(writeFile(QStringLiteral("ok.csv"), "a,b\nA1,2\n")), mapped({"Name", "Qty"}),
+                  never);
     EXPECT_EQ(rows(), QStringList{"A1|2|<null>|<null>|<null>|False"});
 }
 
@@ -238,15 +296,21 @@ TEST_F(ImportDataTest, ATextLongerThanItsFieldIsAskedAboutNotStored)
     // Name holds 40 characters: a longer text is refused as the table view
     // refuses it, and the clerk is asked whether to go on.
     const QString longName(41, QLatin1Char('x'));
-    const QString path = writeFile(QStringLiteral("in.csv"),
-                                   "Name\n" + longName.toLatin1() + "\n" + QByteArray(40, 'y') + "\n");
+    const QString path =
+            writeFile(QStringLiteral("in.csv"), "Name\n" + longName.toLatin1() + "\n" + QByteArray(40, 'y') + "\n");
     QStringList asked;
-    const ImportResult result = importRecords(*db, QStringLiteral("Target"), readTextImportSource(path), mapped({"Name"}),
-                                              answerYes(asked));
-    EXPECT_EQ(result.imported, 1);
-    EXPECT_EQ(result.skipped, 1);
+    const ImportResult result =
+            importRecords(*db, QStringLiteral("Target"), readTextImportSource(path), mapped({"Name"}), answerNo(asked));
+    EXPECT_FALSE(result.completed);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].startsWith(errorDescription(3163))) << asked[0].toStdString();
+    EXPECT_TRUE(rows().isEmpty());
+    // Its 40 characters fit.
+    const ImportResult fits = importRecords(
+            *db, QStringLiteral("Target"),
+            readTextImportSource(writeFile(QStringLiteral("fits.csv"), "Name\n" + QByteArray(40, 'y') + "\n")),
+            mapped({"Name"}), answerNo(asked));
+    EXPECT_TRUE(fits.completed);
     EXPECT_EQ(rows(), QStringList{QString(40, QLatin1Char('y')) + "|<null>|<null>|<null>|<null>|False"});
 }
 
@@ -318,6 +382,43 @@ TEST_F(ImportDataTest, AStrayOpeningQuoteKeepsEveryLineItsOwnRecord)
     EXPECT_EQ(rows(),
               (QStringList{"\"Big Bolt|5|<null>|<null>|<null>|False", "\"Small Nut|10|<null>|<null>|<null>|False",
                            "Washer|2|<null>|<null>|<null>|False", "\"Pin|1|<null>|<null>|<null>|False"}));
+}
+
+// A comma that ends a line opens no field: the field after it is missing
+// (a Yes/No False, a number 0, a date or a text Null), not blank, so a line
+// whose last fields are empty imports as one that leaves them out. A blank
+// field between commas, or a blank after the last comma, is there.
+TEST_F(ImportDataTest, ACommaEndingALineOpensNoField)
+{
+    const QString path =
+            writeFile(QStringLiteral("trailing.csv"), "Name,Qty,Done\r\nA1,2,\r\nA2,,\r\nA3,3,True\r\nA4\r\n");
+    const ImportSource source = readTextImportSource(path);
+    EXPECT_EQ(source.fields, (QStringList{"Name", "Qty", "Done"}));
+    EXPECT_EQ(inconsistentRecords(source), 0);
+    QStringList asked;
+    const ImportResult result =
+            importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty", "Done"}), answerNo(asked));
+    EXPECT_TRUE(result.completed);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(), (QStringList{"A1|2|<null>|<null>|<null>|False", "A2|0|<null>|<null>|<null>|False",
+                                   "A3|3|<null>|<null>|<null>|True", "A4|0|<null>|<null>|<null>|False"}));
+
+    // A blank Yes/No field that is there (between commas, or blanks after
+    // the last comma) is still asked about.
+    db->execute(QStringLiteral("DELETE FROM Target"));
+    for (const QByteArray &line : {QByteArray("B1,,2"), QByteArray("B1,2, ")}) {
+        SCOPED_TRACE(line.toStdString());
+        asked.clear();
+        const ImportSource blank =
+                readTextImportSource(writeFile(QStringLiteral("blank.csv"), "Name,Done,Qty\n" + line + "\n"));
+        importRecords(*db, QStringLiteral("Target"), blank,
+                      line.endsWith(' ') ? mapped({"Name", "Qty", "Done"}) : mapped({"Name", "Done", "Qty"}),
+                      answerNo(asked));
+        EXPECT_EQ(asked.size(), 1);
+    }
+    // A line with too many fields counts its last comma: n + 2 commas warn.
+    EXPECT_EQ(inconsistentRecords(readTextImportSource(writeFile(QStringLiteral("many.csv"), "a,b\n1,2,3,\n1,2,\n"))),
+              1);
 }
 
 TEST_F(ImportDataTest, MappingErrorsAndInconsistentRecords)
@@ -438,13 +539,14 @@ TEST_F(ImportDataTest, DbaseTablesImportTheSameWay)
     EXPECT_EQ(source.fields, (QStringList{"NAME", "QTY", "DUE", "DONE"}));
     ASSERT_EQ(source.records.size(), 2u);
     EXPECT_EQ(source.records[0][2].toText(), QStringLiteral("2024-01-15"));
-    const ImportResult result = importRecords(*db, QStringLiteral("Target"), source, mapped({"Name", "Qty", "Due", "Done"}),
-                                              [](const QString &text) -> bool {
+    const ImportResult result = importRecords(*db, QStringLiteral("Target"), source,
+                                              mapped({"Name", "Qty", "Due", "Done"}), [](const QString &text) -> bool {
                                                   ADD_FAILURE() << text.toStdString();
                                                   return false;
                                               });
     EXPECT_TRUE(result.completed);
-    EXPECT_EQ(rows(), (QStringList{"Bolt, M6|12.25|<null>|<null>|2024-01-15|True", "Nut|3|<null>|<null>|<null>|False"}));
+    EXPECT_EQ(rows(),
+              (QStringList{"Bolt, M6|12.25|<null>|<null>|2024-01-15|True", "Nut|3|<null>|<null>|<null>|False"}));
     EXPECT_THROW(readDbaseImportSource(tempPath(QStringLiteral("NONE.DBF"))), TavError);
 }
 

@@ -1,5 +1,5 @@
 // The import window as an administrator works it: a file chosen, its fields
-// mapped, a bad record skipped at the "Continue" question, the import done.
+// mapped, a bad record asked about at the "Continue" question, the import done.
 
 #include "dbutility/core/company_fixture.h"
 
@@ -48,6 +48,11 @@ protected:
         f.write(bytes);
         return path;
     }
+    void clickImport() { window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click(); }
+    static ExpectedBox completeBox()
+    {
+        return {QStringLiteral("Import Complete"), vbOK, QStringLiteral("Import Complete!"), MsgIcon::Information};
+    }
     std::unique_ptr<ImportDataForm> window;
     FileChoice chosenWith;
 };
@@ -74,26 +79,41 @@ TEST_F(ImportDataFormTest, TheCaptionsAreAsDesigned)
     }
 }
 
-TEST_F(ImportDataFormTest, MappedFieldsImportAndABadRecordIsSkipped)
+// A bad record is asked about: Yes tries it again (the same question while
+// it stays bad), No rolls everything back and leaves the window open; the
+// corrected file then imports whole.
+TEST_F(ImportDataFormTest, MappedFieldsImportAndABadRecordIsAskedAbout)
 {
     ScriptedMsg msg(gtestMsgFailure());
+    window->show();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("External Data Import"));
-    choose(writeFile("Part,Description,Count\r\nA1,\"Bolt, long\",R12.50\r\nA2,Nut,abc\r\nA3,Washer,4\r\n"));
+    const QString path =
+            writeFile("Part,Description,Count\r\nA1,\"Bolt, long\",R12.50\r\nA2,Nut,abc\r\nA3,Washer,4\r\n");
+    choose(path);
     ASSERT_EQ(window->rowCount(), 3);
     EXPECT_EQ(chosenWith.title, QStringLiteral("Select text file to import"));
-    EXPECT_EQ(chosenWith.filter, QStringLiteral("Comma Separated Text|*.CSV|Text|*.TXT|DBase Files|*.DBF|All Files|*.*"));
+    EXPECT_EQ(chosenWith.filter,
+              QStringLiteral("Comma Separated Text|*.CSV|Text|*.TXT|DBase Files|*.DBF|All Files|*.*"));
     EXPECT_EQ(window->sourceLabel(1)->text(), QStringLiteral("Description"));
     EXPECT_EQ(window->targetCombo(0)->currentText(), kDontImport);
     window->targetCombo(0)->setEditText(QStringLiteral("Code"));
     window->targetCombo(2)->setCurrentIndex(window->targetCombo(2)->findText(QStringLiteral("Qty")));
 
-    msg.expect({kImportQuestionTitle, vbYes, std::nullopt, MsgIcon::Question, MsgButtons::YesNo});
-    msg.expect({QStringLiteral("Import Complete"), vbOK, QStringLiteral("Import Complete!"), MsgIcon::Information});
-    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    const QString question = QStringLiteral("\"abc\" is no value for the field Qty.\n\n\"A2\"\n\nContinue Yes / No?");
+    msg.expect({kImportQuestionTitle, vbYes, question, MsgIcon::Question, MsgButtons::YesNo});
+    msg.expect({kImportQuestionTitle, vbNo, question, MsgIcon::Question, MsgButtons::YesNo});
+    clickImport();
     EXPECT_TRUE(msg.done());
-    EXPECT_TRUE(msg.shown().first().text.startsWith(QStringLiteral("\"abc\" is no value for the field Qty.")));
-    EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), (QStringList{"A1", "A3"}));
-    EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Qty")), (QStringList{"12.5", "4"}));
+    EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
+    EXPECT_TRUE(window->isVisible());
+
+    writeFile("Part,Description,Count\r\nA1,\"Bolt, long\",R12.50\r\nA2,Nut,3\r\nA3,Washer,4\r\n");
+    msg.expect(completeBox());
+    clickImport();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), (QStringList{"A1", "A2", "A3"}));
+    EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Qty")), (QStringList{"12.5", "3", "4"}));
+    EXPECT_FALSE(window->isVisible());
 }
 
 // The rows as laid out: the source label 1212 twips wide at 1320, the target
@@ -189,7 +209,7 @@ TEST_F(ImportDataFormTest, NoRollsBackAndTheWindowStays)
     window->targetCombo(0)->setEditText(QStringLiteral("Code"));
     window->targetCombo(1)->setEditText(QStringLiteral("Qty"));
     msg.expect(kImportQuestionTitle, vbNo);
-    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    clickImport();
     EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
 
     // A file that is not there, and a typed field name the table lacks.
@@ -199,7 +219,7 @@ TEST_F(ImportDataFormTest, NoRollsBackAndTheWindowStays)
     EXPECT_EQ(window->rowCount(), 2);
     window->targetCombo(1)->setEditText(QStringLiteral("Nowhere"));
     msg.expect(QStringLiteral("External Data Import"), vbOK);
-    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    clickImport();
     EXPECT_TRUE(msg.done());
 }
 
@@ -213,8 +233,8 @@ TEST_F(ImportDataFormTest, TheFileIsImportedAsItIsWhenImportIsClicked)
     window->targetCombo(0)->setEditText(QStringLiteral("Code"));
     window->targetCombo(1)->setEditText(QStringLiteral("Qty"));
     writeFile("Part,Count\nB1,2\nB2,3\n");
-    msg.expect({QStringLiteral("Import Complete"), vbOK, QStringLiteral("Import Complete!"), MsgIcon::Information});
-    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    msg.expect(completeBox());
+    clickImport();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), (QStringList{"B1", "B2"}));
 }
@@ -227,7 +247,7 @@ TEST_F(ImportDataFormTest, AFileRemovedAfterTheLayoutImportsNothing)
     window->targetCombo(0)->setEditText(QStringLiteral("Code"));
     QFile::remove(path);
     msg.expect({QStringLiteral("External Data Import"), vbOK, std::nullopt, MsgIcon::Exclamation});
-    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    clickImport();
     EXPECT_TRUE(msg.done());
     EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
 }
@@ -249,11 +269,40 @@ TEST_F(ImportDataFormTest, EachInconsistentRecordIsWarnedAboutAndTheImportGoesOn
                               MsgIcon::Exclamation};
     msg.expect(warning);
     msg.expect(warning);
-    msg.expect({QStringLiteral("Import Complete"), vbOK, QStringLiteral("Import Complete!"), MsgIcon::Information});
-    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    msg.expect(completeBox());
+    clickImport();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), (QStringList{"A1", "A2", "A3", "A4"}));
     EXPECT_FALSE(window->isVisible());
+}
+
+// A second file that cannot be read is said so and changes nothing: the
+// first file's rows stay as the clerk mapped them, and import that file.
+TEST_F(ImportDataFormTest, ASecondFileThatCannotBeReadLeavesTheRowsAsTheyWere)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    window->show();
+    choose(writeFile("Part,Count\nA1,1\n"));
+    window->targetCombo(0)->setEditText(QStringLiteral("Code"));
+    window->targetCombo(1)->setEditText(QStringLiteral("Qty"));
+    const QString broken = tempPath(QStringLiteral("BROKEN.DBF"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a dBase table");
+    }
+    msg.expect({QStringLiteral("External Data Import"), vbOK, std::nullopt, MsgIcon::Exclamation});
+    choose(broken);
+    EXPECT_TRUE(msg.done());
+    ASSERT_EQ(window->rowCount(), 2);
+    EXPECT_EQ(window->sourceLabel(0)->text(), QStringLiteral("Part"));
+    EXPECT_EQ(window->targetCombo(0)->currentText(), QStringLiteral("Code"));
+    EXPECT_EQ(window->targetCombo(1)->currentText(), QStringLiteral("Qty"));
+
+    msg.expect(completeBox());
+    clickImport();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), QStringList{"A1"});
 }
 
 // Import As Specified before any file is chosen says so, and imports nothing.
@@ -262,7 +311,7 @@ TEST_F(ImportDataFormTest, ImportBeforeAnyFileIsChosenSaysSo)
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect({QStringLiteral("Invalid Path To Text File"), vbOK,
                 QStringLiteral("The path that you have selected does not contain a valid file"), MsgIcon::Exclamation});
-    window->findChild<QPushButton *>(QStringLiteral("btnImportAsSelected"))->click();
+    clickImport();
     EXPECT_TRUE(msg.done());
     EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
 }
