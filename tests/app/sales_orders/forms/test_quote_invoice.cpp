@@ -237,6 +237,21 @@ TEST_F(QuoteInvoiceTest, AQuotationWithoutItemsIsSummarisedAtItsHeadersTotal)
     EXPECT_EQ(lines[0].supplied, 1);
 }
 
+// Itemised with every item marked "Hide": the invoice opens for the
+// quotation's customer with no line and nothing to charge, without a refusal
+// (a job card without items is refused; a quotation is not).
+TEST_F(QuoteInvoiceTest, EveryItemHiddenGivesAnItemisedInvoiceWithoutLines)
+{
+    exec(QStringLiteral("UPDATE QuoteItems SET Invoiced = 1"));
+    Invoice *inv = convertWithoutQuestions();
+    ASSERT_TRUE(inv);
+    const DocumentModel &m = inv->model();
+    EXPECT_EQ(m.header.accountCode, QStringLiteral("C001"));
+    EXPECT_EQ(m.header.deliveryNote, QStringLiteral("Q0012"));
+    for (const DocumentLine &l : m.lines) EXPECT_TRUE(l.code.trimmed().isEmpty()) << l.code.toStdString();
+    EXPECT_EQ(m.totals.goods, Currency());
+}
+
 // The summary line charges the total the window shows: each item's quantity
 // times its price to the ten-thousandth, added exactly. Added up in binary
 // floating point instead, 5.00475 + 0.00015 came to 5.0049 and the invoice
