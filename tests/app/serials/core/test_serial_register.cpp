@@ -315,6 +315,36 @@ TEST_F(SerialRegisterTest, ASaveOfAUnitMovedMeanwhileKeepsWhereTheMovementsLeftI
     EXPECT_EQ(rows("SELECT InStock, BranchCode FROM SerialNumbers"), Rows({"0|002"}));
 }
 
+// Two clerks load the same unit at a customer; the first corrects its stock
+// code, then the second saves it under the former code or a third one: the one
+// row and all its movements end under the code saved last, and the unit stays
+// the customer's.
+TEST_F(SerialRegisterTest, TwoClerksCorrectingOneUnitLeaveItWholeUnderTheLastCodeSaved)
+{
+    for (const char *last : {"S1", "S3"}) {
+        SCOPED_TRACE(last);
+        db->execute("DELETE FROM SerialNumbers");
+        db->execute("DELETE FROM SerialNumberTransactions");
+        const std::int64_t id = addUnit("00", "S1", "SN-1");
+        db->execute("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, StockCode, Destination, "
+                    "[Date], Reference, DocType) VALUES ('00', '000', 'SN-1', 'S1', 'C001', '2024-02-01', 'INV1', "
+                    "'IN')");
+        SerialUnitEntry first = atCustomer(entry());
+        first.loadedId = id;
+        SerialUnitEntry second = first;
+        first.stockCode = "S2";
+        ASSERT_TRUE(saveSerialUnit(*db, first).saved);
+        second.stockCode = last;
+        ASSERT_TRUE(saveSerialUnit(*db, second).saved);
+        EXPECT_EQ(rows("SELECT ID, StockCode FROM SerialNumbers"), Rows({std::to_string(id) + "|" + last}));
+        EXPECT_EQ(rows("SELECT s.StockCode, l.Reference FROM SerialNumbers AS s JOIN LastSerialNumberTransactions "
+                       "AS l ON l.CompanyCode = s.CompanyCode AND l.SerialNo = s.SerialNo AND l.StockCode = "
+                       "s.StockCode WHERE l.Destination = 'C001'"),
+                  Rows({std::string(last) + "|INV1"}));
+        EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumberTransactions"), "1");
+    }
+}
+
 // A unit held twice under the same serial number and stock code (rows brought
 // in from elsewhere) is one unit again once saved: the row written replaces
 // the others of the company, whether the unit was loaded from the duplicates
