@@ -242,6 +242,7 @@ MarkResult markReconRow(Database &db, const ReconSelection &s, std::int64_t id, 
     result.statementChange = statementShare(db, s, id) - before;
     t.commit();
     result.written = true;
+    result.before = row;
     result.row = r;
     return result;
 }
@@ -267,6 +268,7 @@ MarkResult setStatementAmount(Database &db, const ReconSelection &s, std::int64_
     result.statementChange = statementShare(db, s, id) - before;
     t.commit();
     result.written = true;
+    result.before = row;
     result.row = r;
     return result;
 }

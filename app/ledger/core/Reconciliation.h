@@ -27,11 +27,13 @@
 //    now: a row already so (another clerk's mark meanwhile) is not written
 //    and comes back as stored; setStatementAmount: an amount typed as seen on
 //    the statement (0: nothing seen, the row stays or becomes uncleared).
-//    Each returns the row as written and how far the running balance per
-//    statement moves: by what the row adds to that figure after the mark
-//    less what it added before, so the balance shown stays the one a new
-//    retrieval gives (a listed row cleared in a later period or dated after
-//    To is in no balance of the period until a mark brings it in).
+//    Each returns the row as written, the row as stored just before (a
+//    window whose list showed it otherwise takes its balance from the stored
+//    rows again), and how far the running balance per statement moves: by
+//    what the row adds to that figure after the mark less what it added
+//    before, so the balance shown stays the one a new retrieval gives (a
+//    listed row cleared in a later period or dated after To is in no balance
+//    of the period until a mark brings it in).
 //  - matchReconItem: the first uncleared retrieved row (in the rows' order) of
 //    that reference (blanks at its ends aside, case aside) and amount, to the
 //    cent; in bank mode, when none, the one uncleared row of the account in
@@ -131,6 +133,7 @@ enum class MarkKind { Clear, Unclear };
 struct MarkResult {
     bool written = false;      // false: the row is gone, or already as the mark would make it
     std::optional<ReconRow> stored; // not written: the row as stored, when it is there
+    std::optional<ReconRow> before; // written: the row as stored just before the write
     ReconRow row;              // as written
     Currency statementChange;  // how far the balance per statement moves
 };

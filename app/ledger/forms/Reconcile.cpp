@@ -68,6 +68,15 @@ const char *const kBankCaptions[4] = {"Opening Balance per cashbook", "Opening B
 const char *const kCreditorsCaptions[4] = {"Opening Balance per Ledger", "Opening Balance per Statement",
                                            "Balance per Ledger", "Balance per Statement"};
 
+// Whether the row was stored otherwise than the list shows it when a mark
+// was written over it (another clerk's mark or amount meanwhile): the
+// running balance shown counted the row as listed, not as it was stored.
+bool reconRowMarkedMeanwhile(const ReconRow &listed, const MarkResult &m)
+{
+    return m.before && (m.before->cleared != listed.cleared || m.before->statementAmount != listed.statementAmount ||
+                        m.before->periodCleared != listed.periodCleared);
+}
+
 } // namespace
 
 QString Reconcile::instanceName() { return keys::reconciliation::ReconcileInstance.toString(); }
@@ -362,9 +371,11 @@ void Reconcile::TDBGridS1_DblClick()
     const MarkResult m =
             markReconRow(*m_db, m_selection, shown.id, shown.cleared ? MarkKind::Unclear : MarkKind::Clear);
     if (m.written) {
+        // Written over another clerk's change: the balance as the stored rows give it.
+        const bool meanwhile = reconRowMarkedMeanwhile(shown, m);
         m_rows[std::size_t(row)] = m.row;
         showRow(row);
-        m_statement += m.statementChange;
+        m_statement = meanwhile ? reconFigures(*m_db, m_selection).statement : m_statement + m.statementChange;
     } else if (m.stored) {
         // Another clerk's mark meanwhile stands: shown, with the balance per
         // statement as the stored rows give it.
@@ -395,8 +406,10 @@ void Reconcile::TDBGridS1_AfterColEdit(int row, int column)
     const Currency seen = value->isNull() ? Currency() : value->toCurrency();
     const MarkResult m = setStatementAmount(*m_db, m_selection, m_rows[std::size_t(row)].id, seen);
     if (m.written) {
+        // Typed over another clerk's change: the balance as the stored rows give it.
+        const bool meanwhile = reconRowMarkedMeanwhile(m_rows[std::size_t(row)], m);
         m_rows[std::size_t(row)] = m.row;
-        m_statement += m.statementChange;
+        m_statement = meanwhile ? reconFigures(*m_db, m_selection).statement : m_statement + m.statementChange;
         showStatementBalance();
     }
     showRow(row);

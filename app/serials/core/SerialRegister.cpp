@@ -231,6 +231,18 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
                               {id, company})
                             .toText();
             Binds binds = values;
+            // The loaded unit's status, in stock or not and at which branch, is the
+            // movements' (another clerk's document may have moved it since it was
+            // loaded): written only where the clerk changed it on the window.
+            if (e.loadedInStock && id.toLongLong() == e.loadedId) {
+                Statement stored(db, QStringLiteral("SELECT BranchCode, InStock FROM SerialNumbers WHERE ID = ? AND "
+                                                    "CompanyCode = ?"));
+                stored.bindAll({id, company});
+                if (stored.step()) {
+                    if (e.branch.trimmed() == e.loadedBranch.trimmed()) binds[0] = stored.value(0);
+                    if (e.inStock == *e.loadedInStock) binds[7] = stored.value(1);
+                }
+            }
             binds.push_back(id);
             binds.push_back(company);
             db.execute(

@@ -14,11 +14,13 @@
 // customer's unit list that has no movement yet, its first movement
 // (Reference "Auto", DocType "N/A", the customer as Destination, the
 // purchase date). A unit loaded (its ID kept) and saved under its own serial
-// number is updated in place, all its columns but ID and Destination, and a
-// corrected stock code takes the unit's movements along (unless another row
-// still holds the former pair); a new stock code that another row of the
-// company holds under that serial number is refused ("Serial Number Used More
-// Than Once") and nothing is written.
+// number is updated in place, all its columns but ID and Destination; its
+// status (in stock, branch) keeps what movements made of it since it was
+// loaded unless the clerk changed it on the window; a corrected stock code
+// takes the unit's movements along (unless another row still holds the former
+// pair); a new stock code that another row of the company holds under that
+// serial number is refused ("Serial Number Used More Than Once") and nothing
+// is written.
 // Otherwise (nothing loaded, or another serial number typed over the unit
 // shown, which keeps its row) the first row of the serial number and stock
 // code is updated, else a row is inserted. The row written replaces any other
@@ -110,6 +112,9 @@ struct SerialUnitEntry {
     QString budgetNotes;
     QString budgetText;
     QString location;
+    // The loaded unit's status as it was loaded (none: the window's is written).
+    std::optional<bool> loadedInStock;
+    QString loadedBranch;
     bool summaryShown = false; // opened from a customer's unit list
     QString customerCode;      // that customer (blank otherwise)
 };

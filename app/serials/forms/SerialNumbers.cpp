@@ -321,6 +321,8 @@ bool SerialNumbers::GetSerialNumbers()
 void SerialNumbers::showUnit(const SerialUnit &u)
 {
     m_loadedId = u.id;
+    m_loadedInStock = u.inStock;
+    m_loadedBranch = u.branch;
     m_serial->setEditText(u.serial);
     m_branch->setText(u.branch);
     m_companyCode->setText(u.company);
@@ -413,6 +415,10 @@ void SerialNumbers::Save_Click()
 {
     SerialUnitEntry e;
     e.loadedId = m_loadedId;
+    if (m_loadedId != 0) {
+        e.loadedInStock = m_loadedInStock;
+        e.loadedBranch = m_loadedBranch;
+    }
     e.serial = m_serial->currentText();
     e.company = m_companyCode->text();
     e.branch = m_branch->text();

@@ -98,6 +98,8 @@ private:
     std::shared_ptr<Database> m_db;
     QString m_company;
     std::int64_t m_loadedId = 0;
+    bool m_loadedInStock = false; // the loaded unit's status as loaded
+    QString m_loadedBranch;
     QComboBox *m_serial = nullptr;
     QLineEdit *m_companyCode = nullptr;
     QLineEdit *m_branch = nullptr;

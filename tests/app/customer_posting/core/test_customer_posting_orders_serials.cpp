@@ -5,6 +5,7 @@
 #include "customer_posting/core/CustomerDocumentPoster.h"
 #include "customer_posting/messages.h"
 #include "invoicing/core/SalesOrderLoader.h"
+#include "serials/core/SerialRegister.h"
 
 #include "db/statement.h"
 #include "errors/error_texts.h"
@@ -779,6 +780,64 @@ TEST_F(SerialsTest, UnitsCapturedUnderTheLinesOwnCodeAndBranchAreRecordedAgainst
         EXPECT_EQ(text("SELECT StockCode FROM Issues WHERE Reference = ?", {r.outcome->number}),
                   text("SELECT StockCode FROM SerialNumberTransactions"));
     }
+    expectBooks();
+}
+
+// A unit received under one item and corrected in the register to another is
+// sold and taken back under the corrected code: one register row moves out of
+// stock and back, its whole trail under that code, at the customer meanwhile,
+// and the corrected item's quantity moves with the documents.
+TEST_F(SerialsTest, AUnitWhoseCodeWasCorrectedIsSoldAndTakenBackUnderItsNewCode)
+{
+    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SalesCode, QtyInStock, "
+         "SerialNumber) VALUES ('00', '000', 'S2', 'Serial item Mk2', 80, '4000', 3, 1)");
+    exec("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, [Desc], SerialNo, [Date], InStock) VALUES "
+         "('00', '000', 'S1', 'Serial item', 'SN-7', '2024-01-31', 1)");
+    exec("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, StockCode, Destination, [Date], "
+         "Reference, DocType, DestinationType) VALUES ('00', '000', 'SN-7', 'S1', 'V1', '2024-01-31', 'GRN1', 'IS', "
+         "'ReceiptCreditor')");
+    takeBooks();
+    SerialUnitEntry e;
+    e.loadedId = scalar("SELECT ID FROM SerialNumbers").toLongLong();
+    e.serial = "SN-7";
+    e.company = "00";
+    e.branch = "000";
+    e.stockCode = "S2";
+    e.description = "Serial item Mk2";
+    e.dateText = "1/31/2024";
+    e.periodText = "12";
+    e.intervalText = "0";
+    e.budgetText = "0";
+    e.inStock = true;
+    e.loadedInStock = true;
+    e.loadedBranch = "000";
+    ASSERT_TRUE(saveSerialUnit(*db, e).saved);
+
+    const auto postUnit = [this](DocumentKind kind) {
+        const DocumentModel m = document(kind, {line(QStringLiteral("S2"), 1, 500)});
+        exec("INSERT INTO SerialNumberCapture (CompanyCode, BranchCode, StockCode, Reference, SerialNumber, DocKey) "
+             "VALUES ('00', '000', 'S2', ?, 'SN-7', ?)",
+             {lineWorkReference(m.lines[0].lineId), m.docKey});
+        return postOk(m);
+    };
+    const auto unitAt = [this] {
+        return row("SELECT s.StockCode, s.InStock, l.Destination, l.DocType FROM SerialNumbers AS s JOIN "
+                   "LastSerialNumberTransactions AS l ON l.CompanyCode = s.CompanyCode AND l.SerialNo = s.SerialNo "
+                   "AND l.StockCode = s.StockCode");
+    };
+    postUnit(DocumentKind::CustomerInvoice);
+    EXPECT_EQ(unitAt(), QStringLiteral("S2|False|C1|IN"));
+    EXPECT_EQ(row("SELECT group_concat(QtyInStock, ',') FROM (SELECT QtyInStock FROM StockMast WHERE Code IN ('S1', "
+                  "'S2') ORDER BY Code)"),
+              QStringLiteral("5.0,2.0"));
+
+    postUnit(DocumentKind::CustomerCreditNote);
+    EXPECT_EQ(unitAt(), QStringLiteral("S2|True|C1|CN"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialNumbers").toLongLong(), 1);
+    EXPECT_EQ(row("SELECT group_concat(StockCode || ':' || DocType, ',') FROM (SELECT StockCode, DocType FROM "
+                  "SerialNumberTransactions ORDER BY ID)"),
+              QStringLiteral("S2:IS,S2:IN,S2:CN"));
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'S2'"), 3.0);
     expectBooks();
 }
 

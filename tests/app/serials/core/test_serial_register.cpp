@@ -6,6 +6,7 @@
 
 #include "serials/core/CustomerUnits.h"
 #include "serials/core/SerialRegister.h"
+#include "stock/core/SerialMoves.h"
 
 #include "value/format.h"
 
@@ -252,6 +253,96 @@ TEST_F(SerialRegisterTest, ACorrectedStockCodeTakesTheUnitsMovementsAlong)
     other.stockCode = "S4";
     ASSERT_TRUE(saveSerialUnit(*db, other).saved);
     EXPECT_EQ(rows("SELECT StockCode FROM SerialNumberTransactions WHERE SerialNo = 'SN-2'"), Rows({"S2"}));
+}
+
+// A clerk has a unit open in the register while another clerk's documents move
+// it (sold, then sent to another branch): correcting its stock code and saving
+// keeps where the movements left it (in stock or not, at which branch), while
+// what the clerk changed on the window is written.
+TEST_F(SerialRegisterTest, ASaveOfAUnitMovedMeanwhileKeepsWhereTheMovementsLeftIt)
+{
+    const std::int64_t id = addUnit("00", "S1", "SN-1");
+    db->execute("UPDATE SerialNumbers SET InStock = 1");
+    const SerialLookup shown = lookUpSerialUnit(*db, "00", "SN-1", "S1");
+    ASSERT_TRUE(shown.unit);
+    SerialUnitEntry e = entry();
+    e.loadedId = id;
+    e.inStock = shown.unit->inStock;
+    e.branch = shown.unit->branch;
+    e.loadedInStock = shown.unit->inStock;
+    e.loadedBranch = shown.unit->branch;
+
+    // A document of C001's moving the unit, as its posting does.
+    const auto post = [this](const char *branch, const char *stock, const char *docType, const char *reference,
+                             const char *destinationType, UnitArrival arrival) {
+        SerialMove m;
+        m.company = "00";
+        m.branch = branch;
+        m.stockCode = stock;
+        m.date = vb::Date(2024, 3, 1);
+        m.destination = "C001";
+        m.docType = docType;
+        m.reference = reference;
+        m.destinationType = destinationType;
+        return moveUnits(*db, m, arrival, {CapturedUnit{0, "SN-1", 12}});
+    };
+    // Meanwhile: sold to C001 on an invoice.
+    ASSERT_EQ(post("000", "S1", "IN", "INV1", "IssueToDebtor", UnitArrival::Issued), 1);
+
+    e.stockCode = "S2";
+    ASSERT_TRUE(saveSerialUnit(*db, e).saved);
+    EXPECT_EQ(rows("SELECT StockCode, InStock, BranchCode FROM SerialNumbers"), Rows({"S2|0|000"}));
+    EXPECT_EQ(rows("SELECT StockCode, Reference FROM SerialNumberTransactions"), Rows({"S2|INV1"}));
+    EXPECT_EQ(customerUnitSerials(*db, "00", "C001"), QStringList({"SN-1"}));
+
+    // Taken back on a credit note at branch 001 under its corrected code; the
+    // clerk's window, loaded before, still shows it sold at 000.
+    const SerialLookup sold = lookUpSerialUnit(*db, "00", "SN-1", "S2");
+    ASSERT_TRUE(sold.unit);
+    e.inStock = sold.unit->inStock;
+    e.loadedInStock = sold.unit->inStock;
+    ASSERT_EQ(post("001", "S2", "CN", "CRN1", "ReceiptDebtor", UnitArrival::ReceivedIntoBranch), 1);
+    e.notes = "checked";
+    ASSERT_TRUE(saveSerialUnit(*db, e).saved);
+    EXPECT_EQ(rows("SELECT StockCode, InStock, BranchCode, Notes FROM SerialNumbers"), Rows({"S2|1|001|checked"}));
+
+    // A status the clerk changes on the window is the clerk's.
+    e.loadedInStock = true;
+    e.inStock = false;
+    e.loadedBranch = "001";
+    e.branch = "002";
+    ASSERT_TRUE(saveSerialUnit(*db, e).saved);
+    EXPECT_EQ(rows("SELECT InStock, BranchCode FROM SerialNumbers"), Rows({"0|002"}));
+}
+
+// Two clerks load the same unit at a customer; the first corrects its stock
+// code, then the second saves it under the former code or a third one: the one
+// row and all its movements end under the code saved last, and the unit stays
+// the customer's.
+TEST_F(SerialRegisterTest, TwoClerksCorrectingOneUnitLeaveItWholeUnderTheLastCodeSaved)
+{
+    for (const char *last : {"S1", "S3"}) {
+        SCOPED_TRACE(last);
+        db->execute("DELETE FROM SerialNumbers");
+        db->execute("DELETE FROM SerialNumberTransactions");
+        const std::int64_t id = addUnit("00", "S1", "SN-1");
+        db->execute("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, StockCode, Destination, "
+                    "[Date], Reference, DocType) VALUES ('00', '000', 'SN-1', 'S1', 'C001', '2024-02-01', 'INV1', "
+                    "'IN')");
+        SerialUnitEntry first = atCustomer(entry());
+        first.loadedId = id;
+        SerialUnitEntry second = first;
+        first.stockCode = "S2";
+        ASSERT_TRUE(saveSerialUnit(*db, first).saved);
+        second.stockCode = last;
+        ASSERT_TRUE(saveSerialUnit(*db, second).saved);
+        EXPECT_EQ(rows("SELECT ID, StockCode FROM SerialNumbers"), Rows({std::to_string(id) + "|" + last}));
+        EXPECT_EQ(rows("SELECT s.StockCode, l.Reference FROM SerialNumbers AS s JOIN LastSerialNumberTransactions "
+                       "AS l ON l.CompanyCode = s.CompanyCode AND l.SerialNo = s.SerialNo AND l.StockCode = "
+                       "s.StockCode WHERE l.Destination = 'C001'"),
+                  Rows({std::string(last) + "|INV1"}));
+        EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumberTransactions"), "1");
+    }
 }
 
 // A unit held twice under the same serial number and stock code (rows brought
