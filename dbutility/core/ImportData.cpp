@@ -425,7 +425,9 @@ ImportResult importRecords(Database &db, const QString &table, const ImportSourc
                            const std::vector<ImportColumn> &columns, const ImportQuestion &ask)
 {
     if (columns.empty()) throw TavError(5, QStringLiteral("No imported field is mapped to a field of the table."));
-    const std::vector<FieldInfo> fields = tableFields(db, table);
+    // The table is named as the clerk sees it: bracketed, so that a dot or a
+    // blank in the name is part of it.
+    const std::vector<FieldInfo> fields = tableFields(db, sqlName(table));
     std::vector<const FieldInfo *> targets;
     QStringList names;
     QStringList marks;

@@ -5,6 +5,7 @@
 
 #include "base/tav_error.h"
 #include "db/field_info.h"
+#include "db/sql_names.h"
 #include "ui/Twips.h"
 #include "ui/WaitCursor.h"
 #include "ui/msg.h"
@@ -67,7 +68,7 @@ ImportDataForm::ImportDataForm(Database &db, QString table, QWidget *parent)
     setObjectName(QStringLiteral("ImportData"));
     setWindowTitle(kTitle);
     resize(twipsToPixels(7548), twipsToPixels(3264));
-    for (const FieldInfo &f : tableFields(m_db, m_table)) m_fieldNames << f.name;
+    for (const FieldInfo &f : tableFields(m_db, sqlName(m_table))) m_fieldNames << f.name;
 
     auto *heading = new QLabel(QStringLiteral("Match up imported fields to Database Fields"), this);
     heading->setObjectName(QStringLiteral("Label1"));
