@@ -207,6 +207,53 @@ TEST_F(CreateConfigurationTest, ExistingCompanyDatabaseAnsweredYesIsReplacedByAN
     for (const QString &name : left) EXPECT_FALSE(name.contains(QLatin1String(".new-"))) << name.toStdString();
 }
 
+// The window stays after a run and Create starts again from the first check:
+// the files the first run made are now asked about one by one, and the answers
+// of one run count for nothing in the next.
+TEST_F(CreateConfigurationTest, CreateAgainAsksAboutTheFilesTheFirstRunMade)
+{
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(created());
+        details->CreateConfiguration_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    // Work done in the new company after the first run, and a configuration
+    // file changed by hand since.
+    {
+        auto db = Database::open(primary);
+        db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode) VALUES ('01', '000')"));
+        db->close();
+    }
+    writeFile(ini, readFile(ini) + QStringLiteral("\n[intl]\nsCurrency=R\n"));
+    const QString iniBefore = readFile(ini);
+
+    // Second run: No to each file kept; the error log was only named, so it is not asked about.
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(overwrite(primary, vbNo))
+                .expect(overwrite(ini, vbNo))
+                .expect(overwrite(reports, vbNo))
+                .expect(created());
+        details->CreateConfiguration_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(readFile(ini), iniBefore);
+    EXPECT_EQ(scalar(primary, "SELECT count(*) FROM [Company Setup]").toLongLong(), 2);
+
+    // Third run: Yes to the company database, then Cancel: nothing replaced, nothing written.
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(overwrite(primary, vbYes)).expect(overwrite(ini, vbCancel));
+        details->CreateConfiguration_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(scalar(primary, "SELECT count(*) FROM [Company Setup]").toLongLong(), 2);
+    EXPECT_EQ(readFile(ini), iniBefore);
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_TRUE(exitCodes.isEmpty());
+}
+
 TEST_F(CreateConfigurationTest, CancelStopsBeforeAnythingIsWritten)
 {
     writeFile(ini, kOtherIni);
@@ -455,8 +502,8 @@ TEST_F(CreateConfigurationTest, OneFileNamedInTwoBoxesIsRefusedAndNothingWritten
             if (qstrcmp(name, c.sameAs) == 0) shared = path;
         // Typed another way: spaces around it and a "." step in the folder.
         const QFileInfo fi(shared);
-        setBox(c.box, QStringLiteral("  ") + fi.absolutePath() + QStringLiteral("/./") +
-                                                   fi.fileName() + QStringLiteral(" "));
+        setBox(c.box,
+               QStringLiteral("  ") + fi.absolutePath() + QStringLiteral("/./") + fi.fileName() + QStringLiteral(" "));
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(QStringLiteral("Same File In Two Boxes"), vbOK);
         details->CreateConfiguration_Click();
