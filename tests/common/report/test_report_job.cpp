@@ -12,6 +12,7 @@
 
 #include "db/criteria.h"
 #include "db/database.h"
+#include "db/statement.h"
 #include "errors/error_log.h"
 #include "errors/handle_error.h"
 #include "errors/program_end.h"
@@ -565,6 +566,100 @@ TEST_F(ReportJobTest, DropReportsTableRemovesOnlyTheExactName)
     EXPECT_TRUE(db->tableExists(QStringLiteral("StockMast"), QStringLiteral("main")));
     EXPECT_TRUE(DropCompanyTable(*db, QStringLiteral("StockMast")));
     EXPECT_FALSE(db->tableExists(QStringLiteral("StockMast"), QStringLiteral("main")));
+}
+
+// A work table that cannot be removed (another statement still reads it) goes
+// to the error handler under the removal's own location: a retry runs the
+// removal again, an answer that ends the program ends it, any other answer
+// returns false with the table left; in the company database as in the
+// reports database.
+TEST_F(ReportJobTest, AWorkTableThatCannotBeRemovedAnswersTheErrorHandler)
+{
+    auto db = companyWithRpt(QStringLiteral("company.tdb"), QStringLiteral("rpt.tdb"));
+    struct Removal {
+        const char *schema, *location;
+        bool (*drop)(Database &, const QString &);
+    } removals[] = {{"rpt", "Clearing Reports Table", DropReportsTable}, {"main", "Clearing Table", DropCompanyTable}};
+    // The user's answer to the handler's box: Yes retries (the reader is let go
+    // first), No ends the program, Cancel is neither.
+    struct Answer {
+        const char *what;
+        int button;
+        bool result, dropped, ended;
+    } answers[] = {{"retry", vbYes, true, true, false},
+                   {"end", vbNo, false, false, true},
+                   {"other", vbCancel, false, false, false}};
+    struct Sink : MessageSink {
+        int button = vbCancel;
+        std::function<void()> beforeRetry;
+        QStringList titles;
+        int show(const MsgRequest &box) override
+        {
+            titles << box.title;
+            if (button == vbYes && beforeRetry) beforeRetry();
+            return button;
+        }
+        std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    };
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    bool ended = false;
+    ScopedExitFunction exit([&](int) { ended = true; });
+    for (const Removal &r : removals) {
+        for (const Answer &a : answers) {
+            SCOPED_TRACE(std::string(r.location) + ", " + a.what);
+            const QString table = QString::fromLatin1(r.schema) + QStringLiteral(".Work");
+            db->execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+            db->execute(QStringLiteral("CREATE TABLE %1 (x)").arg(table));
+            db->execute(QStringLiteral("INSERT INTO %1 VALUES (1)").arg(table));
+            std::optional<Statement> reading(std::in_place, *db, QStringLiteral("SELECT x FROM %1").arg(table));
+            ASSERT_TRUE(reading->step());
+            ended = false;
+            ErrorLog::open(tempPath(QStringLiteral("errors.txt"))); // the program's end closes it
+            Sink sink;
+            sink.button = a.button;
+            sink.beforeRetry = [&] { reading.reset(); };
+            MessageSink *before = setMessageSink(&sink);
+            const bool result = r.drop(*db, QStringLiteral("Work"));
+            setMessageSink(before);
+            reading.reset();
+            EXPECT_EQ(sink.titles, QStringList{QStringLiteral("Data Contention")});
+            EXPECT_EQ(result, a.result);
+            EXPECT_EQ(!db->tableExists(QStringLiteral("Work"), QString::fromLatin1(r.schema)), a.dropped);
+            EXPECT_EQ(ended, a.ended);
+        }
+    }
+    ErrorLog::close();
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - Clearing Reports Table")), 3) << logged.toStdString();
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - Clearing Table")), 3) << logged.toStdString();
+}
+
+// A connect that fails with a run-time error (no database to point the job at)
+// goes to the error handler under "Configuring Report" and returns false,
+// whatever the handler answers: the program goes on, nothing prints.
+TEST_F(ReportJobTest, AConnectThatFailsReturnsFalseWhateverTheHandlerAnswers)
+{
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    bool ended = false;
+    ScopedExitFunction exit([&](int) { ended = true; });
+    for (const bool reports : {false, true}) {
+        SCOPED_TRACE(reports ? "reports" : "company");
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Tavora"), vbOK); // the generic message, whose code ends the program
+        ReportJob job;
+        job.open(QStringLiteral("GLOpenBalances"));
+        job.outputToPdf(tempPath(QStringLiteral("x.pdf")));
+        EXPECT_FALSE(reports ? job.ConnectReportToReportsDB(nullptr) : job.ConnectReportToCompanyDB(nullptr));
+        EXPECT_TRUE(msg.done());
+        EXPECT_FALSE(ended);
+        EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("x.pdf"))));
+    }
+    ErrorLog::close();
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).count(QStringLiteral("Called From - Configuring Report")), 2);
 }
 
 TEST_F(ReportJobTest, ClosingTheEngineClosesItsPreviews)
