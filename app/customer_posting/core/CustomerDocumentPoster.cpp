@@ -64,19 +64,13 @@ const KindSpec kInvoice{false,
                         u"Update Serial Numbers From Invoice",
                         u"Error updating Serial Numbers from Invoice"};
 
-const KindSpec kCreditNote{
-        true,
-        TypeCreditNote,
-        keys::location::CustomersCreditNoteUpdate,
-        DestinationReceiptDebtor,
-        // A returned unit is back in stock where the credit note takes the stock back.
-        UnitArrival::ReceivedIntoBranch,
-        -1,
-        u"Updating last credit note number used",
-        u"Appending Credit Note items to saved invoices - line items\n\n",
-        u"Appending Credit Note details to invoice history\n\n",
-        u"Update Serial Numbers From Credit Note",
-        u"Error updating Serial Numbers from Credit Note"};
+const KindSpec kCreditNote{true, TypeCreditNote, keys::location::CustomersCreditNoteUpdate, DestinationReceiptDebtor,
+                           // A returned unit is back in stock where the credit note takes the stock back.
+                           UnitArrival::ReceivedIntoBranch, -1, u"Updating last credit note number used",
+                           u"Appending Credit Note items to saved invoices - line items\n\n",
+                           u"Appending Credit Note details to invoice history\n\n",
+                           u"Update Serial Numbers From Credit Note",
+                           u"Error updating Serial Numbers from Credit Note"};
 
 const KindSpec &specOf(DocumentKind kind) { return kind == DocumentKind::CustomerCreditNote ? kCreditNote : kInvoice; }
 
@@ -205,7 +199,7 @@ public:
 
     std::vector<PostQuestion> questions;
     std::vector<MsgRequest> refusal;
-    bool stopped = false; // a No: nothing more to show
+    bool stopped = false;     // a No: nothing more to show
     bool periodTaken = false; // the posting period has been taken
     // Check mode: a refusal that follows an assumed answer is left to post().
     bool deferred = false;
@@ -224,7 +218,7 @@ private:
     {
         if (m_step) *m_step = text;
     }
-    enum class FileStretch { UpToLedger, Rest };
+    enum class FileStretch { UpToLedger, Rest, Serials };
     void openFiles(FileStretch stretch);
     bool lines(Plan &plan);
     bool planLine(Plan &plan, const DocumentLine &line, int number);
@@ -440,8 +434,8 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
             const std::optional<double> offered = line.salesOrder->offered;
             if (offered && !quantityReached(row->open, *offered))
                 return refuse(Msgs::orderLineDeliveredMeanwhile(stockCode, line.salesOrder->internalOrderNo.trimmed(),
-                                                               line.salesOrder->customerOrderNo.trimmed(), *offered,
-                                                               std::max(row->open, 0.0)));
+                                                                line.salesOrder->customerOrderNo.trimmed(), *offered,
+                                                                std::max(row->open, 0.0)));
             pl.orderRowId = row->rowid;
         } else if (!nonStock && !quantityReached(line.supplied, line.ordered) && quantityReached(line.supplied, 0)) {
             // Only a line that delivers (nothing yet, or part of what was
@@ -459,11 +453,22 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
 // The files the posting reads and writes, in the order it opens them, each
 // under the step that names it: a file that cannot be opened (gone, renamed)
 // ends the posting before anything is written, with a message that says which.
-// The first stretch ends with the general ledger, the second opens the rest.
+// The first stretch ends with the general ledger, the second opens the rest;
+// the serial-number files follow once the branch's row asks for them, under
+// the last opening step (they have none of their own).
 void Planner::openFiles(FileStretch stretch)
 {
+    static constexpr const char *kOpeningForeignExchange = "Opening foreign exchange file\n\n";
     QString unnamed;
     QString &step = m_step ? *m_step : unnamed;
+    if (stretch == FileStretch::Serials) {
+        openPostingFiles(m_db,
+                         {{"SELECT 1 FROM SerialNumbers LIMIT 0", kOpeningForeignExchange},
+                          {"SELECT 1 FROM SerialNumberTransactions LIMIT 0", kOpeningForeignExchange},
+                          {"SELECT 1 FROM SerialNumberCapture LIMIT 0", kOpeningForeignExchange}},
+                         step);
+        return;
+    }
     if (stretch == FileStretch::UpToLedger) {
         openPostingFiles(m_db,
                          {{"SELECT 1 FROM Debtors LIMIT 0", "Opening Debtors Master File"},
@@ -479,14 +484,14 @@ void Planner::openFiles(FileStretch stretch)
     if (m_kind.creditNote)
         openPostingFiles(m_db,
                          {{"SELECT 1 FROM InvoiceHistDetails LIMIT 0", "Opening Invoice History Details File"},
-                          {"SELECT 1 FROM ForeignExchange LIMIT 0", "Opening foreign exchange file\n\n"}},
+                          {"SELECT 1 FROM ForeignExchange LIMIT 0", kOpeningForeignExchange}},
                          step);
     else
         openPostingFiles(
                 m_db,
                 {{"SELECT 1 FROM InvoiceHistDetails LIMIT 0", "Appending invoice details to invoice history\n\n"},
                  {"SELECT 1 FROM SalesOrders LIMIT 0", "Opening sales orders file\n\n"},
-                 {"SELECT 1 FROM ForeignExchange LIMIT 0", "Opening foreign exchange file\n\n"}},
+                 {"SELECT 1 FROM ForeignExchange LIMIT 0", kOpeningForeignExchange}},
                 step);
 }
 
@@ -570,11 +575,13 @@ bool Planner::build(Plan &plan)
     const CompanySettings &settings = *plan.settings;
     if (!settings.exists()) return refuse(Msgs::branchNotFound(plan.docBranch));
     plan.serialTracking = settings.flag(QStringLiteral("SerialNumberTracking"));
+    if (m_mode == Mode::Check && plan.serialTracking) openFiles(FileStretch::Serials);
     plan.options.debitTradeDisc = settings.flag(QStringLiteral("DebitTradeDisc"));
     plan.options.showTradeDisc = settings.flag(QStringLiteral("ShowTradeDisc"));
 
     // The customer and the exchange rate of its currency.
-    const std::optional<DocumentCustomer> customer = findDocumentCustomer(m_db, plan.company, plan.docBranch, h.accountCode);
+    const std::optional<DocumentCustomer> customer =
+            findDocumentCustomer(m_db, plan.company, plan.docBranch, h.accountCode);
     if (!customer) return refuse(Msgs::customerNotFound(h.accountCode));
     if (customer->rate == 0) return refuse(Msgs::exchangeRateNotSet(customer->currency));
     plan.customer.code = customer->code;
@@ -604,8 +611,8 @@ std::optional<MsgRequest> totalsRefusal(const DocumentModel &model)
 // writes every customer document makes.
 CustomerDocumentTarget targetOf(const Plan &plan)
 {
-    return {plan.company,   plan.docBranch, plan.userName,        plan.customer.code, plan.customer.vatReg,
-            plan.rate,      plan.currencySymbol, plan.period,     plan.settings.get(), &plan.ledger};
+    return {plan.company, plan.docBranch,      plan.userName, plan.customer.code,  plan.customer.vatReg,
+            plan.rate,    plan.currencySymbol, plan.period,   plan.settings.get(), &plan.ledger};
 }
 
 CustomerDocumentStyle styleOf(const KindSpec &kind)
@@ -831,9 +838,8 @@ PostCheck CustomerDocumentPoster::check(const DocumentModel &model)
         // Nothing is open to roll back. Before the period is taken the step
         // is separated from the error's text by one blank.
         result.error = PostError{e.number(), e.description(), kind.location.toString()};
-        result.refusal = {Msgs::runTimeError(kind.creditNote, step,
-                                             planner.periodTaken ? QStringLiteral("  ") : QStringLiteral(" "),
-                                             e.number())};
+        result.refusal = {Msgs::runTimeError(
+                kind.creditNote, step, planner.periodTaken ? QStringLiteral("  ") : QStringLiteral(" "), e.number())};
         return result;
     }
     result.questions = std::move(planner.questions);

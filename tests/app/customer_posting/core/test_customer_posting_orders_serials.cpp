@@ -477,7 +477,7 @@ TEST_F(OrdersTest, AnOrderLinesRowidTakenByAnotherLineIsNeitherOfferedNorDeliver
         exec("DELETE FROM SalesOrders");
         const QString internal = QString::fromLatin1(k.internal);
         addOrder(QStringLiteral("B1"), QStringLiteral("C1"), QStringLiteral("PO-2"), 3, QStringLiteral("SO-2")); // 1
-        addOrder(QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("PO-1"), 4, internal);                // 2
+        addOrder(QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("PO-1"), 4, internal);               // 2
         const std::vector<DocumentLine> loaded = loadSalesOrderLines(
                 *db, {QStringLiteral("00"), QStringLiteral("C1"), QStringLiteral("PO-1"), internal}, 14);
         ASSERT_EQ(loaded.size(), 1u);
@@ -728,6 +728,39 @@ TEST_F(SerialsTest, AFailedSerialStepIs31004AndRollsBackTheWholeDocument)
         EXPECT_EQ(r.refusal.front().text, QString::fromLatin1(k.step) + QStringLiteral("  ") + errorDescription(31004));
         // Nothing of the document stays, the capture rows included.
         EXPECT_EQ(dumpAll(*db), before);
+    }
+}
+
+// With tracking on, the serial-number files are opened with the rest, once the
+// branch's row has said so and under the last opening step: a file that
+// cannot be opened ends the posting there, before anything is written, with
+// the engine's own error. Without tracking they are not opened at all.
+TEST_F(SerialsTest, ASerialFileThatCannotBeOpenedEndsThePostingWhereTheFilesAreOpened)
+{
+    // The history file holds tables of the same names: without it the name is
+    // left to the company file alone.
+    exec("DETACH DATABASE hist1");
+    for (const char *table : {"SerialNumbers", "SerialNumberTransactions", "SerialNumberCapture"}) {
+        SCOPED_TRACE(table);
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(QString::fromLatin1(table)));
+        for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+            SCOPED_TRACE(kind == DocumentKind::CustomerCreditNote ? "credit note" : "invoice");
+            const DocumentModel m = document(kind, {line(QStringLiteral("A1"), 1, 100)});
+            const QString before = dumpAll(*db);
+            PostCheck c;
+            EXPECT_NO_THROW(c = check(m));
+            ASSERT_TRUE(c.error);
+            EXPECT_EQ(c.error->number, 3078);
+            ASSERT_EQ(c.refusal.size(), 1u);
+            EXPECT_EQ(c.refusal.front().text,
+                      QStringLiteral("Opening foreign exchange file\n\n  ") + errorDescription(c.error->number));
+            EXPECT_EQ(dumpAll(*db), before);
+
+            setOption("SerialNumberTracking", false);
+            EXPECT_FALSE(check(m).refused());
+            setOption("SerialNumberTracking", true);
+        }
+        exec(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(QString::fromLatin1(table)));
     }
 }
 
