@@ -154,7 +154,8 @@ void DrsCrsNonStock::buildControls()
             &DrsCrsNonStock::btnBranch_Click);
     m_branch = nonStockBox(this, "BranchCode", 1560, 1080, 672, 3);
     m_branch->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
-    m_branchName = nonStockBox(this, "Branchname", 2260, 1080, 3312);
+    // Clear of the branch code's right edge, and ending with the boxes below it.
+    m_branchName = nonStockBox(this, "Branchname", 2260, 1080, 3272);
     m_branchName->setReadOnly(true);
     m_branchName->setFocusPolicy(Qt::NoFocus);
 

@@ -121,6 +121,17 @@ TEST_F(NonStockWindowTest, TheListButtonsStandBeforeTheirBoxes)
     EXPECT_EQ(w->findChild<QWidget *>(QStringLiteral("Code"))->geometry(), twipsRect(360, 1680, 852, 288));
 }
 
+// The branch's name starts just after the branch code, over none of it, and
+// ends where the boxes below it end: one right edge down the header.
+TEST_F(NonStockWindowTest, TheBranchNameEndsWithTheBoxesBelowIt)
+{
+    DrsCrsNonStock *w = openWindow(false);
+    const QRect name = w->findChild<QWidget *>(QStringLiteral("Branchname"))->geometry();
+    EXPECT_GT(name.left(), w->findChild<QWidget *>(QStringLiteral("BranchCode"))->geometry().right());
+    for (const char *box : {"AccountName", "DrsCrsDate", "Description"})
+        EXPECT_EQ(name.right(), w->findChild<QWidget *>(QString::fromLatin1(box))->geometry().right()) << box;
+}
+
 TEST_F(NonStockWindowTest, AcceptBeforeTheReferenceWasLeftRefuses)
 {
     ScriptedMsg msg(gtestMsgFailure());
