@@ -142,6 +142,10 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid,
                 Statement query(db, statement);
                 if (query.columnCount() == 0 || !sqlite3_stmt_readonly(query.handle()))
                     throw TavError(3219, errorDescription(3219), statement);
+                // A parameter (?, :name) is given no value here: refused
+                // (3061) as an executed statement's is, rather than compared
+                // with Null and shown as a query that found no rows.
+                query.bindAll({});
                 // Its rows are read as the grid will read them: a query that
                 // fails only at a row fails here, where it stands.
                 while (query.step()) {}

@@ -37,8 +37,7 @@ public:
     {
         try {
             m_db.execute(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     LegacyRename(const LegacyRename &) = delete;
     LegacyRename &operator=(const LegacyRename &) = delete;
@@ -101,7 +100,20 @@ void writeProperties(Database &db, const QString &table, const TableRebuildPlan 
                             [&](const FieldMark &a, const FieldMark &b) { return key(a) == key(b); }),
                 marks.end());
     writeProperties(db, table, plan.fields);
-    if (!db.tableExists(QStringLiteral("_tav_fieldprops"))) return;
+    // A file without the field properties table (a reports file) gets it when
+    // a parked field holds values the rebuilt field lacks: without the marks a
+    // later change would take it for any leftover "Old" and digits, and delete
+    // it with the values it alone still holds.
+    const bool uncopiedValues =
+            std::any_of(marks.begin(), marks.end(), [](const FieldMark &m) { return m.prop == kUncopiedProp; });
+    if (!db.tableExists(QStringLiteral("_tav_fieldprops"))) {
+        if (!uncopiedValues) return;
+        db.executeScript(generateSql(QStringLiteral(
+                "CREATE TABLE [_tav_fieldprops] ([TableName] TEXT(64) NONEMPTY NOT NULL, [FieldName] TEXT(64) "
+                "NONEMPTY NOT NULL, [PropName] TEXT(64) NONEMPTY NOT NULL, [PropValue] LONGTEXT);\n"
+                "CREATE UNIQUE INDEX [_tav_fieldprops_Key] ON [_tav_fieldprops] ([TableName], [FieldName], "
+                "[PropName]);")));
+    }
     for (const FieldMark &m : marks)
         db.execute(QStringLiteral("INSERT INTO [_tav_fieldprops] (TableName, FieldName, PropName, PropValue) "
                                   "VALUES (?, ?, ?, ?)"),
@@ -134,8 +146,7 @@ ForeignKeysOff::~ForeignKeysOff()
     if (!m_restore) return;
     try {
         m_db.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void refuseLosingUncopiedValues(Database &db, const QString &table, const QString &parked)
@@ -149,7 +160,8 @@ void refuseLosingUncopiedValues(Database &db, const QString &table, const QStrin
         const QString ofName = at < 0 ? QString() : sqlName(def.fields[std::size_t(at)].name);
         // The field it was meant for gone: every value it holds counts.
         const Variant held =
-                at < 0 ? db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL LIMIT 1").arg(tableName, parkedName))
+                at < 0 ? db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL LIMIT 1")
+                                           .arg(tableName, parkedName))
                        : db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL AND %3 IS NULL LIMIT 1")
                                            .arg(tableName, parkedName, ofName));
         if (held.isNull() || held.isEmpty()) continue;
@@ -244,8 +256,8 @@ Variant convertForField(const Variant &value, const Field &field)
     }
 }
 
-void createTableFromDef(Database &db, const QString &table, const std::vector<Field> &fields, const std::vector<Index> &indexes,
-                 const QStringList &triggers)
+void createTableFromDef(Database &db, const QString &table, const std::vector<Field> &fields,
+                        const std::vector<Index> &indexes, const QStringList &triggers)
 {
     Transaction t(db);
     db.executeScript(generateSql(tableSourceSql(table, fields, indexes)));
@@ -279,7 +291,8 @@ long long rebuildTable(Database &db, const TableRebuildPlan &plan, const ValueFa
     }
     // Without a counter the rows keep their row numbers (and so their order).
     const bool keepRowid = !counter;
-    const QString sourceList = sources.isEmpty() ? QString() : QStringLiteral(", ") + sources.join(QStringLiteral(", "));
+    const QString sourceList =
+            sources.isEmpty() ? QString() : QStringLiteral(", ") + sources.join(QStringLiteral(", "));
     if (keepRowid) {
         targets.prepend(QStringLiteral("rowid"));
         marks.prepend(QStringLiteral("?"));
@@ -291,8 +304,10 @@ long long rebuildTable(Database &db, const TableRebuildPlan &plan, const ValueFa
     const long long rows = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(oldTable)).toLongLong();
 
     Statement read(db, QStringLiteral("SELECT rowid%1 FROM %2 ORDER BY rowid").arg(sourceList, oldTable));
-    Statement write(db, targets.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(workTable)
-                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(workTable, targetList, markList));
+    Statement write(db,
+                    targets.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(workTable)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(workTable, targetList, markList));
     long long row = 0;
     std::vector<std::pair<QString, QString>> uncopied; // new field, its source
     while (read.step()) {
@@ -316,11 +331,11 @@ long long rebuildTable(Database &db, const TableRebuildPlan &plan, const ValueFa
                         uncopied.emplace_back(field.name, plan.sources[copied[c]]);
                         break;
                     }
-                    throw ValueCopyError(e.number(),
-                                   QStringLiteral("%1 Field %2, record %3: %4.")
-                                           .arg(e.description(), field.name, QString::number(row + 1),
-                                                describeValue(value)),
-                                   old.name);
+                    throw ValueCopyError(
+                            e.number(),
+                            QStringLiteral("%1 Field %2, record %3: %4.")
+                                    .arg(e.description(), field.name, QString::number(row + 1), describeValue(value)),
+                            old.name);
                 }
             }
             write.bind(at++, converted);

@@ -76,7 +76,10 @@ public:
     std::vector<std::pair<long, QString>> errors;
 
     void log(const QString &text) override { lines << text; }
-    void log(const QString &text, long number) override { lines << text + QStringLiteral("|") + QString::number(number); }
+    void log(const QString &text, long number) override
+    {
+        lines << text + QStringLiteral("|") + QString::number(number);
+    }
     int handleError(const TavError &error, const QString &location) override
     {
         errors.emplace_back(error.number(), location);
@@ -107,7 +110,8 @@ public:
     }
     void fieldProgress(int position, int count) override
     {
-        fields << QStringLiteral("%1 %2/%3").arg(fields.isEmpty() ? QString() : fields.last().section(u' ', 0, 0))
+        fields << QStringLiteral("%1 %2/%3")
+                          .arg(fields.isEmpty() ? QString() : fields.last().section(u' ', 0, 0))
                           .arg(position)
                           .arg(count);
     }
@@ -128,6 +132,19 @@ protected:
     }
     std::shared_ptr<Database> templ, target;
     RecordingHost host;
+
+    // Another run over a table whose parked field still holds values the
+    // rebuilt field lacks: the table is refused ("Modify Table") and stays as it was.
+    static void expectKeptForUncopiedValues(Database &templateDb, Database &db, const QString &table,
+                                            const QStringList &before)
+    {
+        RecordingHost again;
+        again.answers = {ErrorCode::Next};
+        EXPECT_EQ(equaliseTables(templateDb, db, again), EqualisationEnd::Completed);
+        ASSERT_EQ(again.errors.size(), 1u) << qPrintable(again.lines.join(u'\n'));
+        EXPECT_EQ(again.errors[0], std::make_pair(kUncopiedValuesError, QStringLiteral("Modify Table")));
+        EXPECT_EQ(rows(db, table), before);
+    }
 };
 
 const QString kOk = QStringLiteral("----->      OK ");
@@ -208,9 +225,9 @@ CREATE TABLE [_tav_fieldprops] (
 )SQL";
     auto propsTemplate = makeDb(QStringLiteral("props_template.db"), props);
     auto propsTarget = makeDb(QStringLiteral("props_target.db"), props);
-    propsTemplate->executeScript(generateSql(QStringLiteral(
-            "CREATE TABLE [Props] ([T] TEXT(10) NONEMPTY NOT NULL DEFAULT 'a', [M] LONGTEXT NONEMPTY, "
-            "[N] LONG NOT NULL DEFAULT 0);")));
+    propsTemplate->executeScript(generateSql(
+            QStringLiteral("CREATE TABLE [Props] ([T] TEXT(10) NONEMPTY NOT NULL DEFAULT 'a', [M] LONGTEXT NONEMPTY, "
+                           "[N] LONG NOT NULL DEFAULT 0);")));
     propsTemplate->execute(QStringLiteral(
             "INSERT INTO [_tav_fieldprops] VALUES ('Props', 'T', 'ValidationRule', 'Like ''A*'''), "
             "('Props', 'T', 'ValidationText', 'Starts with A'), ('Props', 'N', 'ValidationText', 'A number')"));
@@ -303,12 +320,7 @@ TEST_F(EqualisationTest, AParkedFieldHoldingUncopiedValuesIsNotDeletedLater)
     ASSERT_EQ(parked[0], QStringLiteral("1|ACME|<null>|12.5|York|Acme Ltd"));
 
     // The next run refuses the table ("Modify Table"), which stays as it was.
-    RecordingHost again;
-    again.answers = {ErrorCode::Next};
-    EXPECT_EQ(equaliseTables(*templ, *target, again), EqualisationEnd::Completed);
-    ASSERT_EQ(again.errors.size(), 1u) << qPrintable(again.lines.join(u'\n'));
-    EXPECT_EQ(again.errors[0], std::make_pair(kUncopiedValuesError, QStringLiteral("Modify Table")));
-    EXPECT_EQ(rows(*target, QStringLiteral("Customers")), parked);
+    expectKeptForUncopiedValues(*templ, *target, QStringLiteral("Customers"), parked);
 
     // The structure editor refuses too, and changes nothing.
     TableDef::Field town = *readTableDef(*target, QStringLiteral("Customers")).field(QStringLiteral("Town"));
@@ -323,6 +335,60 @@ TEST_F(EqualisationTest, AParkedFieldHoldingUncopiedValuesIsNotDeletedLater)
     EXPECT_EQ(equaliseTables(*templ, *target, last), EqualisationEnd::Completed);
     EXPECT_TRUE(last.errors.empty());
     EXPECT_EQ(readTableDef(*target, QStringLiteral("Customers")).fieldIndex(QStringLiteral("Old1")), -1);
+}
+
+// A file without the field properties table (a reports file) keeps the marks
+// as well: a value left out of a rebuilt field is not lost with its parked
+// field on the next run. The table is made for the marks as the company
+// template makes it.
+TEST_F(EqualisationTest, AFileWithoutFieldPropertiesStillKeepsAnUncopiedValue)
+{
+    auto reportsTemplate = makeDb(QStringLiteral("reports-template.db"),
+                                  "CREATE TABLE [Work] ([ID] COUNTER PRIMARY KEY, [N] LONG, [T] TEXT(10));");
+    auto reports = makeDb(QStringLiteral("reports.db"), R"SQL(
+CREATE TABLE [Work] ([ID] COUNTER PRIMARY KEY, [N] TEXT(10), [T] TEXT(10));
+INSERT INTO [Work] ([N], [T]) VALUES ('12', 'a'), ('abc', 'b');
+)SQL");
+    host.answers = {ErrorCode::Next};
+    ASSERT_EQ(equaliseTables(*reportsTemplate, *reports, host), EqualisationEnd::Completed);
+    ASSERT_EQ(host.errors.size(), 1u) << qPrintable(host.lines.join(u'\n'));
+    EXPECT_EQ(host.errors[0].first, 13L);
+    const QStringList parked{QStringLiteral("1|12|a|12"), QStringLiteral("2|<null>|b|abc")};
+    ASSERT_EQ(rows(*reports, QStringLiteral("Work")), parked);
+
+    // The next run keeps the parked field while "abc" is in it alone.
+    expectKeptForUncopiedValues(*reportsTemplate, *reports, QStringLiteral("Work"), parked);
+
+    // The marks are kept in the table the company template has for them.
+    const QString companyPath = tempPath(QStringLiteral("company.db"));
+    createCompanyDatabase(companyPath);
+    auto company = Database::open(companyPath);
+    const auto described = [](Database &db) {
+        const TableDef def = readTableDef(db, QStringLiteral("_tav_fieldprops"));
+        QStringList out;
+        for (const TableDef::Field &f : def.fields)
+            out << QStringLiteral("%1 %2 %3 req=%4 azl=%5")
+                            .arg(f.name)
+                            .arg(f.type)
+                            .arg(f.size)
+                            .arg(f.required)
+                            .arg(f.allowZeroLength);
+        for (const TableDef::Index &ix : def.indexes) {
+            QStringList fields;
+            for (const TableDef::IndexField &c : ix.fields) fields << c.name;
+            out << QStringLiteral("index %1 unique=%2 %3").arg(ix.name).arg(ix.unique).arg(fields.join(u','));
+        }
+        return out;
+    };
+    ASSERT_TRUE(reports->tableExists(QStringLiteral("_tav_fieldprops")));
+    EXPECT_EQ(described(*reports), described(*company));
+
+    // Copied over by hand, it goes with the next run.
+    reports->execute(QStringLiteral("UPDATE [Work] SET [N] = 0 WHERE [N] IS NULL"));
+    RecordingHost last;
+    EXPECT_EQ(equaliseTables(*reportsTemplate, *reports, last), EqualisationEnd::Completed);
+    EXPECT_TRUE(last.errors.empty());
+    EXPECT_EQ(rows(*reports, QStringLiteral("Work")), (QStringList{QStringLiteral("1|12|a"), QStringLiteral("2|0|b")}));
 }
 
 // A field of the target named "Old" and digits that no run parked is the
@@ -454,7 +520,8 @@ TEST_F(EqualisationTest, IndexFailuresAreLoggedAndLeaveTheTableAsItWas)
 {
     // Two customers share a code once it is compared without the letter case of the new
     // unique index... here: a duplicate code the template's unique index refuses.
-    target->executeScript(QStringLiteral("DROP INDEX [Customers_Code]; INSERT INTO [Customers] ([Code]) VALUES ('ACME')"));
+    target->executeScript(
+            QStringLiteral("DROP INDEX [Customers_Code]; INSERT INTO [Customers] ([Code]) VALUES ('ACME')"));
     const QString before = structure(*target);
     const QStringList data = rows(*target, QStringLiteral("Customers"));
     host.answers = {ErrorCode::Next};
@@ -521,9 +588,7 @@ TEST_F(EqualisationTest, AnIndexOfTheSameNameStillThereFailsAndIsLogged)
     EXPECT_TRUE(h.lines[1].startsWith(QStringLiteral("***           ")));
     EXPECT_TRUE(h.lines[1].contains(QStringLiteral(" |"))) << qPrintable(h.lines[1]); // description, blank, number
     for (const TableDef::Index &ix : tableIndexes(*target, QStringLiteral("matching"))) {
-        if (ix.name == QLatin1String("Matching_K")) {
-            EXPECT_EQ(ix.fields[0].name, QStringLiteral("K"));
-        }
+        if (ix.name == QLatin1String("Matching_K")) { EXPECT_EQ(ix.fields[0].name, QStringLiteral("K")); }
     }
 }
 
@@ -540,15 +605,17 @@ TEST_F(EqualisationTest, TheKeysOfATablesDefinitionBecomeTheTemplates)
     EXPECT_EQ(equaliseTables(*templ, *target, host), EqualisationEnd::Completed) << qPrintable(host.lines.join(u'\n'));
     QStringList keys;
     for (const TableDef::Index &ix : tableIndexes(*target, QStringLiteral("Keyed")))
-        keys << QStringLiteral("%1 %2 %3").arg(ix.primary ? QStringLiteral("primary") : QStringLiteral("unique"),
-                                               ix.fields.empty() ? QString() : ix.fields[0].name)
+        keys << QStringLiteral("%1 %2 %3")
+                        .arg(ix.primary ? QStringLiteral("primary") : QStringLiteral("unique"),
+                             ix.fields.empty() ? QString() : ix.fields[0].name)
                         .arg(ix.fields.size());
     EXPECT_EQ(keys, QStringList{QStringLiteral("primary K 1")});
     EXPECT_EQ(rows(*target, QStringLiteral("Keyed")), data);
 
     // Rows the template's key refuses: the table stays as it was and the run is told.
-    target->executeScript(QStringLiteral("DROP TABLE [Keyed]; CREATE TABLE [Keyed] ([K] TEXT(5) NOT NULL, "
-                                         "[V] DOUBLE NOT NULL DEFAULT 0); INSERT INTO [Keyed] VALUES ('a', 1), ('a', 2)"));
+    target->executeScript(
+            QStringLiteral("DROP TABLE [Keyed]; CREATE TABLE [Keyed] ([K] TEXT(5) NOT NULL, "
+                           "[V] DOUBLE NOT NULL DEFAULT 0); INSERT INTO [Keyed] VALUES ('a', 1), ('a', 2)"));
     const QStringList twice = rows(*target, QStringLiteral("Keyed"));
     host.errors.clear();
     equaliseTables(*templ, *target, host);
@@ -568,8 +635,9 @@ TEST_F(EqualisationTest, QueryEqualisationSwapsAllViewsOrNone)
     EXPECT_EQ(views[0].sql, queryDefs(*templ)[0].sql);
 
     // A template view over something the target lacks: the target's views stay as they were.
-    templ->executeScript(QStringLiteral("CREATE TABLE [Only] ([Z] LONG); CREATE VIEW [A Only] AS SELECT [Z] FROM [Only]; "
-                                        "CREATE VIEW [Z Last] AS SELECT 1 AS [One]"));
+    templ->executeScript(
+            QStringLiteral("CREATE TABLE [Only] ([Z] LONG); CREATE VIEW [A Only] AS SELECT [Z] FROM [Only]; "
+                           "CREATE VIEW [Z Last] AS SELECT 1 AS [One]"));
     target->executeScript(QStringLiteral("CREATE VIEW [Mine] AS SELECT [X] FROM [Extra]"));
     const auto before = queryDefs(*target);
     EXPECT_NE(errorNumberOf([&] { equaliseQueryDefs(*templ, *target); }), 0);
@@ -623,7 +691,8 @@ TEST_F(EqualisationTest, TheRunLogsItsHeaderAndRefusesAFileInUse)
     const std::int64_t session = Sessions::registerSession(*makeDb(QStringLiteral("live.db"), R"SQL(
 CREATE TABLE [Sessions] ([SessionId] COUNTER PRIMARY KEY, [HostName] TEXT(255) NONEMPTY NOT NULL,
   [UserName] TEXT(20), [ProcessId] LONG NOT NULL DEFAULT 0, [ProcessStart] TEXT(64), [LoginTime] DATETIME);
-)SQL"), QStringLiteral("clerk"));
+)SQL"),
+                                                           QStringLiteral("clerk"));
     ASSERT_GT(session, 0);
     ws.closeAll();
     templ.reset();
@@ -654,9 +723,9 @@ TEST(CopyPercent, RowsAsWholePercentagesHalvesToEven)
 // fields, and its gauge and caption stay those of the table and its indexes.
 TEST_F(EqualisationTest, OnlyATableWithRebuiltFieldsShowsItsRowsBeingCopied)
 {
-    target->executeScript(generateSql(QStringLiteral(
-            "CREATE TABLE [Newbie] ([A] TEXT(10), [B] LONG NOT NULL DEFAULT 0);"
-            "INSERT INTO [Newbie] ([A], [B]) VALUES ('a', 1), ('b', 2);")));
+    target->executeScript(
+            generateSql(QStringLiteral("CREATE TABLE [Newbie] ([A] TEXT(10), [B] LONG NOT NULL DEFAULT 0);"
+                                       "INSERT INTO [Newbie] ([A], [B]) VALUES ('a', 1), ('b', 2);")));
     ShowingHost h;
     ASSERT_EQ(equaliseTables(*templ, *target, h), EqualisationEnd::Completed);
     EXPECT_TRUE(h.errors.empty());
@@ -676,7 +745,8 @@ TEST_F(EqualisationTest, OnlyATableWithRebuiltFieldsShowsItsRowsBeingCopied)
               (QStringList{QStringLiteral("table Newbie"), QStringLiteral("% Complete - This Table"),
                            QStringLiteral("Adding Index - Newbie_B")}));
     EXPECT_TRUE(h.lines.contains(QStringLiteral("  AddedField - C")));
-    EXPECT_EQ(rows(*target, QStringLiteral("Newbie")), (QStringList{QStringLiteral("a|1|<null>"), QStringLiteral("b|2|<null>")}));
+    EXPECT_EQ(rows(*target, QStringLiteral("Newbie")),
+              (QStringList{QStringLiteral("a|1|<null>"), QStringLiteral("b|2|<null>")}));
 }
 
 // A value that cannot be copied, answered "end": the copy gives up and the

@@ -109,6 +109,28 @@ TEST_F(SqlRunnerTest, AGridQueryThatFailsAsItsRowsAreReadEndsTheRun)
     EXPECT_TRUE(out.lines[1].endsWith(QStringLiteral(" *** Error Number : 13"))) << out.lines[1].toStdString();
 }
 
+// A statement with a parameter no value is given for is refused wherever it
+// stands, in a grid run as when it is executed: a grid query would otherwise
+// compare with Null and show no rows as if none matched.
+TEST_F(SqlRunnerTest, AParameterWithoutAValueIsRefusedInAGridRunToo)
+{
+    db->execute(QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'x')"));
+    for (const char *text : {"SELECT A FROM T WHERE A <> ?", "SELECT A FROM T WHERE B = :code"}) {
+        SCOPED_TRACE(text);
+        const QString statement = QString::fromLatin1(text);
+        const SqlRunOutcome out = runSqlText(*db, QStringLiteral("SELECT A FROM T\n") + statement, true);
+        EXPECT_TRUE(out.failed);
+        EXPECT_EQ(out.gridSql, QStringLiteral("SELECT A FROM T"));
+        ASSERT_EQ(out.lines.size(), 2) << out.lines.join('|').toStdString();
+        EXPECT_EQ(out.lines[1], sqlErrorLine(statement, 3061, QStringLiteral("Too few parameters.")));
+    }
+    // Executed, such a statement is refused the same way and changes nothing.
+    const QString action = QStringLiteral("UPDATE T SET B = ?");
+    EXPECT_EQ(runSqlText(*db, action, false).lines,
+              QStringList{sqlErrorLine(action, 3061, QStringLiteral("Too few parameters."))});
+    EXPECT_EQ(column(QStringLiteral("T"), QStringLiteral("B")), QStringList{"x"});
+}
+
 TEST_F(SqlRunnerTest, CommandWordsRunAloneInTheirOrder)
 {
     const struct {
