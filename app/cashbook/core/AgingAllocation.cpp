@@ -18,6 +18,16 @@ bool settlesInFull(const AllocationRow &row, const Currency &allocate)
     return (row.amount + row.paid + allocate).abs() < Tolerance::BalancingCurrency;
 }
 
+// The allocation is the whole of what a double click gives the row: it settles
+// the row in full, or, on a row settled in full before, it is the row's whole
+// amount, which reopens it by the whole of that settlement. Only such an
+// allocation keeps the payment counted as fully settled.
+bool allocatesInFull(const AllocationRow &row, const Currency &allocate)
+{
+    return settlesInFull(row, allocate) ||
+           (allocate == row.amount && settlesInFull(row, Currency()) && !row.amount.isZero());
+}
+
 } // namespace
 
 AgingAllocation::AgingAllocation(const Currency &totalPaid, int finPeriod, const std::array<Currency, 5> &accountAgeing,
@@ -33,7 +43,7 @@ AgingAllocation::AgingAllocation(const Currency &totalPaid, int finPeriod, const
         if (r.allocate.isZero()) continue;
         m_balPaid -= r.allocate;
         moveBucket(r, r.allocate);
-        if (!settlesInFull(r, r.allocate)) m_markAllCleared = false;
+        if (!allocatesInFull(r, r.allocate)) m_markAllCleared = false;
     }
 }
 
@@ -103,7 +113,7 @@ std::optional<MsgRequest> AgingAllocation::typeAllocation(std::size_t i, const C
     // settled by more than was paid or credited.
     if (usesUpAmount(typed - before) && (typed - before).abs() > leftToAllocate().abs())
         return AgingMessages::beyondAmountToAllocate();
-    if (!settlesInFull(r, typed)) m_markAllCleared = false;
+    if (!allocatesInFull(r, typed)) m_markAllCleared = false;
     m_balPaid = m_balPaid - typed + before;
     moveBucket(r, typed - before);
     r.allocate = typed;

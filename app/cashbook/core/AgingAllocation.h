@@ -23,7 +23,9 @@
 //    it would take Paid past the amount or past zero, or use up more of the
 //    amount than is left of it (the value stays);
 //    otherwise BalPaid and the row's bucket move by the difference, and a
-//    value that does not settle the row in full clears MarkAllCleared.
+//    value other than what a double click allocates there (the row settled in
+//    full, or a row settled before reopened by its whole amount) clears
+//    MarkAllCleared.
 //  - bucketOf: a row's age is FinPeriod - its Period: 0 or less current, 1
 //    30 days, 2 60 days, 3 90 days, more 120 days.
 //  - AgingCalcBal: the part of a remainder one bucket can take: never more

@@ -173,6 +173,35 @@ TEST(AgingAllocation, TypedAllocationStaysWithinTheAmountOutstanding)
     }
 }
 
+// Typing into a row what a double click allocates there leaves the payment
+// counted as settled in full, as the double click does: the whole outstanding
+// amount of an open row, or the whole amount of a row settled before (which
+// reopens it by its earlier settlement). Anything else typed clears it.
+TEST(AgingAllocation, TypedAllocationAsADoubleClickMakesItKeepsThePaymentCleared)
+{
+    struct Case {
+        const char *name, *amount, *paid, *typed;
+        bool markAllCleared;
+    } cases[] = {
+            {"open invoice settled", "100", "0", "-100", true},
+            {"part-paid invoice settled", "100", "-40", "-60", true},
+            {"settled invoice reopened whole", "100", "-100", "100", true},
+            {"settled supplier invoice reopened whole", "-80", "80", "-80", true},
+            {"settled invoice reopened in part", "100", "-100", "50", false},
+            {"open invoice settled in part", "100", "0", "-30", false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        AgingAllocation typed(cur("-100"), 5, {}, {row(k.amount, k.paid, 5)}, false);
+        ASSERT_FALSE(typed.typeAllocation(0, cur(k.typed)).has_value());
+        EXPECT_EQ(typed.markAllCleared(), k.markAllCleared);
+        if (!k.markAllCleared) continue;
+        AgingAllocation clicked(cur("-100"), 5, {}, {row(k.amount, k.paid, 5)}, false);
+        EXPECT_EQ(clicked.toggle(0), cur(k.typed));
+        EXPECT_EQ(clicked.markAllCleared(), typed.markAllCleared());
+    }
+}
+
 TEST(AgingAllocation, TypedAllocationOnASupplierInvoiceKeepsItsOwnSide)
 {
     AgingAllocation a(cur("100"), 5, {}, {row("-100", "0", 5)}, false);
