@@ -297,9 +297,10 @@ void CashBook::buildControls()
         e->installEventFilter(this);
     // Enter on a tick box moves on as Tab does (the boxes' own Enter does nothing).
     for (QCheckBox *c : {m_receiptsBox, m_paymentsBox, m_systemRef}) EnterAsTab::install(c);
-    // The date and the description select their text as they take the focus,
-    // by a click too: what the clerk types next replaces it.
-    for (QLineEdit *e : {m_date, m_description}) NumberBoxClick::install(e);
+    // The boxes that select their text as they take the focus do so by a
+    // click too: what the clerk types next replaces it (the account proposed
+    // to an empty account code included).
+    for (QLineEdit *e : {m_ledger, m_sub, m_ref, m_date, m_description}) NumberBoxClick::install(e);
     // Rows of the lists are dropped on the account and branch boxes only.
     takeDropsOn(this, {m_ledger, m_sub, m_branch, m_branchName});
     // Codes complete as they are typed, in the line's branch.
