@@ -1155,8 +1155,9 @@ TEST_F(PurchaseOrderWindowTest, ComingBackToTheOrderWindowEndsAnUnfinishedColumn
     FormRegistry::global().setMdiArea(nullptr);
 }
 
-// The duty breakdown window, each time it becomes the active window again,
-// stands on its first cell.
+// The duty breakdown window opens in its normal state, 5500 twips wide, also
+// over an order window the clerk has maximised; each time it becomes the
+// active window again, it stands on its first cell.
 TEST_F(PurchaseOrderWindowTest, ComingBackToTheDutyBreakdownPutsItOnItsFirstCell)
 {
     QMdiArea area;
@@ -1165,9 +1166,16 @@ TEST_F(PurchaseOrderWindowTest, ComingBackToTheDutyBreakdownPutsItOnItsFirstCell
     FormRegistry::global().setMdiArea(&area);
     PurchOrdCapture *f = retrieveIndentForCosting();
     ASSERT_TRUE(f);
+    formSubWindow(f)->showMaximized();
+    area.setActiveSubWindow(formSubWindow(f));
+    ASSERT_TRUE(formSubWindow(f)->isMaximized());
     f->DutyCosts_DblClick();
     ArrayGrid *grid = ArrayGrid::current();
     ASSERT_TRUE(grid);
+    EXPECT_EQ(area.activeSubWindow(), formSubWindow(grid));
+    EXPECT_FALSE(formSubWindow(grid)->isMaximized());
+    EXPECT_EQ(grid->width(), twipsToPixels(5500));
+    formSubWindow(f)->showNormal();
     area.setActiveSubWindow(formSubWindow(grid));
     EXPECT_EQ(grid->grid()->currentIndex(), grid->model()->index(0, 0));
     grid->grid()->setCurrentIndex(grid->model()->index(1, 2));
