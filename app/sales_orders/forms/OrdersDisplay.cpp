@@ -325,15 +325,16 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
                 lookUpStock(code, m_branch->text());
             },
             this);
-    // Leaving the selling price, touched or not, makes it the quoted price;
-    // Enter moves on as in the other entry fields.
+    // Leaving the selling price, touched or not, makes it the quoted price (a
+    // price cleared there clears the quoted price too: the line does not go
+    // in at the price the clerk took away); Enter moves on as in the other
+    // entry fields.
     m_sellPrice->setInsertPolicy(QComboBox::NoInsert);
     m_sellPrice->installEventFilter(this);
     onLostFocus(
             m_sellPrice,
             [this] {
-                if (m_mode == Mode::NewOrder && !m_sellPrice->currentText().trimmed().isEmpty())
-                    m_quotedPrice->setText(m_sellPrice->currentText().trimmed());
+                if (m_mode == Mode::NewOrder) m_quotedPrice->setText(m_sellPrice->currentText().trimmed());
             },
             this);
     // Leaving the quoted price stores the line entered, as Enter there does:
