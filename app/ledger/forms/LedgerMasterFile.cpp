@@ -626,9 +626,25 @@ void LedgerMasterFile::deleteFromMenu()
     deleteShown(std::nullopt);
 }
 
+bool LedgerMasterFile::boxesNameShownAccount()
+{
+    const auto named = [this] {
+        return m_account.id != 0 &&
+               CodeSelect->text().trimmed().compare(m_account.code.trimmed(), Qt::CaseInsensitive) == 0 &&
+               NormaliseBranchCode(BranchCode->text()) == NormaliseBranchCode(m_account.branch);
+    };
+    if (named()) return true;
+    // A code typed over the account shown, its box not left (the picture
+    // buttons leave the focus where it is): sought first, as leaving does.
+    CodeSelect_LostFocus();
+    return named();
+}
+
 void LedgerMasterFile::deleteShown(const std::optional<MsgRequest> &question)
 {
-    if (!hasRows() || m_rows->eof() || m_account.id == 0) {
+    // The account deleted is the one the Code box names: a typed code that
+    // names none deletes nothing, never the account shown before it.
+    if (!hasRows() || m_rows->eof() || m_account.id == 0 || !boxesNameShownAccount()) {
         Msg::show(MastersMessages::noRecordToDelete());
         return;
     }
@@ -640,7 +656,9 @@ void LedgerMasterFile::deleteShown(const std::optional<MsgRequest> &question)
 
 void LedgerMasterFile::btnChangeName_Click()
 {
-    if (!hasRows() || m_account.id == 0) return;
+    // The account renamed is the one the Code box names; a typed code that
+    // names none renames nothing.
+    if (!hasRows() || m_account.id == 0 || !boxesNameShownAccount()) return;
     const std::int64_t id = m_account.id;
     if (!renameShownRecord(*m_db, {MasterKind::GeneralLedger, m_account.company, id, kLocation},
                            NameSelect->text(), *m_binder))

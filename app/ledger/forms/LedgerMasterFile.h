@@ -18,7 +18,8 @@
 // deletes the row shown (never an account with ledger transactions at its
 // branch: "Transaction Records Exist"); Change Name renames it (Cancel or a
 // blank answer changes nothing); "&Transactions" opens the account's ledger
-// transactions.
+// transactions. Delete and Change Name seek a code typed over the account
+// shown first, and do nothing to any account when it names none.
 
 #ifndef Q_MOC_RUN
 #include "accounts/core/AccountKey.h"
@@ -101,6 +102,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // True when the Code and Branch boxes name the account shown, once a code
+    // typed over it has been sought.
+    bool boxesNameShownAccount();
     // Deletes the account shown: no record, the question when given, then the delete.
     void deleteShown(const std::optional<MsgRequest> &question);
     void buildControls();
