@@ -102,9 +102,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // True when the Code and Branch boxes name the account shown, once a code
-    // typed over it has been sought.
-    bool boxesNameShownAccount();
+    // The code in CodeSelect sought at BranchCode's branch, the form moved to
+    // it: false when no account of the branch has it.
+    bool seekTypedCode();
+    // What the Code and Branch boxes name, once a code typed over the account
+    // shown has been sought: the account shown (moved to), no account, or
+    // one the form could not move to (the account shown kept its edits
+    // refused, as said then).
+    enum class BoxedAccount { Shown, None, Held };
+    BoxedAccount boxedAccount();
     // Deletes the account shown: no record, the question when given, then the delete.
     void deleteShown(const std::optional<MsgRequest> &question);
     void buildControls();
