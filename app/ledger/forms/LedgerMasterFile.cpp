@@ -430,15 +430,19 @@ void LedgerMasterFile::Data1_Reposition()
 
 // ------------------------------------------------------------------ moving
 
-void LedgerMasterFile::CodeSelect_LostFocus()
+void LedgerMasterFile::CodeSelect_LostFocus() { seekTypedCode(); }
+
+bool LedgerMasterFile::seekTypedCode()
 {
     const std::optional<MasterCodeHit> hit = exactMasterCode(*m_db, MasterKind::GeneralLedger,
                                                              programState().CurrentCompanyCode, BranchCode->text(),
                                                              CodeSelect->text());
     // The search is the branch box's: a code held only by another branch is
     // not this branch's account, and the form stays where it is.
-    if (hit && hit->branch == NormaliseBranchCode(BranchCode->text())) positionOn(hit->code, hit->branch);
+    const bool found = hit && hit->branch == NormaliseBranchCode(BranchCode->text());
+    if (found) positionOn(hit->code, hit->branch);
     update();
+    return found;
 }
 
 void LedgerMasterFile::NameSelect_Click()
@@ -626,9 +630,28 @@ void LedgerMasterFile::deleteFromMenu()
     deleteShown(std::nullopt);
 }
 
+LedgerMasterFile::BoxedAccount LedgerMasterFile::boxedAccount()
+{
+    const auto named = [this] {
+        return m_account.id != 0 &&
+               CodeSelect->text().trimmed().compare(m_account.code.trimmed(), Qt::CaseInsensitive) == 0 &&
+               NormaliseBranchCode(BranchCode->text()) == NormaliseBranchCode(m_account.branch);
+    };
+    if (named()) return BoxedAccount::Shown;
+    // A code typed over the account shown, its box not left (the picture
+    // buttons leave the focus where it is): sought first, as leaving does.
+    const bool found = seekTypedCode();
+    if (named()) return BoxedAccount::Shown;
+    return found ? BoxedAccount::Held : BoxedAccount::None;
+}
+
 void LedgerMasterFile::deleteShown(const std::optional<MsgRequest> &question)
 {
-    if (!hasRows() || m_rows->eof() || m_account.id == 0) {
+    // The account deleted is the one the Code box names: a typed code that
+    // names none deletes nothing, never the account shown before it.
+    const BoxedAccount boxed = !hasRows() || m_rows->eof() || m_account.id == 0 ? BoxedAccount::None : boxedAccount();
+    if (boxed == BoxedAccount::Held) return;
+    if (boxed == BoxedAccount::None) {
         Msg::show(MastersMessages::noRecordToDelete());
         return;
     }
@@ -640,7 +663,9 @@ void LedgerMasterFile::deleteShown(const std::optional<MsgRequest> &question)
 
 void LedgerMasterFile::btnChangeName_Click()
 {
-    if (!hasRows() || m_account.id == 0) return;
+    // The account renamed is the one the Code box names; a typed code that
+    // names none renames nothing.
+    if (!hasRows() || m_account.id == 0 || boxedAccount() != BoxedAccount::Shown) return;
     const std::int64_t id = m_account.id;
     if (!renameShownRecord(*m_db, {MasterKind::GeneralLedger, m_account.company, id, kLocation},
                            NameSelect->text(), *m_binder))

@@ -18,7 +18,8 @@
 // deletes the row shown (never an account with ledger transactions at its
 // branch: "Transaction Records Exist"); Change Name renames it (Cancel or a
 // blank answer changes nothing); "&Transactions" opens the account's ledger
-// transactions.
+// transactions. Delete and Change Name seek a code typed over the account
+// shown first, and do nothing to any account when it names none.
 
 #ifndef Q_MOC_RUN
 #include "accounts/core/AccountKey.h"
@@ -101,6 +102,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The code in CodeSelect sought at BranchCode's branch, the form moved to
+    // it: false when no account of the branch has it.
+    bool seekTypedCode();
+    // What the Code and Branch boxes name, once a code typed over the account
+    // shown has been sought: the account shown (moved to), no account, or
+    // one the form could not move to (the account shown kept its edits
+    // refused, as said then).
+    enum class BoxedAccount { Shown, None, Held };
+    BoxedAccount boxedAccount();
     // Deletes the account shown: no record, the question when given, then the delete.
     void deleteShown(const std::optional<MsgRequest> &question);
     void buildControls();

@@ -75,13 +75,20 @@ bool positionMasterForm(const MasterFormRows &form, const QString &code, const Q
     if (!form.hasRows() && !offerToCreate) return false;
     // Opened on no records: the record made since is read in first, so the form moves within its own rows.
     if (!form.hasRows()) form.reload(false);
+    // Found but not moved to: the record shown kept its edits (its save
+    // refused, the clerk told or asked then), so the form stays there.
+    bool held = false;
     auto find = [&](bool offer) {
         std::unique_ptr<Recordset> probe = form.probe();
         QString b = branch;
-        return FindMasterRecord(*probe, QStringLiteral("Code"), code, b, offer) && form.hasRows() &&
-               form.moveTo(*probe);
+        if (!FindMasterRecord(*probe, QStringLiteral("Code"), code, b, offer) || !form.hasRows()) return false;
+        if (form.moveTo(*probe)) return true;
+        held = true;
+        return false;
     };
     if (find(false)) return true;
+    // Storing it again would only ask the same question again.
+    if (held) return false;
     if (form.hasRows()) {
         if (!form.storeShown()) return false;
         form.reload(true);

@@ -21,7 +21,9 @@
 //    first, when it may offer a new record); a record added since they were
 //    read (by New, or by another clerk) is found after they are read again,
 //    the edits of the record shown stored first; only then, when asked, the
-//    new-record dialog is offered. True when the form stands on the record.
+//    new-record dialog is offered. A record found that the form cannot move
+//    to (the edits of the record shown refused, the clerk told or asked once)
+//    leaves the form where it is. True when the form stands on the record.
 
 #ifndef Q_MOC_RUN
 #include "masters/core/MasterRecords.h"
