@@ -175,6 +175,10 @@ GraphCanvas::GraphCanvas(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(m_print, &QPushButton::clicked, this, &GraphCanvas::BPrint_Click);
 }
 
+// The chart is deleted with the window's children, after this class's own
+// part is gone: its signals must no longer reach placeLegend then.
+GraphCanvas::~GraphCanvas() { disconnect(chart(), nullptr, this, nullptr); }
+
 QChart *GraphCanvas::chart() const { return m_view->chart(); }
 
 void GraphCanvas::setGraph(const GraphSpec &spec)

@@ -65,6 +65,7 @@ class GraphCanvas : public QWidget {
 public:
     // The program's single graph window, created on first use.
     static GraphCanvas *instance();
+    ~GraphCanvas() override;
     static bool exists();
 
     // Replaces the graph's settings and draws it (draw mode 5 prints it). A graph
