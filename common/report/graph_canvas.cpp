@@ -11,7 +11,9 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLegend>
 #include <QLegendMarker>
+#include <QGraphicsTextItem>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPieSeries>
@@ -21,6 +23,8 @@
 #include <QRadialGradient>
 #include <QStyle>
 #include <QStackedBarSeries>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QBarSeries>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -94,6 +98,22 @@ QBrush brushFor(const QColor &c, int pattern, bool shaded, bool radial)
 // the data are shown as written, so their "<" and "&" are escaped.
 QString plain(const QString &text) { return text.toHtmlEscaped(); }
 
+// A legend line as written: rich text would run its blanks together ("PAINT
+// 125,430.55 52%" for the four blanks between label, amount and share), so
+// each blank after the first of a run is a non-breaking one.
+QString legendLine(const QString &text)
+{
+    const QString escaped = plain(text);
+    QString out;
+    out.reserve(escaped.size());
+    QChar previous;
+    for (const QChar ch : escaped) {
+        out += ch == u' ' && previous == u' ' ? QStringLiteral("&nbsp;") : QString(ch);
+        previous = ch;
+    }
+    return out;
+}
+
 } // namespace
 
 GraphCanvas *GraphCanvas::instance()
@@ -127,6 +147,20 @@ GraphCanvas::GraphCanvas(QWidget *parent) : QWidget(parent, Qt::Window)
     m_view = new QChartView(new QChart(), this);
     m_view->setObjectName(QStringLiteral("Graph1"));
     m_view->setRenderHint(QPainter::Antialiasing);
+    // The heading and the legend are placed by the window (placeLegend): the
+    // legend beside a pie or under bars, as wide as its longest line, since
+    // the chart's own layout gives a legend at most two fifths of its width and
+    // cuts longer lines, and a line of the sales graph carries the group's
+    // amount and share after its label.
+    m_baseMargins = chart()->margins();
+    chart()->legend()->detachFromChart();
+    chart()->legend()->setAlignment(Qt::AlignLeft);
+    m_title = new QGraphicsTextItem(chart());
+    m_title->setObjectName(QStringLiteral("GraphTitle"));
+    QTextOption centred = m_title->document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    m_title->document()->setDefaultTextOption(centred);
+    connect(chart(), &QGraphicsWidget::geometryChanged, this, &GraphCanvas::placeLegend);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_exit);
@@ -140,6 +174,10 @@ GraphCanvas::GraphCanvas(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(m_exit, &QPushButton::clicked, this, &GraphCanvas::Exit_Click);
     connect(m_print, &QPushButton::clicked, this, &GraphCanvas::BPrint_Click);
 }
+
+// The chart is deleted with the window's children, after this class's own
+// part is gone: its signals must no longer reach placeLegend then.
+GraphCanvas::~GraphCanvas() { disconnect(chart(), nullptr, this, nullptr); }
 
 QChart *GraphCanvas::chart() const { return m_view->chart(); }
 
@@ -159,13 +197,15 @@ void GraphCanvas::rebuild()
         chart->removeAxis(axis);
         delete axis;
     }
-    chart->setTitle(plain(m_spec.graphTitle));
+    // The heading is the window's own text item across the chart's whole width
+    // (the chart's title would share the width left beside the legend).
+    chart->setTitle(QString());
     QFont titleFont = chart->titleFont();
     titleFont.setBold(true);
     titleFont.setPointSizeF(11);
-    chart->setTitleFont(titleFont);
+    m_title->setFont(titleFont);
+    m_title->setHtml(plain(m_spec.graphTitle));
     chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(Qt::AlignRight);
     const bool shaded = m_spec.graphType == GraphSpec::Pie3D || m_spec.graphType == GraphSpec::Bar3D;
     const int sets = std::max(1, std::max(m_spec.numSets, int(m_spec.data.size())));
     int points = m_spec.numPoints;
@@ -186,11 +226,12 @@ void GraphCanvas::rebuild()
         const auto markers = chart->legend()->markers(series);
         for (int i = 0; i < markers.size(); ++i) {
             const GraphPoint *gp = m_spec.pointAt(1, i + 1);
-            markers[i]->setLabel(plain(gp && !gp->legend.isEmpty() ? gp->legend : (gp ? gp->label : QString())));
+            markers[i]->setLabel(legendLine(gp && !gp->legend.isEmpty() ? gp->legend : (gp ? gp->label : QString())));
         }
-        chart->setTitle(m_spec.bottomTitle.isEmpty() ? plain(m_spec.graphTitle)
-                                                     : plain(m_spec.graphTitle) + QStringLiteral("<br><small>") +
-                                                               plain(m_spec.bottomTitle) + QStringLiteral("</small>"));
+        m_title->setHtml(m_spec.bottomTitle.isEmpty() ? plain(m_spec.graphTitle)
+                                                      : plain(m_spec.graphTitle) + QStringLiteral("<br><small>") +
+                                                                plain(m_spec.bottomTitle) + QStringLiteral("</small>"));
+        placeLegend();
         return;
     }
 
@@ -209,7 +250,7 @@ void GraphCanvas::rebuild()
         for (int p = 1; p <= points; ++p) {
             const GraphPoint *gp = m_spec.pointAt(1, p);
             const GraphPoint pt = gp ? *gp : GraphPoint();
-            auto *set = new QBarSet(plain(pt.legend.isEmpty() ? pt.label : pt.legend));
+            auto *set = new QBarSet(legendLine(pt.legend.isEmpty() ? pt.label : pt.legend));
             for (int q = 1; q <= points; ++q) *set << (q == p ? pt.value : 0.0);
             set->setBrush(brushFor(colourOf(pt, p - 1), pt.pattern, shaded, false));
             set->setPen(QPen(m_spec.printStyle == 3 ? Qt::black : Qt::darkGray, 1));
@@ -222,7 +263,7 @@ void GraphCanvas::rebuild()
         auto *bars = new QBarSeries();
         for (int s = 1; s <= sets; ++s) {
             const GraphPoint *first = m_spec.pointAt(s, 1);
-            auto *set = new QBarSet(plain(first ? first->legend : QString()));
+            auto *set = new QBarSet(legendLine(first ? first->legend : QString()));
             for (int p = 1; p <= points; ++p) {
                 const GraphPoint *gp = m_spec.pointAt(s, p);
                 *set << (gp ? gp->value : 0.0);
@@ -251,6 +292,60 @@ void GraphCanvas::rebuild()
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
+    placeLegend();
+}
+
+void GraphCanvas::placeLegend()
+{
+    QChart *c = chart();
+    QLegend *legend = c->legend();
+    const QRectF area = c->rect();
+    if (area.isEmpty()) return;
+    const qreal gap = m_baseMargins.right();
+    // The heading across the top; the graph and its legend below it.
+    m_title->setTextWidth(std::max(qreal(0), area.width() - 2 * gap));
+    m_title->setPos(area.left() + gap, area.top() + gap / 2);
+    const qreal heading = m_title->document()->isEmpty() ? 0 : m_title->boundingRect().height();
+    QMargins margins = m_baseMargins;
+    margins.setTop(m_baseMargins.top() + int(std::ceil(heading)));
+    const qsizetype lines = legend->markers().size();
+    if (lines == 0) {
+        c->setMargins(margins);
+        return;
+    }
+    // The widest line and the height of one (the legend's preferred size is
+    // that of its largest line, with the legend's own margins).
+    const QSizeF largest = legend->effectiveSizeHint(Qt::PreferredSize);
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    legend->getContentsMargins(&left, &top, &right, &bottom);
+    const qreal line = largest.height() - top - bottom;
+    const qreal lineWidth = std::ceil(largest.width()) + 2;
+    const QRectF below(area.left(), area.top() + margins.top(), area.width(),
+                       std::max(qreal(0), area.height() - margins.top() - gap));
+    if (m_spec.graphType == GraphSpec::Pie3D) {
+        // Beside the pie: one column, at most three fifths of the chart's width.
+        // The legend's layout starts a new column once the next line would not
+        // fit, so the column is given a line more than it holds.
+        const qreal width = std::min(lineWidth, area.width() * 0.6);
+        const qreal height = std::min(line * qreal(lines + 1) + top + bottom, below.height());
+        const qreal y = std::max(below.top(), below.center().y() - height / 2);
+        legend->setGeometry(QRectF(area.right() - gap - width, y, width, height));
+        margins.setRight(int(std::ceil(width)) + 2 * m_baseMargins.right());
+    } else {
+        // Under the bars, which keep the chart's width for their labels: as many
+        // columns as the width takes, filled top to bottom, leaving the bars and
+        // their axes at least 130 pixels (or three fifths of the height).
+        const qreal width = area.width() - 2 * gap;
+        const qsizetype columns = std::max(qsizetype(1), qsizetype(width / std::min(lineWidth, width)));
+        const qsizetype rows = (lines + columns - 1) / columns;
+        const qreal room = std::max(below.height() * 0.4, below.height() - 130);
+        const qreal height = std::min(line * (qreal(rows) + 0.5) + top + bottom, room);
+        const qreal used = std::min(width, lineWidth * qreal(std::min(columns, lines)));
+        legend->setGeometry(QRectF(area.left() + gap + (width - used) / 2, area.bottom() - gap / 2 - height,
+                                   std::min(width, lineWidth * qreal(columns)), height));
+        margins.setBottom(int(std::ceil(height)) + m_baseMargins.bottom());
+    }
+    c->setMargins(margins);
 }
 
 void GraphCanvas::paintGraph(QPainter &painter, const QRectF &target)

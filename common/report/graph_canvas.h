@@ -2,10 +2,12 @@
 // The graph window ("Graph"): one window for the program's business graphs,
 // filled from outside through a GraphSpec (the graph settings the graph
 // procedures set) and drawn with Qt Charts: pies and bars, the three-
-// dimensional types drawn as shaded two-dimensional ones. It prints through
-// the printer choice of the report layer.
+// dimensional types drawn as shaded two-dimensional ones. The heading spans
+// the chart; each legend line is drawn whole (beside a pie, under bars), its
+// blanks as written. It prints through the printer choice of the report layer.
 
 #include <QColor>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -15,6 +17,7 @@ class QPainter;
 class QPushButton;
 class QChart;
 class QChartView;
+class QGraphicsTextItem;
 
 struct GraphPoint {
     double value = 0; // height of the bar or size of the slice
@@ -62,6 +65,7 @@ class GraphCanvas : public QWidget {
 public:
     // The program's single graph window, created on first use.
     static GraphCanvas *instance();
+    ~GraphCanvas() override;
     static bool exists();
 
     // Replaces the graph's settings and draws it (draw mode 5 prints it). A graph
@@ -90,8 +94,11 @@ protected:
 private:
     explicit GraphCanvas(QWidget *parent = nullptr);
     void rebuild();
+    void placeLegend();
     GraphSpec m_spec;
     QChartView *m_view = nullptr;
+    QGraphicsTextItem *m_title = nullptr; // the graph title (and a pie's bottom title) across the chart
+    QMargins m_baseMargins;               // the chart's own margins, the legend's room added on the right
     QPushButton *m_print = nullptr;
     QPushButton *m_exit = nullptr;
     static QPointer<GraphCanvas> s_instance;

@@ -10,9 +10,10 @@ class Database;
 
 namespace ledger_reports {
 
-// The company's invoice and credit note headers of the branch ("*": every
-// branch) and agent ("*": every agent) dated From to To (both days), grouped by
-// agent with the net sales without VAT and the commission at the typed rate.
+// The company's invoice and credit note headers of the branch (compared as
+// typed, trimmed: no text of the box stands for every branch) and agent ("*":
+// every agent) dated From to To (both days), grouped by agent with the net
+// sales without VAT and the commission at the typed rate.
 // A date that is no date, or a rate that is no number, is refused before
 // anything runs. Run-time errors go to HandleError as "Account Transactions".
 // True when the report was shown.

@@ -14,12 +14,15 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QPieSeries>
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QTimer>
 #include <QValueAxis>
+
+#include <functional>
 
 using GraphCanvasTest = TavTest;
 
@@ -296,6 +299,77 @@ TEST_F(GraphCanvasTest, TheNextGraphAfterAMaximisedCloseOpensAtTheDesignedSize)
     canvas->show();
     EXPECT_FALSE(canvas->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(canvas->geometry(), designed);
+    canvas->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Each legend line is drawn whole at the window's opening size, its blanks as
+// the graph procedure wrote them: a sales graph's line carries the group's
+// amount and its share after the label, and a line cut short ("PAINT
+// 125,430.55 5...") hides the figures the graph is read for. Pies and bars alike.
+TEST_F(GraphCanvasTest, LegendLinesAreDrawnWholeAtTheOpeningSize)
+{
+    const QStringList legends = {
+            QStringLiteral("ELECTRICAL    5,100.00    2%"),
+            QStringLiteral("PAINT    125,430.55    52%"),
+            QStringLiteral("PLUMBING FITTINGS    78,250.10    32%"),
+            QStringLiteral("TOOLS    30,000.00    12%"),
+    };
+    const double values[] = {5100, 125430.55, 78250.10, 30000};
+    auto legendTexts = [](GraphCanvas *canvas) {
+        QCoreApplication::processEvents();
+        QStringList out;
+        std::function<void(QGraphicsItem *)> walk = [&](QGraphicsItem *item) {
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+                out << text->toPlainText().replace(QChar(0x00A0), QLatin1Char(' '));
+            for (QGraphicsItem *child : item->childItems()) walk(child);
+        };
+        walk(canvas->chart()->legend());
+        return out;
+    };
+    GraphCanvas *canvas = GraphCanvas::instance();
+    canvas->show();
+    for (const GraphSpec::Type type : {GraphSpec::Pie3D, GraphSpec::Bar2D}) {
+        SCOPED_TRACE(int(type));
+        GraphSpec s;
+        s.graphType = type;
+        s.labels = 1;
+        s.graphTitle = QStringLiteral("Acme Trading");
+        s.bottomTitle = QStringLiteral("Relative Product Type Sales");
+        s.numPoints = int(legends.size());
+        for (int p = 1; p <= s.numPoints; ++p) {
+            GraphPoint &pt = s.point(1, p);
+            pt.value = values[p - 1];
+            pt.label = legends[p - 1].section(QStringLiteral("    "), 0, 0);
+            pt.legend = legends[p - 1];
+            pt.colour = p;
+        }
+        canvas->setGraph(s);
+        const QStringList drawn = legendTexts(canvas);
+        for (const QString &line : legends)
+            EXPECT_TRUE(drawn.contains(line)) << line.toStdString() << " in " << drawn.join(u'|').toStdString();
+        // The headings too are whole (they span the chart above the graph and its legend).
+        QStringList all;
+        for (QGraphicsItem *item : canvas->chart()->scene()->items())
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+                all << text->toPlainText();
+        for (const char *heading : {"Acme Trading", "Relative Product Type Sales"})
+            EXPECT_TRUE(all.join(u'|').contains(QString::fromLatin1(heading)))
+                    << heading << " in " << all.join(u'|').toStdString();
+        // The legend stands beside or under the graph, inside the chart, clear of the plot.
+        QLegend *legend = canvas->chart()->legend();
+        const QRectF chartBox = canvas->chart()->sceneBoundingRect();
+        const QRectF plot = canvas->chart()->mapRectToScene(canvas->chart()->plotArea());
+        int lines = 0;
+        for (QGraphicsItem *item : legend->childItems())
+            for (QGraphicsItem *marker : item->childItems()) {
+                const QRectF box = marker->sceneBoundingRect();
+                EXPECT_TRUE(chartBox.contains(box));
+                EXPECT_FALSE(plot.intersects(box));
+                ++lines;
+            }
+        EXPECT_EQ(lines, legends.size());
+    }
     canvas->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
