@@ -866,8 +866,33 @@ void CashBook::Credit_GotFocus()
     capture->grid()->setFocus(Qt::OtherFocusReason);
 }
 
+bool CashBook::takeEntryPeriod()
+{
+    if (m_entry.periodTaken()) return true;
+    vb::Date date;
+    if (!Locale::parseShortDate(m_date->text().trimmed(), date)) {
+        Msg::show(CashBookMessages::invalidDate(m_date->text()));
+        focusBack(m_date);
+        return false;
+    }
+    const int period = GetPostingPeriod(date, QStringLiteral("GeneralLedger"), false);
+    if (period >= Periods::Refused) {
+        m_entryDateInvalid = true;
+        focusBack(m_date);
+        return false;
+    }
+    m_entry.setPeriod(period);
+    m_previousEntryDate = m_date->text();
+    return true;
+}
+
 void CashBook::openAllocation(bool customer, const Currency &amount)
 {
+    // The allocation ages the account as at the entry's period.
+    if (!takeEntryPeriod()) {
+        m_allocationOpen = false;
+        return;
+    }
     AllocationRequest r;
     if (m_entry.isCashBook())
         r.kind = customer ? AgingKind::CashBookDebtor : AgingKind::CashBookCreditor;
@@ -1013,6 +1038,7 @@ void CashBook::dropStaleCostRows(int from, int to)
 
 void CashBook::commitLine(CashBookLine line)
 {
+    if (!takeEntryPeriod()) return;
     const LedgerCodeCheck account = ValidateLedgerCode(*m_db, m_company, line.branch, line.ledgerCode);
     const QString costLedgerCode = account.found ? account.costLedgerCode.trimmed() : QString();
     const int slot = m_editingLine;

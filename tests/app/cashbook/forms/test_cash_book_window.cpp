@@ -631,7 +631,9 @@ TEST_F(CashBookWindowTest, AnAllocationOfAnErasedEntryAddsNothingToTheNextOne)
     EXPECT_EQ(FormRegistry::global().find(QStringLiteral("CashBookVat")), nullptr);
     EXPECT_TRUE(f->entry().isEmpty());
 
-    // A line's cost-ledger analysis open when the type changes goes with its entry.
+    // A line's cost-ledger analysis open when the type changes goes with its
+    // entry (the new entry dated in the calendar's year first).
+    type(f, "EntryDate", date(2024, 3, 15));
     typeLine(f, QStringLiteral("5100"), QString(), "50", "");
     ASSERT_NE(FormRegistry::global().find(QStringLiteral("JobCostLedgerCapture")), nullptr);
     msg.expect({QStringLiteral("Change CashBook Capture Type"), vbYes});
@@ -1363,5 +1365,72 @@ TEST_F(CashBookWindowTest, APickedAllocatedLineMovedToAnotherAccountSettlesNothi
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(row(QStringLiteral("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?"), {invoiceId()}),
               QStringLiteral("0|100"));
+    expectBooks();
+}
+
+// An entry begins dated today. When the clerk never enters the date, the
+// first line that leaves the fields takes the entry's period from that date,
+// as leaving the date would: the allocation is aged as at it, and a date of
+// another period entered afterwards asks before the entry would post one
+// line's date into another line's period. A date shown that the calendar
+// refuses is told then, and the cursor goes to it with the line still in
+// the fields.
+TEST_F(CashBookWindowTest, TheDateAnEntryBeginsWithIsTakenByItsFirstLine)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    // The current year moved to end with this month: today is in period 12.
+    const QDate today = QDate::currentDate();
+    const auto periodEnd = [&](int period) {
+        const QDate first = QDate(today.year(), today.month(), 1).addMonths(period - 12);
+        return vb::Date(QDate(first.year(), first.month(), first.daysInMonth()));
+    };
+    const auto moveCalendar = [&] {
+        for (int p = 1; p <= 12; ++p)
+            exec(QStringLiteral("UPDATE FinancialCalendar SET PeriodEndDate = ? WHERE CompanyCode = '00' AND "
+                                "Period = ?"),
+                 {Variant(periodEnd(p)), p});
+        exec(QStringLiteral("UPDATE [Company Setup] SET EndOfFinPeriod = ?"), {Variant(periodEnd(12))});
+    };
+
+    // In the 2024 calendar today is refused: the line stays in the fields.
+    {
+        CashBook *f = CashBook::openJournal(db);
+        msg.expect({QStringLiteral("Invalid Date"), vbOK});
+        typeLine(f, QStringLiteral("5000"), QString(), "40", "");
+        EXPECT_TRUE(msg.done());
+        EXPECT_TRUE(f->entry().isEmpty());
+        EXPECT_EQ(edit(f, "Debit")->text(), QStringLiteral("40.00"));
+        EXPECT_EQ(f->focusWidget(), edit(f, "EntryDate"));
+        msg.expect({QStringLiteral("Abort Entry"), vbYes});
+        f->Exit_Click();
+    }
+    moveCalendar();
+
+    // A customer's line allocated as at today's period.
+    {
+        CashBook *f = CashBook::openJournal(db);
+        typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].period, 12);
+        msg.expect({QStringLiteral("Abort Entry"), vbYes});
+        f->Exit_Click();
+    }
+
+    // A date of the month before, entered after the first line, asks; Yes
+    // moves the first line with it.
+    CashBook *f = CashBook::openJournal(db);
+    f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"))->setChecked(false);
+    typeLine(f, QStringLiteral("5000"), QString(), "40", "");
+    ASSERT_EQ(f->entry().lineCount(), 1);
+    EXPECT_EQ(f->entry().period(), 12);
+    const vb::Date lastMonth(QDate(today.year(), today.month(), 1).addDays(-1));
+    f->EntryDate_GotFocus();
+    msg.expect({QStringLiteral("Multiple Periods In Entry"), vbYes});
+    type(f, "EntryDate", vb::Format(Variant(lastMonth), QStringLiteral("Short Date")));
+    typeLine(f, QStringLiteral("8400"), QString(), "", "40");
+    f->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT [Date] || '/' || Period) FROM LedTrans")),
+              text(QStringLiteral("SELECT ? || '/11'"), {Variant(lastMonth)}));
     expectBooks();
 }
