@@ -602,7 +602,9 @@ void CashBook::EntryDate_LostFocus()
         return;
     }
     m_entryDateInvalid = false;
-    if (!m_entry.isEmpty() && period != m_entry.period() && m_entry.period() > 0) {
+    // The lines stand in the entry's period (a previous year's too): a date
+    // of another period moves them all or none.
+    if (!m_entry.isEmpty() && m_entry.periodTaken() && period != m_entry.period()) {
         if (Msg::show(CashBookMessages::multiplePeriods()) == vbYes) {
             m_entry.setPeriod(period);
             m_entry.redate(date);
@@ -929,9 +931,9 @@ void CashBook::openAllocation(bool customer, const Currency &amount)
 
 void CashBook::followEntryPeriod(CashBookLine &line, int periodWhenLeft) const
 {
-    // Only a period once set is moved by redating every line (Multiple Periods In Entry).
-    if (periodWhenLeft > 0 && m_entry.period() != periodWhenLeft && !m_entry.isEmpty())
-        line.date = m_entry.line(1).date;
+    // The entry's lines were redated into another period (Multiple Periods In
+    // Entry) while this one was away: it follows them.
+    if (m_entry.period() != periodWhenLeft && !m_entry.isEmpty()) line.date = m_entry.line(1).date;
 }
 
 void CashBook::finishFromFields(CashBookLine &line, int slot, int periodWhenLeft) const
