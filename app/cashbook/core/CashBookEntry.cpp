@@ -88,6 +88,7 @@ void CashBookEntry::clear()
 {
     m_lines.clear();
     m_period = 0;
+    m_periodTaken = false;
     m_orders.clear();
 }
 

@@ -84,7 +84,14 @@ public:
 
     // The entry's posting period (0 until a date was accepted).
     int period() const { return m_period; }
-    void setPeriod(int period) { m_period = period; }
+    void setPeriod(int period)
+    {
+        m_period = period;
+        m_periodTaken = true;
+    }
+    // Whether the period was taken from a date since the entry began (0 is
+    // also the last period of the previous year).
+    bool periodTaken() const { return m_periodTaken; }
 
     // The key of the entry's work rows (allocation and cost-ledger rows).
     const QString &docKey() const { return m_docKey; }
@@ -122,6 +129,7 @@ public:
 private:
     CashBookMode m_mode;
     int m_period = 0;
+    bool m_periodTaken = false;
     QString m_docKey;
     std::vector<CashBookLine> m_lines;
     std::vector<PurchaseOrderRef> m_orders;

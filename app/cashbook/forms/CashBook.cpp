@@ -603,7 +603,9 @@ void CashBook::EntryDate_LostFocus()
         return;
     }
     m_entryDateInvalid = false;
-    if (!m_entry.isEmpty() && period != m_entry.period() && m_entry.period() > 0) {
+    // The lines stand in the entry's period (a previous year's too): a date
+    // of another period moves them all or none.
+    if (!m_entry.isEmpty() && m_entry.periodTaken() && period != m_entry.period()) {
         if (Msg::show(CashBookMessages::multiplePeriods()) == vbYes) {
             m_entry.setPeriod(period);
             m_entry.redate(date);
@@ -867,8 +869,33 @@ void CashBook::Credit_GotFocus()
     capture->grid()->setFocus(Qt::OtherFocusReason);
 }
 
+bool CashBook::takeEntryPeriod()
+{
+    if (m_entry.periodTaken()) return true;
+    vb::Date date;
+    if (!Locale::parseShortDate(m_date->text().trimmed(), date)) {
+        Msg::show(CashBookMessages::invalidDate(m_date->text()));
+        focusBack(m_date);
+        return false;
+    }
+    const int period = GetPostingPeriod(date, QStringLiteral("GeneralLedger"), false);
+    if (period >= Periods::Refused) {
+        m_entryDateInvalid = true;
+        focusBack(m_date);
+        return false;
+    }
+    m_entry.setPeriod(period);
+    m_previousEntryDate = m_date->text();
+    return true;
+}
+
 void CashBook::openAllocation(bool customer, const Currency &amount)
 {
+    // The allocation ages the account as at the entry's period.
+    if (!takeEntryPeriod()) {
+        m_allocationOpen = false;
+        return;
+    }
     AllocationRequest r;
     if (m_entry.isCashBook())
         r.kind = customer ? AgingKind::CashBookDebtor : AgingKind::CashBookCreditor;
@@ -905,9 +932,9 @@ void CashBook::openAllocation(bool customer, const Currency &amount)
 
 void CashBook::followEntryPeriod(CashBookLine &line, int periodWhenLeft) const
 {
-    // Only a period once set is moved by redating every line (Multiple Periods In Entry).
-    if (periodWhenLeft > 0 && m_entry.period() != periodWhenLeft && !m_entry.isEmpty())
-        line.date = m_entry.line(1).date;
+    // The entry's lines were redated into another period (Multiple Periods In
+    // Entry) while this one was away: it follows them.
+    if (m_entry.period() != periodWhenLeft && !m_entry.isEmpty()) line.date = m_entry.line(1).date;
 }
 
 void CashBook::finishFromFields(CashBookLine &line, int slot, int periodWhenLeft) const
@@ -1014,6 +1041,7 @@ void CashBook::dropStaleCostRows(int from, int to)
 
 void CashBook::commitLine(CashBookLine line)
 {
+    if (!takeEntryPeriod()) return;
     const LedgerCodeCheck account = ValidateLedgerCode(*m_db, m_company, line.branch, line.ledgerCode);
     const QString costLedgerCode = account.found ? account.costLedgerCode.trimmed() : QString();
     const int slot = m_editingLine;

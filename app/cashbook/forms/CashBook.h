@@ -159,6 +159,11 @@ private:
     // A line on an account with a cost-ledger code goes through its analysis
     // first (the cost-ledger capture); any other line is stored at once.
     void commitLine(CashBookLine line);
+    // The entry takes its period from its date before its first line leaves
+    // the fields, when the clerk never entered the date (the one the entry
+    // began with): checked as leaving the date checks it. False when the date
+    // is refused: the cursor is put in it and the line waits in the fields.
+    bool takeEntryPeriod();
     void openAllocation(bool customer, const Currency &amount);
     // The allocation (or its VAT analysis) left by Exit: the line's flags
     // cleared; in the cash book its amounts back to zero and the window active.

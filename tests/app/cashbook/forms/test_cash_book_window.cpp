@@ -172,6 +172,17 @@ protected:
         return f;
     }
 
+    // The entry posted in one period on one date: the journal accepted, every
+    // box answered, its ledger rows all of that date and period.
+    void expectPostedOn(CashBook *f, ScriptedMsg &msg, const vb::Date &date, int period)
+    {
+        f->Accept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT [Date] || '/' || Period) FROM LedTrans")),
+                  text(QStringLiteral("SELECT ? || '/' || ?"), {Variant(date), period}));
+        expectBooks();
+    }
+
     std::vector<AllocationRequest> requests;
     std::vector<AllocationResult> answers;
 };
@@ -607,11 +618,7 @@ TEST_F(CashBookWindowTest, ALineAllocatedWhileTheEntryMovedPeriodTakesTheNewDate
     EXPECT_EQ(f->entry().line(1).date, vb::Date(2024, 5, 2));
     EXPECT_EQ(f->entry().line(2).date, vb::Date(2024, 5, 2));
 
-    f->Accept_Click();
-    EXPECT_TRUE(msg.done());
-    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT [Date] || '/' || Period) FROM LedTrans")),
-              text(QStringLiteral("SELECT ? || '/5'"), {Variant(vb::Date(2024, 5, 2))}));
-    expectBooks();
+    expectPostedOn(f, msg, vb::Date(2024, 5, 2), 5);
 }
 
 // An allocation still open when the clerk changes the capture type (the entry
@@ -631,7 +638,9 @@ TEST_F(CashBookWindowTest, AnAllocationOfAnErasedEntryAddsNothingToTheNextOne)
     EXPECT_EQ(FormRegistry::global().find(QStringLiteral("CashBookVat")), nullptr);
     EXPECT_TRUE(f->entry().isEmpty());
 
-    // A line's cost-ledger analysis open when the type changes goes with its entry.
+    // A line's cost-ledger analysis open when the type changes goes with its
+    // entry (the new entry dated in the calendar's year first).
+    type(f, "EntryDate", date(2024, 3, 15));
     typeLine(f, QStringLiteral("5100"), QString(), "50", "");
     ASSERT_NE(FormRegistry::global().find(QStringLiteral("JobCostLedgerCapture")), nullptr);
     msg.expect({QStringLiteral("Change CashBook Capture Type"), vbYes});
@@ -1364,4 +1373,126 @@ TEST_F(CashBookWindowTest, APickedAllocatedLineMovedToAnotherAccountSettlesNothi
     EXPECT_EQ(row(QStringLiteral("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?"), {invoiceId()}),
               QStringLiteral("0|100"));
     expectBooks();
+}
+
+// An entry begins dated today. When the clerk never enters the date, the
+// first line that leaves the fields takes the entry's period from that date,
+// as leaving the date would: the allocation is aged as at it, and a date of
+// another period entered afterwards asks before the entry would post one
+// line's date into another line's period. A date shown that the calendar
+// refuses is told then, and the cursor goes to it with the line still in
+// the fields.
+TEST_F(CashBookWindowTest, TheDateAnEntryBeginsWithIsTakenByItsFirstLine)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    // The current year moved to end with this month: today is in period 12.
+    const QDate today = QDate::currentDate();
+    const auto periodEnd = [&](int period) {
+        const QDate first = QDate(today.year(), today.month(), 1).addMonths(period - 12);
+        return vb::Date(QDate(first.year(), first.month(), first.daysInMonth()));
+    };
+    const auto moveCalendar = [&] {
+        for (int p = 1; p <= 12; ++p)
+            exec(QStringLiteral("UPDATE FinancialCalendar SET PeriodEndDate = ? WHERE CompanyCode = '00' AND "
+                                "Period = ?"),
+                 {Variant(periodEnd(p)), p});
+        exec(QStringLiteral("UPDATE [Company Setup] SET EndOfFinPeriod = ?"), {Variant(periodEnd(12))});
+    };
+
+    // In the 2024 calendar today is refused: the line stays in the fields.
+    {
+        CashBook *f = CashBook::openJournal(db);
+        msg.expect({QStringLiteral("Invalid Date"), vbOK});
+        typeLine(f, QStringLiteral("5000"), QString(), "40", "");
+        EXPECT_TRUE(msg.done());
+        EXPECT_TRUE(f->entry().isEmpty());
+        EXPECT_EQ(edit(f, "Debit")->text(), QStringLiteral("40.00"));
+        EXPECT_EQ(f->focusWidget(), edit(f, "EntryDate"));
+        msg.expect({QStringLiteral("Abort Entry"), vbYes});
+        f->Exit_Click();
+    }
+    moveCalendar();
+
+    // A customer's line allocated as at today's period.
+    {
+        CashBook *f = CashBook::openJournal(db);
+        typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].period, 12);
+        msg.expect({QStringLiteral("Abort Entry"), vbYes});
+        f->Exit_Click();
+    }
+
+    // A date of the month before, entered after the first line, asks; Yes
+    // moves the first line with it.
+    CashBook *f = CashBook::openJournal(db);
+    f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"))->setChecked(false);
+    typeLine(f, QStringLiteral("5000"), QString(), "40", "");
+    ASSERT_EQ(f->entry().lineCount(), 1);
+    EXPECT_EQ(f->entry().period(), 12);
+    const vb::Date lastMonth(QDate(today.year(), today.month(), 1).addDays(-1));
+    f->EntryDate_GotFocus();
+    msg.expect({QStringLiteral("Multiple Periods In Entry"), vbYes});
+    type(f, "EntryDate", vb::Format(Variant(lastMonth), QStringLiteral("Short Date")));
+    typeLine(f, QStringLiteral("8400"), QString(), "", "40");
+    expectPostedOn(f, msg, lastMonth, 11);
+}
+
+// A branch list that cannot be read says the window must close; while lines
+// are captured the close guard holds it, and the entry stays as it was.
+TEST_F(CashBookWindowTest, ABranchListThatCannotOpenClosesTheWindowThroughItsGuard)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openJournalDated();
+    typeLine(f, QStringLiteral("5000"), QString(), "10", "");
+    ASSERT_EQ(f->entry().lineCount(), 1);
+    exec(QStringLiteral("ALTER TABLE [Company Setup] RENAME TO CompanySetupAway"));
+    msg.expect({QStringLiteral("Pick List Open Error"), vbOK,
+                QStringLiteral("Unable to open the branch pick list. This module must be closed"), MsgIcon::None,
+                MsgButtons::OK});
+    msg.expect({QStringLiteral("Tavora"), vbOK, QStringLiteral("Select either Abort or Accept!")});
+    f->btnBranchCode_Click();
+    exec(QStringLiteral("ALTER TABLE CompanySetupAway RENAME TO [Company Setup]"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(FormRegistry::global().isOpen(QStringLiteral("JournalForm")));
+    EXPECT_EQ(f->entry().lineCount(), 1);
+    EXPECT_EQ(f->entry().line(1).amount, cur("10"));
+}
+
+// An entry dated in the previous year is one period like any other: a date
+// of this year entered after its first line asks before the entry would post
+// one line's date in another line's period; No keeps the previous year's.
+TEST_F(CashBookWindowTest, AnEntryOfThePreviousYearAsksBeforeItsDateMovesToThisYear)
+{
+    OpenDatabases::attachHistory(1, tempPath(QStringLiteral("hist1.db")));
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = CashBook::openJournal(db);
+    f->findChild<QCheckBox *>(QStringLiteral("chkSystemJournalRef"))->setChecked(false);
+    type(f, "EntryDate", date(2023, 10, 15));
+    typeLine(f, QStringLiteral("5000"), QString(), "10", "");
+    ASSERT_EQ(f->entry().period(), -2);
+    f->EntryDate_GotFocus();
+    msg.expect({QStringLiteral("Multiple Periods In Entry"), vbNo});
+    type(f, "EntryDate", date(2024, 3, 15));
+    EXPECT_EQ(edit(f, "EntryDate")->text(), date(2023, 10, 15));
+    typeLine(f, QStringLiteral("8400"), QString(), "", "10");
+    expectPostedOn(f, msg, vb::Date(2023, 10, 15), -2);
+}
+
+// In the purchase journal a credit typed on the suppliers' control account is
+// written at once, without an allocation: it stays open for its whole amount
+// in the current bucket, not marked cleared.
+TEST_F(CashBookWindowTest, APurchaseJournalSupplierCreditIsWrittenOpenWithoutAllocation)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openPurchaseJournalOfPO7(db);
+    ASSERT_EQ(f->entry().lineCount(), 2);
+    typeLine(f, QStringLiteral("2100"), QStringLiteral("S1"), "", "50");
+    EXPECT_TRUE(requests.empty());
+    ASSERT_EQ(f->entry().lineCount(), 3);
+    EXPECT_EQ(gridLines(f).last(), QStringLiteral("2100 S1 0.00 50.00 -50.00 True 000 False"));
+    EXPECT_EQ(f->grid()->item(2, 9)->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(edit(f, "LedgerCode")->text(), QString());
+    EXPECT_EQ(edit(f, "Credit")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(msg.done());
 }
