@@ -437,9 +437,11 @@ void CustAccTrans::AdjustAging_Click()
                     AgeingFilter::oneAccount(customers ? AgeingLedger::Debtors : AgeingLedger::Creditors,
                                              m_subject.key.company, m_subject.key.branch, m_subject.key.code, period),
                     AgeingSteps{}, nullProgress(), &failedAt);
-    } catch (const TavError &) {
+    } catch (const TavError &e) {
         busy.off();
-        // The buckets stay as they were.
+        // The buckets stay as they were. A failed rebuild shows the error's own
+        // text before its step's message.
+        if (failedAt != AgeingStep::Clear) Msg::show(ageingErrorBox(e));
         Msg::show(failedAt == AgeingStep::Clear ? AccountMessages::problemZeroingAging()
                                                 : AccountMessages::problemUpdatingAges(customers));
         return;

@@ -299,12 +299,16 @@ void Aging::load(Session session)
     if (m_session.prepare) {
         // Only the account is re-aged, as at the allocation period; a failure
         // there leaves its buckets as they were and the allocation goes on.
+        AgeingStep failedAt = AgeingStep::Clear;
         try {
-            AgeAccounts(*m_db, AgeingFilter::oneAccount(src.kind == AccountKind::Customer ? AgeingLedger::Debtors
-                                                                                          : AgeingLedger::Creditors,
-                                                        src.account.company, src.account.branch, src.account.code,
-                                                        m_session.period));
-        } catch (const TavError &) {
+            AgeAccounts(*m_db,
+                        AgeingFilter::oneAccount(
+                                src.kind == AccountKind::Customer ? AgeingLedger::Debtors : AgeingLedger::Creditors,
+                                src.account.company, src.account.branch, src.account.code, m_session.period),
+                        AgeingSteps{}, nullProgress(), &failedAt);
+        } catch (const TavError &e) {
+            // A failed rebuild shows the error's own text first.
+            if (failedAt != AgeingStep::Clear) Msg::show(ageingErrorBox(e));
             Msg::show(AccountMessages::problemUpdatingAges(src.kind == AccountKind::Customer));
         }
     }

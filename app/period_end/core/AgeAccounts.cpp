@@ -243,6 +243,13 @@ QString ageingStepText(AgeingLedger ledger, AgeingStep step)
     return {};
 }
 
+MsgRequest ageingErrorBox(const std::exception &e)
+{
+    const auto *tav = dynamic_cast<const TavError *>(&e);
+    return MsgRequest{product::Title.toString(), tav ? tav->description() : QString::fromUtf8(e.what()), MsgIcon::None,
+                      MsgButtons::OK};
+}
+
 AgeingRun AgeAccounts(Database &db, const AgeingFilter &filter)
 {
     return AgeAccounts(db, filter, AgeingSteps{}, nullProgress());
@@ -372,12 +379,7 @@ FullAgeingResult RunFullAgeing(Database &db, CalendarService &calendar, const Co
                                              : QStringLiteral("Problem updating creditors balances to ages");
             break;
         }
-        if (failedAt != AgeingStep::Clear) {
-            const auto *tav = dynamic_cast<const TavError *>(&e);
-            // Under the program's title, as the step's own message.
-            result.error = MsgRequest{product::Title.toString(), tav ? tav->description() : QString::fromUtf8(e.what()),
-                                      MsgIcon::None, MsgButtons::OK};
-        }
+        if (failedAt != AgeingStep::Clear) result.error = ageingErrorBox(e);
         return result;
     }
     progress.setStep(QString());

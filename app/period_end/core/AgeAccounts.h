@@ -38,6 +38,7 @@
 
 #include <QString>
 #include <array>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -110,6 +111,12 @@ void netAgeingBuckets(std::array<Currency, 5> &buckets);
 
 // The step texts of a full run ("Zeroing debtors ages", ...).
 QString ageingStepText(AgeingLedger ledger, AgeingStep step);
+
+// The error that ended a step after the clearing (the rebuild, the netting or
+// the copy), as the box of its own that comes before the step's message: its
+// description under the program's title, OK alone. A failed clearing shows
+// its step's message alone.
+MsgRequest ageingErrorBox(const std::exception &e);
 
 // --- The full run of the routine procedures window
 

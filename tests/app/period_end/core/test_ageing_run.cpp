@@ -212,6 +212,45 @@ TEST_F(AgeingRunTest, FailureMessagesNameTheStepThatFailed)
     }
 }
 
+// The netting fails half-way (a customer's row cannot be written): the error's
+// own box, then the rebuild's message; the run is undone whole, the step text
+// left on the netting, and no balance is copied.
+TEST_F(AgeingRunTest, AFailedNettingUndoesTheWholeRun)
+{
+    for (const char *code : {"C1", "C2"}) {
+        addDebtor(QStringLiteral("00"), QStringLiteral("000"), QString::fromLatin1(code));
+        row("DrsTrans", QStringLiteral("00"), QString::fromLatin1(code), 5, {100, 0, 0, 0, -80});
+    }
+    sql("UPDATE Debtors SET AgeCurr = 7, BalCurr = 8");
+    sql("UPDATE [Company Setup] SET NettOffDebtorsAging = 1 WHERE CompanyCode = '00'");
+    sql("CREATE TRIGGER failing BEFORE UPDATE OF Age120Days ON Debtors WHEN NEW.Code = 'C2' AND OLD.Age120Days < 0 "
+        "AND NEW.Age120Days = 0 BEGIN SELECT RAISE(ABORT, 'row locked'); END");
+    struct Steps : ProgressSink {
+        QString last;
+        void setStep(const QString &text) override { last = text; }
+    } progress;
+    const FullAgeingResult r = RunFullAgeing(*db, calendarService(), companySettings(QStringLiteral("00")),
+                                             AgeingLedger::Debtors, vb::DateSerial(2024, 7, 15), {}, progress);
+    EXPECT_FALSE(r.completed);
+    ASSERT_TRUE(r.failure.has_value());
+    EXPECT_EQ(r.failure->text, QStringLiteral("Problem updating debtors ages"));
+    ASSERT_TRUE(r.error.has_value());
+    EXPECT_EQ(r.error->buttons, MsgButtons::OK);
+    EXPECT_EQ(progress.last, QStringLiteral("Netting off debtors balances"));
+    for (const char *code : {"C1", "C2"}) {
+        EXPECT_EQ(columns("Debtors", "Age", QString::fromLatin1(code)), QStringLiteral("7 0 0 0 0"));
+        EXPECT_EQ(columns("Debtors", "Bal", QString::fromLatin1(code)), QStringLiteral("8 0 0 0 0"));
+    }
+    EXPECT_EQ(db->transactionDepth(), 0);
+    // Once the row can be written the same run nets both customers.
+    sql("DROP TRIGGER failing");
+    ASSERT_TRUE(RunFullAgeing(*db, calendarService(), companySettings(QStringLiteral("00")), AgeingLedger::Debtors,
+                              vb::DateSerial(2024, 7, 15), {}, progress)
+                        .completed);
+    for (const char *code : {"C1", "C2"})
+        EXPECT_EQ(columns("Debtors", "Bal", QString::fromLatin1(code)), QStringLiteral("20 0 0 0 0"));
+}
+
 // The suppliers' run: each failing step has its own message, the rebuild's and
 // the copy's after the error's own box; every bucket stays as it was.
 TEST_F(AgeingRunTest, ASuppliersRunNamesTheStepThatFailedAndChangesNothing)
