@@ -61,6 +61,8 @@
 namespace {
 
 const QString kName = keys::sales_orders::OrdersForm.toString();
+// The description's own text while no selection describes its filters.
+const QString kNoFiltersText = QStringLiteral("Filters and orders");
 // The grid's margins together: 120 twips at its left and at its right.
 constexpr int kGridMarginTwips = 240;
 
@@ -192,7 +194,7 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     connect(button("PreviewB", "P&review", 3720), &QPushButton::clicked, this, &OrdersDisplay::PreviewB_Click);
     connect(button("PrintB", "&Print", 4920), &QPushButton::clicked, this, &OrdersDisplay::PrintB_Click);
 
-    m_description = new QLabel(this);
+    m_description = new QLabel(kNoFiltersText, this);
     m_description->setObjectName(QStringLiteral("FiltersAndOrders"));
     placeTwips(m_description, 6240, 120, 5400, 420);
     m_description->setWordWrap(true);
@@ -359,9 +361,9 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
         return v;
     };
     m_totalCost = total("TotalCost", "Total Cost", 3600);
-    m_totalSellExVat = total("TotalSellExVAT", "Total Excl. VAT", 5520);
+    m_totalSellExVat = total("TotalSellExVAT", "Total Sell", 5520);
     m_vat = total("VAT", "VAT", 7440);
-    m_totalSell = total("TotalSell", "Total Incl. VAT", 9360);
+    m_totalSell = total("TotalSell", "Total", 9360);
 
     // Type-ahead of the two code boxes, in the branch of the header.
     installMasterCodeTypeAhead(m_custCode, QStringLiteral("Debtors"), [this] { return m_branch->text(); });
@@ -497,7 +499,7 @@ void OrdersDisplay::startNewOrder(const QString &customerCode, const QString &cu
     m_asideEditedRow = -1;
     m_grid->show();
     m_noRecords->hide();
-    m_description->clear();
+    m_description->setText(kNoFiltersText);
     m_custCode->setText(customerCode.trimmed());
     m_custName->clear();
     m_branch->setText(QStringLiteral("000"));
@@ -568,7 +570,7 @@ void OrdersDisplay::showCustomerOrders(const QString &customerCode, const QStrin
     m_viewCustomer = customerCode;
     setMode(Mode::DrsViewOrders);
     m_accept->setEnabled(false);
-    m_description->clear();
+    m_description->setText(kNoFiltersText);
     m_custCode->setText(customerCode);
     m_custName->setText(customerName);
     fillCustomerGrid();

@@ -1174,3 +1174,44 @@ TEST_F(OrdersWindowTest, APrintOfManyLinesSelectsThemAll)
                       .toDouble(),
               1200 * 1201 / 2);
 }
+
+// The window's own texts: the totals under their captions "Total Cost",
+// "Total Sell", "VAT" and "Total", and the description over the grid with its
+// design text "Filters and orders" until a selection describes its filters
+// (a new order and the customer view have none).
+TEST_F(OrdersWindowTest, TheTotalsAndTheDescriptionCarryTheWindowsCaptions)
+{
+    OrdersDisplay *f = OrdersDisplay::open(db);
+    const struct {
+        const char *total;
+        const char *caption;
+    } totals[] = {
+            {"TotalCost", "Total Cost"}, {"TotalSellExVAT", "Total Sell"}, {"VAT", "VAT"}, {"TotalSell", "Total"}};
+    for (const auto &t : totals) {
+        SCOPED_TRACE(t.total);
+        const QLabel *value = child<QLabel>(f, t.total);
+        ASSERT_NE(value, nullptr);
+        // The caption is the label standing right above the figure.
+        QString caption;
+        for (const QLabel *l : f->findChildren<QLabel *>())
+            if (l != value && l->geometry().left() == value->geometry().left() &&
+                l->geometry().bottom() < value->geometry().top() &&
+                value->geometry().top() - l->geometry().bottom() < 10)
+                caption = l->text();
+        EXPECT_EQ(caption, QString::fromLatin1(t.caption));
+    }
+    const QString design = QStringLiteral("Filters and orders");
+    EXPECT_EQ(child<QLabel>(f, "FiltersAndOrders")->text(), design);
+    f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+    EXPECT_EQ(child<QLabel>(f, "FiltersAndOrders")->text(), design);
+
+    addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("A1"),
+                 QStringLiteral("P1"), QStringLiteral("10"), 5, 0);
+    retrieveCustomerC001Orders();
+    EXPECT_NE(child<QLabel>(f, "FiltersAndOrders")->text(), design);
+    f->showCustomerOrders(QStringLiteral("C001"), QStringLiteral("First Customer"));
+    EXPECT_EQ(child<QLabel>(f, "FiltersAndOrders")->text(), design);
+    f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+    EXPECT_EQ(child<QLabel>(f, "FiltersAndOrders")->text(), design);
+    f->Exit_Click();
+}
