@@ -57,6 +57,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -402,6 +403,11 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
                 m_custName->setText(now->name);
             }
             fillCustomerGrid();
+            // The clerk comes back to the status options, once the sub-window
+            // has given the focus back to the control that had it.
+            QTimer::singleShot(0, m_allOrders, [this] {
+                if (m_mode == Mode::DrsViewOrders) m_allOrders->setFocus(Qt::OtherFocusReason);
+            });
         });
 
     layCaptureGrid();
