@@ -273,9 +273,11 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     m_cancelled = option("Cancelled", "Cancelled", 7680);
     // Outstanding orders first, as the window opens.
     m_outstanding->setChecked(true);
+    // Each press of an option in the customer view reads the lines of its
+    // status, the option already shown too (the lines may have changed since).
     for (QRadioButton *r : {m_allOrders, m_outstanding, m_completed, m_cancelled})
-        connect(r, &QRadioButton::toggled, this, [this](bool on) {
-            if (on && m_mode == Mode::DrsViewOrders) fillCustomerGrid();
+        connect(r, &QRadioButton::clicked, this, [this] {
+            if (m_mode == Mode::DrsViewOrders) fillCustomerGrid();
         });
 
     m_grid = new QTableWidget(this);

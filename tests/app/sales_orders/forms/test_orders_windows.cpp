@@ -881,6 +881,12 @@ TEST_F(OrdersWindowTest, TheCustomerViewShowsTheLinesOfTheStatusChosen)
         EXPECT_EQ(stocks(), QString::fromLatin1(c.shown));
         EXPECT_FALSE(grid->isHidden());
     }
+    // The option shown, pressed again, reads the lines again: a line another
+    // clerk ordered meanwhile joins them.
+    exec(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, "
+                        "QuantityDelivered, Completed, Cancelled) VALUES ('00', '000', 'A1', 'C001', 7, 0, 0, 0)"));
+    child<QRadioButton>(f, "OutStanding")->click();
+    EXPECT_EQ(stocks(), QStringLiteral("A1,A1"));
     exec(QStringLiteral("DELETE FROM SalesOrders WHERE Completed <> 0"));
     child<QRadioButton>(f, "Completed")->click();
     EXPECT_TRUE(grid->isHidden());
