@@ -57,10 +57,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
 const QString kName = keys::sales_orders::OrdersForm.toString();
+// The description's own text while no selection describes its filters.
+const QString kNoFiltersText = QStringLiteral("Filters and orders");
 // The grid's margins together: 120 twips at its left and at its right.
 constexpr int kGridMarginTwips = 240;
 
@@ -192,7 +195,7 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     connect(button("PreviewB", "P&review", 3720), &QPushButton::clicked, this, &OrdersDisplay::PreviewB_Click);
     connect(button("PrintB", "&Print", 4920), &QPushButton::clicked, this, &OrdersDisplay::PrintB_Click);
 
-    m_description = new QLabel(this);
+    m_description = new QLabel(kNoFiltersText, this);
     m_description->setObjectName(QStringLiteral("FiltersAndOrders"));
     placeTwips(m_description, 6240, 120, 5400, 420);
     m_description->setWordWrap(true);
@@ -270,9 +273,11 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
     m_cancelled = option("Cancelled", "Cancelled", 7680);
     // Outstanding orders first, as the window opens.
     m_outstanding->setChecked(true);
+    // Each press of an option in the customer view reads the lines of its
+    // status, the option already shown too (the lines may have changed since).
     for (QRadioButton *r : {m_allOrders, m_outstanding, m_completed, m_cancelled})
-        connect(r, &QRadioButton::toggled, this, [this](bool on) {
-            if (on && m_mode == Mode::DrsViewOrders) fillCustomerGrid();
+        connect(r, &QRadioButton::clicked, this, [this] {
+            if (m_mode == Mode::DrsViewOrders) fillCustomerGrid();
         });
 
     m_grid = new QTableWidget(this);
@@ -360,9 +365,9 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
         return v;
     };
     m_totalCost = total("TotalCost", "Total Cost", 3600);
-    m_totalSellExVat = total("TotalSellExVAT", "Total Excl. VAT", 5520);
+    m_totalSellExVat = total("TotalSellExVAT", "Total Sell", 5520);
     m_vat = total("VAT", "VAT", 7440);
-    m_totalSell = total("TotalSell", "Total Incl. VAT", 9360);
+    m_totalSell = total("TotalSell", "Total", 9360);
 
     // Type-ahead of the two code boxes, in the branch of the header.
     installMasterCodeTypeAhead(m_custCode, QStringLiteral("Debtors"), [this] { return m_branch->text(); });
@@ -401,6 +406,11 @@ OrdersDisplay::OrdersDisplay(std::shared_ptr<Database> db, QWidget *parent)
                 m_custName->setText(now->name);
             }
             fillCustomerGrid();
+            // The clerk comes back to the status options, once the sub-window
+            // has given the focus back to the control that had it.
+            QTimer::singleShot(0, m_allOrders, [this] {
+                if (m_mode == Mode::DrsViewOrders) m_allOrders->setFocus(Qt::OtherFocusReason);
+            });
         });
 
     layCaptureGrid();
@@ -498,7 +508,7 @@ void OrdersDisplay::startNewOrder(const QString &customerCode, const QString &cu
     m_asideEditedRow = -1;
     m_grid->show();
     m_noRecords->hide();
-    m_description->clear();
+    m_description->setText(kNoFiltersText);
     m_custCode->setText(customerCode.trimmed());
     m_custName->clear();
     m_branch->setText(QStringLiteral("000"));
@@ -569,7 +579,7 @@ void OrdersDisplay::showCustomerOrders(const QString &customerCode, const QStrin
     m_viewCustomer = customerCode;
     setMode(Mode::DrsViewOrders);
     m_accept->setEnabled(false);
-    m_description->clear();
+    m_description->setText(kNoFiltersText);
     m_custCode->setText(customerCode);
     m_custName->setText(customerName);
     fillCustomerGrid();

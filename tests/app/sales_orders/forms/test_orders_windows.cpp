@@ -881,6 +881,12 @@ TEST_F(OrdersWindowTest, TheCustomerViewShowsTheLinesOfTheStatusChosen)
         EXPECT_EQ(stocks(), QString::fromLatin1(c.shown));
         EXPECT_FALSE(grid->isHidden());
     }
+    // The option shown, pressed again, reads the lines again: a line another
+    // clerk ordered meanwhile joins them.
+    exec(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, "
+                        "QuantityDelivered, Completed, Cancelled) VALUES ('00', '000', 'A1', 'C001', 7, 0, 0, 0)"));
+    child<QRadioButton>(f, "OutStanding")->click();
+    EXPECT_EQ(stocks(), QStringLiteral("A1,A1"));
     exec(QStringLiteral("DELETE FROM SalesOrders WHERE Completed <> 0"));
     child<QRadioButton>(f, "Completed")->click();
     EXPECT_TRUE(grid->isHidden());
@@ -1173,4 +1179,45 @@ TEST_F(OrdersWindowTest, APrintOfManyLinesSelectsThemAll)
     EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(OrderQuantity) FROM SalesOrders WHERE ") + lines.where, lines.values)
                       .toDouble(),
               1200 * 1201 / 2);
+}
+
+// The window's own texts: the totals under their captions "Total Cost",
+// "Total Sell", "VAT" and "Total", and the description over the grid with its
+// design text "Filters and orders" until a selection describes its filters
+// (a new order and the customer view have none).
+TEST_F(OrdersWindowTest, TheTotalsAndTheDescriptionCarryTheWindowsCaptions)
+{
+    OrdersDisplay *f = OrdersDisplay::open(db);
+    const struct {
+        const char *total;
+        const char *caption;
+    } totals[] = {
+            {"TotalCost", "Total Cost"}, {"TotalSellExVAT", "Total Sell"}, {"VAT", "VAT"}, {"TotalSell", "Total"}};
+    for (const auto &t : totals) {
+        SCOPED_TRACE(t.total);
+        const QLabel *value = child<QLabel>(f, t.total);
+        ASSERT_NE(value, nullptr);
+        // The caption is the label standing right above the figure.
+        QString caption;
+        for (const QLabel *l : f->findChildren<QLabel *>())
+            if (l != value && l->geometry().left() == value->geometry().left() &&
+                l->geometry().bottom() < value->geometry().top() &&
+                value->geometry().top() - l->geometry().bottom() < 10)
+                caption = l->text();
+        EXPECT_EQ(caption, QString::fromLatin1(t.caption));
+    }
+    const QString design = QStringLiteral("Filters and orders");
+    EXPECT_EQ(child<QLabel>(f, "FiltersAndOrders")->text(), design);
+    f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+    EXPECT_EQ(child<QLabel>(f, "FiltersAndOrders")->text(), design);
+
+    addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("A1"),
+                 QStringLiteral("P1"), QStringLiteral("10"), 5, 0);
+    retrieveCustomerC001Orders();
+    EXPECT_NE(child<QLabel>(f, "FiltersAndOrders")->text(), design);
+    f->showCustomerOrders(QStringLiteral("C001"), QStringLiteral("First Customer"));
+    EXPECT_EQ(child<QLabel>(f, "FiltersAndOrders")->text(), design);
+    f->startNewOrder(QStringLiteral("C001"), QString(), QString());
+    EXPECT_EQ(child<QLabel>(f, "FiltersAndOrders")->text(), design);
+    f->Exit_Click();
 }
