@@ -385,7 +385,8 @@ bool PurchOrdCapture::load()
         m_lines = std::make_unique<Recordset>(*m_db, src.sql, RecordsetType::Dynaset, src.binds);
         m_model->setRecordset(m_lines.get());
         const bool creating = m_view == OrderView::CreateNew || m_view == OrderView::ContinueCreate;
-        m_model->setEditing(creating, true, creating);
+        // The grid itself deletes lines of a new order called up by its number only.
+        m_model->setEditing(creating, true, m_view == OrderView::CreateNew && m_selection.key == OrderKey::OrderNo);
         RecordsetModel::EditHooks hooks;
         hooks.onAddNew = [this](RecordBinder &row) {
             fillNewLineKeys(row);
@@ -929,14 +930,33 @@ void PurchOrdCapture::resetLayout()
 
 void PurchOrdCapture::deleteCurrentLine()
 {
-    // The question first, as every delete of the context menu asks it.
+    // The question first, as every delete of the context menu asks it. The
+    // menu deletes the line in every view, also where the grid itself takes
+    // no deletes (costing, checking in).
     if (Msg::show(StockMessages::confirmDeletion()) != vbYes) return;
     const int row = m_grid->currentIndex().row();
-    const Bookmark line = row < 0 || row == m_model->newRowLine() ? 0 : m_model->bookmarkAt(row);
-    if (!line) {
+    if (row < 0 || row == m_model->newRowLine() || !m_model->bookmarkAt(row)) {
         Msg::show(MastersMessages::noRecordToDelete());
         return;
     }
+    removeLine(row);
+}
+
+void PurchOrdCapture::gridDeleteLine()
+{
+    const int row = m_grid->currentIndex().row();
+    if (!m_model->allowsDelete() || row < 0) return;
+    // On the new-row line it drops what was typed there.
+    if (row == m_model->newRowLine()) {
+        m_model->revertRow();
+        return;
+    }
+    if (m_model->bookmarkAt(row)) removeLine(row);
+}
+
+void PurchOrdCapture::removeLine(int row)
+{
+    const Bookmark line = m_model->bookmarkAt(row);
     // A line taken into stock stays: its receipt is posted, and the indent's
     // journal and costing are built from its line.
     if (TextToNumber(m_model->value(row, QStringLiteral("Received"))) != 0) {
@@ -949,8 +969,6 @@ void PurchOrdCapture::deleteCurrentLine()
     const CaptureKey capture = orderLineCaptureKey(company, m_model->value(row, QStringLiteral("IndentNo")).toText(),
                                                    line, QString(), QString());
     closeCaptureWindows(capture.docKey, capture.reference);
-    // The menu deletes the line in every view, also where the grid itself
-    // takes no deletes (costing, checking in).
     m_model->revertRow();
     // The lines as loaded, taken before the delete changes the recordset's rows.
     const std::vector<std::int64_t> kept = loadedLineIds();
@@ -1261,6 +1279,13 @@ bool PurchOrdCapture::eventFilter(QObject *watched, QEvent *event)
         (event->type() == QEvent::MouseButtonDblClick ||
          (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_PageDown))) {
         SuppCode_DblClick();
+        return true;
+    }
+    // Delete is the grid's own delete, where the view lets the grid take
+    // deletes: the grid selects its current line whole.
+    if (watched == m_grid && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete && m_model->allowsDelete()) {
+        gridDeleteLine();
         return true;
     }
     if (watched == m_grid && event->type() == QEvent::KeyPress &&

@@ -106,6 +106,10 @@ public:
     void resetLayout();
     // Deletes the current line after the question.
     void deleteCurrentLine();
+    // The grid's own delete (the Delete key): the current line, without a
+    // question, where the view lets the grid take deletes (a new order called
+    // up by its number); on the new-row line it drops what was typed.
+    void gridDeleteLine();
     void SavePurchOrderMemo();
 
     // The header boxes (named as the window's controls).
@@ -146,6 +150,9 @@ private:
     // the notes, and where the grid stands.
     void applyViewSettings();
     void fillNewLineKeys(RecordBinder &row);
+    // Deletes the stored line of this grid row (not one received into stock)
+    // with the serial numbers captured for it.
+    void removeLine(int row);
     void placeGrid();
     // True when the column is the stock code of a line being captured (the
     // type-ahead, the stock list on Page Down and the look-up act there).

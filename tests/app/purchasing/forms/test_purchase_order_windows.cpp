@@ -44,6 +44,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -283,6 +284,47 @@ TEST_F(PurchaseOrderWindowTest, TheMenusDeleteRemovesALineInEveryViewButNotARece
         EXPECT_EQ(rowOf("S100"), -1); // the grid shows the lines left
         f->close();
     }
+}
+
+// On a new order called up by its number the grid takes deletes of its own:
+// Delete removes the line the grid stands on at once, without the menu's
+// question (the grid selects a line whole); a line received into stock
+// stays, and an order continued takes no deletes from the grid.
+TEST_F(PurchaseOrderWindowTest, DeleteInTheGridRemovesTheCurrentLineOfANewOrderOnly)
+{
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, QtyToOrder, Received) "
+                "VALUES ('00', '000', 'S101', '0040', 2, 0), ('00', '000', 'S102', '0040', 3, 1)");
+    const auto stockCodes = [this] {
+        return one("SELECT group_concat(StockCode) FROM (SELECT StockCode FROM PurchaseOrders WHERE OrderNo = '0040' "
+                   "ORDER BY StockCode)");
+    };
+    const auto pressDelete = [](PurchOrdCapture *f, int row) {
+        f->grid()->setCurrentIndex(f->model()->index(row, 2));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(f->grid(), &press);
+    };
+    const auto rowOf = [this](PurchOrdCapture *f, const char *code) {
+        for (int row = 0; row < f->model()->rowCount(); ++row)
+            if (row != f->model()->newRowLine() && text(f, row, "StockCode") == QLatin1String(code)) return row;
+        return -1;
+    };
+    ScriptedMsg msg(gtestMsgFailure());
+    PurchOrdCapture *f = retrieveAs(OrderView::ContinueCreate, "Local", "OrderNo", "0040");
+    ASSERT_TRUE(f);
+    pressDelete(f, rowOf(f, "S101"));
+    EXPECT_EQ(stockCodes(), "S100,S101,S102") << "an order continued takes no deletes from the grid";
+
+    f = retrieveAs(OrderView::CreateNew, "Local", "OrderNo", "0040");
+    ASSERT_TRUE(f);
+    pressDelete(f, rowOf(f, "S101"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(stockCodes(), "S100,S102");
+    EXPECT_EQ(rowOf(f, "S101"), -1) << "the grid shows the lines left";
+    msg.expect("Line Already Received", vbOK);
+    pressDelete(f, rowOf(f, "S102"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(stockCodes(), "S100,S102");
+    f->close();
 }
 
 // With serial numbers tracked, a received quantity typed into a line (here one
