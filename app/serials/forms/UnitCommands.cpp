@@ -11,7 +11,6 @@
 
 #include "jobs/core/JobCardNumbers.h"
 #include "jobs/forms/JobCard.h"
-#include "picklists/forms/MasterLookups.h"
 #include "picklists/forms/SalesAgents.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
@@ -43,15 +42,16 @@ AccountKey customerOf(const SalesAgents &list)
 }
 
 // The register set up for the customer's units: its combo lists every unit
-// ever moved to the customer and the service summary shows.
+// ever moved to the customer and the service summary shows. The customer's
+// units are the customer master file's to show: the register's own right
+// guards its other doors (set-up menu, stock master file, list picks), not
+// this one.
 SerialNumbers *openForCustomer(SalesAgents &list)
 {
     const AccountKey customer = customerOf(list);
-    if (!OpenSerialNumbersForm()) return nullptr;
-    SerialNumbers *form = SerialNumbers::find();
-    if (!form) return nullptr;
+    SerialNumbers *form =
+            SerialNumbers::open(PrimaryDBPtr(), customerUnitSerials(list.database(), customer.company, customer.code));
     form->setCustomer(customer.code);
-    form->setSerialList(customerUnitSerials(list.database(), customer.company, customer.code));
     form->setSerialNumber(QString());
     form->showServiceSummary();
     return form;

@@ -7,7 +7,8 @@
 //  - "Unit Details": the register with the customer's units in its combo (every
 //    unit ever moved to the customer), the service summary shown, the unit
 //    loaded; "Create New Serial Number / Unit": the same without loading, so a
-//    unit typed and saved gets its first movement to the customer;
+//    unit typed and saved gets its first movement to the customer; both open
+//    the register without its own right, which guards only its other doors;
 //  - "Unit Job Card Summary": the list "Jobs For Unit : <stock code> Serial
 //    Number : <serial>" with one row per service item and one column per job
 //    card of the unit (ascending by number, headed "<number> :<date>"), each
