@@ -157,14 +157,17 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     for (const AccountRowDesign &design : kAccountRows) {
         const keys::ledger::DefaultAccountKey &k = accountKeyOfBox(design.textBox);
         const int top = 300 + row * 240;
-        QLineEdit *field = makeTextBox(defaults, k.textBox.toString(), 3760, top, 980);
+        // Each box shows a whole ledger code (ten characters); the longest
+        // label ("Default Creditors Settlement Discount") still fits on its
+        // left in the desktop's font, inside the frame's designed width.
+        QLineEdit *field = makeTextBox(defaults, k.textBox.toString(), 3600, top, 1155);
         field->setToolTip(QStringLiteral("Double click in here for a list of available accounts"));
         accountBoxes << field;
         field->setProperty("PickKey", k.key.toString());
         field->installEventFilter(this);
-        makeLabel(defaults, "", QLatin1String(design.label), 120, top, 3300, 288, {.buddy = field});
+        makeLabel(defaults, "", QLatin1String(design.label), 60, top, 3270, 288, {.buddy = field});
         // The picture button just left of the box, as beside the branch code of the company details.
-        auto *pick = makeSelectItemPictureButton(defaults, QLatin1String(design.pickButton), 3480, top, 252, 252,
+        auto *pick = makeSelectItemPictureButton(defaults, QLatin1String(design.pickButton), 3330, top, 252, 252,
                                                  SelectItemFocus::TabStop);
         const QString key = k.key.toString();
         connect(pick, &QToolButton::clicked, this, [this, key] { showLedgerList(key); });
