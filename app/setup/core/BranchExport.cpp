@@ -113,9 +113,21 @@ std::int64_t exportFromId(const QString &boxText)
 std::optional<MsgRequest> exportFromQuestion(std::int64_t box, std::int64_t stored)
 {
     if (box == stored) return std::nullopt;
+    // What the other ID costs: rows sent a second time, or rows never sent.
+    const QString cost =
+            box < stored
+                    ? QStringLiteral("The rows after ID %1 up to ID %2 were exported already: the branch's company "
+                                     "would hold them twice.")
+                              .arg(box)
+                              .arg(stored)
+                    : QStringLiteral("The rows after ID %1 up to ID %2 would never be exported.").arg(stored).arg(box);
+    // Enter answers No: the rows go twice, or are left behind, only on a clear Yes.
     return MsgRequest{QStringLiteral("Export"),
-                      QStringLiteral("Export from ID %1? The last exported ID is %2.").arg(box).arg(stored),
-                      MsgIcon::Question, MsgButtons::YesNo, 0};
+                      QStringLiteral("Export from ID %1? The last exported ID is %2.\n\n").arg(box).arg(stored) + cost,
+                      MsgIcon::Question,
+                      MsgButtons::YesNo,
+                      0,
+                      vbNo};
 }
 
 MsgRequest exportMovedRefusal(std::int64_t seen, std::int64_t stored)

@@ -52,7 +52,8 @@ QString exportPathField(int branch);
 // range of IDs stands at that range's end (nothing, or everything, is above it).
 std::int64_t exportFromId(const QString &boxText);
 
-// The question when the box differs from the stored last ID.
+// The question when the box differs from the stored last ID: what the other
+// ID costs (rows sent twice, or rows never sent); Enter answers No.
 std::optional<MsgRequest> exportFromQuestion(std::int64_t box, std::int64_t stored);
 // The refusal when another export moved the stored last ID after it was read.
 MsgRequest exportMovedRefusal(std::int64_t seen, std::int64_t stored);

@@ -30,7 +30,8 @@ protected:
     QString received()
     {
         auto dest = Database::open(branchPath);
-        Statement st(*dest, QStringLiteral("SELECT ID, BranchCode, CompanyCode, Code, Amount FROM DrsTrans ORDER BY ID"));
+        Statement st(*dest,
+                     QStringLiteral("SELECT ID, BranchCode, CompanyCode, Code, Amount FROM DrsTrans ORDER BY ID"));
         QStringList out;
         while (st.step())
             out << QStringLiteral("%1:%2/%3/%4/%5")
@@ -54,8 +55,9 @@ protected:
 TEST_F(BranchExportTest, BranchRowsArriveAsBranch000WithNewIdsInSourceOrderAndTheHighestIdIsStored)
 {
     // The receiving company's own row keeps its ID.
-    Database::open(branchPath)->execute(
-            QStringLiteral("INSERT INTO DrsTrans (ID, CompanyCode, BranchCode, Code) VALUES (3, '00', '000', 'OWN')"));
+    Database::open(branchPath)
+            ->execute(QStringLiteral(
+                    "INSERT INTO DrsTrans (ID, CompanyCode, BranchCode, Code) VALUES (3, '00', '000', 'OWN')"));
     addDrs("00", "001", "C1", 10); // 1
     addDrs("00", "000", "C2", 20); // 2: the other branch
     addDrs("00", "001", "C4", 40); // 3
@@ -157,13 +159,33 @@ TEST_F(BranchExportTest, EveryTableAndBranchHasItsColumnsAndField)
     EXPECT_EQ(exportSettingsField(ExportTable::CostLed, 2), QStringLiteral("Branch2CostLedID"));
 }
 
-TEST_F(BranchExportTest, ABoxDifferentFromTheStoredIdIsAsked)
+// A box below the stored ID sends rows the branch's company holds already; one
+// above it leaves rows behind for good. The question says which, and Enter
+// answers No: only a clerk who means it sends them twice or skips them.
+TEST_F(BranchExportTest, ABoxDifferentFromTheStoredIdIsAskedWithWhatItCosts)
 {
     EXPECT_FALSE(exportFromQuestion(7, 7));
-    const auto q = exportFromQuestion(3, 7);
-    ASSERT_TRUE(q);
-    EXPECT_EQ(q->text, QStringLiteral("Export from ID 3? The last exported ID is 7."));
-    EXPECT_EQ(q->buttons, MsgButtons::YesNo);
+    struct Case {
+        std::int64_t box, stored;
+        const char *text;
+    };
+    const Case cases[] = {
+            {3, 7,
+             "Export from ID 3? The last exported ID is 7.\n\nThe rows after ID 3 up to ID 7 were exported already: "
+             "the branch's company would hold them twice."},
+            {9, 7,
+             "Export from ID 9? The last exported ID is 7.\n\nThe rows after ID 7 up to ID 9 would never be "
+             "exported."},
+    };
+    for (const Case &c : cases) {
+        const auto q = exportFromQuestion(c.box, c.stored);
+        ASSERT_TRUE(q) << c.box;
+        EXPECT_EQ(q->title, QStringLiteral("Export"));
+        EXPECT_EQ(q->text, QString::fromUtf8(c.text));
+        EXPECT_EQ(q->icon, MsgIcon::Question);
+        EXPECT_EQ(q->buttons, MsgButtons::YesNo);
+        EXPECT_EQ(q->defaultAnswer, vbNo) << c.box;
+    }
 }
 
 } // namespace

@@ -420,9 +420,11 @@ TEST_F(DataMaintenanceTest, ExportSendsTheBranchAndShowsTheStoredId)
     w->box(QStringLiteral("txtLedTransID2"))->setText(QStringLiteral("0"));
     {
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(ExpectedBox{QStringLiteral("Export"), vbNo,
-                               QStringLiteral("Export from ID 0? The last exported ID is 2."), MsgIcon::Question,
-                               MsgButtons::YesNo});
+        msg.expect(ExpectedBox{
+                QStringLiteral("Export"), vbNo,
+                QStringLiteral("Export from ID 0? The last exported ID is 2.\n\nThe rows after ID 0 up to ID 2 "
+                               "were exported already: the branch's company would hold them twice."),
+                MsgIcon::Question, MsgButtons::YesNo});
         button(w, "btnExportLedCompany2")->click();
         EXPECT_TRUE(msg.done());
     }
@@ -431,9 +433,11 @@ TEST_F(DataMaintenanceTest, ExportSendsTheBranchAndShowsTheStoredId)
     w->box(QStringLiteral("txtLedTransID2"))->setText(QStringLiteral("1e20"));
     {
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(ExpectedBox{QStringLiteral("Export"), vbYes,
-                               QStringLiteral("Export from ID 9223372036854775807? The last exported ID is 2."),
-                               MsgIcon::Question, MsgButtons::YesNo});
+        msg.expect(
+                ExpectedBox{QStringLiteral("Export"), vbYes,
+                            QStringLiteral("Export from ID 9223372036854775807? The last exported ID is 2.\n\nThe rows "
+                                           "after ID 2 up to ID 9223372036854775807 would never be exported."),
+                            MsgIcon::Question, MsgButtons::YesNo});
         button(w, "btnExportLedCompany2")->click();
         EXPECT_TRUE(msg.done());
     }
@@ -460,9 +464,11 @@ TEST_F(DataMaintenanceTest, AnExportByAnotherClerkWhileTheQuestionWaitsSendsNoth
     const QString branch = branchToExport(w, "('00', '001', '1000', 5), ('00', '001', '1000', 6)");
     w->box(QStringLiteral("txtLedTransID2"))->setText(QStringLiteral("1"));
     ScriptedMsg msg(gtestMsgFailure());
-    msg.expect(ExpectedBox{QStringLiteral("Export"), vbYes,
-                           QStringLiteral("Export from ID 1? The last exported ID is 0."), MsgIcon::Question,
-                           MsgButtons::YesNo});
+    msg.expect(
+            ExpectedBox{QStringLiteral("Export"), vbYes,
+                        QStringLiteral("Export from ID 1? The last exported ID is 0.\n\nThe rows after ID 0 up to ID 1 "
+                                       "would never be exported."),
+                        MsgIcon::Question, MsgButtons::YesNo});
     msg.expect(
             ExpectedBox{QStringLiteral("Export"), vbOK,
                         QStringLiteral("Another export has moved the last exported ID from 0 to 2. Nothing was sent."),
