@@ -648,7 +648,9 @@ void AccountMasterFile::accountDeleted()
 
 // ------------------------------------------------------------------ moving
 
-void AccountMasterFile::CodeSelect_LostFocus()
+void AccountMasterFile::CodeSelect_LostFocus() { seekTypedCode(); }
+
+BoxedRecord AccountMasterFile::seekTypedCode()
 {
     // The account of exactly that code in the company (the branch shown first),
     // read afresh when another clerk added it after the rows were read; with
@@ -657,9 +659,21 @@ void AccountMasterFile::CodeSelect_LostFocus()
     const std::optional<MasterCodeHit> hit = exactMasterCode(*m_db, masterKind(m_kind),
                                                              programState().CurrentCompanyCode, BranchCode->text(),
                                                              CodeSelect->text());
-    const bool found = hit && positionOn(hit->code, hit->branch);
-    if (!found && hasRows() && !m_account.code.isEmpty()) CodeSelect->setText(NonBlankText(Variant(m_account.code)));
+    const BoxedRecord boxed = !hit                                 ? BoxedRecord::None
+                              : positionOn(hit->code, hit->branch) ? BoxedRecord::Shown
+                                                                   : BoxedRecord::Held;
+    if (boxed != BoxedRecord::Shown && hasRows() && !m_account.code.isEmpty())
+        CodeSelect->setText(NonBlankText(Variant(m_account.code)));
     update();
+    return boxed;
+}
+
+BoxedRecord AccountMasterFile::boxedAccount()
+{
+    return boxedRecord(CodeSelect->text(), BranchCode->text(),
+                       m_account.id != 0 ? std::optional(MasterCodeHit{m_account.code, m_account.branch})
+                                         : std::nullopt,
+                       [this] { return seekTypedCode(); });
 }
 
 void AccountMasterFile::showPickList(const QString &search, bool byName, bool front)
@@ -768,10 +782,9 @@ void AccountMasterFile::deleteFromMenu()
 
 void AccountMasterFile::deleteShown(const std::optional<MsgRequest> &question)
 {
-    if (!hasRows() || m_rows->eof() || m_account.id == 0) {
-        Msg::show(MastersMessages::noRecordToDelete());
-        return;
-    }
+    // The account deleted is the one the Code box names: a typed code that
+    // names none deletes nothing, never the account shown before it.
+    if (!deleteNamesShown(!hasRows() || m_rows->eof() ? BoxedRecord::None : boxedAccount())) return;
     if (deleteShownRecord(*m_db, {masterKind(m_kind), m_account.company, m_account.id, location(m_kind)}, question,
                           *m_binder))
         reloadRows();
@@ -779,7 +792,9 @@ void AccountMasterFile::deleteShown(const std::optional<MsgRequest> &question)
 
 void AccountMasterFile::btnChangeName_Click()
 {
-    if (!hasRows() || m_account.id == 0) return;
+    // The account renamed is the one the Code box names; a typed code that
+    // names none renames nothing.
+    if (!hasRows() || boxedAccount() != BoxedRecord::Shown) return;
     const std::int64_t id = m_account.id;
     if (!renameShownRecord(*m_db, {masterKind(m_kind), m_account.company, id, location(m_kind)}, NameSelect->text(),
                            *m_binder))

@@ -27,11 +27,13 @@
 //
 // Commands: New opens the new-record dialog; Delete asks "Confirm Deletion"
 // and deletes the row shown (never an account with transactions); Change Name
-// renames it (Cancel or a blank answer changes nothing); a choice in Rep,
-// Category, Area or Price List and a click on a tick write that field at once,
-// by ID and company, when it differs from what is stored (so choosing back the
-// former item writes it again); a row another clerk edits gives 3260 through
-// HandleError and the box shows the stored value again.
+// renames it (Cancel or a blank answer changes nothing); both seek a code
+// typed over the account shown first, and do nothing to any account when it
+// names none; a choice in Rep, Category, Area or Price List and a click on a
+// tick write that field at once, by ID and company, when it differs from what
+// is stored (so choosing back the former item writes it again); a row another
+// clerk edits gives 3260 through HandleError and the box shows the stored
+// value again.
 
 #ifndef Q_MOC_RUN
 #include "accounts/core/AccountCommands.h"
@@ -58,6 +60,8 @@ class QPushButton;
 class QToolButton;
 class RecordBinder;
 struct PickDrag;
+
+enum class BoxedRecord;
 
 class AccountMasterFile : public MdiChild {
     Q_OBJECT
@@ -148,6 +152,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The code in CodeSelect sought as leaving the box seeks it: the form
+    // moved to its account, none has it (the box shows the account shown's
+    // code again), or the form could not move to it.
+    BoxedRecord seekTypedCode();
+    // What the Code and Branch boxes name, a code typed over the account
+    // shown sought first.
+    BoxedRecord boxedAccount();
     // Deletes the account shown: no record, the question when given, then the delete.
     void deleteShown(const std::optional<MsgRequest> &question);
     void buildControls();

@@ -432,7 +432,7 @@ void LedgerMasterFile::Data1_Reposition()
 
 void LedgerMasterFile::CodeSelect_LostFocus() { seekTypedCode(); }
 
-bool LedgerMasterFile::seekTypedCode()
+BoxedRecord LedgerMasterFile::seekTypedCode()
 {
     const std::optional<MasterCodeHit> hit = exactMasterCode(*m_db, MasterKind::GeneralLedger,
                                                              programState().CurrentCompanyCode, BranchCode->text(),
@@ -440,9 +440,11 @@ bool LedgerMasterFile::seekTypedCode()
     // The search is the branch box's: a code held only by another branch is
     // not this branch's account, and the form stays where it is.
     const bool found = hit && hit->branch == NormaliseBranchCode(BranchCode->text());
-    if (found) positionOn(hit->code, hit->branch);
+    const BoxedRecord boxed = !found                               ? BoxedRecord::None
+                              : positionOn(hit->code, hit->branch) ? BoxedRecord::Shown
+                                                                   : BoxedRecord::Held;
     update();
-    return found;
+    return boxed;
 }
 
 void LedgerMasterFile::NameSelect_Click()
@@ -630,31 +632,19 @@ void LedgerMasterFile::deleteFromMenu()
     deleteShown(std::nullopt);
 }
 
-LedgerMasterFile::BoxedAccount LedgerMasterFile::boxedAccount()
+BoxedRecord LedgerMasterFile::boxedAccount()
 {
-    const auto named = [this] {
-        return m_account.id != 0 &&
-               CodeSelect->text().trimmed().compare(m_account.code.trimmed(), Qt::CaseInsensitive) == 0 &&
-               NormaliseBranchCode(BranchCode->text()) == NormaliseBranchCode(m_account.branch);
-    };
-    if (named()) return BoxedAccount::Shown;
-    // A code typed over the account shown, its box not left (the picture
-    // buttons leave the focus where it is): sought first, as leaving does.
-    const bool found = seekTypedCode();
-    if (named()) return BoxedAccount::Shown;
-    return found ? BoxedAccount::Held : BoxedAccount::None;
+    return boxedRecord(CodeSelect->text(), BranchCode->text(),
+                       m_account.id != 0 ? std::optional(MasterCodeHit{m_account.code, m_account.branch})
+                                         : std::nullopt,
+                       [this] { return seekTypedCode(); });
 }
 
 void LedgerMasterFile::deleteShown(const std::optional<MsgRequest> &question)
 {
     // The account deleted is the one the Code box names: a typed code that
     // names none deletes nothing, never the account shown before it.
-    const BoxedAccount boxed = !hasRows() || m_rows->eof() || m_account.id == 0 ? BoxedAccount::None : boxedAccount();
-    if (boxed == BoxedAccount::Held) return;
-    if (boxed == BoxedAccount::None) {
-        Msg::show(MastersMessages::noRecordToDelete());
-        return;
-    }
+    if (!deleteNamesShown(!hasRows() || m_rows->eof() ? BoxedRecord::None : boxedAccount())) return;
     // A failure is reported and the form stays on the account.
     if (deleteShownRecord(*m_db, {MasterKind::GeneralLedger, m_account.company, m_account.id, kLocation}, question,
                           *m_binder))
@@ -665,7 +655,7 @@ void LedgerMasterFile::btnChangeName_Click()
 {
     // The account renamed is the one the Code box names; a typed code that
     // names none renames nothing.
-    if (!hasRows() || m_account.id == 0 || boxedAccount() != BoxedAccount::Shown) return;
+    if (!hasRows() || boxedAccount() != BoxedRecord::Shown) return;
     const std::int64_t id = m_account.id;
     if (!renameShownRecord(*m_db, {MasterKind::GeneralLedger, m_account.company, id, kLocation},
                            NameSelect->text(), *m_binder))

@@ -45,6 +45,8 @@ class QToolButton;
 class RecordBinder;
 struct PickDrag;
 
+enum class BoxedRecord;
+
 class LedgerMasterFile : public MdiChild {
     Q_OBJECT
 
@@ -102,15 +104,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The code in CodeSelect sought at BranchCode's branch, the form moved to
-    // it: false when no account of the branch has it.
-    bool seekTypedCode();
-    // What the Code and Branch boxes name, once a code typed over the account
-    // shown has been sought: the account shown (moved to), no account, or
-    // one the form could not move to (the account shown kept its edits
-    // refused, as said then).
-    enum class BoxedAccount { Shown, None, Held };
-    BoxedAccount boxedAccount();
+    // The code in CodeSelect sought at BranchCode's branch: the form moved to
+    // its account, no account of the branch has it, or the form could not
+    // move to it.
+    BoxedRecord seekTypedCode();
+    // What the Code and Branch boxes name, a code typed over the account
+    // shown sought first.
+    BoxedRecord boxedAccount();
     // Deletes the account shown: no record, the question when given, then the delete.
     void deleteShown(const std::optional<MsgRequest> &question);
     void buildControls();

@@ -1,10 +1,12 @@
 #include "masters/forms/MasterFileCommands.h"
 
 #include "masters/core/MasterRecordChanges.h"
+#include "masters/messages.h"
 #include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/MasterLookups.h"
 #include "picklists/forms/PickLists.h"
+#include "shell/core/CompanySettings.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/Sessions.h"
 
@@ -94,4 +96,20 @@ bool positionMasterForm(const MasterFormRows &form, const QString &code, const Q
         form.reload(true);
     }
     return find(offerToCreate);
+}
+
+BoxedRecord boxedRecord(const QString &codeBox, const QString &branchBox, const std::optional<MasterCodeHit> &shown,
+                        const std::function<BoxedRecord()> &seekTyped)
+{
+    if (!shown) return BoxedRecord::None;
+    if (codeBox.trimmed().compare(shown->code.trimmed(), Qt::CaseInsensitive) == 0 &&
+        NormaliseBranchCode(branchBox) == NormaliseBranchCode(shown->branch))
+        return BoxedRecord::Shown;
+    return seekTyped();
+}
+
+bool deleteNamesShown(BoxedRecord boxed)
+{
+    if (boxed == BoxedRecord::None) Msg::show(MastersMessages::noRecordToDelete());
+    return boxed == BoxedRecord::Shown;
 }

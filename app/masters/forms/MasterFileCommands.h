@@ -24,6 +24,16 @@
 //    new-record dialog is offered. A record found that the form cannot move
 //    to (the edits of the record shown refused, the clerk told or asked once)
 //    leaves the form where it is. True when the form stands on the record.
+//  - boxedRecord: the record a Delete or Change Name of a master-file form
+//    (customers, suppliers, ledger accounts, stock items) acts on, the one
+//    its Code and Branch boxes name. A code typed over the record shown, its
+//    box not left (the picture buttons leave the focus where it is), is
+//    sought first, as leaving the box does: the form moved to its record,
+//    else no record, or one the form could not move to (the record shown
+//    kept its edits refused, as said then);
+//  - deleteNamesShown: for Delete, true when the boxes name the record shown;
+//    with no record named, "No Record To Delete!", and nothing more said for
+//    one the form could not move to.
 
 #ifndef Q_MOC_RUN
 #include "masters/core/MasterRecords.h"
@@ -68,3 +78,15 @@ struct MasterFormRows {
     std::function<void(bool keepShown)> reload;
 };
 bool positionMasterForm(const MasterFormRows &form, const QString &code, const QString &branch, bool offerToCreate);
+
+// What a master-file form's Code and Branch boxes name.
+enum class BoxedRecord {
+    Shown, // the record shown (moved to, when a typed code was sought)
+    None,  // no record
+    Held   // a record the form could not move to
+};
+// shown: the code and branch of the record shown, none when none is shown;
+// seekTyped: the code in the Code box sought as leaving the box seeks it.
+BoxedRecord boxedRecord(const QString &codeBox, const QString &branchBox, const std::optional<MasterCodeHit> &shown,
+                        const std::function<BoxedRecord()> &seekTyped);
+bool deleteNamesShown(BoxedRecord boxed);

@@ -1,5 +1,4 @@
 #include "stock/forms/StockMasterFile.h"
-#include "masters/messages.h"
 #include "picklists/forms/PickDrop.h"
 
 #include "picklists/core/PickSearch.h"
@@ -23,6 +22,7 @@
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/keys.h"
+#include "masters/forms/MasterFileCommands.h"
 #include "masters/forms/MasterFileOpeners.h"
 #include "masters/forms/RtClick.h"
 
@@ -495,7 +495,9 @@ void StockMasterFile::pickItem(const QString &code, const QString &name, const Q
     findItem(branch, code);
 }
 
-void StockMasterFile::CodeSelect_LostFocus()
+void StockMasterFile::CodeSelect_LostFocus() { seekTypedCode(); }
+
+BoxedRecord StockMasterFile::seekTypedCode()
 {
     // The item of exactly that code in the company (the branch shown first),
     // read afresh when another clerk added it after the records were read;
@@ -509,6 +511,15 @@ void StockMasterFile::CodeSelect_LostFocus()
         found = findItem(hit->branch, hit->code);
     }
     if (!found && currentKey()) m_code->setText(NonBlankText(m_rs->value("Code")));
+    return found ? BoxedRecord::Shown : hit ? BoxedRecord::Held : BoxedRecord::None;
+}
+
+BoxedRecord StockMasterFile::boxedItem()
+{
+    const std::optional<StockItemKey> key = currentKey();
+    return boxedRecord(m_code->text(), m_branch->text(),
+                       key ? std::optional(MasterCodeHit{key->code, key->branch}) : std::nullopt,
+                       [this] { return seekTypedCode(); });
 }
 
 void StockMasterFile::NameSelect_Click()
@@ -678,11 +689,10 @@ void StockMasterFile::deleteFromMenu()
 void StockMasterFile::deleteShown(bool ask)
 {
     if (!m_editable) return;
+    // The item deleted is the one the code box names: a typed code that names
+    // none deletes nothing, never the item shown before it.
+    if (!deleteNamesShown(boxedItem())) return;
     const std::int64_t id = currentId();
-    if (!id) {
-        Msg::show(MastersMessages::noRecordToDelete());
-        return;
-    }
     if (ask && Msg::show(StockMessages::confirmDeletion()) != vbYes) return;
     if (const std::optional<MsgRequest> refusal = deleteStockItem(*m_db, m_company, id)) {
         Msg::show(*refusal);
@@ -694,7 +704,9 @@ void StockMasterFile::deleteShown(bool ask)
 
 void StockMasterFile::btnChangeName_Click()
 {
-    if (!m_editable) return;
+    // The item renamed is the one the code box names; a typed code that names
+    // none renames nothing.
+    if (!m_editable || boxedItem() != BoxedRecord::Shown) return;
     const std::optional<StockItemKey> key = currentKey();
     if (!key) return;
     const std::optional<QString> answer =

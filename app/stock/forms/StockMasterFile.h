@@ -15,6 +15,8 @@
 //  - The option boxes write their one column at once.
 //  - Delete asks "Confirm Deletion", then deletes unless the item has
 //    movements; Change Name renames the item of this company, branch and code.
+//    Both seek a code typed over the item shown first, and do nothing to any
+//    item when it names none.
 //  - Moving to another item makes the open statistics windows follow it.
 //  - The product group box opens the "Product Groups" list (right 33); a pick
 //    there, or a row of it dropped on the box, becomes the item's group, and
@@ -45,6 +47,8 @@ struct PickDrag;
 class Recordset;
 class RecordBinder;
 class TaMainMenu;
+
+enum class BoxedRecord;
 
 class StockMasterFile : public MdiChild {
     Q_OBJECT
@@ -125,6 +129,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // The code in the code box sought as leaving the box seeks it: the form
+    // moved to its item, none has it (the box shows the item shown's code
+    // again), or the form could not move to it.
+    BoxedRecord seekTypedCode();
+    // What the code and branch boxes name, a code typed over the item shown
+    // sought first.
+    BoxedRecord boxedItem();
     // Deletes the item shown: no record, the question when asked for, then the delete.
     void deleteShown(bool ask);
     void bringForward(); // a row dragged over the form brings it forward
