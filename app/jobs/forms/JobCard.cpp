@@ -40,6 +40,7 @@
 #include "value/money_range.h"
 #include "value/variant.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -654,6 +655,13 @@ void JobCard::unloadUnsaved()
     close();
 }
 
+bool JobCard::focusStaysOnCard() const
+{
+    // A control losing the focus sees the control that takes it as the focus widget already.
+    QWidget *to = QApplication::focusWidget();
+    return to && to != m_date && isAncestorOf(to);
+}
+
 bool JobCard::confirmAbort() { return Msg::show(JobMessages::abortChanges()) == vbYes; }
 
 void JobCard::Exit_Click()
@@ -859,10 +867,13 @@ bool JobCard::eventFilter(QObject *watched, QEvent *event)
         btnSalesRep_Click();
         return true;
     }
-    if (watched == m_date && type == QEvent::FocusOut && !m_loading && isVisible()) {
+    if (watched == m_date && type == QEvent::FocusOut && !m_loading && isVisible() && focusStaysOnCard()) {
+        // Only a move to another control of the card leaves the date: the
+        // diary opened from the box (where a day is picked for it), a list or
+        // a message taking the focus, or the card closing, does not. An
+        // emptied box holds no date either.
         vb::Date day;
-        const QString t = m_date->text().trimmed();
-        if (!t.isEmpty() && !Locale::parseShortDate(t, day)) {
+        if (!Locale::parseShortDate(m_date->text().trimmed(), day)) {
             Msg::show(JobMessages::dateOpenedInvalid());
             QMetaObject::invokeMethod(m_date, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
         }

@@ -171,6 +171,9 @@ private:
     bool gridKeyPress(QKeyEvent *event);
     void deleteLine(int row);
     bool confirmAbort();
+    // True while the keyboard focus is moving to another control of this
+    // window (not to another window, nor away from every window).
+    bool focusStaysOnCard() const;
     JobCardHeader header() const;
     vb::Date now() const;
     void markEdited() { if (!m_loading) m_headerEdited = true; }

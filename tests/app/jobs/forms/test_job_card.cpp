@@ -794,28 +794,49 @@ TEST_F(JobCardTest, ANextServiceCardThatCannotBeShownOrScheduledSaysSo)
     }
 }
 
-// Leaving the date box with text that is no date says so and keeps the text;
-// a date or an empty box passes without a word.
+// Leaving the date box for another field of the card with text that is no
+// date, or with the box emptied, says so and keeps the text; a date passes
+// without a word. The focus taken by another window (the diary opened from
+// the box, a list) is not leaving it.
 TEST_F(JobCardTest, LeavingTheDateBoxWithNoDateIsRefused)
 {
     addCard(QStringLiteral("23"));
     JobCard *f = loaded(QStringLiteral("23"));
     f->show();
+    QApplication::setActiveWindow(f->window());
     QLineEdit *date = box(f, "DateOpened");
+    QLineEdit *time = box(f, "TimeOpened");
+    QWidget other;
+    auto *elsewhere = new QLineEdit(&other);
+    other.show();
     const struct {
         QString typed;
+        bool toAnotherWindow;
         bool refused;
-    } cases[] = {{QStringLiteral("not a date"), true}, {QStringLiteral("31/31/31x"), true},
-                 {shortDate(2024, 3, 2), false}, {QString(), false}};
+    } cases[] = {{QStringLiteral("not a date"), false, true},
+                 {QStringLiteral("31/31/31x"), false, true},
+                 {QString(), false, true},
+                 {QStringLiteral("   "), false, true},
+                 {shortDate(2024, 3, 2), false, false},
+                 {QStringLiteral("not a date"), true, false},
+                 {QString(), true, false}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
+        SCOPED_TRACE(c.typed.toStdString() + (c.toAnotherWindow ? " (another window)" : ""));
         ScriptedMsg msg(gtestMsgFailure());
         if (c.refused)
             msg.expect({QStringLiteral("Invalid Date"), vbOK, QStringLiteral("You must specify a valid Date!"),
                         MsgIcon::Exclamation, MsgButtons::OK});
+        QApplication::setActiveWindow(f->window());
+        date->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), date);
         date->setText(c.typed);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(date, &out);
+        if (c.toAnotherWindow) {
+            QApplication::setActiveWindow(&other);
+            elsewhere->setFocus(Qt::OtherFocusReason);
+        } else {
+            time->setFocus(Qt::TabFocusReason);
+        }
+        QApplication::processEvents();
         EXPECT_TRUE(msg.done());
         EXPECT_EQ(date->text(), c.typed);
     }
