@@ -794,10 +794,11 @@ TEST_F(JobCardTest, ANextServiceCardThatCannotBeShownOrScheduledSaysSo)
     }
 }
 
-// Leaving the date box for another field of the card with text that is no
-// date, or with the box emptied, says so and keeps the text; a date passes
-// without a word. The focus taken by another window (the diary opened from
-// the box, a list) is not leaving it.
+// Leaving the date box for another control of the card (Tab to its button
+// included) with text that is no date, or with the box emptied, says so and
+// keeps the text; a date passes without a word. A click on the date's own
+// button, or the focus taken by another window (the diary opened from the
+// box, a list), is not leaving it.
 TEST_F(JobCardTest, LeavingTheDateBoxWithNoDateIsRefused)
 {
     addCard(QStringLiteral("23"));
@@ -805,23 +806,26 @@ TEST_F(JobCardTest, LeavingTheDateBoxWithNoDateIsRefused)
     f->show();
     QApplication::setActiveWindow(f->window());
     QLineEdit *date = box(f, "DateOpened");
-    QLineEdit *time = box(f, "TimeOpened");
     QWidget other;
     auto *elsewhere = new QLineEdit(&other);
     other.show();
+    enum To { Time, ButtonByTab, ButtonByClick, AnotherWindow };
     const struct {
         QString typed;
-        bool toAnotherWindow;
+        To to;
         bool refused;
-    } cases[] = {{QStringLiteral("not a date"), false, true},
-                 {QStringLiteral("31/31/31x"), false, true},
-                 {QString(), false, true},
-                 {QStringLiteral("   "), false, true},
-                 {shortDate(2024, 3, 2), false, false},
-                 {QStringLiteral("not a date"), true, false},
-                 {QString(), true, false}};
+    } cases[] = {{QStringLiteral("not a date"), Time, true},
+                 {QStringLiteral("31/31/31x"), Time, true},
+                 {QString(), Time, true},
+                 {QStringLiteral("   "), Time, true},
+                 {QString(), ButtonByTab, true},
+                 {shortDate(2024, 3, 2), Time, false},
+                 {QString(), ButtonByClick, false},
+                 {QStringLiteral("not a date"), ButtonByClick, false},
+                 {QStringLiteral("not a date"), AnotherWindow, false},
+                 {QString(), AnotherWindow, false}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed.toStdString() + (c.toAnotherWindow ? " (another window)" : ""));
+        SCOPED_TRACE(c.typed.toStdString() + " to " + std::to_string(int(c.to)));
         ScriptedMsg msg(gtestMsgFailure());
         if (c.refused)
             msg.expect({QStringLiteral("Invalid Date"), vbOK, QStringLiteral("You must specify a valid Date!"),
@@ -830,11 +834,20 @@ TEST_F(JobCardTest, LeavingTheDateBoxWithNoDateIsRefused)
         date->setFocus(Qt::OtherFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), date);
         date->setText(c.typed);
-        if (c.toAnotherWindow) {
+        switch (c.to) {
+        case Time:
+            box(f, "TimeOpened")->setFocus(Qt::TabFocusReason);
+            break;
+        case ButtonByTab:
+            button(f, "btnDateOpened")->setFocus(Qt::TabFocusReason);
+            break;
+        case ButtonByClick:
+            button(f, "btnDateOpened")->setFocus(Qt::MouseFocusReason);
+            break;
+        case AnotherWindow:
             QApplication::setActiveWindow(&other);
             elsewhere->setFocus(Qt::OtherFocusReason);
-        } else {
-            time->setFocus(Qt::TabFocusReason);
+            break;
         }
         QApplication::processEvents();
         EXPECT_TRUE(msg.done());
