@@ -40,9 +40,11 @@
 #include "value/money_range.h"
 #include "value/variant.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -190,9 +192,9 @@ void JobCard::build()
     m_number = field("JobCardNumber", QStringLiteral("Job Card Number"), 120, 700, 1400, 1830);
     m_number->setReadOnly(true);
     m_date = field("DateOpened", QStringLiteral("Da&te Opened"), 3550, 700, 1200, 1250);
-    auto *datePick = makeButton(this, "btnDateOpened", QStringLiteral("..."), 6030, 700, 300, 315);
-    datePick->setToolTip(QStringLiteral("Select Date"));
-    connect(datePick, &QPushButton::clicked, this, &JobCard::btnDateOpened_Click);
+    m_datePick = makeButton(this, "btnDateOpened", QStringLiteral("..."), 6030, 700, 300, 315);
+    m_datePick->setToolTip(QStringLiteral("Select Date"));
+    connect(m_datePick, &QPushButton::clicked, this, &JobCard::btnDateOpened_Click);
     m_date->installEventFilter(this);
     m_time = field("TimeOpened", QStringLiteral("Appointment Time"), 6450, 700, 1000, 1750);
 
@@ -654,6 +656,14 @@ void JobCard::unloadUnsaved()
     close();
 }
 
+bool JobCard::dateLeftForAnotherField(Qt::FocusReason reason) const
+{
+    // A control losing the focus sees the control that takes it as the focus widget already.
+    QWidget *to = QApplication::focusWidget();
+    if (to == m_datePick && reason == Qt::MouseFocusReason) return false;
+    return to && to != m_date && isAncestorOf(to);
+}
+
 bool JobCard::confirmAbort() { return Msg::show(JobMessages::abortChanges()) == vbYes; }
 
 void JobCard::Exit_Click()
@@ -859,10 +869,14 @@ bool JobCard::eventFilter(QObject *watched, QEvent *event)
         btnSalesRep_Click();
         return true;
     }
-    if (watched == m_date && type == QEvent::FocusOut && !m_loading && isVisible()) {
+    if (watched == m_date && type == QEvent::FocusOut && !m_loading && isVisible() &&
+        dateLeftForAnotherField(static_cast<QFocusEvent *>(event)->reason())) {
+        // Only a move to another control of the card leaves the date: a click
+        // on its own button or the diary opened from the box (where a day is
+        // picked for it), a list or a message taking the focus, or the card
+        // closing, do not. An emptied box holds no date either.
         vb::Date day;
-        const QString t = m_date->text().trimmed();
-        if (!t.isEmpty() && !Locale::parseShortDate(t, day)) {
+        if (!Locale::parseShortDate(m_date->text().trimmed(), day)) {
             Msg::show(JobMessages::dateOpenedInvalid());
             QMetaObject::invokeMethod(m_date, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
         }

@@ -171,6 +171,10 @@ private:
     bool gridKeyPress(QKeyEvent *event);
     void deleteLine(int row);
     bool confirmAbort();
+    // True while the keyboard focus is moving from the date to another
+    // control of this window, not clicked into the date's own button (not to
+    // another window, nor away from every window).
+    bool dateLeftForAnotherField(Qt::FocusReason reason) const;
     JobCardHeader header() const;
     vb::Date now() const;
     void markEdited() { if (!m_loading) m_headerEdited = true; }
@@ -193,6 +197,7 @@ private:
     QLineEdit *m_salesRep = nullptr;
     QLineEdit *m_date = nullptr;
     QLineEdit *m_time = nullptr;
+    QPushButton *m_datePick = nullptr;
     QLineEdit *m_orderNo = nullptr;
     QLineEdit *m_technician = nullptr;
     QLineEdit *m_serial = nullptr;

@@ -794,28 +794,62 @@ TEST_F(JobCardTest, ANextServiceCardThatCannotBeShownOrScheduledSaysSo)
     }
 }
 
-// Leaving the date box with text that is no date says so and keeps the text;
-// a date or an empty box passes without a word.
+// Leaving the date box for another control of the card (Tab to its button
+// included) with text that is no date, or with the box emptied, says so and
+// keeps the text; a date passes without a word. A click on the date's own
+// button, or the focus taken by another window (the diary opened from the
+// box, a list), is not leaving it.
 TEST_F(JobCardTest, LeavingTheDateBoxWithNoDateIsRefused)
 {
     addCard(QStringLiteral("23"));
     JobCard *f = loaded(QStringLiteral("23"));
     f->show();
+    QApplication::setActiveWindow(f->window());
     QLineEdit *date = box(f, "DateOpened");
+    QWidget other;
+    auto *elsewhere = new QLineEdit(&other);
+    other.show();
+    enum To { Time, ButtonByTab, ButtonByClick, AnotherWindow };
     const struct {
         QString typed;
+        To to;
         bool refused;
-    } cases[] = {{QStringLiteral("not a date"), true}, {QStringLiteral("31/31/31x"), true},
-                 {shortDate(2024, 3, 2), false}, {QString(), false}};
+    } cases[] = {{QStringLiteral("not a date"), Time, true},
+                 {QStringLiteral("31/31/31x"), Time, true},
+                 {QString(), Time, true},
+                 {QStringLiteral("   "), Time, true},
+                 {QString(), ButtonByTab, true},
+                 {shortDate(2024, 3, 2), Time, false},
+                 {QString(), ButtonByClick, false},
+                 {QStringLiteral("not a date"), ButtonByClick, false},
+                 {QStringLiteral("not a date"), AnotherWindow, false},
+                 {QString(), AnotherWindow, false}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
+        SCOPED_TRACE(c.typed.toStdString() + " to " + std::to_string(int(c.to)));
         ScriptedMsg msg(gtestMsgFailure());
         if (c.refused)
             msg.expect({QStringLiteral("Invalid Date"), vbOK, QStringLiteral("You must specify a valid Date!"),
                         MsgIcon::Exclamation, MsgButtons::OK});
+        QApplication::setActiveWindow(f->window());
+        date->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), date);
         date->setText(c.typed);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(date, &out);
+        switch (c.to) {
+        case Time:
+            box(f, "TimeOpened")->setFocus(Qt::TabFocusReason);
+            break;
+        case ButtonByTab:
+            button(f, "btnDateOpened")->setFocus(Qt::TabFocusReason);
+            break;
+        case ButtonByClick:
+            button(f, "btnDateOpened")->setFocus(Qt::MouseFocusReason);
+            break;
+        case AnotherWindow:
+            QApplication::setActiveWindow(&other);
+            elsewhere->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+        QApplication::processEvents();
         EXPECT_TRUE(msg.done());
         EXPECT_EQ(date->text(), c.typed);
     }
