@@ -189,56 +189,73 @@ MsgRequest shutdownQuestion()
                MsgIcon::Critical, MsgButtons::YesNo);
 }
 
-std::vector<MsgRequest> runFileJob(const FileJobRequest &r)
+std::vector<MsgRequest> runFileJob(const FileJobRequest &r, const FileJobReport &report)
 {
     const QString path = r.path.trimmed();
     std::vector<MsgRequest> out;
+    const auto tell = [&out, &report](MsgRequest message, int target) {
+        out.push_back(message);
+        if (report) report(out.back(), target);
+    };
+    // The work of one step; its failure as the message that reports it. The
+    // messages are handed on outside the step, so that nothing the one who
+    // shows them does is taken for a failure of the files.
+    const auto failureOf = [](const QString &what, const QString &file, const QString &title,
+                              const std::function<void()> &step) -> std::optional<MsgRequest> {
+        try {
+            step();
+        } catch (const TavError &e) {
+            return box(title, failureText(what, file, e), MsgIcon::Critical);
+        }
+        return std::nullopt;
+    };
     switch (r.job) {
     case FileJob::Backup:
-        try {
-            backupDatabase(r.databasePath, path);
-            out.push_back(box(QStringLiteral("Backup Succesfull"),
-                              r.databasePath + QStringLiteral("\n\nsuccesfully backed up to\n\n") + path +
-                                      QStringLiteral("\n\n") + kTerminate,
-                              MsgIcon::Information));
-        } catch (const TavError &e) {
-            out.push_back(box(QStringLiteral("Backup Failed"),
-                              failureText(QStringLiteral("The backup of"), r.databasePath, e), MsgIcon::Critical));
-        }
+    case FileJob::Restore: {
+        const bool backup = r.job == FileJob::Backup;
+        const std::optional<MsgRequest> failed = failureOf(
+                backup ? QStringLiteral("The backup of") : QStringLiteral("The restore of"), r.databasePath,
+                backup ? QStringLiteral("Backup Failed") : QStringLiteral("Restore Failed"), [&] {
+                    if (backup) {
+                        backupDatabase(r.databasePath, path);
+                        return;
+                    }
+                    // The database being replaced is kept first: a wrong restore
+                    // file must not cost the company its data. No copy, no restore.
+                    backupDatabase(r.databasePath, restoreOldCopyPath(r.databasePath, QDateTime::currentDateTime()));
+                    restoreDatabase(path, r.databasePath);
+                });
+        const QString done =
+                backup ? QStringLiteral("succesfully backed up to") : QStringLiteral("succesfully replaced with by");
+        tell(failed ? *failed
+                    : box(QStringLiteral("Backup Succesfull"),
+                          r.databasePath + QStringLiteral("\n\n") + done + QStringLiteral("\n\n") + path +
+                                  QStringLiteral("\n\n") + kTerminate,
+                          MsgIcon::Information),
+             0);
         return out;
-    case FileJob::Restore:
-        try {
-            // The database being replaced is kept first: a wrong restore file
-            // must not cost the company its data. No copy, no restore.
-            backupDatabase(r.databasePath, restoreOldCopyPath(r.databasePath, QDateTime::currentDateTime()));
-            restoreDatabase(path, r.databasePath);
-            out.push_back(box(QStringLiteral("Backup Succesfull"),
-                              r.databasePath + QStringLiteral("\n\nsuccesfully replaced with by\n\n") + path +
-                                      QStringLiteral("\n\n") + kTerminate,
-                              MsgIcon::Information));
-        } catch (const TavError &e) {
-            out.push_back(box(QStringLiteral("Restore Failed"),
-                              failureText(QStringLiteral("The restore of"), r.databasePath, e), MsgIcon::Critical));
-        }
-        return out;
-    case FileJob::Compact:
-        for (const CompactTarget &t : compactTargets(r)) {
-            try {
-                // The old copy first: the compaction itself never deletes the only copy.
-                backupDatabase(t.path, t.oldCopy);
-                compactDatabase(t.path);
-                out.push_back(box(QStringLiteral("Compact Succesfull"),
-                                  t.oldCopy + QStringLiteral("\n\nsuccesfully compacted to\n\n") +
-                                          cutAtFirstDotOfName(t.path),
-                                  MsgIcon::Information));
-            } catch (const TavError &e) {
-                out.push_back(box(QStringLiteral("Compact Failed"),
-                                  failureText(QStringLiteral("The compaction of"), t.path, e), MsgIcon::Critical));
+    }
+    case FileJob::Compact: {
+        const std::vector<CompactTarget> targets = compactTargets(r);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const CompactTarget &t = targets[i];
+            // The old copy first: the compaction itself never deletes the only copy.
+            if (auto failed =
+                        failureOf(QStringLiteral("The compaction of"), t.path, QStringLiteral("Compact Failed"), [&] {
+                            backupDatabase(t.path, t.oldCopy);
+                            compactDatabase(t.path);
+                        })) {
+                tell(*failed, int(i));
                 break;
             }
+            tell(box(QStringLiteral("Compact Succesfull"),
+                     t.oldCopy + QStringLiteral("\n\nsuccesfully compacted to\n\n") + cutAtFirstDotOfName(t.path),
+                     MsgIcon::Information),
+                 int(i));
         }
-        out.push_back(box(QStringLiteral("Tavora"), kTerminate, MsgIcon::None));
+        tell(box(QStringLiteral("Tavora"), kTerminate, MsgIcon::None), -1);
         return out;
+    }
     }
     return out;
 }

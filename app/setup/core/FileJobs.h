@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,13 @@ std::optional<MsgRequest> databaseInUseRefusal(Database &db, std::int64_t ownSes
 
 MsgRequest shutdownQuestion();
 
+// Hands on each message of a file job as it comes: the database it reports
+// on (its index among compactTargets for a compaction; 0 for a backup or a
+// restore), or -1 for the compaction's closing message.
+using FileJobReport = std::function<void(const MsgRequest &message, int target)>;
+
 // After the databases are closed: does the job and returns the messages to
 // show, in order (the success or failure of each database, then the end).
-std::vector<MsgRequest> runFileJob(const FileJobRequest &request);
+// With `report`, each message is also handed on at once, before the next
+// database is touched (a compaction reports each database as it is done).
+std::vector<MsgRequest> runFileJob(const FileJobRequest &request, const FileJobReport &report = {});

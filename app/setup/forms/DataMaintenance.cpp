@@ -279,30 +279,27 @@ void DataMaintenance::runJob(FileJob job)
     if (refusedInUse()) return;
 
     // Every database closes before the files are touched. The hourglass shows
-    // while the files are closed and copied, and the pointer is back to normal
-    // before the outcome is shown.
-    std::vector<MsgRequest> outcome;
-    {
-        WaitCursor busy;
-        Sessions::endCurrentSession();
-        releaseSettingsRows();
-        m_db->close();
-        m_db.reset();
-        OpenDatabases::closeAll();
-        MainWorkspace().closeAll();
-        outcome = runFileJob(r);
-    }
-    // A compaction's messages come in the order of its databases, one each
-    // until a failure, then the end: the old-copy box shows the path of the
-    // old copy each one names (on the screen only; the stored path keeps its
-    // value).
+    // while the files are closed and copied; each outcome is shown as it comes,
+    // with the ordinary pointer, before the next database is touched. A
+    // compaction's old-copy box shows the path of the old copy each message
+    // names (on the screen only; the stored path keeps its value).
     const std::vector<CompactTarget> targets =
             job == FileJob::Compact ? compactTargets(r) : std::vector<CompactTarget>{};
-    for (std::size_t i = 0; i < outcome.size(); ++i) {
-        if (i > 0 && i + 1 < outcome.size() && i < targets.size())
-            box(QStringLiteral("CompactPath"))->setText(targets[i].oldCopy);
-        Msg::show(outcome[i]);
-    }
+    WaitCursor busy;
+    Sessions::endCurrentSession();
+    releaseSettingsRows();
+    m_db->close();
+    m_db.reset();
+    OpenDatabases::closeAll();
+    MainWorkspace().closeAll();
+    runFileJob(r, [this, &targets, &busy](const MsgRequest &message, int target) {
+        if (target > 0 && std::size_t(target) < targets.size())
+            box(QStringLiteral("CompactPath"))->setText(targets[std::size_t(target)].oldCopy);
+        busy.off();
+        Msg::show(message);
+        busy.on();
+    });
+    busy.off();
     terminateProgram(0);
 }
 

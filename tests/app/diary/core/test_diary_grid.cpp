@@ -302,6 +302,30 @@ TEST_F(DiaryTest, MonthTextStartsWithTheTrimmedCodeOrTheDetails)
     EXPECT_EQ(DiaryGrid::weekText(a), QStringLiteral("C1    Service 03/03/2001 10:00 AM - 03/03/2001 11:00 AM"));
 }
 
+// The day view's text: start, end, customer and details, a Null code or
+// details leaving only its separating blank.
+TEST_F(DiaryTest, DayTextLeavesOnlyTheBlankOfANullCodeOrDetails)
+{
+    DiaryAppointment a;
+    a.from = at(7, 3, 9);
+    a.to = at(8, 3, 14, 30);
+    const struct {
+        Variant code;
+        Variant details;
+        const char *text;
+    } cases[] = {
+            {QStringLiteral("C1"), QStringLiteral("Visit"), "07/03/2001 09:00 AM - 08/03/2001 02:30 PM C1 Visit"},
+            {Variant::null(), QStringLiteral("Visit"), "07/03/2001 09:00 AM - 08/03/2001 02:30 PM  Visit"},
+            {QStringLiteral("C1"), Variant::null(), "07/03/2001 09:00 AM - 08/03/2001 02:30 PM C1 "},
+            {Variant::null(), Variant::null(), "07/03/2001 09:00 AM - 08/03/2001 02:30 PM  "},
+    };
+    for (const auto &c : cases) {
+        a.customer = c.code;
+        a.details = c.details;
+        EXPECT_EQ(DiaryGrid::dayText(a), QString::fromLatin1(c.text));
+    }
+}
+
 TEST_F(DiaryTest, AnAppointmentWithoutAnEndShowsNoEndTime)
 {
     exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details) VALUES "

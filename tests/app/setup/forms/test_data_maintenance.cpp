@@ -369,7 +369,9 @@ TEST_F(DataMaintenanceTest, ARestoreFromAMissingFileIsRefusedBeforeAnythingClose
 
 // Compacting a history database as well: its old copy goes into the folder of
 // the old-copy path under its own name, which the old-copy box shows when the
-// job ends; the stored path keeps its value.
+// job ends; the stored path keeps its value. Each database's message comes as
+// its compaction ends, before the next database is touched, with the ordinary
+// pointer and the old-copy box naming that database's old copy.
 TEST_F(DataMaintenanceTest, CompactionShowsEachOldCopyPathInTheBoxAndStoresNone)
 {
     DataMaintenance *w = open();
@@ -378,25 +380,54 @@ TEST_F(DataMaintenanceTest, CompactionShowsEachOldCopyPathInTheBoxAndStoresNone)
     const QString history = tempPath(QStringLiteral("hist/Year1.db"));
     ASSERT_TRUE(QFile::copy(dbPath, history));
     const QString old = tempPath(QStringLiteral("keep/Old.db"));
+    const QString historyOld = tempPath(QStringLiteral("keep/Year1.db"));
     DataMaintenanceStore::setValue(*db, u"CompactPath", Variant(old));
     w->box(QStringLiteral("CompactPath"))->setText(old);
     ProgramState &state = programState();
     const QString historyBefore = state.HistoryDB1Path;
     state.HistoryDB1Path = history;
     w->findChild<QCheckBox *>(QStringLiteral("FileName11"))->setChecked(true);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("WARNING - Tavora Shutdown"), vbYes);
+    msg.expect(QStringLiteral("Compact Succesfull"), vbOK);
+    msg.expect(QStringLiteral("Compact Succesfull"), vbOK);
+    msg.expect(QStringLiteral("Tavora"), vbOK);
+    // What stands on disk and on the screen as each message comes.
+    struct Seen {
+        bool historyOldCopy;
+        QString box;
+        bool hourglass;
+    };
+    struct Watch final : MessageSink {
+        ScriptedMsg &boxes;
+        DataMaintenance *window;
+        QString historyOld;
+        std::vector<Seen> seen;
+        Watch(ScriptedMsg &m, DataMaintenance *w, QString h) : boxes(m), window(w), historyOld(std::move(h)) {}
+        int show(const MsgRequest &box) override
+        {
+            if (box.title == QStringLiteral("Compact Succesfull"))
+                seen.push_back({QFileInfo::exists(historyOld), window->box(QStringLiteral("CompactPath"))->text(),
+                                QApplication::overrideCursor() != nullptr});
+            return boxes.show(box);
+        }
+        std::optional<QString> input(const InputRequest &box) override { return boxes.input(box); }
+    } watch(msg, w, historyOld);
+    MessageSink *before = setMessageSink(&watch);
     ScopedExitFunction exitFunction;
-    {
-        ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(QStringLiteral("WARNING - Tavora Shutdown"), vbYes);
-        msg.expect(QStringLiteral("Compact Succesfull"), vbOK);
-        msg.expect(QStringLiteral("Compact Succesfull"), vbOK);
-        msg.expect(QStringLiteral("Tavora"), vbOK);
-        EXPECT_THROW(w->runJob(FileJob::Compact), ProgramEnded);
-        EXPECT_TRUE(msg.done());
-    }
+    EXPECT_THROW(w->runJob(FileJob::Compact), ProgramEnded);
+    setMessageSink(before);
     state.HistoryDB1Path = historyBefore;
-    EXPECT_EQ(w->box(QStringLiteral("CompactPath"))->text(), tempPath(QStringLiteral("keep/Year1.db")));
-    EXPECT_TRUE(checkIntegrity(tempPath(QStringLiteral("keep/Year1.db"))).isEmpty());
+    EXPECT_TRUE(msg.done());
+    ASSERT_EQ(watch.seen.size(), 2u);
+    EXPECT_FALSE(watch.seen[0].historyOldCopy) << "history 1 was compacted before the company database's message";
+    EXPECT_EQ(watch.seen[0].box, old);
+    EXPECT_FALSE(watch.seen[0].hourglass);
+    EXPECT_TRUE(watch.seen[1].historyOldCopy);
+    EXPECT_EQ(watch.seen[1].box, historyOld);
+    EXPECT_FALSE(watch.seen[1].hourglass);
+    EXPECT_EQ(w->box(QStringLiteral("CompactPath"))->text(), historyOld);
+    EXPECT_TRUE(checkIntegrity(historyOld).isEmpty());
     EXPECT_EQ(Database::open(dbPath)->scalar(QStringLiteral("SELECT CompactPath FROM DataMaintenance")).toText(), old);
 }
 
