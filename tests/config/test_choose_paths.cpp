@@ -203,6 +203,33 @@ TEST_F(ChoosePathsTest, ANullCompanyNameIsReportedAndTheBoxKept)
     EXPECT_EQ(box("CompanyName")->text(), DefaultCompanyName);
 }
 
+// A company database of several [Company Setup] rows: the name shown is the
+// company's own row (main branch of company "00", the row a creation later
+// names), whichever row was added first; reading writes nothing.
+TEST_F(ChoosePathsTest, SeveralCompanyRowsShowTheCompanysOwnNameAndWriteNothing)
+{
+    const QString path = tempPath("Several.MDB");
+    createCompanyDatabase(path);
+    {
+        auto db = Database::open(path);
+        db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, CompanyName, EndOfFinPeriod) "
+                                   "VALUES ('01', '000', 'Other Company', '2001-02-28'), "
+                                   "('00', '001', 'North Branch', '2001-02-28'), "
+                                   "('00', '000', 'Acme Trading', '2001-02-28')"));
+        db->close();
+    }
+    const char *rows = "SELECT group_concat(ID || ':' || CompanyCode || BranchCode || ':' || CompanyName || ':' || "
+                       "EndOfFinPeriod, '|') FROM [Company Setup]";
+    const QString rowsBefore = scalar(path, rows).toString();
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(useMdb(vbYes));
+    dialogAnswers = {path};
+    details->ChangePrimaryDBPAth_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(box("CompanyName")->text(), QStringLiteral("Acme Trading"));
+    EXPECT_EQ(scalar(path, rows).toString(), rowsBefore);
+}
+
 // The real file dialog: neither the Open nor the Save dialog insists that the
 // file exists, so a new configuration file's name can be typed in the Open
 // dialog, and the box receives it.
