@@ -8,6 +8,7 @@
 #include "db/database.h"
 #include "db/sessions.h"
 #include "ini/ini_file.h"
+#include "ini/tav_ini_config.h"
 #include "messages.h"
 #include "ui/msg.h"
 
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 using TavConfigMessages::ConfigFile;
@@ -94,6 +96,24 @@ bool pathsAreDistinct(const PathStep &primary, const PathStep &ini, const PathSt
     return true;
 }
 
+// The accounts program reads each path of the configuration file into a field
+// of fixed width (a database path keeps at most 79 characters, the error log's
+// 119): a longer path would be read back cut and its file not found. False,
+// after its message, when a path is longer than its field holds.
+bool pathsFitTheirFields(const PathStep &primary, const PathStep &reports, const PathStep &errorFile)
+{
+    const std::tuple<const PathStep *, const char *, int> steps[] = {
+            {&primary, "Primary Database", TavIniWidth::DataBasePath - 1},
+            {&reports, "Reports Database", TavIniWidth::DataBasePath - 1},
+            {&errorFile, "Error Log", TavIniWidth::ErrFile - 1}};
+    for (const auto &[step, what, most] : steps)
+        if (step->path.size() > most) {
+            Msg::show(TavConfigMessages::locationTooLong(QString::fromLatin1(what), step->path, most));
+            return false;
+        }
+    return true;
+}
+
 // The file error of a path that cannot be written: 76 when its folder is missing, else 75.
 [[noreturn]] void throwFileError(const QString &path)
 {
@@ -166,6 +186,7 @@ CreateOutcome createConfiguration(const ConfigurationFields &f, const CreateOpti
         !checkPath(f.ErrorFileLocation, ConfigFile::ErrorLog, M::noErrorLogLocation, unattended, errorFile))
         return CreateOutcome::Stopped;
     if (!pathsAreDistinct(primary, ini, reports, errorFile)) return CreateOutcome::Stopped;
+    if (!pathsFitTheirFields(primary, reports, errorFile)) return CreateOutcome::Stopped;
 
     try {
         // The databases, from the templates built into the program; none is

@@ -85,6 +85,18 @@ MsgRequest sameFileTwice(const QString &what, const QString &other)
             MsgIcon::Critical, MsgButtons::OK, 0};
 }
 
+MsgRequest locationTooLong(const QString &what, const QString &path, int most)
+{
+    return {QStringLiteral("Location Too Long"),
+            QStringLiteral("The location of the %1 is %2 characters long:\n%3\n"
+                           "The accounts program reads at most %4 characters of it. Choose a shorter location.")
+                    .arg(what)
+                    .arg(path.size())
+                    .arg(path)
+                    .arg(most),
+            MsgIcon::Critical, MsgButtons::OK, 0};
+}
+
 MsgRequest shortcutCreated()
 {
     return {QStringLiteral("New Company Created Successfully"),

@@ -32,6 +32,8 @@ MsgRequest overwriteFile(const QString &boxText, ConfigFile file);
 // Two boxes name one file (what, other: "Primary Database", "INI File",
 // "Reports Database", "Error Log"); the creation stops before anything is written.
 MsgRequest sameFileTwice(const QString &what, const QString &other);
+// A location longer than the accounts program reads back from the configuration file.
+MsgRequest locationTooLong(const QString &what, const QString &path, int most);
 
 // The shortcut (desktop entry) was made.
 MsgRequest shortcutCreated();

@@ -557,3 +557,52 @@ TEST_F(CreateConfigurationTest, AnOpenReportsDatabaseIsNotReplaced)
     EXPECT_FALSE(QFileInfo::exists(ini));
     open->close();
 }
+
+// The accounts program reads a database path of the configuration file at no
+// more than 79 characters and the error log's at 119: a longer location is
+// refused before anything is written, one of exactly that length is taken.
+TEST_F(CreateConfigurationTest, ALocationLongerThanTheAccountsProgramReadsIsRefused)
+{
+    // A path of `length` characters in a folder of its own under cfg.
+    const auto pathOf = [this](int length, const QString &file) {
+        const QString base = tempPath("cfg") + QLatin1Char('/');
+        const int folder = length - int(base.size()) - 1 - int(file.size());
+        if (folder < 1) return QString();
+        const QString dir = base + QString(folder, QLatin1Char('d'));
+        QDir().mkpath(dir);
+        return dir + QLatin1Char('/') + file;
+    };
+    const struct {
+        const char *box;
+        int most;
+        const char *file;
+    } cases[] = {{"PrimaryDBLocation", 79, "Company.MDB"},
+                 {"ReportsDBLocation", 79, "Reports.MDB"},
+                 {"ErrorFileLocation", 119, "Errors.TXT"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        const QString tooLong = pathOf(c.most + 1, QString::fromLatin1(c.file));
+        if (tooLong.isEmpty()) GTEST_SKIP() << "the temporary folder's path is too long for this case";
+        setBox(c.box, tooLong);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Location Too Long"), vbOK);
+        details->CreateConfiguration_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_FALSE(QFileInfo::exists(tooLong));
+        EXPECT_FALSE(QFileInfo::exists(ini));
+        EXPECT_TRUE(exitCodes.isEmpty());
+    }
+    // The longest locations each field holds are taken and written whole.
+    primary = pathOf(79, QStringLiteral("Company.MDB"));
+    reports = pathOf(79, QStringLiteral("Reports.MDB"));
+    errorLog = pathOf(119, QStringLiteral("Errors.TXT"));
+    setBox("PrimaryDBLocation", primary);
+    setBox("ReportsDBLocation", reports);
+    setBox("ErrorFileLocation", errorLog);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(created());
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(QFileInfo::exists(primary));
+    expectIniNamesTheFiles();
+}
