@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 
 #include <memory>
 #include <optional>
@@ -37,9 +38,13 @@ const QString kDatabaseFilter = QStringLiteral("MS Access Database|*.MDB|dBase D
 // from its source).
 const QString kDatabasePattern = QStringLiteral("*.MDB");
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, int l, int t, int w, int h)
+// A button of the menu: its picture beside its caption.
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, QStyle::StandardPixmap picture, int l,
+                    int t, int w, int h)
 {
-    return makeButton(parent, QLatin1String(name), caption, l, t, w, h);
+    QPushButton *b = makeButton(parent, QLatin1String(name), caption, l, t, w, h);
+    b->setIcon(parent->style()->standardIcon(picture));
+    return b;
 }
 
 // HandleError's action 3 ends the program; any other leaves the procedure.
@@ -80,18 +85,21 @@ TavUtilsMainMenu::TavUtilsMainMenu(QWidget *parent)
     setObjectName(QStringLiteral("TavUtilsMainMenu"));
     setWindowTitle(QStringLiteral("Tavora - Utilities"));
     HelpService::installHelpKey(this); // F1 in any of the utility's windows
-    connect(button(this, "Exit", QStringLiteral("E&xit"), 120, 60, 1332, 852), &QPushButton::clicked, this,
-            &QWidget::close);
-    m_equalise = button(this, "EqualiseDatabase", QStringLiteral("Equalise The Structure Of 2 Database Files"), 120,
-                        960, 4320, 855);
+    connect(button(this, "Exit", QStringLiteral("E&xit"), QStyle::SP_DialogCloseButton, 120, 60, 1332, 852),
+            &QPushButton::clicked, this, &QWidget::close);
+    m_equalise = button(this, "EqualiseDatabase", QStringLiteral("Equalise The Structure Of 2 Database Files"),
+                        QStyle::SP_BrowserReload, 120, 960, 4320, 855);
     connect(m_equalise, &QPushButton::clicked, this, [this] { equaliseDatabase(); });
-    connect(button(this, "OpenDataBase", QStringLiteral("Open A Database"), 120, 1800, 4320, 855),
+    connect(button(this, "OpenDataBase", QStringLiteral("Open A Database"), QStyle::SP_DialogOpenButton, 120, 1800,
+                   4320, 855),
             &QPushButton::clicked, this, [this] { openDatabase(); });
-    connect(button(this, "BRepairDatabase", QStringLiteral("Repair A Database"), 120, 2640, 4320, 855),
+    connect(button(this, "BRepairDatabase", QStringLiteral("Repair A Database"), QStyle::SP_DriveHDIcon, 120, 2640,
+                   4320, 855),
             &QPushButton::clicked, this, [this] { repairDatabase(); });
-    connect(button(this, "Command1", QStringLiteral("Create A Database"), 120, 3480, 4320, 855), &QPushButton::clicked,
-            this, [this] { createDatabase(); });
-    connect(button(this, "BUpgradeDatabase", QStringLiteral("Upgrade A Database"), 120, 4320, 4320, 855),
+    connect(button(this, "Command1", QStringLiteral("Create A Database"), QStyle::SP_FileIcon, 120, 3480, 4320, 855),
+            &QPushButton::clicked, this, [this] { createDatabase(); });
+    connect(button(this, "BUpgradeDatabase", QStringLiteral("Upgrade A Database"), QStyle::SP_ArrowUp, 120, 4320, 4320,
+                   855),
             &QPushButton::clicked, this, [this] { upgradeDatabase(); });
     m_version = new QLabel(QStringLiteral("version "), this);
     m_version->setObjectName(QStringLiteral("Label1"));

@@ -417,6 +417,17 @@ TEST_F(UtilityWindowsTest, TheStartUpOpensTheFileItsCommandLineNamesAndNothingFo
     TavUtilsMainMenu::instance().hide();
 }
 
+// The main menu's buttons carry a picture beside their caption.
+TEST_F(UtilityWindowsTest, TheMainMenusButtonsCarryPictures)
+{
+    for (const char *name :
+         {"Exit", "EqualiseDatabase", "OpenDataBase", "BRepairDatabase", "Command1", "BUpgradeDatabase"}) {
+        const auto *b = TavUtilsMainMenu::instance().findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_FALSE(b->icon().isNull()) << name;
+    }
+}
+
 TEST_F(UtilityWindowsTest, OpeningAnotherDatabaseClosesTheWindowsOfTheOneBefore)
 {
     const QString second = tempPath(QStringLiteral("second.MDB"));
