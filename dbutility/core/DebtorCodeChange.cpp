@@ -52,7 +52,8 @@ QString customerRowsOnly(const QString &table, const std::vector<FieldInfo> &fie
         QStringList noKind;
         for (const QString &c : {QStringLiteral("DocType"), QStringLiteral("IssueType")})
             if (hasColumn(fields, c)) noKind << blank(c);
-        QString customer = noKind.isEmpty() ? QString() : QStringLiteral("(%1)").arg(noKind.join(QStringLiteral(" AND ")));
+        QString customer =
+                noKind.isEmpty() ? QString() : QStringLiteral("(%1)").arg(noKind.join(QStringLiteral(" AND ")));
         if (hasColumn(fields, QStringLiteral("IssueType"))) {
             const QString toDebtor = QStringLiteral("%1 = 'IssueToDebtor'").arg(sqlName(QStringLiteral("IssueType")));
             customer = customer.isEmpty() ? toDebtor : QStringLiteral("%1 OR %2").arg(customer, toDebtor);
@@ -81,9 +82,15 @@ struct UpdateRow {
     Variant toCode;
 };
 
+// A rename needs a code on both sides. An empty or blank code names no
+// customer: renaming it would hand every row that names none (an appointment
+// without a customer, a blank destination) to the new code, and renaming a
+// customer to it would leave the customer without a code. Such a row fails
+// as a missing one does.
 QString requiredCode(const Variant &code)
 {
-    if (code.isNull() || code.isEmpty()) throw TavError(94, errorDescription(94));
+    if (code.isNull() || code.isEmpty() || code.toString().trimmed().isEmpty())
+        throw TavError(94, errorDescription(94));
     return code.toString();
 }
 

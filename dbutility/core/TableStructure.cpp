@@ -4,6 +4,7 @@
 
 #include "db/database.h"
 #include "errors/error_texts.h"
+#include "value/variant.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,12 +14,15 @@ using Index = TableDef::Index;
 
 namespace {
 
+// A flag box read as the conversions read a truth value: "True" or "False"
+// in any letters, or a number (0 false, any other true).
 bool readTruth(const QString &text)
 {
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-    throw TavError(13, errorDescription(13), text);
+    try {
+        return Variant(text).toBool();
+    } catch (const TavError &) {
+        throw TavError(13, errorDescription(13), text);
+    }
 }
 
 int readWhole(const QString &text, int low, int high)

@@ -52,8 +52,9 @@ inline constexpr const char *kStepCreating = "Creating new field.";
 // is no longer there to be rebuilt, else the new field itself.
 const char *failedUpdateStep(const TavError &error, bool existing);
 // The field the boxes describe. A type name that names no type, a size or
-// position that is no number, or a flag that is neither "True" nor "False"
-// raises (13, or 3259 for a type that cannot be made here).
+// position that is no number, or a flag that is no truth value ("True" or
+// "False" in any letters, or a number) raises (13, or 3259 for a type that
+// cannot be made here).
 TableDef::Field fieldFromBoxes(const FieldBoxes &boxes);
 
 // Rebuilds the table with its field `existing` replaced by `field` at the

@@ -234,6 +234,39 @@ TEST_F(DebtorCodeChangeTest, ANullCodeFailsWithoutChange)
     EXPECT_EQ(customers(), QStringList{"Customer A=A"});
 }
 
+// A rename without a code on one side (empty or blanks only) names no
+// customer: renaming "" would hand every row that names no customer (an
+// appointment, a destination left blank) to the new code. The run stops at
+// that row with the codes of the pass and changes nothing.
+TEST_F(DebtorCodeChangeTest, ABlankCodeFailsWithoutChange)
+{
+    const std::pair<const char *, const char *> cases[] = {{"", "X"}, {" ", "X"}, {"A", ""}, {"A", "  "}};
+    for (const auto &[from, to] : cases) {
+        SCOPED_TRACE(std::string("from \"") + from + "\" to \"" + to + "\"");
+        db->execute(QStringLiteral("DELETE FROM Debtors"));
+        db->execute(QStringLiteral("DELETE FROM DrsTrans"));
+        db->execute(QStringLiteral("DELETE FROM Appointments"));
+        db->execute(QStringLiteral("DELETE FROM DebtorsUpdate"));
+        addCustomerWithLedger(QStringLiteral("A"));
+        addCustomerWithLedger(QStringLiteral("C"));
+        // Appointments with no customer, as the diary writes them.
+        db->execute(QStringLiteral("INSERT INTO Appointments (CustomerCode, Details) VALUES ('', 'none'), "
+                                   "(' ', 'blank'), ('A', 'first')"));
+        // A rename before the bad row, undone with the run.
+        addRename(QStringLiteral("C"), QStringLiteral("D"));
+        addRename(QString::fromLatin1(from), QString::fromLatin1(to));
+
+        const DebtorCodeChangeResult result = changeDebtorCodes(*db);
+        EXPECT_EQ(customers(), (QStringList{"Customer A=A", "Customer C=C"}));
+        EXPECT_EQ(column(QStringLiteral("Appointments"), QStringLiteral("CustomerCode")), (QStringList{"", " ", "A"}));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error ? result.error->number() : 0, 94);
+        EXPECT_TRUE(result.message.endsWith(QStringLiteral("\n\nFrom Code %1\n\nTo Code %2")
+                                                    .arg(QString::fromLatin1(from), QString::fromLatin1(to))))
+                << result.message.toStdString();
+    }
+}
+
 TEST_F(DebtorCodeChangeTest, DestinationsFollowOnlyOnCustomerRows)
 {
     addCustomer(QStringLiteral("A"));

@@ -232,3 +232,31 @@ TEST(FieldBoxesTest, BoxesShowAFieldAndReadBackOrRefuse)
         EXPECT_EQ(e.description(), QStringLiteral("The field type Big Integer cannot be used in this database."));
     }
 }
+
+// The flag boxes take what the conversions read as a truth value: "True" and
+// "False" in any letters, or a number (0 false, any other true); anything else
+// is refused (13).
+TEST(FieldBoxesTest, FlagBoxesReadAsTruthValues)
+{
+    const struct {
+        const char *text;
+        int truth; // 1 true, 0 false, -1 refused
+    } cases[] = {{"True", 1}, {"false", 0}, {" FALSE ", 0}, {"0", 0}, {"-1", 1}, {"1", 1}, {"maybe", -1}, {"", -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        FieldBoxes b;
+        b.name = QStringLiteral("F");
+        b.type = QStringLiteral("Text");
+        b.size = QStringLiteral("20");
+        b.ordinalPosition = QStringLiteral("1");
+        b.required = QString::fromLatin1(c.text);
+        b.allowZeroLength = QString::fromLatin1(c.text);
+        if (c.truth < 0) {
+            EXPECT_EQ(errorNumberOf([&] { fieldFromBoxes(b); }), 13);
+            continue;
+        }
+        const Field f = fieldFromBoxes(b);
+        EXPECT_EQ(f.required, c.truth == 1);
+        EXPECT_EQ(f.allowZeroLength, c.truth == 1);
+    }
+}
