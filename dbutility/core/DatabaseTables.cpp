@@ -115,13 +115,15 @@ void dropIndex(Database &db, const QString &index, const QString &table)
     db.execute(QStringLiteral("DROP INDEX %1").arg(sqlName(index)));
 }
 
-void createTable(Database &db, const QString &name)
+void createTable(Database &db, const QString &typed)
 {
-    // The name stands in the statement as typed, unbracketed: a name of blanks
-    // alone, or one with a blank in it, breaks the statement and is refused.
-    // It is still quoted below, so no other typed text ever reaches the SQL.
-    if (name.trimmed().isEmpty() || std::any_of(name.begin(), name.end(), [](QChar c) { return c.isSpace(); }))
-        throw TavError(3290, QStringLiteral("Syntax error in CREATE TABLE statement."), name);
+    // The name stands in the statement as typed, unbracketed: blanks around it
+    // are only blanks between the statement's words, while a name of blanks
+    // alone, or one with a blank inside it, breaks the statement and is
+    // refused. It is still quoted below, so no other typed text reaches the SQL.
+    const QString name = typed.trimmed();
+    if (name.isEmpty() || std::any_of(name.begin(), name.end(), [](QChar c) { return c.isSpace(); }))
+        throw TavError(3290, QStringLiteral("Syntax error in CREATE TABLE statement."), typed);
     db.execute(QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY AUTOINCREMENT)").arg(sqlName(name)));
 }
 

@@ -46,8 +46,9 @@ void dropTable(Database &db, const QString &table);
 // a name with a blank in it too (3295), as the unbracketed statement would be.
 void dropIndex(Database &db, const QString &index, const QString &table);
 
-// Creates a table with an automatic "ID" key. A name with a blank in it is
-// refused (3290), as the unbracketed name of the statement is.
+// Creates a table with an automatic "ID" key, named as typed less the blanks
+// around it. A name with a blank inside it is refused (3290), as the
+// unbracketed name of the statement is.
 void createTable(Database &db, const QString &name);
 
 // Creates a table of the same fields (types, sizes, defaults, rules, validation

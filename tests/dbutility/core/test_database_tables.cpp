@@ -129,6 +129,20 @@ TEST_F(DatabaseTablesTest, CreateDropAndCopyStructure)
     EXPECT_FALSE(db->tableExists(QStringLiteral("Stock Copy")));
 }
 
+// Blanks around the typed name stand in the statement only as blanks between
+// its words: the table takes the name without them. A blank inside the name
+// is what breaks the statement.
+TEST_F(DatabaseTablesTest, BlanksAroundANewTablesNameAreNoPartOfIt)
+{
+    auto db = makeDb();
+    createTable(*db, QStringLiteral("  Bins "));
+    createTable(*db, QStringLiteral("\tShelves"));
+    EXPECT_TRUE(listedTableNames(*db).contains(QStringLiteral("Bins")));
+    EXPECT_TRUE(listedTableNames(*db).contains(QStringLiteral("Shelves")));
+    EXPECT_EQ(fieldNamesText(*db, QStringLiteral("Bins")), QStringLiteral("ID, "));
+    EXPECT_EQ(errorOf([&] { createTable(*db, QStringLiteral(" Big Bins ")); }), 3290);
+}
+
 // The copy of a table's structure carries each field's validation rule, never
 // its validation text; the source keeps both.
 TEST_F(DatabaseTablesTest, ACopiedStructureKeepsTheValidationRulesWithoutTheirTexts)
