@@ -80,6 +80,14 @@ std::vector<IndexRow> indexListRows(Database &db, const QString &table)
 
 void dropTable(Database &db, const QString &table)
 {
+    // The tables the database keeps for itself stand where the engine keeps
+    // its own records: dropping one would take every table's validation rules,
+    // or the logins and row locks of the programs working in the file, with it.
+    if (isBookkeepingTableOfTheFile(table))
+        throw TavError(
+                3033,
+                QStringLiteral("The table '%1' holds the database's own records and cannot be dropped.").arg(table),
+                table);
     // Dropping a table deletes its rows first, and the rows of other tables
     // that refer to them would be deleted or blanked with them (or be left
     // pointing at nothing): a table other tables refer to stays. A table that

@@ -39,7 +39,9 @@ struct IndexRow {
 std::vector<IndexRow> indexListRows(Database &db, const QString &table);
 
 // Drops a table, its data and its fields' validation rules. A table that
-// another table refers to (a foreign key) is refused (3303) and kept.
+// another table refers to (a foreign key) is refused (3303) and kept; so is
+// one the database keeps for itself (Sessions, RecordLocks, _tav_fieldprops:
+// 3033).
 void dropTable(Database &db, const QString &table);
 
 // Drops an index of a table; an index the table does not have is refused (3265),

@@ -227,6 +227,26 @@ TEST_F(DatabaseTablesTest, ATableOtherTablesReferToIsNotDropped)
     }
 }
 
+// The tables the database keeps for itself (the programs logged in, the rows
+// they are editing, every field's validation rule and text) are not dropped:
+// dropping one would take every table's validation rules, or the logins of the
+// programs working in the file, with it. Any letter case names them.
+TEST_F(DatabaseTablesTest, TheDatabasesOwnTablesAreNotDropped)
+{
+    auto db = makeDb();
+    setStockRule(*db, "Qty", "> 0", "Positive");
+    db->executeScript(QStringLiteral("CREATE TABLE Sessions (SessionId INTEGER PRIMARY KEY, HostName TEXT);"
+                                     "INSERT INTO Sessions (HostName) VALUES ('OTHERPC');"
+                                     "CREATE TABLE RecordLocks (TableName TEXT, LockedRowId LONG);"));
+    for (const char *own : {"_tav_fieldprops", "Sessions", "recordlocks"}) {
+        EXPECT_NE(errorOf([&] { dropTable(*db, QLatin1String(own)); }), 0) << own;
+        EXPECT_TRUE(db->tableExists(QLatin1String(own))) << own;
+    }
+    EXPECT_EQ(readTableDef(*db, QStringLiteral("Stock")).field(QStringLiteral("Qty"))->validationRule,
+              QStringLiteral("> 0"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Sessions")).toLongLong(), 1);
+}
+
 // Copy Data: every table but the internal ones, with its declared columns and
 // rows, without indexes; an existing target is refused and kept.
 TEST_F(DatabaseTablesTest, CopyDataWritesEveryTableWithoutIndexes)
