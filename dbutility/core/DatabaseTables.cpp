@@ -80,6 +80,14 @@ std::vector<IndexRow> indexListRows(Database &db, const QString &table)
 
 void dropTable(Database &db, const QString &table)
 {
+    // The tables the database keeps for itself stand where the engine keeps
+    // its own records: dropping one would take every table's validation rules,
+    // or the logins and row locks of the programs working in the file, with it.
+    if (isBookkeepingTableOfTheFile(table))
+        throw TavError(
+                3033,
+                QStringLiteral("The table '%1' holds the database's own records and cannot be dropped.").arg(table),
+                table);
     // Dropping a table deletes its rows first, and the rows of other tables
     // that refer to them would be deleted or blanked with them (or be left
     // pointing at nothing): a table other tables refer to stays. A table that
@@ -115,13 +123,15 @@ void dropIndex(Database &db, const QString &index, const QString &table)
     db.execute(QStringLiteral("DROP INDEX %1").arg(sqlName(index)));
 }
 
-void createTable(Database &db, const QString &name)
+void createTable(Database &db, const QString &typed)
 {
-    // The name stands in the statement as typed, unbracketed: a name of blanks
-    // alone, or one with a blank in it, breaks the statement and is refused.
-    // It is still quoted below, so no other typed text ever reaches the SQL.
-    if (name.trimmed().isEmpty() || std::any_of(name.begin(), name.end(), [](QChar c) { return c.isSpace(); }))
-        throw TavError(3290, QStringLiteral("Syntax error in CREATE TABLE statement."), name);
+    // The name stands in the statement as typed, unbracketed: blanks around it
+    // are only blanks between the statement's words, while a name of blanks
+    // alone, or one with a blank inside it, breaks the statement and is
+    // refused. It is still quoted below, so no other typed text reaches the SQL.
+    const QString name = typed.trimmed();
+    if (name.isEmpty() || std::any_of(name.begin(), name.end(), [](QChar c) { return c.isSpace(); }))
+        throw TavError(3290, QStringLiteral("Syntax error in CREATE TABLE statement."), typed);
     db.execute(QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY AUTOINCREMENT)").arg(sqlName(name)));
 }
 

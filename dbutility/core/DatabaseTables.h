@@ -39,15 +39,18 @@ struct IndexRow {
 std::vector<IndexRow> indexListRows(Database &db, const QString &table);
 
 // Drops a table, its data and its fields' validation rules. A table that
-// another table refers to (a foreign key) is refused (3303) and kept.
+// another table refers to (a foreign key) is refused (3303) and kept; so is
+// one the database keeps for itself (Sessions, RecordLocks, _tav_fieldprops:
+// 3033).
 void dropTable(Database &db, const QString &table);
 
 // Drops an index of a table; an index the table does not have is refused (3265),
 // a name with a blank in it too (3295), as the unbracketed statement would be.
 void dropIndex(Database &db, const QString &index, const QString &table);
 
-// Creates a table with an automatic "ID" key. A name with a blank in it is
-// refused (3290), as the unbracketed name of the statement is.
+// Creates a table with an automatic "ID" key, named as typed less the blanks
+// around it. A name with a blank inside it is refused (3290), as the
+// unbracketed name of the statement is.
 void createTable(Database &db, const QString &name);
 
 // Creates a table of the same fields (types, sizes, defaults, rules, validation

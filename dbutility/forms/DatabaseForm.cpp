@@ -323,8 +323,11 @@ void DatabaseForm::copyAndPasteStructure()
     if (source.isEmpty() || !UtilityDB().isOpen()) return;
     const std::optional<QString> answer =
             Msg::input(QStringLiteral("New TableDef Name"), QStringLiteral("New Table Name : "));
-    if (!answer || answer->trimmed().isEmpty()) return;
-    const QString name = *answer;
+    // The name without the blanks typed around it: the window finds every
+    // table by its trimmed name, so a name keeping them could never be
+    // opened, listed or dropped from here.
+    const QString name = answer ? answer->trimmed() : QString();
+    if (name.isEmpty()) return;
     if (listedTableNames(*UtilityDB().db).contains(name)) {
         Msg::show(QStringLiteral("Table Already Exists"), name + QStringLiteral(" Already Exists!"),
                   MsgIcon::Exclamation);

@@ -129,6 +129,20 @@ TEST_F(DatabaseTablesTest, CreateDropAndCopyStructure)
     EXPECT_FALSE(db->tableExists(QStringLiteral("Stock Copy")));
 }
 
+// Blanks around the typed name stand in the statement only as blanks between
+// its words: the table takes the name without them. A blank inside the name
+// is what breaks the statement.
+TEST_F(DatabaseTablesTest, BlanksAroundANewTablesNameAreNoPartOfIt)
+{
+    auto db = makeDb();
+    createTable(*db, QStringLiteral("  Bins "));
+    createTable(*db, QStringLiteral("\tShelves"));
+    EXPECT_TRUE(listedTableNames(*db).contains(QStringLiteral("Bins")));
+    EXPECT_TRUE(listedTableNames(*db).contains(QStringLiteral("Shelves")));
+    EXPECT_EQ(fieldNamesText(*db, QStringLiteral("Bins")), QStringLiteral("ID, "));
+    EXPECT_EQ(errorOf([&] { createTable(*db, QStringLiteral(" Big Bins ")); }), 3290);
+}
+
 // The copy of a table's structure carries each field's validation rule, never
 // its validation text; the source keeps both.
 TEST_F(DatabaseTablesTest, ACopiedStructureKeepsTheValidationRulesWithoutTheirTexts)
@@ -211,6 +225,26 @@ TEST_F(DatabaseTablesTest, ATableOtherTablesReferToIsNotDropped)
         dropTable(*db, QStringLiteral("Parent"));
         EXPECT_FALSE(db->tableExists(QStringLiteral("Parent")));
     }
+}
+
+// The tables the database keeps for itself (the programs logged in, the rows
+// they are editing, every field's validation rule and text) are not dropped:
+// dropping one would take every table's validation rules, or the logins of the
+// programs working in the file, with it. Any letter case names them.
+TEST_F(DatabaseTablesTest, TheDatabasesOwnTablesAreNotDropped)
+{
+    auto db = makeDb();
+    setStockRule(*db, "Qty", "> 0", "Positive");
+    db->executeScript(QStringLiteral("CREATE TABLE Sessions (SessionId INTEGER PRIMARY KEY, HostName TEXT);"
+                                     "INSERT INTO Sessions (HostName) VALUES ('OTHERPC');"
+                                     "CREATE TABLE RecordLocks (TableName TEXT, LockedRowId LONG);"));
+    for (const char *own : {"_tav_fieldprops", "Sessions", "recordlocks"}) {
+        EXPECT_NE(errorOf([&] { dropTable(*db, QLatin1String(own)); }), 0) << own;
+        EXPECT_TRUE(db->tableExists(QLatin1String(own))) << own;
+    }
+    EXPECT_EQ(readTableDef(*db, QStringLiteral("Stock")).field(QStringLiteral("Qty"))->validationRule,
+              QStringLiteral("> 0"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Sessions")).toLongLong(), 1);
 }
 
 // Copy Data: every table but the internal ones, with its declared columns and

@@ -17,6 +17,7 @@
 #include "tav_test.h"
 #include "ui/MdiChild.h"
 #include "ui/RecordsetModel.h"
+#include "ui/Twips.h"
 #include "ui/testing/grid_typing.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
@@ -376,6 +377,60 @@ TEST_F(UtilityWindowsTest, ADroppedIndexIsListedAgainForItsOwnTable)
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *f = dynamic_cast<DatabaseForm *>(w); f && f != main) f->close();
     main->close();
+}
+
+// The database window and its index lists: the main window offers the table
+// functions and holds the "DatabaseForm" tag, an index list offers only the
+// index functions and holds none; a double click on an index list opens the
+// table selected in the main window; closing an index list closes nothing,
+// closing the main window closes the database. The main window's grid keeps
+// to its width less 200 twips as the window is resized.
+TEST_F(UtilityWindowsTest, TheDatabaseWindowAndItsIndexLists)
+{
+    db().executeScript(QStringLiteral("CREATE INDEX PartsPrice ON Parts (Price DESC);"
+                                      "CREATE TABLE Bins (ID INTEGER PRIMARY KEY AUTOINCREMENT, Bin TEXT(10));"));
+    OpenDatabaseForm(UtilityDB().path);
+    DatabaseForm *main = DatabaseForm::mainInstance();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(formTag(main), QStringLiteral("DatabaseForm"));
+    const auto menuEnabled = [](DatabaseForm *form, const char *name) {
+        return form->findChild<QMenu *>(QLatin1String(name))->menuAction()->isEnabled();
+    };
+    EXPECT_TRUE(menuEnabled(main, "TavUtilsDBFunctions"));
+    EXPECT_FALSE(menuEnabled(main, "TavUtilsIndexFunctions"));
+
+    main->resize(twipsToPixels(9000), twipsToPixels(8000));
+    QApplication::processEvents();
+    EXPECT_NEAR(main->grid()->width(), main->centralWidget()->width() - twipsToPixels(200), 1);
+    EXPECT_GT(main->grid()->height(), twipsToPixels(8000 - 2000) - twipsToPixels(1080));
+
+    for (int r = 0; r < main->grid()->rowCount(); ++r)
+        if (main->grid()->item(r, 1)->text() == QLatin1String("Parts")) main->grid()->setCurrentCell(r, 1);
+    ASSERT_EQ(DatabaseForm::selectedTable(), QStringLiteral("Parts"));
+    main->listIndexes();
+    DatabaseForm *list = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = dynamic_cast<DatabaseForm *>(w); f && f != main && f->isVisible()) list = f;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Index structure for Parts"));
+    EXPECT_EQ(formTag(list), QString());
+    EXPECT_FALSE(menuEnabled(list, "TavUtilsDBFunctions"));
+    EXPECT_TRUE(menuEnabled(list, "TavUtilsIndexFunctions"));
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    EXPECT_EQ(list->grid()->item(0, 1)->text(), QStringLiteral("-Price"));
+
+    // A double click on the index list opens the main window's table.
+    list->grid()->setCurrentCell(0, 0);
+    emit list->grid()->cellDoubleClicked(0, 0);
+    ASSERT_NE(TableView::instance(), nullptr);
+    EXPECT_EQ(TableView::instance()->windowTitle(), QStringLiteral("SELECT * FROM [Parts] ORDER BY ID"));
+    TableView::closeAll();
+
+    list->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(UtilityDB().isOpen());
+    main->close();
+    EXPECT_FALSE(UtilityDB().isOpen());
 }
 
 // Opening another database from the main menu closes the windows that worked
