@@ -71,5 +71,10 @@ void clearEntryWorkRows(Database &db, const QString &company, const QString &use
                {company, user, docKey});
     db.execute(QStringLiteral("DELETE FROM [CrsTrans Tmp] WHERE CompanyCode = ? AND [User] = ? AND DocKey = ?"),
                {company, user, docKey});
+    clearEntryCostLedgerRows(db, user, docKey);
+}
+
+void clearEntryCostLedgerRows(Database &db, const QString &user, const QString &docKey)
+{
     db.execute(QStringLiteral("DELETE FROM CostLedgerTransTmp WHERE [User] = ? AND DocKey = ?"), {user, docKey});
 }

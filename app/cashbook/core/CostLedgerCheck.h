@@ -37,3 +37,6 @@ int dropStaleCostLedgerRows(Database &db, const CashBookEntry &entry, int lineIt
 // [CrsTrans Tmp] of its DocKey) and its cost-ledger rows. Called when the
 // window opens and when it closes.
 void clearEntryWorkRows(Database &db, const QString &company, const QString &user, const QString &docKey);
+// The entry's cost-ledger rows only (an entry erased by a change of capture
+// type keeps its allocation rows).
+void clearEntryCostLedgerRows(Database &db, const QString &user, const QString &docKey);

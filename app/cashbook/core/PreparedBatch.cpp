@@ -6,25 +6,40 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 
+#include <algorithm>
+
 PreparedBatch takePreparedBatch(Database &db, const QString &company, const QString &branch, const QString &supplier,
-                                const QString &user, const QString &docKey)
+                                const QString &user, const QString &docKey, const std::vector<std::int64_t> &held)
 {
     PreparedBatch out;
-    const Binds where{company, NormaliseBranchCode(branch), supplier.trimmed()};
+    const QString branchCode = NormaliseBranchCode(branch);
+    const QString code = supplier.trimmed();
     Transaction transaction(db);
+    std::vector<std::int64_t> ids;
     {
-        Statement s(db, QStringLiteral("SELECT COUNT(*), money_sum(Allocate) FROM [CrsTrans Tmp] WHERE BatchNo = "
-                                       "'AutoPay' AND CompanyCode = ? AND BranchCode = ? AND Code = ?"));
-        s.bindAll(where);
-        if (s.step()) {
-            out.rows = int(s.readInt64(0));
-            out.total = s.value(1).isNull() ? Currency() : s.value(1).toCurrency();
-        }
+        Statement s(db, QStringLiteral("SELECT rowid FROM [CrsTrans Tmp] WHERE BatchNo = 'AutoPay' AND CompanyCode = ? "
+                                       "AND BranchCode = ? AND Code = ? ORDER BY rowid"));
+        s.bindAll({company, branchCode, code});
+        while (s.step()) ids.push_back(s.readInt64(0));
     }
-    if (out.rows > 0)
+    if (!ids.empty())
         db.execute(QStringLiteral("UPDATE [CrsTrans Tmp] SET BatchNo = 'CashBook', [User] = ?, DocKey = ? WHERE "
                                   "BatchNo = 'AutoPay' AND CompanyCode = ? AND BranchCode = ? AND Code = ?"),
-                   {user, docKey, where[0], where[1], where[2]});
+                   {user, docKey, company, branchCode, code});
+    for (std::int64_t id : held)
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    // Each row counts while it is still this entry's row of that supplier and
+    // branch (an allocation made afresh replaces the rows it was opened on).
+    for (std::int64_t id : ids) {
+        Statement s(db, QStringLiteral("SELECT Allocate FROM [CrsTrans Tmp] WHERE rowid = ? AND BatchNo = 'CashBook' "
+                                       "AND CompanyCode = ? AND BranchCode = ? AND Code = ? AND [User] = ? AND "
+                                       "DocKey = ?"));
+        s.bindAll({Variant(static_cast<long long>(id)), company, branchCode, code, user, docKey});
+        if (!s.step()) continue;
+        ++out.rows;
+        out.total += s.value(0).isNull() ? Currency() : s.value(0).toCurrency();
+        out.rowIds.push_back(id);
+    }
     transaction.commit();
     return out;
 }

@@ -4,22 +4,27 @@
 // amount to pay in Allocate) taken up by one cash book entry.
 //
 // In one short BEGIN IMMEDIATE transaction the supplier's "AutoPay" rows of
-// the company and the entry's branch are summed and become the user's
-// "CashBook" rows under the entry's DocKey; the payment is the sum of exactly
-// the rows taken (no other work rows of the user count). A second program
-// taking the same batch at once finds nothing. Database errors reach the
-// caller.
+// the company and the entry's branch become the user's "CashBook" rows under
+// the entry's DocKey. The payment is the sum of the rows taken now and of the
+// rows of that supplier and branch the window took earlier and still holds
+// (`held`: a change of capture type erases the entry but keeps its work rows,
+// so the batch is taken up again); no other work rows of the user count. A
+// second program taking the same batch at once finds nothing. Database errors
+// reach the caller.
 
 #include "value/currency.h"
 
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 class Database;
 
 struct PreparedBatch {
-    int rows = 0;   // the rows taken (0: no batch for that supplier and branch)
-    Currency total; // their Allocate amounts
+    int rows = 0;                     // the rows taken (0: no batch for that supplier and branch)
+    Currency total;                   // their Allocate amounts
+    std::vector<std::int64_t> rowIds; // the rows taken, earlier ones still held included
 };
 
 PreparedBatch takePreparedBatch(Database &db, const QString &company, const QString &branch, const QString &supplier,
-                                const QString &user, const QString &docKey);
+                                const QString &user, const QString &docKey, const std::vector<std::int64_t> &held = {});

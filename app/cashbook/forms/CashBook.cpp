@@ -49,6 +49,7 @@
 #include "value/rounding.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <cmath>
 #include <QCloseEvent>
@@ -397,7 +398,10 @@ void CashBook::chooseType(bool receipts)
     m_creditLabel->setText(receipts ? QStringLiteral("Account Cr") : QStringLiteral("Bank Cr"));
     m_grid->horizontalHeaderItem(ColDebit)->setText(receipts ? QStringLiteral("Bank Dr") : QStringLiteral("A/C Dr"));
     m_grid->horizontalHeaderItem(ColCredit)->setText(receipts ? QStringLiteral("A/C Cr") : QStringLiteral("Bank Cr"));
-    clearEntryWorkRows(*m_db, m_company, userName(), m_entry.docKey());
+    // The erased lines' cost-ledger analyses go (the next lines are numbered
+    // from 1 again); the allocation work rows stay, a prepared batch taken up
+    // among them.
+    clearEntryCostLedgerRows(*m_db, userName(), m_entry.docKey());
     m_preparedBatch = false;
     // The fields emptied, then the layout dates the entry today.
     newEntry();
@@ -1166,7 +1170,9 @@ void CashBook::btnRetrieveBatch_Click()
 {
     try {
         const PreparedBatch batch = takePreparedBatch(*m_db, m_company, m_branch->text(), m_sub->text(), userName(),
-                                                      m_entry.docKey());
+                                                      m_entry.docKey(), m_batchRows);
+        for (std::int64_t id : batch.rowIds)
+            if (std::find(m_batchRows.begin(), m_batchRows.end(), id) == m_batchRows.end()) m_batchRows.push_back(id);
         if (batch.rows > 0) {
             // The total stands as a plain number (formatted once the debit is left).
             m_debit->setText(vb::CStr(Variant(batch.total)));

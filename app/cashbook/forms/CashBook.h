@@ -197,6 +197,9 @@ private:
     bool m_allocationOpen = false;
     bool m_lineAllocated = false;
     bool m_preparedBatch = false;
+    // The prepared batch rows the window has taken up (kept through a change
+    // of capture type, so that they can be taken up again).
+    std::vector<std::int64_t> m_batchRows;
     // The program moves the focus on from a field the clerk never entered (a
     // refused field given the focus back, the cursor sent on from a found
     // account): that field's leaving does not run.

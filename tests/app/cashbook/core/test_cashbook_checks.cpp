@@ -259,6 +259,25 @@ TEST_F(CashBookTest, PreparedBatchTakesTheSuppliersRowsOfTheBranchOnce)
                               QStringLiteral("CLERK2"), QStringLiteral("S2:CashBook:1"));
     EXPECT_EQ(second.rows, 0);
     EXPECT_EQ(second.total, cur("0"));
+
+    // The window takes up the rows it still holds again (after a change of
+    // capture type); a row an allocation made afresh replaced no longer counts.
+    ASSERT_EQ(first.rowIds.size(), 2u);
+    const PreparedBatch again = takePreparedBatch(*db, QStringLiteral("00"), QStringLiteral("000"),
+                                                  QStringLiteral("S1"), QStringLiteral("CLERK"), kDocKey, first.rowIds);
+    EXPECT_EQ(again.rows, 2);
+    EXPECT_EQ(again.total, cur("500"));
+    exec(QStringLiteral("DELETE FROM [CrsTrans Tmp] WHERE rowid = ?"),
+         {Variant(static_cast<long long>(first.rowIds[0]))});
+    const PreparedBatch rest = takePreparedBatch(*db, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"),
+                                                 QStringLiteral("CLERK"), kDocKey, first.rowIds);
+    EXPECT_EQ(rest.rows, 1);
+    EXPECT_EQ(rest.total, cur("300"));
+    // Another supplier's retrieve does not count them.
+    EXPECT_EQ(takePreparedBatch(*db, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S2"),
+                                QStringLiteral("CLERK"), kDocKey, first.rowIds)
+                      .rows,
+              0);
 }
 
 TEST(CashBookVat, VatInDiscountRoundsHalfAwayFromZero)
