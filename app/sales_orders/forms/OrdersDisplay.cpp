@@ -912,6 +912,12 @@ void OrdersDisplay::OrdersDisplayDrop(const PickDrag &drag)
     m_custName->setText(drag.name);
     m_branch->setText(NormaliseBranchCode(drag.branch));
     findCustomer(drag.code, drag.branch);
+    // The customer view lists the lines of the customer it names: the one
+    // dropped, until the view is filled again for the customer master file's.
+    if (m_mode == Mode::DrsViewOrders) {
+        m_viewCustomer = drag.code;
+        fillCustomerGrid();
+    }
     unloadDragSource(pickList(PickListKind::Customers));
 }
 

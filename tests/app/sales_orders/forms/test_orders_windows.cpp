@@ -1055,6 +1055,28 @@ TEST_F(OrdersWindowTest, DropsTakeTheirOwnListsRowsAndRefuseOthers)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SalesOrders")).toText(), QStringLiteral("0"));
 }
 
+// A customer dropped on the customer view is the customer the view shows:
+// its code and name over its own lines, never over another customer's.
+TEST_F(OrdersWindowTest, ACustomerDroppedOnTheCustomerViewShowsItsOwnLines)
+{
+    OrdersDisplay *f = showCustomerC001Orders(
+            QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, "
+                           "QuantityDelivered, Completed, Cancelled) VALUES ('00', '000', 'A1', 'C001', 5, 0, 0, 0), "
+                           "('00', '001', 'A1', 'C9', 2, 0, 0, 0), ('00', '001', 'A1', 'C9', 3, 0, 0, 0)"));
+    const auto *grid = child<QTableWidget>(f, "Grid1");
+    ASSERT_EQ(grid->rowCount(), 1);
+    const PickDrag ninth{QStringLiteral("CustomersCode"), QStringLiteral("C9"), QStringLiteral("Ninth"),
+                         QStringLiteral("001")};
+    EXPECT_TRUE(dropOn(child(f, "CustName"), ninth));
+    EXPECT_EQ(child(f, "CustCode")->text(), QStringLiteral("C9"));
+    EXPECT_EQ(child(f, "CustName")->text(), QStringLiteral("Ninth"));
+    ASSERT_EQ(grid->rowCount(), 2);
+    for (int r = 0; r < grid->rowCount(); ++r) EXPECT_EQ(grid->item(r, 1)->text(), QStringLiteral("C9"));
+    // The status options go on with that customer.
+    child<QRadioButton>(f, "AllOrders")->click();
+    EXPECT_EQ(grid->rowCount(), 2);
+}
+
 // The selection window's eight filters each take a row of their own list only;
 // any other row is refused with that filter's text and leaves it as it was.
 TEST_F(OrdersWindowTest, SelectionFiltersTakeDropsOfTheirOwnListOnly)
