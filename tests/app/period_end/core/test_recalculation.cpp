@@ -611,6 +611,18 @@ TEST_F(RecalculationTest, APostingDuringTheRebuildIsNotWrittenOver)
             << (clerk.posted ? "posted meanwhile" : "held off");
 }
 
+// An order without an order date is left alone: its missing due date is not
+// asked about and its periods stay as they were.
+TEST_F(RecalculationTest, AnUndatedOrderIsLeftAlone)
+{
+    sql("INSERT INTO SalesOrders (CompanyCode, BranchCode, OrderDate, OrderPeriod, DueDate, DeliveryPeriod) VALUES "
+        "('00', '000', NULL, 1, NULL, 0), ('00', '000', NULL, 5, 'soon', 7)");
+    EXPECT_FALSE(run(RecalcModule::Debtors).has_value());
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    EXPECT_EQ(cols("SELECT OrderPeriod, coalesce(DueDate, '-'), DeliveryPeriod FROM SalesOrders ORDER BY rowid"),
+              QStringLiteral("1 - 0|5 soon 7"));
+}
+
 // A row is written only where a period (or a due date) really changes: run
 // again against the same calendar, the walk writes no row at all.
 TEST_F(RecalculationTest, ASecondRunAgainstTheSameCalendarWritesNothing)
