@@ -12,6 +12,8 @@
 #include "db/maintenance.h"
 #include "db/sessions.h"
 #include "errors/program_end.h"
+#include "ui/Twips.h"
+#include "ui/WindowPlace.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -152,6 +154,16 @@ TEST_F(DataMaintenanceTest, EachChangeButtonStoresItsOwnPathUnderItsOwnTitle)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
+        // Cancelled: neither the stored field nor the box (as typed) changes.
+        w->box(QString::fromLatin1(c.box))->setText(QStringLiteral("typed"));
+        DataMaintenance::setPathChooser([](const QString &, bool) -> std::optional<QString> { return std::nullopt; });
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            button(w, c.button)->click();
+            EXPECT_TRUE(msg.shown().isEmpty());
+        }
+        EXPECT_TRUE(DataMaintenanceStore::value(*db, QString::fromLatin1(c.field)).isNull());
+        EXPECT_EQ(w->box(QString::fromLatin1(c.box))->text(), QStringLiteral("typed"));
         QString asked;
         bool askedSave = !c.save;
         DataMaintenance::setPathChooser([&](const QString &title, bool save) -> std::optional<QString> {
@@ -167,6 +179,49 @@ TEST_F(DataMaintenanceTest, EachChangeButtonStoresItsOwnPathUnderItsOwnTitle)
     // Each path is in its own field; no later choice overwrote an earlier one.
     for (const Case &c : cases)
         EXPECT_EQ(DataMaintenanceStore::value(*db, QString::fromLatin1(c.field)).toText(), pathOf(c)) << c.field;
+}
+
+// The window opens at its designed size and place on its first tab, with
+// every database box unticked. Opened again while it is open, every one of
+// the thirteen boxes gives up what was typed into it for the stored value,
+// while the place the clerk moved it to, the tab and the ticks stay as they
+// were: opening it again only reads the settings and brings it to the front.
+TEST_F(DataMaintenanceTest, OpenedAgainRefillsEveryBoxAndKeepsItsPlaceTabAndTicks)
+{
+    DataMaintenance *w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->size(),
+              QSize(twipsToPixels(DataMaintenance::kWidthTwips), twipsToPixels(DataMaintenance::kHeightTwips)));
+    EXPECT_NEAR(formLeftTwips(w), 1356, 15);
+    EXPECT_NEAR(formTopTwips(w), 1560, 15);
+    for (int i = 10; i <= 15; ++i)
+        EXPECT_FALSE(w->findChild<QCheckBox *>(QStringLiteral("FileName%1").arg(i))->isChecked());
+
+    db->execute(QStringLiteral("UPDATE DataMaintenance SET BackupPath = 'B.MDB', RestorePath = 'R.MDB', "
+                               "CompactPath = 'C.MDB', Branch1Path = 'One.MDB', Branch2Path = 'Two.MDB', "
+                               "Branch1DrsID = 11, Branch1CrsID = 12, Branch1LedID = 13, Branch1CostLedID = 14, "
+                               "Branch2DrsID = 21, Branch2CrsID = 22, Branch2LedID = 23, Branch2CostLedID = 24"));
+    for (const auto &f : DataMaintenanceStore::kFields) w->box(f.box.toString())->setText(QStringLiteral("typed"));
+    w->findChild<QCheckBox *>(QStringLiteral("FileName11"))->setChecked(true);
+    w->tabs()->setCurrentIndex(4);
+    moveFormTwips(w, 600, 450);
+
+    EXPECT_EQ(DataMaintenance::LoadDataMaintenanceSettings(db), w);
+    const std::pair<const char *, const char *> shown[] = {
+            {"BackupPath", "B.MDB"},        {"RestorePath", "R.MDB"},       {"CompactPath", "C.MDB"},
+            {"txtCompany1Path", "One.MDB"}, {"txtCompany2Path", "Two.MDB"}, {"txtDrsTransID1", "11"},
+            {"txtCrsTransID1", "12"},       {"txtLedTransID1", "13"},       {"txtCostLedTransID1", "14"},
+            {"txtDrsTransID2", "21"},       {"txtCrsTransID2", "22"},       {"txtLedTransID2", "23"},
+            {"txtCostLedTransID2", "24"},
+    };
+    for (const auto &[box, text] : shown)
+        EXPECT_EQ(w->box(QString::fromLatin1(box))->text(), QString::fromLatin1(text)) << box;
+    EXPECT_EQ(std::size(shown), DataMaintenanceStore::kFields.size());
+    EXPECT_TRUE(w->findChild<QCheckBox *>(QStringLiteral("FileName11"))->isChecked());
+    EXPECT_EQ(w->tabs()->currentIndex(), 4);
+    EXPECT_NEAR(formLeftTwips(w), 600, 15);
+    EXPECT_NEAR(formTopTwips(w), 450, 15);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DataMaintenance")), 1);
 }
 
 // What each of the first four tabs shows a clerk: its job button's caption,
