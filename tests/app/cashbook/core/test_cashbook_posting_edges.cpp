@@ -1,6 +1,7 @@
 // The cash book posting beside its main path: another clerk holding the
 // company, one account named as both control accounts, a payment spread over
-// the age buckets, and a bank line at another branch.
+// the age buckets, a bank line at another branch, and lines dated in another
+// month than the entry's period.
 
 #include "cashbook/cashbook_fixture.h"
 
@@ -116,4 +117,31 @@ TEST_F(CashBookTest, ADatabaseErrorInAJournalRollsBackItsLinesAndItsReference)
     EXPECT_EQ(cashbook::dumpAll(*db), before);
     EXPECT_EQ(scalar(QStringLiteral("SELECT LastJournalNo FROM [Company Setup] WHERE BranchCode = '000'")).toLongLong(),
               12);
+}
+
+// An entry posts in the one period it was given, whatever the dates of its
+// lines: a receipt dated a month after the entry's first line is written to
+// that period with its own date, on every row it makes, and only that
+// period's actuals move.
+TEST_F(CashBookTest, LinesOfAnotherMonthPostInTheEntrysPeriodWithTheirOwnDates)
+{
+    CashBookEntry entry(CashBookMode::CashBook);
+    entry.store(line(QStringLiteral("4000"), "-30", QString(), QStringLiteral("R5")));
+    CashBookLine receipt = line(QStringLiteral("1100"), "-70", QStringLiteral("C1"), QStringLiteral("R5"));
+    receipt.date = vb::Date(2024, 4, 20);
+    entry.store(receipt);
+    CashBookLine bank = line(QStringLiteral("8400"), "100", QString(), QStringLiteral("R5"));
+    bank.date = vb::Date(2024, 4, 20);
+    entry.store(bank);
+    ASSERT_TRUE(post(entry, 3).posted);
+    const QString rows = QStringLiteral(
+            "SELECT group_concat(Code || ' ' || strftime('%m-%d', [Date]) || ' ' || Period, ',') FROM (SELECT Code, "
+            "[Date], Period FROM %1 WHERE [Transaction] = 'R5' ORDER BY ID)");
+    EXPECT_EQ(text(rows.arg(QStringLiteral("LedTrans"))), QStringLiteral("4000 03-15 3,1100 04-20 3,8400 04-20 3"));
+    EXPECT_EQ(text(rows.arg(QStringLiteral("CashBookTrans"))), QStringLiteral("8400 04-20 3"));
+    EXPECT_EQ(text(rows.arg(QStringLiteral("DrsTrans"))), QStringLiteral("C1 04-20 3"));
+    EXPECT_EQ(row(QStringLiteral("SELECT Actual3, Actual4 FROM GeneralLedger WHERE BranchCode = '000' AND Code = "
+                                 "'8400'")),
+              QStringLiteral("100|0"));
+    expectBooks();
 }
