@@ -17,11 +17,16 @@
 #include "ui/testing/frame_checks.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QTableWidget>
+#include <QToolButton>
+#include <functional>
 
 using namespace posting;
 
@@ -777,4 +782,42 @@ TEST_F(NonStockWindowTest, OpeningItAgainChangesOnlyTheModeShown)
     EXPECT_EQ(aging->findChild<QLabel *>(QStringLiteral("BalPaid"))->text(), total);
     EXPECT_EQ(ledgerRows(QStringLiteral("NS-9")), QStringList());
     EXPECT_TRUE(msg.done());
+}
+
+// A branch list that cannot be read (the company set-up table renamed away)
+// ends the entry: the box says so and the window closes, whether the list was
+// asked for by a double click on the branch code, Page Down in it or its button.
+TEST_F(NonStockWindowTest, ABranchListThatCannotOpenClosesTheWindow)
+{
+    const std::function<void(DrsCrsNonStock *)> asks[] = {
+            [](DrsCrsNonStock *w) {
+                QWidget *branch = w->findChild<QLineEdit *>(QStringLiteral("BranchCode"));
+                QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                                Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(branch, &dbl);
+            },
+            [](DrsCrsNonStock *w) {
+                QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+                QCoreApplication::sendEvent(w->findChild<QLineEdit *>(QStringLiteral("BranchCode")), &pageDown);
+            },
+            [](DrsCrsNonStock *w) { w->findChild<QToolButton *>(QStringLiteral("btnBranch"))->click(); },
+    };
+    int n = 0;
+    for (const auto &ask : asks) {
+        SCOPED_TRACE(n++);
+        DrsCrsNonStock *w = openWindow(n % 2 == 0);
+        ASSERT_NE(w, nullptr);
+        exec("ALTER TABLE [Company Setup] RENAME TO CompanySetupAway");
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Pick List Open Error"), vbOK,
+                               QStringLiteral("Unable to open the branch pick list. This module must be closed"),
+                               MsgIcon::None, MsgButtons::OK});
+        ask(w);
+        EXPECT_TRUE(msg.done());
+        exec("ALTER TABLE CompanySetupAway RENAME TO [Company Setup]");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("DrsCrsNonStock")));
+        tavtest::deleteLoadedForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
