@@ -43,3 +43,15 @@ PreparedBatch takePreparedBatch(Database &db, const QString &company, const QStr
     transaction.commit();
     return out;
 }
+
+void returnPreparedBatch(Database &db, const QString &company, const QString &user, const QString &docKey,
+                         const std::vector<std::int64_t> &held)
+{
+    if (held.empty()) return;
+    Transaction transaction(db);
+    for (std::int64_t id : held)
+        db.execute(QStringLiteral("UPDATE [CrsTrans Tmp] SET BatchNo = 'AutoPay', DocKey = NULL WHERE rowid = ? AND "
+                                  "CompanyCode = ? AND BatchNo = 'CashBook' AND [User] = ? AND DocKey = ?"),
+                   {Variant(static_cast<long long>(id)), company, user, docKey});
+    transaction.commit();
+}

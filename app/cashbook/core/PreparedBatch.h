@@ -28,3 +28,11 @@ struct PreparedBatch {
 
 PreparedBatch takePreparedBatch(Database &db, const QString &company, const QString &branch, const QString &supplier,
                                 const QString &user, const QString &docKey, const std::vector<std::int64_t> &held = {});
+
+// The rows of a batch the window took up (`held`) that are still the user's
+// "CashBook" rows under the entry's DocKey go back to the prepared batch
+// ("AutoPay", no DocKey) as they stand, for the entry is abandoned unposted:
+// the batch is offered again rather than lost with the entry's work rows.
+// Rows an allocation made afresh has replaced are not touched.
+void returnPreparedBatch(Database &db, const QString &company, const QString &user, const QString &docKey,
+                         const std::vector<std::int64_t> &held);

@@ -1299,6 +1299,8 @@ void CashBook::Accept_Click()
         if (result.refusal) Msg::show(*result.refusal);
         return;
     }
+    // The batch taken up is paid: its rows go with the entry's work rows.
+    m_batchRows.clear();
     if (result.journalNumber) Msg::show(CashBookMessages::journalReference(*result.journalNumber));
     finish();
 }
@@ -1325,6 +1327,10 @@ void CashBook::closeEvent(QCloseEvent *event)
     // The allocation, VAT and cost-ledger windows of this entry go with it.
     closeLineWindows();
     try {
+        // A prepared batch taken up by the entry abandoned unposted is offered
+        // again, not deleted with the entry's work rows.
+        returnPreparedBatch(*m_db, m_company, userName(), m_entry.docKey(), m_batchRows);
+        m_batchRows.clear();
         clearEntryWorkRows(*m_db, m_company, userName(), m_entry.docKey());
     } catch (const TavError &) {
         // Rows a failed delete leaves are cleared with the session's.
