@@ -17,10 +17,13 @@ PreparedBatch takePreparedBatch(Database &db, const QString &company, const QStr
     Transaction transaction(db);
     std::vector<std::int64_t> ids;
     {
-        Statement s(db, QStringLiteral("SELECT rowid FROM [CrsTrans Tmp] WHERE BatchNo = 'AutoPay' AND CompanyCode = ? "
-                                       "AND BranchCode = ? AND Code = ? ORDER BY rowid"));
+        Statement s(db, QStringLiteral("SELECT rowid, [User], Allocate FROM [CrsTrans Tmp] WHERE BatchNo = 'AutoPay' "
+                                       "AND CompanyCode = ? AND BranchCode = ? AND Code = ? ORDER BY rowid"));
         s.bindAll({company, branchCode, code});
-        while (s.step()) ids.push_back(s.readInt64(0));
+        while (s.step()) {
+            ids.push_back(s.readInt64(0));
+            out.taken.push_back({s.readInt64(0), s.value(1), s.value(2)});
+        }
     }
     if (!ids.empty())
         db.execute(QStringLiteral("UPDATE [CrsTrans Tmp] SET BatchNo = 'CashBook', [User] = ?, DocKey = ? WHERE "
@@ -42,4 +45,18 @@ PreparedBatch takePreparedBatch(Database &db, const QString &company, const QStr
     }
     transaction.commit();
     return out;
+}
+
+void returnPreparedBatch(Database &db, const QString &company, const QString &user, const QString &docKey,
+                         const std::vector<TakenBatchRow> &taken)
+{
+    if (taken.empty()) return;
+    Transaction transaction(db);
+    for (const TakenBatchRow &row : taken)
+        db.execute(
+                QStringLiteral("UPDATE [CrsTrans Tmp] SET BatchNo = 'AutoPay', [User] = ?, Allocate = ?, DocKey = "
+                               "NULL WHERE rowid = ? AND CompanyCode = ? AND BatchNo = 'CashBook' AND [User] = ? AND "
+                               "DocKey = ?"),
+                {row.user, row.allocate, Variant(static_cast<long long>(row.rowId)), company, user, docKey});
+    transaction.commit();
 }

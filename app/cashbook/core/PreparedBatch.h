@@ -13,6 +13,7 @@
 // reach the caller.
 
 #include "value/currency.h"
+#include "value/variant.h"
 
 #include <QString>
 #include <cstdint>
@@ -20,11 +21,28 @@
 
 class Database;
 
+// A prepared row as it stood before a window took it up.
+struct TakenBatchRow {
+    std::int64_t rowId = 0;
+    Variant user;     // who prepared it
+    Variant allocate; // the amount prepared to pay
+};
+
 struct PreparedBatch {
     int rows = 0;                     // the rows taken (0: no batch for that supplier and branch)
     Currency total;                   // their Allocate amounts
     std::vector<std::int64_t> rowIds; // the rows taken, earlier ones still held included
+    std::vector<TakenBatchRow> taken; // the rows taken from the prepared batch by this call, as prepared
 };
 
 PreparedBatch takePreparedBatch(Database &db, const QString &company, const QString &branch, const QString &supplier,
                                 const QString &user, const QString &docKey, const std::vector<std::int64_t> &held = {});
+
+// The rows a window took up from the prepared batch (`taken`) that are still
+// the user's "CashBook" rows under the entry's DocKey go back to the batch as
+// they were prepared ("AutoPay", their preparer, their amount, no DocKey), for
+// the entry is abandoned unposted: the batch is offered again rather than lost
+// with the entry's work rows. Rows an allocation made afresh has replaced are
+// not touched.
+void returnPreparedBatch(Database &db, const QString &company, const QString &user, const QString &docKey,
+                         const std::vector<TakenBatchRow> &taken);

@@ -1173,6 +1173,7 @@ void CashBook::btnRetrieveBatch_Click()
                                                       m_entry.docKey(), m_batchRows);
         for (std::int64_t id : batch.rowIds)
             if (std::find(m_batchRows.begin(), m_batchRows.end(), id) == m_batchRows.end()) m_batchRows.push_back(id);
+        m_batchTaken.insert(m_batchTaken.end(), batch.taken.begin(), batch.taken.end());
         if (batch.rows > 0) {
             // The total stands as a plain number (formatted once the debit is left).
             m_debit->setText(vb::CStr(Variant(batch.total)));
@@ -1299,6 +1300,9 @@ void CashBook::Accept_Click()
         if (result.refusal) Msg::show(*result.refusal);
         return;
     }
+    // The batch taken up is paid: its rows go with the entry's work rows.
+    m_batchRows.clear();
+    m_batchTaken.clear();
     if (result.journalNumber) Msg::show(CashBookMessages::journalReference(*result.journalNumber));
     finish();
 }
@@ -1325,6 +1329,11 @@ void CashBook::closeEvent(QCloseEvent *event)
     // The allocation, VAT and cost-ledger windows of this entry go with it.
     closeLineWindows();
     try {
+        // A prepared batch taken up by the entry abandoned unposted is offered
+        // again, not deleted with the entry's work rows.
+        returnPreparedBatch(*m_db, m_company, userName(), m_entry.docKey(), m_batchTaken);
+        m_batchRows.clear();
+        m_batchTaken.clear();
         clearEntryWorkRows(*m_db, m_company, userName(), m_entry.docKey());
     } catch (const TavError &) {
         // Rows a failed delete leaves are cleared with the session's.

@@ -22,6 +22,7 @@
 
 #ifndef Q_MOC_RUN
 #include "cashbook/core/CashBookEntry.h"
+#include "cashbook/core/PreparedBatch.h"
 #include "picklists/core/PickSelection.h"
 #endif
 
@@ -200,6 +201,9 @@ private:
     // The prepared batch rows the window has taken up (kept through a change
     // of capture type, so that they can be taken up again).
     std::vector<std::int64_t> m_batchRows;
+    // Those rows as they were prepared, given back to the batch when the entry
+    // is abandoned unposted.
+    std::vector<TakenBatchRow> m_batchTaken;
     // The program moves the focus on from a field the clerk never entered (a
     // refused field given the focus back, the cursor sent on from a found
     // account): that field's leaving does not run.

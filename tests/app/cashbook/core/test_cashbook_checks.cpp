@@ -280,6 +280,40 @@ TEST_F(CashBookTest, PreparedBatchTakesTheSuppliersRowsOfTheBranchOnce)
               0);
 }
 
+// An entry abandoned unposted gives back the batch rows it took up as they
+// were prepared (preparer, amount, no DocKey), whatever its allocation did to
+// them since; a row an allocation made afresh replaced, and the rows of other
+// entries, stay as they are.
+TEST_F(CashBookTest, AnAbandonedEntryGivesThePreparedBatchBack)
+{
+    exec(QStringLiteral(
+            "INSERT INTO [CrsTrans Tmp] (CrsTransID, BranchCode, CompanyCode, Code, Allocate, BatchNo, "
+            "[User]) VALUES (1, '000', '00', 'S1', 200, 'AutoPay', 'PREPARER'), (2, '000', '00', 'S1', 300, "
+            "'AutoPay', 'OTHER'), (3, '000', '00', 'S1', 40, 'AutoPay', 'OTHER'), (4, '000', '00', 'S1', 80, "
+            "'CashBook', 'CLERK')"));
+    const PreparedBatch taken = takePreparedBatch(*db, QStringLiteral("00"), QStringLiteral("000"),
+                                                  QStringLiteral("S1"), QStringLiteral("CLERK"), kDocKey);
+    ASSERT_EQ(taken.taken.size(), 3u);
+    // The allocation changed one row and released another; a third was replaced.
+    exec(QStringLiteral("UPDATE [CrsTrans Tmp] SET Allocate = 150 WHERE CrsTransID = 1"));
+    exec(QStringLiteral("UPDATE [CrsTrans Tmp] SET Allocate = 0 WHERE CrsTransID = 2"));
+    exec(QStringLiteral("DELETE FROM [CrsTrans Tmp] WHERE CrsTransID = 3"));
+    exec(QStringLiteral("INSERT INTO [CrsTrans Tmp] (CrsTransID, BranchCode, CompanyCode, Code, Allocate, BatchNo, "
+                        "[User], DocKey) VALUES (3, '000', '00', 'S1', 0, 'CashBook', 'CLERK', ?)"),
+         {kDocKey});
+
+    returnPreparedBatch(*db, QStringLiteral("00"), QStringLiteral("CLERK"), kDocKey, taken.taken);
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(CrsTransID || BatchNo || [User] || IFNULL(DocKey, '-') || "
+                                  "Allocate, ',') FROM [CrsTrans Tmp] ORDER BY rowid")),
+              QStringLiteral("1AutoPayPREPARER-200,2AutoPayOTHER-300,4CashBookCLERK-80,3CashBookCLERKS1:CashBook:10"));
+    // Offered again to the next entry whole.
+    const PreparedBatch again =
+            takePreparedBatch(*db, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"),
+                              QStringLiteral("CLERK2"), QStringLiteral("S1:CashBook:2"));
+    EXPECT_EQ(again.rows, 2);
+    EXPECT_EQ(again.total, cur("500"));
+}
+
 TEST(CashBookVat, VatInDiscountRoundsHalfAwayFromZero)
 {
     const struct {
