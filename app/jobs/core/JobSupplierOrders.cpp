@@ -56,8 +56,16 @@ int stageJobSupplierOrdersList(Database &db, const QString &company, const QStri
     const QString pickList = picks.join(QStringLiteral(", "));
     const int staged = db.execute(
             QStringLiteral("INSERT INTO rpt.JobSupplierOrdersList SELECT ") + pickList +
+                    // The supplier's account in the line's supplier branch, else
+                    // in the line's own branch, else in the first branch that has it.
                     QStringLiteral(" FROM PurchaseOrders AS o LEFT JOIN Creditors AS s ON s.CompanyCode = o.CompanyCode "
-                                   "AND s.BranchCode = o.SupplierBranchCode AND s.Code = o.Supplier "
+                                   "AND s.ID = coalesce("
+                                   "(SELECT c.ID FROM Creditors AS c WHERE c.CompanyCode = o.CompanyCode AND "
+                                   "c.Code = o.Supplier AND c.BranchCode = trim(o.SupplierBranchCode)), "
+                                   "(SELECT c.ID FROM Creditors AS c WHERE c.CompanyCode = o.CompanyCode AND "
+                                   "c.Code = o.Supplier AND c.BranchCode = o.BranchCode), "
+                                   "(SELECT c.ID FROM Creditors AS c WHERE c.CompanyCode = o.CompanyCode AND "
+                                   "c.Code = o.Supplier ORDER BY c.BranchCode LIMIT 1)) "
                                    "WHERE o.CompanyCode = ? AND o.JobOrBatchNo = ? ORDER BY o.OrderNo, o.ID"),
             {NormaliseCompanyCode(company), jobCard.trimmed()});
     t.commit();

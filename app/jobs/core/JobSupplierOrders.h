@@ -27,9 +27,11 @@ JobOrderRows jobOrderListRows(JobOrderList list, const QString &company, const Q
 
 // The session's work table rpt.JobSupplierOrdersList, made afresh: every
 // column of each line of the job card's orders, once per line, with the
-// columns of its supplier (LEFT JOIN on company, the line's supplier branch
-// and code). A name both tables have is kept twice as PurchaseOrders_<name>
-// and Creditors_<name>. The number of lines staged; database errors reach the
+// columns of its supplier's one account of the company: the one in the line's
+// supplier branch, else in the line's own branch (a line may name no supplier
+// branch), else in the first branch that has the supplier; none when the
+// company has no account of that code. A name both tables have is kept twice
+// as PurchaseOrders_<name> and Creditors_<name>. The number of lines staged; database errors reach the
 // caller (the work table then holds nothing of this print).
 int stageJobSupplierOrdersList(Database &db, const QString &company, const QString &jobCard);
 

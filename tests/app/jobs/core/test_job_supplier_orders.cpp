@@ -100,6 +100,40 @@ TEST_F(JobSupplierOrdersTest, TheOrderListTableHoldsEachLineOnceWithItsSupplier)
     EXPECT_EQ(count("SELECT count(*) FROM rpt.JobSupplierOrdersList"), 0);
 }
 
+// A line that names no supplier branch (blank, a blank kept by the capture,
+// or Null), or names one where the supplier has no account, still prints with
+// its supplier: the account of the line's supplier branch, else of the line's
+// own branch, else the supplier's account in any branch. Each line once.
+TEST_F(JobSupplierOrdersTest, ALineWithoutItsSupplierBranchStillPrintsItsSupplier)
+{
+    openAsPrimary();
+    OpenDatabases::attachReportWork();
+    exec("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '001', 'S1', 'North Supplier'), "
+         "('00', '002', 'S7', 'South Only'), ('00', '001', 'S7', 'North Seven'), "
+         "('01', '000', 'S8', 'Other Company Supplier')");
+    const struct {
+        const char *stock;
+        const char *branch;
+        Variant supplierBranch;
+        const char *supplier;
+    } lines[] = {
+            {"A", "000", Variant(""), "S1"},     // blank: the line's branch 000
+            {"B", "001", Variant(" "), "S1"},    // the capture's blank: the line's branch 001
+            {"C", "000", Variant::null(), "S1"}, // Null: the line's branch
+            {"D", "000", Variant("003"), "S1"},  // no account at 003: the line's branch 000
+            {"E", "000", Variant("000"), "S7"},  // only elsewhere: the first branch that has it
+            {"F", "000", Variant("000"), "S8"},  // another company's supplier: none
+    };
+    for (const auto &l : lines)
+        exec("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier, SupplierBranchCode, "
+             "JobOrBatchNo, StockCode) VALUES ('00', ?, 'P1', ?, ?, '12', ?)",
+             {Variant(l.branch), Variant(l.supplier), l.supplierBranch, Variant(l.stock)});
+    EXPECT_EQ(stageJobSupplierOrdersList(*db, QStringLiteral("00"), QStringLiteral("12")), 6);
+    EXPECT_EQ(rows("SELECT StockCode, Supplier, LedgName FROM rpt.JobSupplierOrdersList ORDER BY StockCode"),
+              QStringLiteral("A|S1|First Supplier B|S1|North Supplier C|S1|First Supplier D|S1|First Supplier "
+                             "E|S7|North Seven F|S8|"));
+}
+
 TEST_F(JobSupplierOrdersTest, TheOrdersBranchIsItsLinesBranch)
 {
     line("00", "P5", "S1", Variant("12"), false, "001");
