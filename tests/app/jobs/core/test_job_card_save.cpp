@@ -166,6 +166,9 @@ TEST_F(JobsTest, AppointmentQuestionsDecideWhetherOneIsCreated)
             {"past with a time after noon, yes", "2024-03-05", "2:15 PM", vbYes, "Create Appointment?", 1,
              "2024-03-05 14:15:00"},
             {"past without a time", "2024-03-05", "", vbYes, "", 0},
+            // Today's date is no date in the future, whatever time of today is
+            // typed: only the question about a time already set is asked.
+            {"today, later time, yes", "2024-03-10", "14:00", vbYes, "Create Appointment?", 1, "2024-03-10 14:00:00"},
     };
     int n = 40;
     for (const auto &c : cases) {
