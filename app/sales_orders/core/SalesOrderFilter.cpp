@@ -109,6 +109,7 @@ std::vector<SalesOrderLine> readLines(Database &db, const QString &sql, const st
         l.delivered = s.readDouble(c++);
         l.rep = s.readText(c++);
         l.summarise = s.value(c++).toBool();
+        l.itemCode = stock;
         l.stockCode = l.summarise ? summary : stock;
         l.productType = s.readText(c++);
         l.area = s.readText(c++);

@@ -47,6 +47,7 @@ struct SalesOrderLine {
     QString branchCode;
     QString customerCode;
     QString stockCode;   // the summary text when the line is summarised
+    QString itemCode;    // the stock item's code as the line holds it
     QString description;
     QString internalOrderNo;
     vb::Date orderDate;

@@ -118,7 +118,8 @@ QString fixed(double v) { return vb::Format(Variant(v), QStringLiteral("Fixed"))
 QString plain(double v) { return vb::CStr(Variant(v)); }
 QString yesNo(bool v) { return vb::Format(Variant(v), QStringLiteral("Yes/No")); }
 
-// A cell of the customer view (the stock item's name under "Description"):
+// A cell of the customer view (the stock item's code under "Stock Code", a
+// summarised line's too, and its name under "Description"):
 // the number columns (quantities and the cost,
 // held as doubles) in Str form with its leading blank for a number that is not
 // negative (5 shows as " 5"); every other value trimmed, and Null or blank as a
@@ -129,7 +130,7 @@ QString dateCell(const vb::Date &d) { return NonBlankText(d == vb::Date() ? Vari
 QStringList customerViewCells(const SalesOrderLine &l)
 {
     return {NonBlankText(l.branchCode),      NonBlankText(l.customerCode),
-            NonBlankText(l.stockCode),       NonBlankText(l.stockName),
+            NonBlankText(l.itemCode),        NonBlankText(l.stockName),
             NonBlankText(l.internalOrderNo), NonBlankText(l.customerOrderNo),
             dateCell(l.orderDate),           dateCell(l.dueDate),
             numberCell(l.costPrice),         NonBlankText(Variant(Currency::fromDouble(l.quotedPrice))),

@@ -99,6 +99,15 @@ protected:
         return f;
     }
 
+    // The stock codes the grid shows, sorted and joined by commas.
+    static QString stockCodesShown(const QTableWidget *grid)
+    {
+        QStringList codes;
+        for (int r = 0; r < grid->rowCount(); ++r) codes << grid->item(r, 2)->text();
+        codes.sort();
+        return codes.join(QLatin1Char(','));
+    }
+
     OrdersDisplay::Printer savedPrinter;
     std::vector<std::size_t> printed; // per print: the number of lines it selected
     Criteria lastPrinted;             // the lines the last print selected
@@ -863,12 +872,7 @@ TEST_F(OrdersWindowTest, TheCustomerViewShowsTheLinesOfTheStatusChosen)
                            "('00', '000', 'A1', 'C001', 5, 1, 0, 0), ('00', '000', 'B1', 'C001', 2, 2, 1, 0), "
                            "('00', '000', 'C1', 'C001', 3, 0, 0, 1), ('00', '000', 'C1', 'C001', 4, 4, 1, 1)"));
     const auto *grid = child<QTableWidget>(f, "Grid1");
-    const auto stocks = [grid] {
-        QStringList codes;
-        for (int r = 0; r < grid->rowCount(); ++r) codes << grid->item(r, 2)->text();
-        codes.sort();
-        return codes.join(QLatin1Char(','));
-    };
+    const auto stocks = [grid] { return stockCodesShown(grid); };
     EXPECT_TRUE(child<QRadioButton>(f, "OutStanding")->isChecked());
     EXPECT_EQ(stocks(), QStringLiteral("A1"));
     const struct {
@@ -997,6 +1001,19 @@ TEST_F(OrdersWindowTest, CustomerViewCellsShowBlanksAsOneSpaceAndNumbersWithThei
     for (const auto &c : cases) EXPECT_EQ(cellOf(c.stock, c.col), c.shown) << c.stock << " column " << c.col;
     // The totals still read the cells: 5 x 4 + 1234567.5 x 2.75 + 10 x 0.
     EXPECT_EQ(f->totals().sellExVat.toFixed(2), QStringLiteral("3395080.63"));
+}
+
+// The customer view lists each line under the stock item's code as the order
+// line holds it: a summarised line shows its item's code there, not the
+// summary text with its attribute codes that the called-up lines show.
+TEST_F(OrdersWindowTest, TheCustomerViewShowsASummarisedLineUnderItsItemsCode)
+{
+    OrdersDisplay *f = showCustomerC001Orders(
+            QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, SummaryInfo, Summarise, "
+                           "CustomerCode, OrderQuantity, QuantityDelivered, Completed, Cancelled) VALUES "
+                           "('00', '000', 'A1', 'A1;RED;M', 1, 'C001', 5, 0, 0, 0), "
+                           "('00', '000', 'B1', 'B1;BLUE', 0, 'C001', 2, 0, 0, 0)"));
+    EXPECT_EQ(stockCodesShown(child<QTableWidget>(f, "Grid1")), QStringLiteral("A1,B1"));
 }
 
 // Rows dropped on the orders window: a stock item onto the line entry (its
