@@ -17,12 +17,22 @@ PreparedBatch takePreparedBatch(Database &db, const QString &company, const QStr
     Transaction transaction(db);
     std::vector<std::int64_t> ids;
     {
-        Statement s(db, QStringLiteral("SELECT rowid, [User], Allocate FROM [CrsTrans Tmp] WHERE BatchNo = 'AutoPay' "
-                                       "AND CompanyCode = ? AND BranchCode = ? AND Code = ? ORDER BY rowid"));
+        Statement s(db,
+                    QStringLiteral("SELECT rowid, CrsTransID, BranchCode, CompanyCode, Code, [Date], [Transaction], "
+                                   "[Type], Amount, ForexAmount, Rep, AuditTrail, [User], [Desc], [Time], Period, "
+                                   "AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, PeriodCleared, SuppAmount, "
+                                   "Paid, Allocate FROM [CrsTrans Tmp] WHERE BatchNo = 'AutoPay' AND CompanyCode = ? "
+                                   "AND BranchCode = ? AND Code = ? ORDER BY rowid"));
         s.bindAll({company, branchCode, code});
         while (s.step()) {
             ids.push_back(s.readInt64(0));
-            out.taken.push_back({s.readInt64(0), s.value(1), s.value(2)});
+            TakenBatchRow row;
+            row.rowId = s.readInt64(0);
+            row.transactionId = s.value(1);
+            row.user = s.value(12);
+            row.allocate = s.value(24);
+            for (int col = 1; col <= 24; ++col) row.fields.push_back(s.value(col));
+            out.taken.push_back(std::move(row));
         }
     }
     if (!ids.empty())
@@ -52,11 +62,23 @@ void returnPreparedBatch(Database &db, const QString &company, const QString &us
 {
     if (taken.empty()) return;
     Transaction transaction(db);
-    for (const TakenBatchRow &row : taken)
-        db.execute(
+    for (const TakenBatchRow &row : taken) {
+        const int restored = db.execute(
                 QStringLiteral("UPDATE [CrsTrans Tmp] SET BatchNo = 'AutoPay', [User] = ?, Allocate = ?, DocKey = "
-                               "NULL WHERE rowid = ? AND CompanyCode = ? AND BatchNo = 'CashBook' AND [User] = ? AND "
-                               "DocKey = ?"),
-                {row.user, row.allocate, Variant(static_cast<long long>(row.rowId)), company, user, docKey});
+                               "NULL WHERE rowid = ? AND CrsTransID IS ? AND CompanyCode = ? AND "
+                               "BatchNo = 'CashBook' AND [User] = ? AND DocKey = ?"),
+                {row.user, row.allocate, Variant(static_cast<long long>(row.rowId)), row.transactionId, company, user,
+                 docKey});
+        if (restored > 0 || row.fields.size() != 24) continue;
+        // An allocation made afresh replaced the row: it is put back as it was
+        // prepared (the fresh copy goes with the entry's work rows).
+        db.execute(
+                QStringLiteral("INSERT INTO [CrsTrans Tmp] (CrsTransID, BranchCode, CompanyCode, Code, [Date], "
+                               "[Transaction], [Type], Amount, ForexAmount, Rep, AuditTrail, [User], [Desc], [Time], "
+                               "Period, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, PeriodCleared, "
+                               "SuppAmount, Paid, Allocate, BatchNo, DocKey) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'AutoPay', NULL)"),
+                row.fields);
+    }
     transaction.commit();
 }

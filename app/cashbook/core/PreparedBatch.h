@@ -24,8 +24,13 @@ class Database;
 // A prepared row as it stood before a window took it up.
 struct TakenBatchRow {
     std::int64_t rowId = 0;
-    Variant user;     // who prepared it
-    Variant allocate; // the amount prepared to pay
+    Variant transactionId; // the supplier's transaction it pays (CrsTransID)
+    Variant user;          // who prepared it
+    Variant allocate;      // the amount prepared to pay
+    // The whole row as prepared (its fields from CrsTransID to Allocate, in
+    // the table's order), to put it back when an allocation made afresh has
+    // replaced it.
+    std::vector<Variant> fields;
 };
 
 struct PreparedBatch {
@@ -42,7 +47,8 @@ PreparedBatch takePreparedBatch(Database &db, const QString &company, const QStr
 // the user's "CashBook" rows under the entry's DocKey go back to the batch as
 // they were prepared ("AutoPay", their preparer, their amount, no DocKey), for
 // the entry is abandoned unposted: the batch is offered again rather than lost
-// with the entry's work rows. Rows an allocation made afresh has replaced are
-// not touched.
+// with the entry's work rows. A row an allocation made afresh has replaced
+// (its rowid gone, or standing for a fresh copy of another transaction) is
+// put back whole from `taken`.
 void returnPreparedBatch(Database &db, const QString &company, const QString &user, const QString &docKey,
                          const std::vector<TakenBatchRow> &taken);

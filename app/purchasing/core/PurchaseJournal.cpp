@@ -54,7 +54,11 @@ JournalBuild BuildAccountsScreen(Database &db, const JournalRequest &r)
         std::vector<PurchaseGroup> purchases;
         std::vector<SupplierGroup> suppliers;
         for (const std::int64_t id : r.lines) {
-            Statement line(db, QStringLiteral("SELECT BranchCode, StockCode, Supplier, SupplierBranchCode, OrderNo, "
+            // A line that names no supplier branch (the capture keeps a blank
+            // one, and placing the order keeps it) is the supplier's in the
+            // line's own branch.
+            Statement line(db, QStringLiteral("SELECT BranchCode, StockCode, Supplier, "
+                                              "COALESCE(NULLIF(TRIM(SupplierBranchCode), ''), BranchCode), OrderNo, "
                                               "LandedCost, SupplierUpdated FROM PurchaseOrders WHERE CompanyCode = ? "
                                               "AND ID = ?"));
             line.bindAll({company, Variant(static_cast<long long>(id))});

@@ -282,8 +282,9 @@ TEST_F(CashBookTest, PreparedBatchTakesTheSuppliersRowsOfTheBranchOnce)
 
 // An entry abandoned unposted gives back the batch rows it took up as they
 // were prepared (preparer, amount, no DocKey), whatever its allocation did to
-// them since; a row an allocation made afresh replaced, and the rows of other
-// entries, stay as they are.
+// them since: a row an allocation made afresh replaced comes back whole, and
+// the fresh copy of another transaction standing at its rowid is not taken
+// for it. The rows of other entries stay as they are.
 TEST_F(CashBookTest, AnAbandonedEntryGivesThePreparedBatchBack)
 {
     exec(QStringLiteral(
@@ -297,7 +298,11 @@ TEST_F(CashBookTest, AnAbandonedEntryGivesThePreparedBatchBack)
     // The allocation changed one row and released another; a third was replaced.
     exec(QStringLiteral("UPDATE [CrsTrans Tmp] SET Allocate = 150 WHERE CrsTransID = 1"));
     exec(QStringLiteral("UPDATE [CrsTrans Tmp] SET Allocate = 0 WHERE CrsTransID = 2"));
+    const Variant replacedRow = db->scalar(QStringLiteral("SELECT rowid FROM [CrsTrans Tmp] WHERE CrsTransID = 3"));
     exec(QStringLiteral("DELETE FROM [CrsTrans Tmp] WHERE CrsTransID = 3"));
+    exec(QStringLiteral("INSERT INTO [CrsTrans Tmp] (rowid, CrsTransID, BranchCode, CompanyCode, Code, Allocate, "
+                        "BatchNo, [User], DocKey) VALUES (?, 5, '000', '00', 'S1', 0, 'CashBook', 'CLERK', ?)"),
+         {replacedRow, kDocKey});
     exec(QStringLiteral("INSERT INTO [CrsTrans Tmp] (CrsTransID, BranchCode, CompanyCode, Code, Allocate, BatchNo, "
                         "[User], DocKey) VALUES (3, '000', '00', 'S1', 0, 'CashBook', 'CLERK', ?)"),
          {kDocKey});
@@ -305,13 +310,14 @@ TEST_F(CashBookTest, AnAbandonedEntryGivesThePreparedBatchBack)
     returnPreparedBatch(*db, QStringLiteral("00"), QStringLiteral("CLERK"), kDocKey, taken.taken);
     EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(CrsTransID || BatchNo || [User] || IFNULL(DocKey, '-') || "
                                   "Allocate, ',') FROM [CrsTrans Tmp] ORDER BY rowid")),
-              QStringLiteral("1AutoPayPREPARER-200,2AutoPayOTHER-300,4CashBookCLERK-80,3CashBookCLERKS1:CashBook:10"));
+              QStringLiteral("1AutoPayPREPARER-200,2AutoPayOTHER-300,5CashBookCLERKS1:CashBook:10,4CashBookCLERK-80,"
+                             "3CashBookCLERKS1:CashBook:10,3AutoPayOTHER-40"));
     // Offered again to the next entry whole.
     const PreparedBatch again =
             takePreparedBatch(*db, QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"),
                               QStringLiteral("CLERK2"), QStringLiteral("S1:CashBook:2"));
-    EXPECT_EQ(again.rows, 2);
-    EXPECT_EQ(again.total, cur("500"));
+    EXPECT_EQ(again.rows, 3);
+    EXPECT_EQ(again.total, cur("540"));
 }
 
 TEST(CashBookVat, VatInDiscountRoundsHalfAwayFromZero)

@@ -453,6 +453,51 @@ TEST_F(CashBookTest, OwnTransactionClearedOnlyWhenSettled)
     }
 }
 
+// A settled invoice reopened by typing its whole amount in the allocation
+// window (a dishonoured receipt journalled back), then posted: the invoice is
+// open again by its whole amount, the journal line's own transaction is
+// cleared by it, the receipt stays settled, and the customer's balance and
+// ageing move by the line, so the open items add up to the balance.
+TEST_F(CashBookTest, ASettledInvoiceReopenedByTypingItsAmountPostsOpenAgain)
+{
+    exec(QStringLiteral("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Transaction], [Date], [Type], Amount, "
+                        "Paid, AgeCurr, Period, PeriodCleared) VALUES ('00', '000', 'C1', 'REC1', '2024-02-20', 'CB', "
+                        "-100, 100, -100, 2, 2)"));
+    exec(QStringLiteral("UPDATE DrsTrans SET Paid = -100, PeriodCleared = 2 WHERE [Transaction] = 'INV100'"));
+    exec(QStringLiteral("UPDATE Debtors SET BalCurr = 0 WHERE Code = 'C1'"));
+    books = std::make_unique<BooksSnapshot>(BooksSnapshot::take(*db, QStringLiteral("00")));
+
+    AllocationRow invoice;
+    invoice.transactionId = invoiceId();
+    invoice.reference = QStringLiteral("INV100");
+    invoice.type = QStringLiteral("IN");
+    invoice.amount = cur("100");
+    invoice.paid = cur("-100");
+    invoice.period = 2;
+    AgingAllocation window(cur("100"), 3, {}, {invoice}, false);
+    ASSERT_FALSE(window.typeAllocation(0, cur("100")).has_value());
+    EXPECT_EQ(window.balPaid(), Currency());
+    EXPECT_TRUE(window.markAllCleared());
+
+    CashBookEntry entry(CashBookMode::Journal);
+    CashBookLine back = line(QStringLiteral("1100"), "100", QStringLiteral("C1"));
+    back.takeAllocation(window.result());
+    entry.store(back);
+    entry.store(line(QStringLiteral("8400"), "-100"));
+    const CashBookPostResult r = post(entry);
+    ASSERT_TRUE(r.posted) << (r.refusal ? r.refusal->text.toStdString() : std::string());
+
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT([Transaction] || ':' || Amount || ':' || Paid || ':' || "
+                                  "PeriodCleared, ',') FROM (SELECT * FROM DrsTrans WHERE Code = 'C1' ORDER BY ID)")),
+              QStringLiteral("INV100:100:0:100,REC1:-100:100:2,R1:100:-100:3"));
+    EXPECT_EQ(row(QStringLiteral("SELECT BalCurr, Bal30Days, Bal60Days, Bal90Days, Bal120Days FROM Debtors WHERE "
+                                 "Code = 'C1'")),
+              QStringLiteral("0|100|0|0|0"));
+    EXPECT_EQ(money(QStringLiteral("SELECT money_sum(money_add(Amount, Paid)) FROM DrsTrans WHERE Code = 'C1'")),
+              cur("100"));
+    expectBooks();
+}
+
 // A receipt or payment whose rest the allocation window apportioned over the
 // oldest amounts: the account's ageing takes the whole amount by bucket, the
 // open items only what was allocated to them, and the line's own transaction

@@ -1092,6 +1092,14 @@ TEST_F(OrdersWindowTest, ACustomerDroppedOnTheCustomerViewShowsItsOwnLines)
     // The status options go on with that customer.
     child<QRadioButton>(f, "AllOrders")->click();
     EXPECT_EQ(grid->rowCount(), 2);
+    // A line another clerk adds to its order meanwhile joins on the next press
+    // of the option shown; the first customer's line stays out.
+    exec(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, "
+                        "QuantityDelivered, Completed, Cancelled) VALUES ('00', '001', 'A1', 'C9', 4, 0, 0, 0)"));
+    child<QRadioButton>(f, "AllOrders")->click();
+    ASSERT_EQ(grid->rowCount(), 3);
+    for (int r = 0; r < grid->rowCount(); ++r) EXPECT_EQ(grid->item(r, 1)->text(), QStringLiteral("C9"));
+    EXPECT_EQ(child(f, "CustCode")->text(), QStringLiteral("C9"));
 }
 
 // The selection window's eight filters each take a row of their own list only;
