@@ -441,3 +441,29 @@ TEST_F(JobCostLedgerTest, SummarisedAndDetailed)
     ASSERT_EQ(area.subWindowList().size(), 1);
     EXPECT_EQ(area.subWindowList().first()->widget()->windowTitle(), QStringLiteral("Job Cost Ledger"));
 }
+
+// The printer choice cancelled: the printer warning with its advice, no preview,
+// and the report reports nothing printed. The commission's figures are worked
+// out before the choice and stay in the work table.
+TEST_F(JobCostLedgerTest, ACancelledPrinterChoiceShowsThePrinterWarningAndNoPreview)
+{
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+    const QString warning = QStringLiteral("Unable to select the specified printer!\n\n"
+                                           "Choose a valid printer in the printer settings.");
+    for (const bool ledger : {true, false}) {
+        SCOPED_TRACE(ledger ? "job cost ledger" : "commission");
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Printer Selection Error"), vbOK, warning, MsgIcon::Exclamation,
+                               std::nullopt});
+        answerPrinterForm("btnCancel");
+        JobCostReportCriteria k;
+        k.technician = ledger ? QStringLiteral("Detailed") : QStringLiteral("Ann");
+        k.fromCriteria = QStringLiteral("2026-11-01");
+        k.toCriteria = QStringLiteral("2026-11-30");
+        EXPECT_FALSE(ledger ? PrintJobCostLedger(db, QStringLiteral("00"), k)
+                            : PrintSalesAgentCommission(db, QStringLiteral("00"), k));
+        EXPECT_TRUE(msg.done());
+        EXPECT_TRUE(area.subWindowList().isEmpty());
+    }
+}
