@@ -195,4 +195,32 @@ TEST_F(AgeAccountsTest, SuppliersAgeTheirOwnRows)
               Currency(-40));
 }
 
+// Suppliers are aged in the home currency whatever the run asks for foreign
+// amounts: a supplier with a currency of its own keeps the home amounts of its
+// rows.
+TEST_F(AgeAccountsTest, SuppliersAgeInTheHomeCurrencyEvenWhenForeignAmountsAreAsked)
+{
+    sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 10)");
+    addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"));
+    sql("UPDATE Creditors SET Currency = 'USD', ExchangeRate = 10 WHERE Code = 'S1'");
+    sql("INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, Amount, ForexAmount, Period, AgeCurr) "
+        "VALUES ('00', '000', 'S1', 500, 50, 4, 500)");
+    struct Case {
+        int period;
+        const char *after;
+    };
+    for (const Case c : {Case{5, "0 500 0 0 0"}, Case{8, "0 0 0 0 500"}}) {
+        AgeingFilter f = AgeingFilter::oneAccount(AgeingLedger::Creditors, QStringLiteral("00"), QStringLiteral("000"),
+                                                  QStringLiteral("S1"), c.period);
+        f.foreignCurrency = true;
+        AgeAccounts(*db, f);
+        Statement st(*db, QStringLiteral("SELECT AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days FROM "
+                                         "Creditors WHERE Code = 'S1'"));
+        ASSERT_TRUE(st.step());
+        QStringList got;
+        for (int i = 0; i < 5; ++i) got << st.value(i).toCurrency().toString();
+        EXPECT_EQ(got.join(u' '), QString::fromLatin1(c.after)) << c.period;
+    }
+}
+
 } // namespace
