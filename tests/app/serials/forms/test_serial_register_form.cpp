@@ -32,6 +32,7 @@
 #include "ui/RecordsetModel.h"
 #include "ui/Twips.h"
 #include "ui/WindowPlace.h"
+#include "ui/msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 
@@ -444,6 +445,15 @@ TEST_F(SerialRegisterFormTest, TheUnitJobCardSummaryShowsTheCardsInNumberOrderWi
     auto *jobs = FormRegistry::global().find<SalesAgents>("UnitJobSummaryList");
     ASSERT_NE(jobs, nullptr);
     EXPECT_EQ(jobs->caption(), "Jobs For Unit : S1 Serial Number : B7");
+    // The grid tells the clerk how to reach a card's commands; F1 opens the summary's help page.
+    EXPECT_EQ(jobs->grid()->toolTip(), "Click in the column of a job card (under the job card number), then right "
+                                       "click to see options for the job card.");
+    int helpShown = 0;
+    Msg::setHelpHandler([&helpShown](int context) { helpShown = context; });
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(jobs->grid(), &f1);
+    Msg::setHelpHandler({});
+    EXPECT_EQ(helpShown, 12110);
     RecordsetModel *m = jobs->model();
     ASSERT_EQ(m->columnCount(), 3);
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "7 :" + shortDate(2020, 1, 15));
