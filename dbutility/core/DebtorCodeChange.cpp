@@ -34,13 +34,16 @@ constexpr KeyedColumn kKeyedColumns[] = {
         {"Issues", "Destination"},
         {"JobCards", "CustCode"},
         {"Quotes", "CustCode"},
+        // Goods a customer gave back: their serial movements follow the
+        // rename, so the stock receipts they belong to follow too.
+        {"Receipts", "Destination"},
         {"SalesOrders", "CustomerCode"},
         {"SerialNumberTransactions", "Destination"},
 };
 
 bool hasColumn(const std::vector<FieldInfo> &fields, const QString &name) { return findField(fields, name) != nullptr; }
 
-// Issues and serial-number transactions also hold destinations that are no
+// Issues, receipts and serial-number transactions also hold destinations that are no
 // customer (job cards, work tickets, "WIP"): only customer rows follow a
 // rename. Empty when the table has no such restriction.
 QString customerRowsOnly(const QString &table, const std::vector<FieldInfo> &fields)
@@ -59,6 +62,12 @@ QString customerRowsOnly(const QString &table, const std::vector<FieldInfo> &fie
             customer = customer.isEmpty() ? toDebtor : QStringLiteral("%1 OR %2").arg(customer, toDebtor);
         }
         return customer;
+    }
+    if (table == QLatin1String("Receipts")) {
+        // Receipts from suppliers, job cards and branches name those instead.
+        return hasColumn(fields, QStringLiteral("ReceiptType"))
+                       ? QStringLiteral("%1 = 'ReceiptDebtor'").arg(sqlName(QStringLiteral("ReceiptType")))
+                       : QStringLiteral("0");
     }
     if (table == QLatin1String("SerialNumberTransactions")) {
         QStringList kinds;

@@ -30,10 +30,10 @@ protected:
 
 struct RenameCase {
     const char *name;
-    QStringList holders;                          // customers before the run
+    QStringList holders; // customers before the run
     std::vector<std::pair<QString, QString>> renames;
-    QStringList expected;                         // "Customer <old>=<new code>"
-    QStringList parked;                           // placeholders left held
+    QStringList expected; // "Customer <old>=<new code>"
+    QStringList parked;   // placeholders left held
 };
 
 TEST_F(DebtorCodeChangeTest, RenamesActAsOneSimultaneousChange)
@@ -105,14 +105,17 @@ TEST_F(DebtorCodeChangeTest, EveryCustomerKeyedColumnFollowsTheChange)
     } cases[] = {
             {"Appointments", "CustomerCode",
              "INSERT INTO Appointments (CompanyCode, BranchCode, CustomerCode) VALUES ('%2', '000', ?)"},
-            {"Debtors", "Code", "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('%2', '000', ?, 'C')"},
+            {"Debtors", "Code",
+             "INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('%2', '000', ?, 'C')"},
             {"DrsTrans", "Code", "INSERT INTO DrsTrans (CompanyCode, BranchCode, Code) VALUES ('%2', '000', ?)"},
             {"CashBook", "Customer_Supplier", "INSERT INTO CashBook (CompanyCode, Customer_Supplier) VALUES ('%2', ?)"},
             {"ContactsContact", "Code",
              "INSERT INTO ContactsContact (CompanyCode, BranchCode, Code) VALUES ('%2', '000', ?)"},
-            {"ContactsStatus", "Code", "INSERT INTO ContactsStatus (CompanyCode, BranchCode, Code) VALUES ('%2', '000', ?)"},
+            {"ContactsStatus", "Code",
+             "INSERT INTO ContactsStatus (CompanyCode, BranchCode, Code) VALUES ('%2', '000', ?)"},
             {"ContractBillingDetails", "CustCode",
-             "INSERT INTO ContractBillingDetails (CompanyCode, BranchCode, InvNo, CustCode) VALUES ('%2', '000', 'B%1', ?)"},
+             "INSERT INTO ContractBillingDetails (CompanyCode, BranchCode, InvNo, CustCode) VALUES ('%2', '000', "
+             "'B%1', ?)"},
             {"ContractBillingItems", "Customer",
              "INSERT INTO ContractBillingItems (CompanyCode, BranchCode, Customer) VALUES ('%2', '000', ?)"},
             {"DebtorsAltAddress", "Code",
@@ -127,6 +130,9 @@ TEST_F(DebtorCodeChangeTest, EveryCustomerKeyedColumnFollowsTheChange)
              "'S1', ?, 'IssueToDebtor')"},
             {"JobCards", "CustCode",
              "INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('%2', '000', 'J%1', ?)"},
+            {"Receipts", "Destination",
+             "INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Destination, ReceiptType) VALUES ('%2', '000', "
+             "'S1', ?, 'ReceiptDebtor')"},
             {"Quotes", "CustCode",
              "INSERT INTO Quotes (CompanyCode, BranchCode, QuoteNo, StockCode, CustCode) VALUES ('%2', '000', 'Q%1', "
              "'S1', ?)"},
@@ -217,7 +223,8 @@ TEST_F(DebtorCodeChangeTest, AFailureHalfWayRenamesNothing)
     const DebtorCodeChangeResult result = changeDebtorCodes(*db);
     EXPECT_FALSE(result.ok);
     ASSERT_TRUE(result.error.has_value());
-    EXPECT_TRUE(result.message.endsWith(QStringLiteral("\n\nFrom Code B\n\nTo Code BAD"))) << result.message.toStdString();
+    EXPECT_TRUE(result.message.endsWith(QStringLiteral("\n\nFrom Code B\n\nTo Code BAD")))
+            << result.message.toStdString();
     EXPECT_EQ(customers(), (QStringList{"Customer A=A", "Customer B=B"}));
     EXPECT_EQ(ledger(), (QStringList{"Customer A=A", "Customer B=B"}));
     EXPECT_EQ(column(QStringLiteral("DebtorsUpdate"), QStringLiteral("FromCode")), (QStringList{"A", "B"}));
@@ -272,22 +279,37 @@ TEST_F(DebtorCodeChangeTest, DestinationsFollowOnlyOnCustomerRows)
     addCustomer(QStringLiteral("A"));
     addRename(QStringLiteral("A"), QStringLiteral("Z"));
     // Issues: customer rows have no kind, or the kind IssueToDebtor.
-    const char *issues[][2] = {{nullptr, nullptr}, {nullptr, "IssueToDebtor"}, {"JC", nullptr}, {nullptr, "IssueToJob"}};
+    const char *issues[][2] = {
+            {nullptr, nullptr}, {nullptr, "IssueToDebtor"}, {"JC", nullptr}, {nullptr, "IssueToJob"}};
     for (const auto &kind : issues)
-        db->execute(QStringLiteral("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, DocType, IssueType) "
-                                   "VALUES ('00', '000', 'S1', 'A', ?, ?)"),
+        db->execute(QStringLiteral(
+                            "INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, DocType, IssueType) "
+                            "VALUES ('00', '000', 'S1', 'A', ?, ?)"),
                     {kind[0] ? Variant(kind[0]) : Variant::null(), kind[1] ? Variant(kind[1]) : Variant::null()});
-    const char *serials[][2] = {{"IssueToDebtor", nullptr}, {"IssueToJob", nullptr}, {"ReceiptDebtor", nullptr},
-                                {nullptr, "IN"}, {nullptr, "CN"}, {"WIP", nullptr}, {nullptr, "GRN"},
+    // Receipts: only goods taken back from a customer name one.
+    for (const char *kind : {"ReceiptDebtor", "ReceiptCreditor", "ReceiptJob", "InterBranch"})
+        db->execute(
+                QStringLiteral("INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, Destination, ReceiptType) "
+                               "VALUES ('00', '000', 'S1', 'A', ?)"),
+                {Variant(kind)});
+    const char *serials[][2] = {{"IssueToDebtor", nullptr},
+                                {"IssueToJob", nullptr},
+                                {"ReceiptDebtor", nullptr},
+                                {nullptr, "IN"},
+                                {nullptr, "CN"},
+                                {"WIP", nullptr},
+                                {nullptr, "GRN"},
                                 // A unit the serial register placed at the customer.
                                 {nullptr, "N/A"}};
     for (const auto &kind : serials)
-        db->execute(QStringLiteral("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, Destination, "
-                                   "DestinationType, DocType) VALUES ('00', '000', 'S', 'A', ?, ?)"),
-                    {kind[0] ? Variant(kind[0]) : Variant::null(), kind[1] ? Variant(kind[1]) : Variant::null()});
+        db->execute(
+                QStringLiteral("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, Destination, "
+                               "DestinationType, DocType) VALUES ('00', '000', 'S', 'A', ?, ?)"),
+                {kind[0] ? Variant(kind[0]) : Variant::null(), kind[1] ? Variant(kind[1]) : Variant::null()});
 
     ASSERT_TRUE(changeDebtorCodes(*db).ok);
     EXPECT_EQ(column(QStringLiteral("Issues"), QStringLiteral("Destination")), (QStringList{"Z", "Z", "A", "A"}));
+    EXPECT_EQ(column(QStringLiteral("Receipts"), QStringLiteral("Destination")), (QStringList{"Z", "A", "A", "A"}));
     EXPECT_EQ(column(QStringLiteral("SerialNumberTransactions"), QStringLiteral("Destination")),
               (QStringList{"Z", "Z", "Z", "Z", "Z", "A", "A", "Z"}));
 }
