@@ -1,7 +1,5 @@
 #include "ledger_reports/core/JournalStaging.h"
 
-#include "shell/core/CompanySettings.h"
-
 #include "db/database.h"
 #include "db/field_info.h"
 #include "db/transaction.h"
@@ -29,14 +27,14 @@ void stageSales(Database &db, const ReportCriteria &c, const DateRange &range)
     db.execute(QStringLiteral("CREATE TABLE rpt.SalesRepsCommission (ID LONG, BranchCode TEXT(3), CompanyCode TEXT(2), "
                               "CustCode TEXT(10), CustName TEXT(50), Description TEXT(50), InvNo TEXT(20), Rep "
                               "TEXT(50), OverAllTotal CURRENCY, VATAmt CURRENCY, [Date] DATETIME, DocType TEXT(5))"));
-    const QString branch = c.branch.trimmed();
-    const bool everyBranch = branch == u"*";
-    Binds binds{Variant(c.company), Variant(everyBranch), Variant(everyBranch ? QString() : NormaliseBranchCode(branch))};
+    // The branch as typed, blanks trimmed: no text of the box stands for every
+    // branch and a short code is not filled out, as the sales agents report.
+    Binds binds{Variant(c.company), Variant(c.branch.trimmed())};
     for (const Variant &d : dateBinds(range)) binds.push_back(d);
     db.execute(QStringLiteral("INSERT INTO rpt.SalesRepsCommission SELECT h.ID, h.BranchCode, h.CompanyCode, "
                               "h.CustCode, h.CustName, h.Description, h.InvNo, h.Rep, h.OverAllTotal, h.VATAmt, "
-                              "h.[Date], h.DocType FROM InvoiceHistDetails AS h WHERE h.CompanyCode = ? AND (? <> 0 "
-                              "OR h.BranchCode = ?) AND h.[Date] >= ? AND h.[Date] < ? ORDER BY h.[Date], h.InvNo, "
+                              "h.[Date], h.DocType FROM InvoiceHistDetails AS h WHERE h.CompanyCode = ? AND "
+                              "h.BranchCode = ? AND h.[Date] >= ? AND h.[Date] < ? ORDER BY h.[Date], h.InvNo, "
                               "h.ID"),
                binds);
 }
@@ -106,18 +104,24 @@ void stageSupplierEntries(Database &db, const ReportCriteria &c, const DateRange
 std::optional<JournalPlan> journalPlan(const ReportCriteria &c)
 {
     if (c.suppliers()) {
-        if (c.allCustomers) return plan(Journal::Purchases, "CreditorsJournals", "CrsPurch.rpt", "Creditors Purchases Journal");
-        if (c.balancesOnly) return plan(Journal::Returns, "CreditorsJournals", "CrsPurch.rpt", "Creditors Returns Journal");
-        if (c.activeOrBalance) return plan(Journal::Payments, "CreditorsJournals", "CrsPayJ.rpt", "Creditors Payments Journal");
+        if (c.allCustomers)
+            return plan(Journal::Purchases, "CreditorsJournals", "CrsPurch.rpt", "Creditors Purchases Journal");
+        if (c.balancesOnly)
+            return plan(Journal::Returns, "CreditorsJournals", "CrsPurch.rpt", "Creditors Returns Journal");
+        if (c.activeOrBalance)
+            return plan(Journal::Payments, "CreditorsJournals", "CrsPayJ.rpt", "Creditors Payments Journal");
         if (c.singleCustomer)
-            return plan(Journal::SupplierJournalEntries, "CreditorsJournals", "CrsJourn.rpt", "Creditors Journal Entries");
+            return plan(Journal::SupplierJournalEntries, "CreditorsJournals", "CrsJourn.rpt",
+                        "Creditors Journal Entries");
         return std::nullopt;
     }
     if (c.allCustomers) return plan(Journal::Sales, "SalesRepsCommission", "DrsSales.rpt", "");
-    if (c.balancesOnly) return plan(Journal::CreditNotes, "DebtorsJournals", "DrsJourn.rpt", "Debtors Credit Notes Journal");
+    if (c.balancesOnly)
+        return plan(Journal::CreditNotes, "DebtorsJournals", "DrsJourn.rpt", "Debtors Credit Notes Journal");
     if (c.activeOrBalance)
         return plan(Journal::Receipts, "DebtorsJournals", "DrsReceiptsJourn.rpt", "Debtors Cash Receipts Journal");
-    if (c.singleCustomer) return plan(Journal::JournalEntries, "DebtorsJournals", "DrsJourn.rpt", "Debtors Journal Entries");
+    if (c.singleCustomer)
+        return plan(Journal::JournalEntries, "DebtorsJournals", "DrsJourn.rpt", "Debtors Journal Entries");
     return std::nullopt;
 }
 
@@ -138,14 +142,30 @@ void stageJournal(Database &db, const ReportCriteria &c, const JournalPlan &p, c
     else
         db.execute(QStringLiteral("DROP TABLE IF EXISTS rpt.CreditorsJournals"));
     switch (p.journal) {
-    case Journal::Sales: stageSales(db, c, range); break;
-    case Journal::CreditNotes: stageDebtorsRows(db, c, range, "CN"); break;
-    case Journal::Receipts: stageDebtorsRows(db, c, range, "CB"); break;
-    case Journal::JournalEntries: stageDebtorsRows(db, c, range, "JN"); break;
-    case Journal::Purchases: stagePurchases(db, c, range, false, vatInputAccount); break;
-    case Journal::Returns: stagePurchases(db, c, range, true, vatInputAccount); break;
-    case Journal::Payments: stagePayments(db, c, range); break;
-    case Journal::SupplierJournalEntries: stageSupplierEntries(db, c, range); break;
+    case Journal::Sales:
+        stageSales(db, c, range);
+        break;
+    case Journal::CreditNotes:
+        stageDebtorsRows(db, c, range, "CN");
+        break;
+    case Journal::Receipts:
+        stageDebtorsRows(db, c, range, "CB");
+        break;
+    case Journal::JournalEntries:
+        stageDebtorsRows(db, c, range, "JN");
+        break;
+    case Journal::Purchases:
+        stagePurchases(db, c, range, false, vatInputAccount);
+        break;
+    case Journal::Returns:
+        stagePurchases(db, c, range, true, vatInputAccount);
+        break;
+    case Journal::Payments:
+        stagePayments(db, c, range);
+        break;
+    case Journal::SupplierJournalEntries:
+        stageSupplierEntries(db, c, range);
+        break;
     }
     t.commit();
 }

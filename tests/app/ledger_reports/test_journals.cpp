@@ -140,8 +140,8 @@ TEST_F(JournalsTest, CreditNotesAndJournalEntries)
     EXPECT_EQ(previews().size(), 2);
 }
 
-// The sales journal: the company's headers of the chosen branch ("*" every
-// branch), credit notes printed as negative amounts in the lines and totals.
+// The sales journal: the company's headers of the branch as typed, credit notes printed as negative amounts in the
+// lines and totals.
 TEST_F(JournalsTest, SalesJournalByBranchWithCreditNotesNegative)
 {
     const vb::Date d = vb::DateSerial(2024, 7, 10);
@@ -163,10 +163,14 @@ TEST_F(JournalsTest, SalesJournalByBranchWithCreditNotesNegative)
     EXPECT_TRUE(text.contains(money(cur("920.00"))));
     EXPECT_TRUE(text.contains(QStringLiteral("Debtors Sales Journal")));
 
-    PrintDebtorsJournals(db, journal(false, 0, day, day, QStringLiteral("*")));
-    EXPECT_EQ(rows(QStringLiteral("SELECT InvNo FROM rpt.SalesRepsCommission")), QStringLiteral("1001;2001;5001"));
-    PrintDebtorsJournals(db, journal(false, 0, day, day, QStringLiteral("1")));
+    // The branch is compared as typed (blanks trimmed): no text stands for
+    // every branch and a short code is not filled out with zeros.
+    PrintDebtorsJournals(db, journal(false, 0, day, day, QStringLiteral(" 001 ")));
     EXPECT_EQ(rows(QStringLiteral("SELECT InvNo FROM rpt.SalesRepsCommission")), QStringLiteral("2001"));
+    PrintDebtorsJournals(db, journal(false, 0, day, day, QStringLiteral("*")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT InvNo FROM rpt.SalesRepsCommission")), QString());
+    PrintDebtorsJournals(db, journal(false, 0, day, day, QStringLiteral("1")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT InvNo FROM rpt.SalesRepsCommission")), QString());
 }
 
 // Supplier journals: purchases take "CI", "CC" and "PO" documents, each once,
