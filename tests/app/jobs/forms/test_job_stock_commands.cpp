@@ -136,6 +136,14 @@ TEST_F(StockCommandsTest, AReturnRefusedOrWithoutReferenceKeepsTheEarlierBatch)
 {
     choose(0);
     const QString before = batch();
+    // Cancel at the first question: no reference is asked for.
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Confirm Exit Job Card"), vbCancel});
+        action("ReturnToStock")->trigger();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(JobCard::openForm(), card);
+    }
     {
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(kConfirm)
