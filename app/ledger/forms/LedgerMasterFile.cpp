@@ -417,6 +417,9 @@ void LedgerMasterFile::Data1_Reposition()
                                    : costLedgerName(*m_db, m_storedCostLedger, BranchCode->text()));
     const int yearEnd = CompanySettings(m_db, programState().CurrentCompanyCode).EndOfFinPeriod().month();
     const QStringList months = ledgerPeriodMonths(yearEnd);
+    // The previous year shows the account's own figures whether or not a
+    // history database is configured: those figures are kept on the account
+    // by every posting to the previous year. The year before shows none.
     for (int i = 0; i < 12; ++i) {
         SalesCurr[i]->setText(twoDecimals(account->actual[i]));
         SalesHist1[i]->setText(twoDecimals(account->previousYear[i]));
