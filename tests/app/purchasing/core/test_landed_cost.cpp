@@ -11,6 +11,8 @@
 
 #include "db/sessions.h"
 
+#include <array>
+
 namespace {
 
 class LandedCostTest : public StockMovementTest {
@@ -147,6 +149,45 @@ TEST_F(LandedCostTest, EachGroupsDutyIsSpreadOverItsOwnLines)
     EXPECT_EQ(r.totals->dutyCosts, "80.00");
     EXPECT_EQ(r.groups.TotalDutyForGroup(5), 80);
     EXPECT_EQ(r.groups.TotalForeignTotForGroup(5), 400);
+}
+
+// The groups follow the retrieval's option: received lines only, lines with
+// a balance owing only, or every line the key names.
+TEST_F(LandedCostTest, TheGroupsSumOnlyTheLinesTheRetrievalOptionTakes)
+{
+    addLine(1, 100, 5);  // received, nothing owing
+    addLine(3, 100, 5);  // owing
+    addLine(2, 100, 10); // received and owing
+    db->execute("UPDATE PurchaseOrders SET ForeignTot = QtyReceived * ForeignPri, Received = 0, BalOwing = 0");
+    db->execute("UPDATE PurchaseOrders SET Received = 1 WHERE rowid IN (?, ?)",
+                {Variant(static_cast<long long>(lines[0])), Variant(static_cast<long long>(lines[2]))});
+    db->execute("UPDATE PurchaseOrders SET BalOwing = 50 WHERE rowid IN (?, ?)",
+                {Variant(static_cast<long long>(lines[1])), Variant(static_cast<long long>(lines[2]))});
+    const struct {
+        OrderFilter filter;
+        std::vector<std::array<double, 2>> groups; // rate, foreign total
+    } cases[] = {
+            {OrderFilter::All, {{5, 400}, {10, 200}}},
+            {OrderFilter::Received, {{5, 100}, {10, 200}}},
+            {OrderFilter::OutStanding, {{5, 300}, {10, 200}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.filter));
+        selection.filter = c.filter;
+        const DutyRateGroups g = RetrieveDutyRates(*db, "00", selection);
+        ASSERT_EQ(g.count(), int(c.groups.size()));
+        for (size_t i = 0; i < c.groups.size(); ++i) {
+            EXPECT_EQ(g.rows()[i].rate, c.groups[i][0]);
+            EXPECT_EQ(g.rows()[i].foreignTotal, c.groups[i][1]);
+        }
+    }
+    // No line the option takes: no group, and every look-up gives 0.
+    db->execute("UPDATE PurchaseOrders SET Received = 0");
+    selection.filter = OrderFilter::Received;
+    const DutyRateGroups none = RetrieveDutyRates(*db, "00", selection);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none.TotalForeignTotForGroup(5), 0);
+    EXPECT_EQ(none.TotalDutyForGroup(5), 0);
 }
 
 // Lines without a duty rate (stored as 0) are a group of their own: the
