@@ -179,8 +179,10 @@ void CashBook::buildControls()
     connect(btnSub, &QPushButton::clicked, this, &CashBook::btnSubAccount_Click);
     makeLabel(f, "Label3", QStringLiteral("A /C Name"), 5000, 720, 900, 315);
     m_accName = makeTextBox(f, "AccName", 5960, 720, 3240, 315);
+    // The account name is never typed: Tab passes it by, and a click on it
+    // leaves the field in hand as Tab would, for the reference (below).
     m_accName->setReadOnly(true);
-    m_accName->setFocusPolicy(Qt::NoFocus);
+    m_accName->setFocusPolicy(Qt::ClickFocus);
 
     makeLabel(f, "Label5", QStringLiteral("Reference"), 120, 1140, 1000, 315);
     m_ref = makeTextBox(f, "Ref", 1200, 1140, 1500, 315);
@@ -283,6 +285,7 @@ void CashBook::buildControls()
     onLostFocus(m_debit, [this] { Debit_LostFocus(); }, this);
     onGotFocus(m_credit, [this] { Credit_GotFocus(); }, this);
     onGotFocus(m_debit, [this] { Debit_GotFocus(); }, this);
+    onGotFocus(m_accName, [this] { m_ref->setFocus(Qt::OtherFocusReason); }, this);
     // Entering the sub-account, reference or description selects what it holds.
     for (QLineEdit *e : {m_sub, m_ref, m_description})
         onGotFocus(e, [e] { e->selectAll(); }, this);
