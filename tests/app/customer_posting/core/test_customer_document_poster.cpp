@@ -465,6 +465,55 @@ TEST_F(PostingTest, EveryRefusalLeavesTheFileAsItWas)
     }
 }
 
+// A default account of the document-level entries that the ledger does not
+// hold refuses an invoice and a credit note alike, with the same box: the
+// account's own sentence and "Aborting invoice update." under "Aborting
+// Invoice Update", OK and the help button, no icon. The carriage account is
+// met after the debtors control and trade discount accounts were found: the
+// document is refused all the same, with nothing written.
+TEST_F(PostingTest, AMissingDocumentAccountRefusesEitherKindWithItsOwnSentence)
+{
+    const struct {
+        const char *name;
+        std::function<void(PostingTest &)> prepare;
+        const char *sentence;
+    } cases[] = {
+            {"debtors control", [](PostingTest &t) { t.setOption("DefaultDrsControl", QStringLiteral("1199")); },
+             "The default debtors control account code specified in the system setup does not exist."},
+            {"trade discount",
+             [](PostingTest &t) {
+                 t.setOption("DebitTradeDisc", true);
+                 t.setOption("DefaultTradeDisc", Variant::null());
+             },
+             "The default trade discount account code specified in the system setup does not exist."},
+            {"carriage after the others",
+             [](PostingTest &t) {
+                 t.setOption("DebitTradeDisc", true);
+                 t.exec("DELETE FROM GeneralLedger WHERE Code = '4500' AND BranchCode = '000'");
+             },
+             "The default carriage account code specified in the system setup does not exist."},
+    };
+    for (const DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+        for (const auto &k : cases) {
+            SCOPED_TRACE(k.name);
+            TearDown();
+            SetUp();
+            k.prepare(*this);
+            const QString before = dumpAll(*db);
+            const PostResult r = post(secondExample(kind));
+            EXPECT_FALSE(r.posted());
+            EXPECT_FALSE(r.error);
+            ASSERT_EQ(r.refusal.size(), 1u);
+            expectBox(r.refusal.front(),
+                      {QStringLiteral("Aborting Invoice Update"),
+                       QString::fromLatin1(k.sentence) + QStringLiteral("\n\nAborting invoice update."), MsgIcon::None,
+                       MsgButtons::OK, 160},
+                      k.name);
+            EXPECT_EQ(dumpAll(*db), before);
+        }
+    }
+}
+
 TEST_F(PostingTest, OnlyTheInvoiceRefusesAnEmptyLedgerAsNotConfigured)
 {
     exec("DELETE FROM GeneralLedger");

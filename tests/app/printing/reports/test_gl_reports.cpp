@@ -10,6 +10,7 @@
 #include "db/recordset.h"
 #include "db/statement.h"
 #include "errors/error_log.h"
+#include "errors/program_end.h"
 #include "ui/testing/hourglass_probe.h"
 
 #include <QFile>
@@ -1009,6 +1010,36 @@ TEST_F(GLReportsTest, AFailureWhileTheStatementsArePreparedShowsTheEnginesText)
     EXPECT_TRUE(previews().isEmpty());
     const QString logged = closedErrorLog();
     EXPECT_TRUE(logged.isEmpty()) << logged.toStdString();
+}
+
+// A run-time error while the ledger transactions are staged (here the ledger's
+// transaction file is missing) goes to the error handler under "Ledger Account
+// Transactions": its box, a line in the error log naming that place, and the
+// handler's answer acted on (this error's answer ends the program). Nothing is
+// offered for printing and no preview opens.
+TEST_F(GLReportsTest, AFailureWhileTheLedgerTransactionsAreStagedGoesToTheErrorHandler)
+{
+    account("00", "000", "1000", "Bank", "ASSET");
+    trans("00", "000", "1000", 1, vb::DateSerial(2024, 1, 5), "R100", cur("250.10"));
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    sql("ALTER TABLE LedTrans RENAME TO OldLedTrans");
+    GLReportCriteria c = criteria(GLReport::GeneralLedger, "1", "3");
+    c.fromAccount = QStringLiteral("1000");
+    c.toAccount = QStringLiteral("1999");
+    int exitCode = -1;
+    {
+        ScopedExitFunction noExit([&](int code) { exitCode = code; });
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::Exclamation, MsgButtons::OK});
+        PrintLedgerTransactions(db, c);
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(exitCode, kExitAfterError);
+    EXPECT_EQ(printerForms, 0);
+    EXPECT_TRUE(previews().isEmpty());
+    const QString logged = closedErrorLog();
+    EXPECT_TRUE(logged.contains(QStringLiteral(" - Called From - Ledger Account Transactions - ")))
+            << logged.toStdString();
 }
 
 // The statements' headings print the To period as the clerk typed it, as the
