@@ -124,7 +124,10 @@ FoldedGraph foldSmallGroups(const std::vector<GraphRow> &rows, double x)
             g.rows.push_back(r);
         }
     }
-    if (other > ::Currency()) g.rows.push_back({QStringLiteral("Other"), other});
+    // The groups folded stand in the graph as "Other", last, whatever the sign
+    // of their sum: a loss folded away would leave the graph showing more
+    // profit than there is (or, every group folded, no point at all).
+    if (!g.folded.empty()) g.rows.push_back({QStringLiteral("Other"), other});
     return g;
 }
 
@@ -207,7 +210,7 @@ std::optional<GraphSpec> BuildStockSalesGraph(Database &db, const StockSalesCrit
                     for (const std::size_t i : folded.folded)
                         db.execute(QStringLiteral("DELETE FROM rpt.StockSalesGraph WHERE rowid = ?"),
                                    {Variant(static_cast<long long>(rowIds[i]))});
-                    if (!folded.rows.empty() && folded.rows.size() + folded.folded.size() != rows.size())
+                    if (!folded.folded.empty())
                         db.execute(QStringLiteral(
                                            "INSERT INTO rpt.StockSalesGraph (SumOfProceeds, ProductType) VALUES (?, ?)"),
                                    {Variant(folded.rows.back().value), Variant(folded.rows.back().key)});

@@ -8,7 +8,7 @@
 // grouping), one row per group in ascending key order, over every issue of the
 // current company that joins a customer and a stock item of its company and
 // branch. Groups whose share of the total is below "Group Items Less Than x %"
-// fold into one row "Other" (last); a zero or negative other sum adds no row.
+// fold into one row "Other" (last), whatever the sign of their sum.
 // The graph window then shows one point per row, its legend line the label,
 // the amount in the currency format and the whole percentage of the total (a
 // total below 1 counts as 1).

@@ -319,28 +319,51 @@ TEST_F(StockSalesReportsTest, SmallGroupsFoldIntoOtherAndTheLegendShowsAmountAnd
         EXPECT_EQ(g->pointAt(1, 3)->label, QStringLiteral("Other"));
         EXPECT_EQ(g->graphType, int(GraphSpec::Pie3D));
     }
-    // A threshold above every share: the single point "Other".
+    // A threshold above every share: the single point "Other", for the sales and
+    // for a gross profit that is a loss (shown against a total of 1), not a
+    // graph without a point.
     c.removeLessThan = QStringLiteral("100");
     c.graphKind = StockSalesCriteria::GraphKind::Bar3D;
-    {
+    for (const bool loss : {false, true}) {
+        SCOPED_TRACE(loss ? "gross profit at a loss" : "sales");
+        if (loss) db->execute("UPDATE Issues SET Cost = Proceeds * 2 WHERE CompanyCode = '00'");
+        c.grossProfit = loss;
         ScriptedMsg msg(gtestMsgFailure());
         const std::optional<GraphSpec> g = BuildStockSalesGraph(*db, c, range("*", "*"));
         ASSERT_TRUE(g.has_value());
-        EXPECT_EQ(graphTable(), (std::vector<std::string>{"Other|1300.0"}));
+        EXPECT_EQ(graphTable(), (std::vector<std::string>{loss ? "Other|-1300.0" : "Other|1300.0"}));
         ASSERT_EQ(g->numPoints, 1);
-        EXPECT_EQ(g->pointAt(1, 1)->legend, legend("Other", 1300, 100));
+        EXPECT_EQ(g->pointAt(1, 1)->legend, loss ? legend("Other", -1300, -130000) : legend("Other", 1300, 100));
         EXPECT_EQ(g->graphType, int(GraphSpec::Bar3D));
     }
-    // A total below 1 counts as 1; negative groups fold into no row.
+    // A total below 1 counts as 1.
     const FoldedGraph low = foldSmallGroups({{"A", ::Currency::fromDouble(-5)}, {"B", ::Currency::fromDouble(3)}}, 0);
     EXPECT_EQ(low.total, 1);
     const GraphSpec lowSpec = stockSalesGraphSpec(low, c);
     EXPECT_EQ(lowSpec.pointAt(1, 1)->legend, legend("A", -5, -500));
     EXPECT_EQ(lowSpec.pointAt(1, 2)->legend, legend("B", 3, 300));
-    const FoldedGraph negative =
-            foldSmallGroups({{"A", ::Currency::fromDouble(-5)}, {"B", ::Currency::fromDouble(30)}}, 50);
-    ASSERT_EQ(negative.rows.size(), 1u);
-    EXPECT_EQ(negative.rows[0].key, QStringLiteral("B"));
+    // Groups folded into "Other" stay in the graph as "Other", whatever the sign of their sum.
+    struct FoldCase {
+        const char *what;
+        std::vector<std::pair<const char *, double>> groups;
+        double x;
+        std::vector<std::pair<const char *, double>> shown;
+    } folds[] = {
+            {"a loss folds into a negative Other", {{"A", -5}, {"B", 30}}, 50, {{"B", 30}, {"Other", -5}}},
+            {"a loss and a gain that cancel", {{"A", -5}, {"B", 5}, {"C", 100}}, 10, {{"C", 100}, {"Other", 0}}},
+            {"nothing folded, no Other", {{"A", 40}, {"B", 60}}, 10, {{"A", 40}, {"B", 60}}},
+    };
+    for (const FoldCase &f : folds) {
+        SCOPED_TRACE(f.what);
+        std::vector<GraphRow> groups;
+        for (const auto &[key, value] : f.groups) groups.push_back({QLatin1String(key), ::Currency::fromDouble(value)});
+        const FoldedGraph folded = foldSmallGroups(groups, f.x);
+        ASSERT_EQ(folded.rows.size(), f.shown.size());
+        for (size_t i = 0; i < f.shown.size(); ++i) {
+            EXPECT_EQ(folded.rows[i].key, QLatin1String(f.shown[i].first));
+            EXPECT_EQ(folded.rows[i].value, ::Currency::fromDouble(f.shown[i].second));
+        }
+    }
     // Colours: up to 15 points 1..15; from 16 points the remainder by 15.
     for (int n : {15, 16}) {
         std::vector<GraphRow> many;
