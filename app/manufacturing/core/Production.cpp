@@ -422,6 +422,9 @@ RunResult receiveIntoStock(Database &db, const ReceiveRequest &r)
         return out;
     }
     const double n = r.quantityProduced;
+    // The unit cost as computed, not as the window shows it to the cent: the
+    // quantity made at this cost is then exactly the ticket's cost that leaves
+    // work in progress, also where it becomes the average of an empty stock.
     const double unitCost = t.totalCost.toDouble() / n;
     ReceiptItemUpdate update;
     // Stock on hand is weighed at its own average, whatever its sign; none on
