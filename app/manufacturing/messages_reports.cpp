@@ -56,13 +56,6 @@ MsgRequest costUpdateFailed(const QString &description)
                                               "Again."));
 }
 
-MsgRequest onlyBillsOfMaterialMayBeDropped()
-{
-    return {QStringLiteral("Drag And Drop Incompatible"),
-            QStringLiteral("Only finished goods from a bill of materials pick list may be dropped onto this form"),
-            MsgIcon::None, MsgButtons::OK};
-}
-
 MsgRequest invalidFromDate()
 {
     return {QStringLiteral("Invalid From Date"), QStringLiteral("You must enter a valid From Date!"),

@@ -21,7 +21,6 @@ MsgRequest nothingInRange(const QString &from, const QString &to);
 // The update failed and was rolled back; `description` is the error's own text.
 MsgRequest costUpdateFailed(const QString &description);
 // A row dropped on the cost update from anything but the bills-of-material list.
-MsgRequest onlyBillsOfMaterialMayBeDropped();
 
 // The variance report's date checks.
 MsgRequest invalidFromDate();

@@ -2,6 +2,7 @@
 
 #include "ui/Controls.h"
 
+#include "manufacturing/messages.h"
 #include "manufacturing/messages_reports.h"
 
 #include "picklists/core/list_kinds.h"
@@ -180,7 +181,7 @@ void FinishedGoodsCostingUpdate::setToItem(const QString &code, const QString &n
 void FinishedGoodsCostingUpdate::dropOn(bool fromPair, const PickDrag &drag)
 {
     if (drag.key != kBillsCaption) {
-        Msg::show(FinishedGoodsMessages::onlyBillsOfMaterialMayBeDropped());
+        Msg::show(ManufacturingMessages::onlyBillsOfMaterialDropped());
         return;
     }
     if (fromPair)
