@@ -147,6 +147,7 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
     m_branches->setColumnWidth(0, twipsToPixels(600));
     m_branches->setColumnWidth(1, m_branches->width() - twipsToPixels(600) - twipsToPixels(300));
     connect(m_branches, &QTableWidget::cellClicked, this, [this](int row, int) {
+        m_lookupOnGrid = false;
         if (row < 0) return;
         m_branches->selectRow(row);
         m_branchCode->setText(m_branches->item(row, 0)->text());
@@ -157,17 +158,27 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
         w->installEventFilter(this);
     // Leaving the user name for another control of the window looks it up at
     // the branch shown (offering to make a missing user there). Not when the
-    // clerk went to the branch rows (the row clicked looks it up at its own
-    // branch), nor to another window (the user list opened from the box).
+    // clerk went to another window (the user list opened from the box). Going
+    // to the branch rows, the row clicked looks it up at its own branch; a
+    // click below the rows (or the grid left with no row clicked) looks it up
+    // at the branch shown, so the boxes never show one user under another's name.
     onLostFocus(
             m_users,
             [this] {
                 if (m_users->text().trimmed().isEmpty()) return;
                 QWidget *now = QApplication::focusWidget();
-                if (now && (now == m_branches || (now != this && !isAncestorOf(now)))) return;
+                if (now == m_branches) {
+                    m_lookupOnGrid = true;
+                    return;
+                }
+                if (now && now != this && !isAncestorOf(now)) return;
                 FindUser(m_users->text(), m_branchCode->text());
             },
             this);
+    m_branches->installEventFilter(this);
+    m_branches->viewport()->installEventFilter(this);
+    onLostFocus(
+            m_branches, [this] { lookUpLeftForGrid(); }, this);
     // Leaving the branch name (the branch boxes are shown when the company has
     // no branch row): the user at the branch typed becomes the window's user
     // when that row exists; no offer to create it.
@@ -283,6 +294,13 @@ void UserAccess::findUserQuietly()
     m_offered = false;
 }
 
+void UserAccess::lookUpLeftForGrid()
+{
+    if (!m_lookupOnGrid) return;
+    m_lookupOnGrid = false;
+    if (!m_users->text().trimmed().isEmpty()) FindUser(m_users->text(), m_branchCode->text());
+}
+
 void UserAccess::mousePressEvent(QMouseEvent *event)
 {
     // The right button on the window's background: the context menu with the Tag "Users".
@@ -375,6 +393,12 @@ void UserAccess::DeleteUser()
 
 bool UserAccess::eventFilter(QObject *watched, QEvent *event)
 {
+    // A press on the branch rows' grid (its cells or its frame) on no row, the user box just left.
+    if ((watched == m_branches->viewport() || watched == m_branches) && event->type() == QEvent::MouseButtonPress) {
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        QWidget *cells = m_branches->viewport();
+        if (!m_branches->indexAt(watched == cells ? at : cells->mapFrom(m_branches, at)).isValid()) lookUpLeftForGrid();
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == m_users) {
             ShowUserPickList(kInstance);

@@ -56,6 +56,8 @@ protected:
 private:
     // The user of the boxes at the branch typed, loaded when that row exists (no offer to create it).
     void findUserQuietly();
+    // The lookup of a user name left for the branch rows, when no row took it.
+    void lookUpLeftForGrid();
     // MarkSelected's write: false (after telling the clerk) when nothing was stored.
     bool writeRight(int box, bool value);
     // A row of a list window let go over the user box / the branch box.
@@ -80,4 +82,7 @@ private:
     // The user box names a user not found (offered for making): the boxes
     // still show m_shown, but apply-to-all and the deletes wait for a user found.
     bool m_offered = false;
+    // The user box was left for the branch rows: the branch row clicked looks
+    // the name up at its branch; a click below the rows, at the branch shown.
+    bool m_lookupOnGrid = false;
 };
