@@ -354,7 +354,8 @@ void Engine::execute(const Command &c)
         // answers can be queued before its program starts.
         if (!m_clerks.contains(c.clerk)) {
             if (m_options.runnerPath.isEmpty()) throw Failure(QStringLiteral("this runner cannot start another clerk"));
-            m_clerks.insert(c.clerk, new ClerkProcess(c.clerk, m_options.runnerPath, m_driver.kind(),
+            m_clerks.insert(c.clerk, new ClerkProcess(c.clerk, m_options.runnerPath,
+                                                      m_clerkPrograms.value(c.clerk, m_driver.kind()),
                                                       m_options.scenarioDir, m_options.clerkTimeoutMs));
         }
         const auto it = m_clerks.find(c.clerk);
@@ -714,9 +715,16 @@ void Engine::doConfig(const Command &c)
                 qputenv(w[0].toLocal8Bit(), QStringList(w.mid(1)).join(u' ').toLocal8Bit());
             } else if (word == QLatin1String("sql")) {
                 doSql(rest);
+            } else if (word == QLatin1String("clerk")) {
+                // A clerk of another program (the database utility beside the
+                // main program): named before the clerk's first command.
+                if (w.size() != 2 || (w[1] != QLatin1String("tav32") && w[1] != QLatin1String("dbutility")))
+                    throw Failure(QStringLiteral("`clerk` takes a clerk's name and a program (tav32, dbutility)"));
+                if (m_clerks.contains(w[0])) throw Failure(QStringLiteral("clerk %1 has started already").arg(w[0]));
+                m_clerkPrograms.insert(w[0], w[1]);
             } else {
                 throw Failure(QStringLiteral("unknown config setting \"%1\" (company, reports, history1, history2, "
-                                             "errlog, ini, inifile, windir, env, sql)")
+                                             "errlog, ini, inifile, windir, env, sql, clerk)")
                                       .arg(word));
             }
         } catch (const Failure &) {

@@ -192,6 +192,7 @@ private:
     QString m_iniFile;   // set by "inifile"; else $TAV_WINDIR/TAV.INI
     QString m_companyDb; // set by "company"; else TAV.INI's PrimaryDataBase
     QMap<QString, ClerkProcess *> m_clerks;
+    QMap<QString, QString> m_clerkPrograms; // a clerk's program other than the runner's own
     ExitFunction m_previousExit;
     std::unique_ptr<XInput> m_xinput;
     LayoutCheck m_layout;

@@ -599,6 +599,12 @@ expect window Fixture Form
             << unstarted.failure.toStdString();
     EXPECT_TRUE(unstarted.failure.contains(QStringLiteral("the program has not been started")))
             << unstarted.failure.toStdString();
+
+    // A clerk of another program is named in the config, by a program the runner has.
+    const Outcome unknownProgram = runScript(tempDir(), QStringLiteral("config\nclerk dan spreadsheet\n"));
+    EXPECT_FALSE(unknownProgram.passed);
+    EXPECT_TRUE(unknownProgram.failure.contains(QStringLiteral("takes a clerk's name and a program (tav32, dbutility)")))
+            << unknownProgram.failure.toStdString();
 }
 
 TEST_F(ScenarioRunner, IncludedFilesAreFoundFromTheFileThatIncludesThem)

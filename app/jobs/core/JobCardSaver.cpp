@@ -1,6 +1,7 @@
 #include "jobs/core/JobCardSaver.h"
 
 #include "jobs/messages.h"
+#include "stock/core/MovementRows.h"
 
 #include "base/tav_error.h"
 #include "db/database.h"
@@ -151,12 +152,7 @@ SaveResult JobCardSaver::save(const JobCardHeader &h)
             m_db.execute(QStringLiteral("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, "
                                         "UsedYesNo) VALUES (?, ?, ?, 'Blank Record', 0)"),
                          {h.company, h.branch, number});
-        m_db.execute(QStringLiteral("UPDATE JobCards SET Cost = (SELECT COALESCE(money_sum(Cost * Quantity), 0) FROM "
-                                    "JobCardItems i WHERE i.CompanyCode = JobCards.CompanyCode AND i.JobCardNo = "
-                                    "JobCards.JobCardNo), SellPrice = (SELECT COALESCE(money_sum(SellPrice "
-                                    "* Quantity), 0) FROM JobCardItems i WHERE i.CompanyCode = JobCards.CompanyCode AND "
-                                    "i.JobCardNo = JobCards.JobCardNo) WHERE CompanyCode = ? AND JobCardNo = ?"),
-                     {h.company, number});
+        refreshJobCardTotals(m_db, h.company, number);
         transaction.commit();
     } catch (const TavError &e) {
         m_message = JobMessages::errorUpdatingJobCard(e.description());

@@ -228,6 +228,8 @@ public:
             deleteReceiptsBatch(m_db, {m_p.company, m_h.batchReference,
                                        m_h.batchBranch.isEmpty() ? m_h.branch : m_h.batchBranch, m_h.user});
         if (!m_m.docKey.isEmpty()) deleteCapturedUnits(m_db, m_p.company, m_m.docKey);
+        // The card's cost and sell values follow the lines the movement added or took away.
+        if (m_h.mode == StockMovementMode::Job) refreshJobCardTotals(m_db, m_p.company, m_h.jobCard.trimmed());
     }
 
 private:

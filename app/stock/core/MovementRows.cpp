@@ -197,3 +197,13 @@ void insertReceipt(Database &db, const ReceiptRow &r)
 }
 
 Currency roundedToCent(double amount) { return Currency::fromDouble(vb::RoundHalfAway(amount, 2)); }
+
+void refreshJobCardTotals(Database &db, const QString &company, const QString &jobCard)
+{
+    db.execute(QStringLiteral("UPDATE JobCards SET Cost = (SELECT COALESCE(money_sum(Cost * Quantity), 0) FROM "
+                              "JobCardItems i WHERE i.CompanyCode = JobCards.CompanyCode AND i.JobCardNo = "
+                              "JobCards.JobCardNo), SellPrice = (SELECT COALESCE(money_sum(SellPrice * Quantity), 0) "
+                              "FROM JobCardItems i WHERE i.CompanyCode = JobCards.CompanyCode AND i.JobCardNo = "
+                              "JobCards.JobCardNo) WHERE CompanyCode = ? AND JobCardNo = ?"),
+               {company, jobCard});
+}

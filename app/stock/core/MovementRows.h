@@ -109,3 +109,9 @@ void insertReceipt(Database &db, const ReceiptRow &row);
 
 // An amount rounded half away from zero to the cent.
 Currency roundedToCent(double amount);
+
+// Sets a job card's cost and sell values (JobCards.Cost and SellPrice) to the
+// sums of Quantity x Cost and Quantity x SellPrice over its lines: after a
+// save of the card, and after an issue to or a return from the job, which add
+// or take away lines of a card that is not saved then.
+void refreshJobCardTotals(Database &db, const QString &company, const QString &jobCard);

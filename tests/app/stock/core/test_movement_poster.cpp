@@ -449,6 +449,8 @@ TEST_F(MovementPosterTest, AJobIssueWritesTheJobsItemsAndMarksTheOrderBilled)
               Rows({"A1|Item A1|57|1|2.0|3.0|5|1|5000|3| ", "B1|Item B1|57|1|1.0|1.0|0|1| |3| "}));
     EXPECT_EQ(rows("SELECT CompanyCode || BilledToJob FROM PurchaseOrders ORDER BY CompanyCode"), Rows({"001", "010"}));
     EXPECT_EQ(rows("SELECT DISTINCT Destination || '|' || IssueType FROM Issues"), Rows({"57|IssueToJob"}));
+    // The card's cost and sell values follow its new lines, though the card itself is not saved.
+    EXPECT_EQ(rows("SELECT Cost || '|' || SellPrice FROM JobCards"), Rows({"7|10"}));
     EXPECT_TRUE(booksHold(*db, *books));
 
     // A job card the company does not have.
@@ -462,8 +464,8 @@ TEST_F(MovementPosterTest, AJobIssueWritesTheJobsItemsAndMarksTheOrderBilled)
 TEST_F(MovementPosterTest, AReturnFromAJobLowersOrRemovesItsItemAndClearsItsBatchOnly)
 {
     addItem("00", "000", "A1", {{"QtyInStock", 0.0}});
-    db->execute("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, Quantity) VALUES "
-                "('00', '000', '57', 'A1', 5), ('00', '000', '57', 'A1', 1)");
+    db->execute("INSERT INTO JobCardItems (CompanyCode, BranchCode, JobCardNo, Description, Quantity, Cost, "
+                "SellPrice) VALUES ('00', '000', '57', 'A1', 5, 4, 6), ('00', '000', '57', 'A1', 1, 4, 6)");
     db->execute("INSERT INTO ReceiptsBatch (CompanyCode, BranchCode, StockCode, Reference, [User]) VALUES "
                 "('00', '000', 'A1', 'GRN5', 'clerk'), ('00', '000', 'A1', 'GRN5', 'other')");
     snapshot();
@@ -485,6 +487,7 @@ TEST_F(MovementPosterTest, AReturnFromAJobLowersOrRemovesItsItemAndClearsItsBatc
     ASSERT_TRUE(post(m).posted());
     EXPECT_EQ(rows("SELECT ID || ':' || Quantity FROM JobCardItems ORDER BY ID"), Rows({"1:3.0", "2:1.0"}));
     EXPECT_EQ(rows("SELECT [User] FROM ReceiptsBatch"), Rows({"other"}));
+    EXPECT_EQ(rows("SELECT Cost || '|' || SellPrice FROM JobCards"), Rows({"16|24"}));
 
     // More than the item holds is refused; all of it removes the item.
     m.lines[0].quantity = 4;
@@ -494,6 +497,7 @@ TEST_F(MovementPosterTest, AReturnFromAJobLowersOrRemovesItsItemAndClearsItsBatc
     m.lines[0].quantity = 3;
     ASSERT_TRUE(post(m).posted());
     EXPECT_EQ(rows("SELECT ID FROM JobCardItems"), Rows({"2"}));
+    EXPECT_EQ(rows("SELECT Cost || '|' || SellPrice FROM JobCards"), Rows({"4|6"}));
     EXPECT_EQ(qty("000", "A1"), "5.0");
     EXPECT_EQ(rows("SELECT DISTINCT Destination || '|' || ReceiptType FROM Receipts"), Rows({"57|ReceiptJob"}));
     EXPECT_TRUE(booksHold(*db, *books));
