@@ -392,8 +392,8 @@ void CustAccTrans::ViewInvoice_Click()
     if (accountEnquiryHooks().reprintDocument)
         // The account's rows stand under its own company and branch, as the document's header does.
         accountEnquiryHooks().reprintDocument(m_subject.key.company, m_subject.key.branch, l->reference.trimmed(),
-                                              type == u"IN" ? QStringLiteral("Invoice")
-                                                            : QStringLiteral("Credit Note"));
+                                              type == u"IN" ? QStringLiteral("Invoice") : QStringLiteral("Credit Note"),
+                                              m_subject.key.code);
 }
 
 void CustAccTrans::PrintB_Click()

@@ -121,13 +121,17 @@ struct AccountEnquiryHooks {
     std::function<void(AccountKind kind, const EnquirySubject &subject, int from, int to, Currency openingBalance)>
             printTransactions;
     // Shows a copy of a posted customer invoice or credit note ("Invoice" / "Credit Note"):
-    // the document of that number at the enquiry row's company and branch.
-    std::function<void(const QString &company, const QString &branch, const QString &number, const QString &kindWord)>
+    // the document of that number and kind at the enquiry row's company and
+    // branch, made out to the row's customer.
+    std::function<void(const QString &company, const QString &branch, const QString &number, const QString &kindWord,
+                       const QString &customer)>
             reprintDocument;
     // Shows a copy of the document behind a row of the issues enquiry: the
-    // document of that number at the row's company and branch, of the kind the
-    // row is ("Invoice", or "Credit Note" for a returned quantity) (the reprint of the issues).
-    std::function<void(const QString &company, const QString &branch, const QString &number, const QString &kindWord)>
+    // document of that number at the row's company and branch, made out to the
+    // row's customer, of the kind the row is ("Invoice", or "Credit Note" for a
+    // returned quantity) (the reprint of the issues).
+    std::function<void(const QString &company, const QString &branch, const QString &number, const QString &kindWord,
+                       const QString &customer)>
             reprintIssueDocument;
     // The ageing adjustment window of the period-end procedures, filled from the context.
     std::function<void(const AgeingAdjustmentContext &context)> showAgeingAdjustment;

@@ -164,16 +164,20 @@ void CustIssues::Grid1_DblClick()
     // A customer's rows are its own documents; an item's issue may be on a
     // document of another branch than the item's (its stock taken across).
     const QString reference = accountgrid::cellText(Grid1, i.row(), 3).trimmed();
-    const QString branch = m == MovementMode::StockIssues
-                                   ? issueDocumentBranch(*m_db, m_subject->key.company, m_subject->key.branch,
-                                                         accountgrid::cellText(Grid1, i.row(), 0).trimmed(), reference)
-                                   : m_subject->key.branch;
+    // The row's customer: the enquiry's own, or an item's issue row's destination.
+    const QString customer =
+            m == MovementMode::StockIssues ? accountgrid::cellText(Grid1, i.row(), 0).trimmed() : m_subject->key.code;
+    const QString branch =
+            m == MovementMode::StockIssues
+                    ? issueDocumentBranch(*m_db, m_subject->key.company, m_subject->key.branch, customer, reference)
+                    : m_subject->key.branch;
     // A credit note's lines stand as issues of a negative quantity; its number
     // may be an invoice's too (the two are counted apart), so the row's sign
     // says which document it is.
     const bool returned = accountgrid::cellText(Grid1, i.row(), 2).trimmed().toDouble() < 0;
     accountEnquiryHooks().reprintIssueDocument(m_subject->key.company, branch, reference,
-                                               returned ? QStringLiteral("Credit Note") : QStringLiteral("Invoice"));
+                                               returned ? QStringLiteral("Credit Note") : QStringLiteral("Invoice"),
+                                               customer);
 }
 
 void CustIssues::mnuIssueSerialNumbers_Click()

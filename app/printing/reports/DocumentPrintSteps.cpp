@@ -19,12 +19,14 @@ void installDocumentPrinting()
         return QString();
     });
     accountEnquiryHooks().reprintDocument = [](const QString &company, const QString &branch, const QString &number,
-                                               const QString &kindWord) {
-        PrintAccountDocumentCopy(PrimaryDBPtr(), company, branch, number, kindWord);
+                                               const QString &kindWord, const QString &customer) {
+        PrintAccountDocumentCopy(PrimaryDBPtr(), company, branch, number, kindWord, customer);
     };
     accountEnquiryHooks().reprintIssueDocument = [](const QString &company, const QString &branch,
-                                                    const QString &number, const QString &kindWord) {
-        ReprintInvoiceExternal(PrimaryDBPtr(), company, branch, number, QStringLiteral("Copy"), true, kindWord);
+                                                    const QString &number, const QString &kindWord,
+                                                    const QString &customer) {
+        ReprintInvoiceExternal(PrimaryDBPtr(), company, branch, number, QStringLiteral("Copy"), true, kindWord,
+                               customer);
     };
     serialNumbersAtLocationPrinter() = [](const QString &location, const QString &unitType) {
         PrintSerialNumbersAtLocation(PrimaryDBPtr(), programState().CurrentCompanyCode,

@@ -144,10 +144,15 @@ qint64 findInvoiceDocument(Database &db, const DocumentRef &doc)
 {
     const InvoicePrintWording w = invoicePrintWording(doc.kind, QString(), 0);
     if (!w.customerDocument) return 0;
-    const Variant id = db.scalar(QStringLiteral("SELECT ID FROM InvoiceHistDetails WHERE CompanyCode = ? AND "
-                                                "BranchCode = ? AND DocType = ? AND InvNo = ?"),
-                                 {Variant(doc.company), Variant(NormaliseBranchCode(doc.branch)), Variant(w.docType),
-                                  Variant(doc.number.trimmed())});
+    QString sql = QStringLiteral("SELECT ID FROM InvoiceHistDetails WHERE CompanyCode = ? AND BranchCode = ? AND "
+                                 "DocType = ? AND InvNo = ?");
+    Binds binds{Variant(doc.company), Variant(NormaliseBranchCode(doc.branch)), Variant(w.docType),
+                Variant(doc.number.trimmed())};
+    if (!doc.customer.isEmpty()) {
+        sql += QStringLiteral(" AND CustCode = ?");
+        binds.push_back(Variant(doc.customer));
+    }
+    const Variant id = db.scalar(sql + QStringLiteral(" ORDER BY ID LIMIT 1"), binds);
     return id.isNull() ? 0 : id.toLongLong();
 }
 
@@ -234,24 +239,28 @@ InvoicePrintResult printInvoiceDocumentUnder(const std::shared_ptr<Database> &db
 // printed under the caller's location and answers.
 InvoicePrintResult reprintEnquiryDocumentUnder(const std::shared_ptr<Database> &db, const QString &company,
                                                const QString &branch, const QString &number, const QString &printKind,
-                                               bool preview, const QString &kindWord, const QString &location,
+                                               bool preview, const QString &kindWord, bool otherKindToo,
+                                               const QString &customer, const QString &location,
                                                const TrapPolicy &policy)
 {
     const QString trimmed = number.trimmed();
     const QString at = NormaliseBranchCode(branch);
     // The kinds to look for, in order.
-    // The other kind of the same number after it: an issue row's sign names a
-    // credit note for an invoice's negative line too.
+    // The other kind of the same number after it where the row only guesses
+    // the kind: an issue row's sign names a credit note for an invoice's
+    // negative line too.
     QStringList kinds{kindWord};
-    if (kindWord == kInvoiceKind) kinds << kCreditNoteKind;
-    else if (kindWord == kCreditNoteKind) kinds << kInvoiceKind;
+    if (otherKindToo && kindWord == kInvoiceKind)
+        kinds << kCreditNoteKind;
+    else if (otherKindToo && kindWord == kCreditNoteKind)
+        kinds << kInvoiceKind;
     // Not found at all: the kind named, which prints empty (as a number without history does).
-    DocumentRef found{company, at, kindWord, trimmed};
+    DocumentRef found{company, at, kindWord, trimmed, customer};
     const TrapResult looked = trap(
             location,
             [&] {
                 for (const QString &kind : kinds) {
-                    const DocumentRef ref{company, at, kind, trimmed};
+                    const DocumentRef ref{company, at, kind, trimmed, customer};
                     if (findInvoiceDocument(*db, ref)) {
                         found = ref;
                         return;
@@ -260,15 +269,18 @@ InvoicePrintResult reprintEnquiryDocumentUnder(const std::shared_ptr<Database> &
                 // No header at that branch: the document one of whose lines stands there.
                 for (const QString &kind : kinds) {
                     const InvoicePrintWording w = invoicePrintWording(kind, QString(), 0);
-                    const Variant headerBranch = db->scalar(
-                            QStringLiteral(
-                                    "SELECT d.BranchCode FROM InvoiceHistItems AS i INNER JOIN InvoiceHistDetails AS d "
-                                    "ON d.ID = i.HeaderID AND d.CompanyCode = i.CompanyCode WHERE i.CompanyCode = ? "
-                                    "AND i.BranchCode = ? AND i.Reference = ? AND d.DocType = ? AND d.InvNo = ? "
-                                    "ORDER BY d.ID LIMIT 1"),
-                            {Variant(company), Variant(at), Variant(trimmed), Variant(w.docType), Variant(trimmed)});
+                    QString sql = QStringLiteral(
+                            "SELECT d.BranchCode FROM InvoiceHistItems AS i INNER JOIN InvoiceHistDetails AS d "
+                            "ON d.ID = i.HeaderID AND d.CompanyCode = i.CompanyCode WHERE i.CompanyCode = ? "
+                            "AND i.BranchCode = ? AND i.Reference = ? AND d.DocType = ? AND d.InvNo = ?");
+                    Binds binds{Variant(company), Variant(at), Variant(trimmed), Variant(w.docType), Variant(trimmed)};
+                    if (!customer.isEmpty()) {
+                        sql += QStringLiteral(" AND d.CustCode = ?");
+                        binds.push_back(Variant(customer));
+                    }
+                    const Variant headerBranch = db->scalar(sql + QStringLiteral(" ORDER BY d.ID LIMIT 1"), binds);
                     if (!headerBranch.isNull()) {
-                        found = DocumentRef{company, headerBranch.toText(), kind, trimmed};
+                        found = DocumentRef{company, headerBranch.toText(), kind, trimmed, customer};
                         return;
                     }
                 }
@@ -288,15 +300,16 @@ InvoicePrintResult PrintInvoiceDocument(const std::shared_ptr<Database> &db, con
 
 InvoicePrintResult ReprintInvoiceExternal(const std::shared_ptr<Database> &db, const QString &company,
                                           const QString &branch, const QString &number, const QString &printKind,
-                                          bool preview, const QString &kindWord)
+                                          bool preview, const QString &kindWord, const QString &customer)
 {
-    return reprintEnquiryDocumentUnder(db, company, branch, number, printKind, preview, kindWord, kReprintLocation,
-                                       reprintPolicy());
+    return reprintEnquiryDocumentUnder(db, company, branch, number, printKind, preview, kindWord, true, customer,
+                                       kReprintLocation, reprintPolicy());
 }
 
 InvoicePrintResult PrintAccountDocumentCopy(const std::shared_ptr<Database> &db, const QString &company,
-                                            const QString &branch, const QString &number, const QString &kindWord)
+                                            const QString &branch, const QString &number, const QString &kindWord,
+                                            const QString &customer)
 {
-    return reprintEnquiryDocumentUnder(db, company, branch, number, QStringLiteral("Copy"), true, kindWord, kLocation,
-                                       reportPolicy());
+    return reprintEnquiryDocumentUnder(db, company, branch, number, QStringLiteral("Copy"), true, kindWord, false,
+                                       customer, kLocation, reportPolicy());
 }

@@ -28,12 +28,16 @@ class ReportDocument;
 
 // A posted customer document. kind is the kind word: "Invoice" or "Credit Note"
 // ("Supp Invoice" and "Supp Credit Note" have no printed form and print nothing);
-// number is InvoiceHistDetails.InvNo as posted, its surrounding blanks ignored.
+// number is InvoiceHistDetails.InvNo as posted, its surrounding blanks ignored;
+// customer, when given, is the customer the document must be made out to
+// (an enquiry row's own customer, so no other customer's document of the same
+// number is shown).
 struct DocumentRef {
     QString company;
     QString branch;
     QString kind;
     QString number;
+    QString customer;
 };
 
 // The wording and the copies of one print:
@@ -90,20 +94,24 @@ InvoicePrintResult PrintInvoiceDocument(const std::shared_ptr<Database> &db, con
                                         const QString &printKind, bool preview, int printCopies);
 
 // The copy of a posted document reopened from the issues enquiry: the document
-// of that number at the enquiry row's branch, of the kind named (an invoice
-// before a credit note of the same number when the kind is "Invoice"; the
-// issues enquiry knows only invoices), or, when the branch holds no such
-// header, the document one of whose lines stands at that branch (an issue row
-// is the line's stock branch). Printed as PrintInvoiceDocument prints it, with
+// of that number at the enquiry row's branch, made out to the row's customer
+// (any customer when none is given), of the kind named, then of the other kind
+// (the row's sign only guesses the kind: an invoice may hold a returned line),
+// or, when the branch holds no such header, the document one of whose lines
+// stands at that branch (an issue row is the line's stock branch). Printed as PrintInvoiceDocument prints it, with
 // one difference: a run-time error goes to HandleError with the location
 // "Print Stock Type Invoice", 1 retries the step and any other answer leaves
 // the reprint (the program goes on). Nothing else is written.
 InvoicePrintResult ReprintInvoiceExternal(const std::shared_ptr<Database> &db, const QString &company,
                                           const QString &branch, const QString &number, const QString &printKind,
-                                          bool preview, const QString &kindWord = QStringLiteral("Invoice"));
+                                          bool preview, const QString &kindWord = QStringLiteral("Invoice"),
+                                          const QString &customer = QString());
 
 // The copy of a document reopened from the account transactions ("Invoice" or
-// "Credit Note"), previewed: found as ReprintInvoiceExternal finds it, printed
-// by PrintInvoiceDocument with its location and answers.
+// "Credit Note"), previewed: found as ReprintInvoiceExternal finds it but of the
+// row's own kind only (the row's type names it), printed by
+// PrintInvoiceDocument with its location and answers. A row whose document has
+// no history previews an empty copy of its kind.
 InvoicePrintResult PrintAccountDocumentCopy(const std::shared_ptr<Database> &db, const QString &company,
-                                            const QString &branch, const QString &number, const QString &kindWord);
+                                            const QString &branch, const QString &number, const QString &kindWord,
+                                            const QString &customer = QString());

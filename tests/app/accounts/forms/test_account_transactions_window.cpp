@@ -141,7 +141,7 @@ public:
     {
         AccountEnquiryHooks &h = accountEnquiryHooks();
         h.printTransactions = [](AccountKind, const EnquirySubject &, int, int, Currency) {};
-        h.reprintDocument = [](const QString &, const QString &, const QString &, const QString &) {};
+        h.reprintDocument = [](const QString &, const QString &, const QString &, const QString &, const QString &) {};
         h.showAgeingAdjustment = [](const AgeingAdjustmentContext &) {};
         h.showMatchWindow = [](const AccountEnquiryHooks::MatchWindow &) {};
     }

@@ -21,15 +21,16 @@ namespace {
 
 class MovementsWindowTest : public AccountsFixture {
 protected:
-    // The copies of the issues' documents asked for, "company|branch|number|kind",
+    // The copies of the issues' documents asked for, "company|branch|number|kind|customer",
     // from here to the end of the test.
     QStringList &captureReprints()
     {
         const AccountEnquiryHooks before = accountEnquiryHooks();
         tavtest::atEveryTearDown([before] { accountEnquiryHooks() = before; });
         accountEnquiryHooks().reprintIssueDocument = [this](const QString &company, const QString &branch,
-                                                            const QString &number, const QString &kindWord) {
-            m_reprints << QStringList{company, branch, number, kindWord}.join(u'|');
+                                                            const QString &number, const QString &kindWord,
+                                                            const QString &customer) {
+            m_reprints << QStringList{company, branch, number, kindWord, customer}.join(u'|');
         };
         return m_reprints;
     }
@@ -84,7 +85,7 @@ TEST_F(MovementsWindowTest, AnIssueOpensTheCopyOfItsInvoiceAtItsBranch)
         openRow(form, 0);
         form->close();
     }
-    EXPECT_EQ(opened, QStringList({"00|001|INV42|Invoice", "00|001|INV42|Invoice"}));
+    EXPECT_EQ(opened, QStringList({"00|001|INV42|Invoice|C1", "00|001|INV42|Invoice|C1"}));
 }
 
 // A credit note's lines stand among the issues with a negative quantity, and
@@ -94,14 +95,15 @@ TEST_F(MovementsWindowTest, AReturnedIssueOpensTheCopyOfItsCreditNote)
 {
     sql("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName) VALUES ('00', '000', 'S1', 'Bolts')");
     sql("INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, QtyIssued, Reference, Period, [Date]) "
-        "VALUES ('00', '000', 'S1', 'C1', 4, '5', 1, '2001-03-01'), ('00', '000', 'S1', 'C1', -1, '5', 1, '2001-03-02')");
+        "VALUES ('00', '000', 'S1', 'C1', 4, '5', 1, '2001-03-01'), ('00', '000', 'S1', 'C1', -1, '5', 1, "
+        "'2001-03-02')");
     programState().UserRights = allRightsString();
     const QStringList &opened = captureReprints();
     CustIssues *form = CustIssues::openFor(QString(), {key("C1"), "Cobalt"});
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->model()->rowCount(), 2);
     for (int row : {0, 1}) openRow(form, row);
-    EXPECT_EQ(opened, QStringList({"00|000|5|Invoice", "00|000|5|Credit Note"}));
+    EXPECT_EQ(opened, QStringList({"00|000|5|Invoice|C1", "00|000|5|Credit Note|C1"}));
 }
 
 // Each click of the tick and each change of a period box (every keystroke)
@@ -180,7 +182,7 @@ TEST_F(MovementsWindowTest, AnItemsIssueOpensItsInvoiceAtTheDocumentsBranch)
     ASSERT_EQ(form->model()->rowCount(), 1);
     openRow(form, 0);
     form->close();
-    EXPECT_EQ(opened, QStringList({"00|000|INV7|Invoice"}));
+    EXPECT_EQ(opened, QStringList({"00|000|INV7|Invoice|C1"}));
 }
 
 } // namespace

@@ -428,6 +428,62 @@ TEST_F(InvoicePrintTest, TheReprintPreviewsTheCopyOfTheRowsDocument)
     EXPECT_EQ(area.subWindowList().size(), 6);
 }
 
+// The copy reopened from an enquiry row is a document of the row's own
+// customer: another customer's document of the same number (invoice and credit
+// note numbers are counted apart, and numbers taken on from an earlier system
+// may repeat) is never shown. The account transactions name the row's kind
+// exactly: a credit note row whose credit note has no history previews an
+// empty credit note, not the invoice of that number; the issues enquiry only
+// guesses the kind from the row's sign, so there the other kind follows.
+TEST_F(InvoicePrintTest, TheReopenedCopyIsOfTheRowsCustomerAndKind)
+{
+    addDocument("00", "000", "IN", "78", "C2",
+                {{"S1", "Invoice to C2", 2, 10}, {"S2", "Returned on C2's invoice", -1, 10}});
+    addDocument("00", "000", "CN", "78", "C3", {{"S3", "Credit to C3", 1, 20}});
+    addDocument("00", "000", "IN", "79", "C3", {{"S4", "Invoice to C3", 1, 30}});
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+    struct Case {
+        bool account; // the account transactions, else the issues enquiry
+        const char *number, *kind, *customer;
+        const char *shows; // a line of the document shown; null: an empty copy
+        const char *heading;
+    } cases[] = {
+            // the issues enquiry: the returned line's sign guesses a credit note; C2's own invoice is the one
+            {false, "78", "Credit Note", "C2", "Invoice to C2", "COPY TAX INVOICE"},
+            {false, "78", "Credit Note", "C3", "Credit to C3", "COPY TAX CREDIT NOTE"},
+            // the account transactions: C2's credit note 79 has no history, C3's invoice 79 is not shown
+            {true, "79", "Credit Note", "C2", nullptr, "COPY TAX CREDIT NOTE"},
+            {true, "79", "Invoice", "C3", "Invoice to C3", "COPY TAX INVOICE"},
+            // nor the credit note of the number for the invoice row of the same customer when it has none
+            {true, "78", "Invoice", "C3", nullptr, "COPY TAX INVOICE"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.account ? "account " : "issues ") + c.number + " " + c.kind + " " + c.customer);
+        answerPrinterForm("btnOK");
+        const QString number = QString::fromLatin1(c.number), kind = QString::fromLatin1(c.kind),
+                      customer = QString::fromLatin1(c.customer);
+        const InvoicePrintResult r =
+                c.account ? PrintAccountDocumentCopy(db, QStringLiteral("00"), QStringLiteral("000"), number, kind,
+                                                     customer)
+                          : ReprintInvoiceExternal(db, QStringLiteral("00"), QStringLiteral("000"), number,
+                                                   QStringLiteral("Copy"), true, kind, customer);
+        EXPECT_TRUE(r.printed);
+        const QString text = textOf(r.document);
+        if (c.shows) {
+            EXPECT_TRUE(text.contains(QString::fromLatin1(c.shows))) << text.toStdString();
+        } else {
+            EXPECT_EQ(r.lines, 0) << text.toStdString();
+        }
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.heading))) << text.toStdString();
+        for (const char *other : {"Invoice to C2", "Credit to C3", "Invoice to C3"}) {
+            if (!c.shows || QLatin1String(other) != QLatin1String(c.shows)) {
+                EXPECT_FALSE(text.contains(QString::fromLatin1(other))) << other;
+            }
+        }
+    }
+}
+
 // A number that has no history previews an empty document without a word,
 // and the work table no longer holds the document printed before it: printed
 // as a document, and reopened from an issues enquiry row.
