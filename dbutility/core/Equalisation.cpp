@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/sessions.h"
 #include "db/sql_names.h"
+#include "db/statement.h"
 #include "db/transaction.h"
 #include "db/workspace.h"
 #include "errors/handle_error.h"
@@ -285,6 +286,23 @@ private:
     QStringList m_lines;
 };
 
+// The template's tables in the order they were made, the engine's own
+// (SQLite's numbering table) among them: the run names each in the log.
+QStringList equalisedTableNames(Database &db)
+{
+    QStringList names;
+    Statement s(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    while (s.step()) names << s.readText(0);
+    return names;
+}
+
+// SQLite's own tables, and the engine tables of the files of old.
+bool isEngineTableName(const QString &name)
+{
+    return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
+           name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 std::shared_ptr<Database> openExclusive(Workspace &ws, const QString &path)
@@ -346,15 +364,15 @@ bool AddTableIndexes(Database &db, const QString &table, const TableDef &templat
 
 EqualisationEnd equaliseTables(Database &templateDb, Database &target, EqualisationHost &host)
 {
-    const QStringList tables = tableNames(templateDb);
+    const QStringList tables = equalisedTableNames(templateDb);
     const int count = int(tables.size());
     host.runStarted(count);
     for (int position = 0; position < count; ++position) {
         const QString &name = tables[position];
         host.log(name);
-        // An engine table of the old files is neither made nor compared, nor
-        // shown as the table being worked on.
-        const bool engineTable = name.left(4).compare(QLatin1String("MSys"), Qt::CaseInsensitive) == 0;
+        // An engine table (SQLite's own, or one of the old files) is neither
+        // made nor compared, nor shown as the table being worked on.
+        const bool engineTable = isEngineTableName(name);
         if (!engineTable) host.tableStarted(name, position, count);
         host.fieldProgress(0, 0);
         host.caption(QString::fromLatin1(kThisTableCaption));

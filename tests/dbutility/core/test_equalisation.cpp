@@ -159,6 +159,8 @@ TEST_F(EqualisationTest, TablesAndFieldsAreBroughtToTheTemplateAndEveryStepLogge
                            QStringLiteral("  AddedField - Code"),
                            QStringLiteral("  Modified Field - Town - OrdinalPosition - was - 4 - Now - 3"),
                            QStringLiteral("  AddedField - Notes"), QStringLiteral("*  Appended 3 records"), kOk,
+                           // The engine's numbering table: its name and OK only.
+                           QStringLiteral("sqlite_sequence"), kOk,
                            // A missing table: made whole, logged as two passes.
                            QStringLiteral("Newbie"), QStringLiteral("  Added TableDef - Newbie"), kOk,
                            QStringLiteral("Newbie"), QStringLiteral("  AddedField - B"),
@@ -195,9 +197,10 @@ TEST_F(EqualisationTest, TablesAndFieldsAreBroughtToTheTemplateAndEveryStepLogge
     // before the next table starts with it.
     const qsizetype added = host.captions.indexOf(QStringLiteral("Adding Index - Customers_Code"));
     ASSERT_GE(added, 0);
-    EXPECT_EQ(host.captions.mid(added, 4),
+    EXPECT_EQ(host.captions.mid(added, 5),
               (QStringList{QStringLiteral("Adding Index - Customers_Code"), QStringLiteral("% Complete - This Table"),
-                           QStringLiteral("% Complete - This Table"), QStringLiteral("Adding Index - Newbie_B")}));
+                           QStringLiteral("% Complete - This Table"), QStringLiteral("% Complete - This Table"),
+                           QStringLiteral("Adding Index - Newbie_B")}));
     // A table the template lacks is never touched.
     EXPECT_EQ(rows(*target, QStringLiteral("Extra")), QStringList{QStringLiteral("7")});
     EXPECT_EQ(readTableDef(*target, QStringLiteral("Newbie")).indexes.size(), 1u);
@@ -447,8 +450,9 @@ INSERT INTO [Three] VALUES ('q', 'r');
     EXPECT_EQ(host.lines,
               (QStringList{QStringLiteral("MSysObjects"), kOk, QStringLiteral("msysAccess"), kOk, QStringLiteral("Two"),
                            QStringLiteral("  AddedField - A"), QStringLiteral("  AddedField - B"),
-                           QStringLiteral("*  Appended 2 records"), kOk, QStringLiteral("Three"),
-                           QStringLiteral("  AddedField - X"), QStringLiteral("*  Appended 1 records"), kOk}));
+                           QStringLiteral("*  Appended 2 records"), kOk, QStringLiteral("sqlite_sequence"), kOk,
+                           QStringLiteral("Three"), QStringLiteral("  AddedField - X"),
+                           QStringLiteral("*  Appended 1 records"), kOk}));
     EXPECT_EQ(tableNames(*db), (QStringList{QStringLiteral("Two"), QStringLiteral("Three")}));
     EXPECT_EQ(columns(*db, QStringLiteral("Two")),
               (QStringList{QStringLiteral("ID 4 4"), QStringLiteral("A 10 20"), QStringLiteral("B 4 4"),
@@ -458,6 +462,42 @@ INSERT INTO [Three] VALUES ('q', 'r');
     EXPECT_EQ(columns(*db, QStringLiteral("Three")),
               (QStringList{QStringLiteral("X 10 20"), QStringLiteral("Y 10 5"), QStringLiteral("Old1 10 10")}));
     EXPECT_EQ(rows(*db, QStringLiteral("Three")), QStringList{QStringLiteral("q|r|q")});
+}
+
+// The engine's own tables of the template (its numbering table here) are
+// walked as the engine tables of the old files are: named in the log with
+// their OK line and counted by the tables' gauge, never made nor compared.
+TEST_F(EqualisationTest, TheEnginesOwnTablesAreLoggedAndLeftAlone)
+{
+    auto numbered = makeDb(QStringLiteral("numbered-template.db"), R"SQL(
+CREATE TABLE [Two] ([ID] COUNTER PRIMARY KEY, [A] TEXT(20));
+CREATE TABLE [Three] ([X] TEXT(20));
+)SQL");
+    auto db = makeDb(QStringLiteral("numbered-target.db"), R"SQL(
+CREATE TABLE [Two] ([ID] COUNTER PRIMARY KEY, [A] TEXT(20));
+INSERT INTO [Two] ([A]) VALUES ('a'), ('b');
+CREATE TABLE [Three] ([X] TEXT(20));
+)SQL");
+    db->execute(QStringLiteral("DELETE FROM [Two] WHERE [A] = 'b'"));
+    struct Gauge : ShowingHost {
+        int tables = -1;
+        QStringList finished;
+        void runStarted(int count) override { tables = count; }
+        void tableFinished(int position, int count) override
+        {
+            finished << QStringLiteral("%1/%2").arg(position + 1).arg(count);
+        }
+    } gauge;
+    ASSERT_EQ(equaliseTables(*numbered, *db, gauge), EqualisationEnd::Completed);
+    EXPECT_TRUE(gauge.errors.empty());
+    EXPECT_EQ(gauge.lines, (QStringList{QStringLiteral("Two"), kOk, QStringLiteral("sqlite_sequence"), kOk,
+                                        QStringLiteral("Three"), kOk}));
+    EXPECT_EQ(gauge.tables, 3);
+    EXPECT_EQ(gauge.finished, (QStringList{QStringLiteral("1/3"), QStringLiteral("2/3"), QStringLiteral("3/3")}));
+    EXPECT_EQ(gauge.shown.filter(QStringLiteral("table ")),
+              (QStringList{QStringLiteral("table Two"), QStringLiteral("table Three")}));
+    // The target's numbering is its own: the next row is not given a number used before.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Two'")).toLongLong(), 2);
 }
 
 // A field whose name differs from the template's in letter case only is the
