@@ -45,9 +45,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using keys::reconciliation::BankReconciliation;
 using keys::reconciliation::CreditorsReconciliation;
@@ -76,6 +79,28 @@ bool reconRowMarkedMeanwhile(const ReconRow &listed, const MarkResult &m)
     return m.before && (m.before->cleared != listed.cleared || m.before->statementAmount != listed.statementAmount ||
                         m.before->periodCleared != listed.periodCleared);
 }
+
+// The grid's cell editor. An amount typed into the statement column is an
+// amount seen on this period's statement even when it is the text the cell
+// already shows (seen on another period's statement, say): the cell does not
+// change then and the grid reports no change, so the editor reports it.
+class ReconStatementDelegate : public QStyledItemDelegate {
+public:
+    ReconStatementDelegate(QTableWidget *grid, std::function<void(int, int)> typedAsShown)
+            : QStyledItemDelegate(grid), m_typedAsShown(std::move(typedAsShown))
+    {}
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        const bool asShown = line && index.data(Qt::EditRole).toString() == line->text();
+        QStyledItemDelegate::setModelData(editor, model, index);
+        if (asShown) m_typedAsShown(index.row(), index.column());
+    }
+
+private:
+    std::function<void(int, int)> m_typedAsShown;
+};
 
 } // namespace
 
@@ -247,6 +272,8 @@ Reconcile::Reconcile(std::shared_ptr<Database> db, QWidget *parent)
     connect(print, &QPushButton::clicked, this, &Reconcile::BtnPrint_Click);
     connect(TDBGridS1, &QTableWidget::cellDoubleClicked, this, [this] { TDBGridS1_DblClick(); });
     connect(TDBGridS1, &QTableWidget::cellChanged, this, &Reconcile::TDBGridS1_AfterColEdit);
+    TDBGridS1->setItemDelegate(new ReconStatementDelegate(
+            TDBGridS1, [this](int row, int column) { TDBGridS1_AfterColEdit(row, column); }));
     // A row dragged over the window (the grid and the other controls that take
     // no drop hand it on to the window) brings the window forward.
     installEventFilter(this);
