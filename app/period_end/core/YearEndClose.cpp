@@ -1,6 +1,5 @@
 #include "period_end/core/YearEndClose.h"
 
-#include "shell/core/CompanySettings.h"
 #include "shell/core/PostingPeriods.h"
 
 #include "db/database.h"
@@ -15,13 +14,25 @@
 
 namespace {
 
-// The retained income account of the company's main branch.
-QString retainedIncomeCode(Database &db, const QString &company)
+// The company's first branch (the lowest branch code: its main branch "000"
+// where it has one) and the retained income account named there; none when the
+// company has no branch row.
+struct RetainedIncomeAccount {
+    QString branch;
+    QString code;
+};
+
+RetainedIncomeAccount retainedIncomeAccount(Database &db, const QString &company)
 {
-    return db.scalar(QStringLiteral("SELECT trim(coalesce(RetainedIncome, '')) FROM [Company Setup] WHERE "
-                                    "CompanyCode = ? AND BranchCode = ?"),
-                     {Variant(company), Variant(MainBranchCode)})
-            .toString();
+    RetainedIncomeAccount account;
+    Statement st(db, QStringLiteral("SELECT BranchCode, trim(coalesce(RetainedIncome, '')) FROM [Company Setup] "
+                                    "WHERE CompanyCode = ? ORDER BY BranchCode LIMIT 1"));
+    st.bindAll({Variant(company)});
+    if (st.step()) {
+        account.branch = st.readText(0);
+        account.code = st.readText(1);
+    }
+    return account;
 }
 
 } // namespace
@@ -34,8 +45,8 @@ std::optional<MsgRequest> yearEndCloseRefusal(Database &db, CalendarService &cal
                           QStringLiteral("You must first create a previous year from the Financial Calendar before "
                                          "you can close off an old year."),
                           MsgIcon::Information, MsgButtons::OK};
-    const QString code = retainedIncomeCode(db, company);
-    if (code.isEmpty()) {
+    const RetainedIncomeAccount retained = retainedIncomeAccount(db, company);
+    if (retained.code.isEmpty()) {
         MsgRequest r{QStringLiteral("No Retained Income Account Specified"),
                      QStringLiteral("Please specify a Retained Income account in the Accounts Setup screen in order "
                                     "to proceed!"),
@@ -45,11 +56,12 @@ std::optional<MsgRequest> yearEndCloseRefusal(Database &db, CalendarService &cal
     }
     const bool exists = db.scalar(QStringLiteral("SELECT count(*) FROM GeneralLedger WHERE CompanyCode = ? AND "
                                                  "BranchCode = ? AND Code = ?"),
-                                  {Variant(company), Variant(MainBranchCode), Variant(code)})
+                                  {Variant(company), Variant(retained.branch), Variant(retained.code)})
                                 .toLongLong() > 0;
     if (!exists)
         return MsgRequest{QStringLiteral("Retained Income Account Not Found"),
-                          QStringLiteral("Retained income account %1 does not exist in branch 000.").arg(code),
+                          QStringLiteral("Retained income account %1 does not exist in branch %2.")
+                                  .arg(retained.code, retained.branch),
                           MsgIcon::Exclamation, MsgButtons::OK};
     return std::nullopt;
 }
@@ -70,7 +82,7 @@ YearEndCloseResult CloseOffIncomeExpense(Database &db, CalendarService &calendar
     YearEndCloseResult result;
     if ((result.refusal = yearEndCloseRefusal(db, calendar, company))) return result;
     const vb::Date end = GetPeriodEndDate(Variant(0), calendar);
-    const QString retained = retainedIncomeCode(db, company);
+    const RetainedIncomeAccount retained = retainedIncomeAccount(db, company);
 
     Transaction t(db);
     std::vector<std::tuple<QString, QString, Currency>> balances;
@@ -103,7 +115,7 @@ YearEndCloseResult CloseOffIncomeExpense(Database &db, CalendarService &calendar
         ++result.accountsClosed;
     }
     if (!total.isZero()) {
-        post(MainBranchCode, retained, total, QStringLiteral("Transfer From Income/Expense"));
+        post(retained.branch, retained.code, total, QStringLiteral("Transfer From Income/Expense"));
         result.retainedWritten = true;
     }
     result.transferred = total;

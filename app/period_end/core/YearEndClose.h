@@ -2,7 +2,8 @@
 // The year-end close of income and expense: once a new financial year exists,
 // every income-statement ledger account of the current company is brought to
 // nil before period 1 by one "YE" entry of period 0, and the net of those
-// balances goes to the retained income account of the company's main branch.
+// balances goes to the retained income account of the company's first branch
+// (its lowest branch code: the main branch "000" where it has one).
 // The entries of one close sum to 0 and are written in one transaction; a
 // second close finds nothing left to close.
 

@@ -624,6 +624,22 @@ TEST_F(YearEndCloseTest, SmallOrNettingBalances)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM LedTrans WHERE Type = 'YE'")).toLongLong(), 2);
 }
 
+// A company whose branches are 001 and 002 (no main branch 000): the retained
+// income account is that of its lowest branch, and the net goes there.
+TEST_F(YearEndCloseTest, ACompanyWithoutAMainBranchClosesIntoItsLowestBranch)
+{
+    sql("DELETE FROM [Company Setup] WHERE CompanyCode = '00' AND BranchCode = '000'");
+    sql("INSERT INTO [Company Setup] (CompanyCode, BranchCode, RetainedIncome) VALUES ('00', '002', '7000')");
+    sql("UPDATE [Company Setup] SET RetainedIncome = '6000' WHERE CompanyCode = '00' AND BranchCode = '001'");
+    ledger("00", "001", "6000", "Asset");
+    ledger("00", "002", "7000", "Asset");
+    entry("00", "001", "1000", -250, -1);
+    const YearEndCloseResult r = close();
+    ASSERT_FALSE(r.refusal.has_value()) << r.refusal->title.toStdString();
+    EXPECT_EQ(entries(), QStringLiteral("00/001/1000 250 Transfer To Retained Income YE 0 2024-02-29 ANNA\n"
+                                        "00/001/6000 -250 Transfer From Income/Expense YE 0 2024-02-29 ANNA"));
+}
+
 TEST_F(YearEndCloseTest, RefusalsWriteNothing)
 {
     entry("00", "000", "1000", -100, -1);
