@@ -16,11 +16,11 @@
 //
 // Every journal takes the rows of the criteria's company only, dated from the
 // From date to the To date, both days whole. The sales journal also keeps to
-// the chosen branch ("*" every branch of the company, as the reports window
-// reads it everywhere). A purchase or return is listed once, with the sum of
-// its ledger lines on the VAT-input account with the same company, branch,
-// date, reference and type (nil when it has none); purchases, returns and
-// payments need their supplier in Creditors.
+// the branch in the window's box as it stands, blanks trimmed: no text of the
+// box ("*" included) stands for every branch. A purchase or return is listed
+// once, with the sum of its ledger lines on the VAT-input account with the
+// same company, branch, date, reference and type (nil when it has none);
+// purchases, returns and payments need their supplier in Creditors.
 
 #ifndef Q_MOC_RUN
 #include "ledger_reports/core/AnalysisStaging.h"

@@ -364,20 +364,24 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
                 "t.[Transaction], t.[Type] FROM DrsTrans AS t LEFT JOIN rpt.DrsForexFill AS x ON x.ID = t.ID WHERE "
                 "t.CompanyCode = ?");
         Binds binds{Variant(c.company)};
-        if (c.unsettledOnly && c.settledCurrentPeriod) {
-            sql += QStringLiteral(" AND (money_add(t.Amount, t.Paid) <> 0 OR t.PeriodCleared >= ?)");
-            binds.emplace_back(p);
-        } else if (c.unsettledOnly) {
-            sql += QStringLiteral(" AND money_add(t.Amount, t.Paid) <> 0");
-        }
-        // A balance-forward statement lists the period's lines; an open-item
-        // statement (and the detailed age analysis) those of the period and
-        // before, as its ageing stands: a document posted in a later period is
-        // neither in its buckets nor in its balance due.
-        if (c.balanceForward)
+        // A balance-forward statement lists every line of the period, whatever
+        // the settlement boxes say: its brought-forward amount sums every
+        // earlier line, settled or not, so a receipt of the period that
+        // settles an earlier invoice must print beside it. An open-item
+        // statement (and the detailed age analysis) lists the lines of the
+        // period and before, as its ageing stands: a document posted in a
+        // later period is neither in its buckets nor in its balance due.
+        if (c.balanceForward) {
             sql += QStringLiteral(" AND t.Period = ?");
-        else
+        } else {
+            if (c.unsettledOnly && c.settledCurrentPeriod) {
+                sql += QStringLiteral(" AND (money_add(t.Amount, t.Paid) <> 0 OR t.PeriodCleared >= ?)");
+                binds.emplace_back(p);
+            } else if (c.unsettledOnly) {
+                sql += QStringLiteral(" AND money_add(t.Amount, t.Paid) <> 0");
+            }
             sql += QStringLiteral(" AND t.Period <= ?");
+        }
         binds.emplace_back(p);
         if (group) {
             sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM Debtors AS d WHERE d.CompanyCode = t.CompanyCode AND "

@@ -214,6 +214,48 @@ TEST_F(LedgerReportStagingTest, BalanceForwardStatements)
               (QStringList{QStringLiteral("A1|60|IN3|25"), QStringLiteral("C1|0|C3|70")}));
 }
 
+// A balance-forward statement lists the period's lines whatever the two
+// settlement boxes say: its brought-forward amount sums every earlier line,
+// settled or not, so a receipt of the period that settles an earlier invoice
+// must print, or the balance (amount plus lines) overstates the debt; and an
+// open item of an earlier period must not print again beside the amount.
+TEST_F(LedgerReportStagingTest, ABalanceForwardStatementKeepsToThePeriodWhateverTheSettlementBoxes)
+{
+    customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
+    drs({.code = QStringLiteral("A1"),
+         .period = 1,
+         .amount = 100,
+         .paid = -100,
+         .periodCleared = 3,
+         .ref = QStringLiteral("INV1")});
+    drs({.code = QStringLiteral("A1"), .period = 2, .amount = 40, .ref = QStringLiteral("INV2OPEN")});
+    drs({.code = QStringLiteral("A1"),
+         .period = 3,
+         .amount = -100,
+         .paid = 100,
+         .periodCleared = 3,
+         .ref = QStringLiteral("REC3")});
+    drs({.code = QStringLiteral("A1"), .period = 3, .amount = 25, .ref = QStringLiteral("INV3OPEN")});
+    struct Case {
+        const char *name;
+        bool unsettled, settledInPeriod;
+    } cases[] = {{"both boxes cleared", false, false},
+                 {"only unsettled left ticked", true, false},
+                 {"both boxes left ticked", true, true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        ReportCriteria c = statements(ReportMode::Customers, 3);
+        c.balanceForward = true;
+        c.unsettledOnly = k.unsettled;
+        c.settledCurrentPeriod = k.settledInPeriod;
+        ASSERT_TRUE(stageStatements(*db, c, false).staged());
+        EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT SumOfAmount FROM rpt.Statements")),
+                  QStringList{QStringLiteral("140")});
+        EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction] FROM rpt.Statements ORDER BY [Transaction]")),
+                  (QStringList{QStringLiteral("INV3OPEN"), QStringLiteral("REC3")}));
+    }
+}
+
 // A statement in the customer's own currency: a row that carries no amount in
 // that currency (a cash-book receipt writes none) prints its amount at the
 // currency's rate, in the lines and in the brought-forward sum, as the ageing
