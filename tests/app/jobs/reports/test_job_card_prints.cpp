@@ -143,6 +143,24 @@ TEST_F(JobCardPrintsTest, ACardWithUnitsPrintsTheCardThenItsUnits)
     EXPECT_FALSE(units.contains(QStringLiteral("SN-8")));
 }
 
+// A card whose window shows a serial number prints the card and its units list
+// without looking for units: with none linked the list says so. The number
+// selects the card of exactly that text, not "012" beside it.
+TEST_F(JobCardPrintsTest, ACardWithASerialNumberButNoUnitsPrintsAnEmptyUnitsList)
+{
+    exec("UPDATE JobCards SET Details1 = 'SN-9' WHERE JobCardNo = '12'");
+    addCard(QStringLiteral("012"));
+    exec("UPDATE JobCards SET Technicians = 'Olga' WHERE JobCardNo = '012'");
+    ASSERT_TRUE(PrintJobCard(db, QStringLiteral("00"), QStringLiteral("12"), QStringLiteral("SN-9"), folder));
+    EXPECT_FALSE(QFile::exists(pdf("JobCardNoSerials")));
+    const QString card = pdfText(pdf("JobCard"));
+    EXPECT_TRUE(card.contains(QStringLiteral("SN-9"))) << card.toStdString();
+    EXPECT_TRUE(card.contains(QStringLiteral("Sam")));
+    EXPECT_FALSE(card.contains(QStringLiteral("Olga")));
+    const QString units = pdfText(pdf("JobCardSerialNumbers"));
+    EXPECT_TRUE(units.contains(QStringLiteral("No units are linked to this job card"))) << units.toStdString();
+}
+
 TEST_F(JobCardPrintsTest, TheCostingGroupsInvoicedAndNotInvoicedLinesWithTheWorkInProgress)
 {
     ASSERT_TRUE(PrintJobCardCosting(db, QStringLiteral("00"), QStringLiteral("12"), folder));
