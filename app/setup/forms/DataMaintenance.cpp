@@ -120,7 +120,7 @@ DataMaintenance::DataMaintenance(std::shared_ptr<Database> db, QWidget *parent)
                            1032),
                 &QPushButton::clicked, this, [this, job] { runJob(job); });
         makeLabel(page, "", QString::fromLatin1(t.labelText), 180, 180, 6300, 240);
-        makeTextBox(page, QString::fromLatin1(t.box), 1740, 540, 3780);
+        makeTextBox(page, QString::fromLatin1(t.box), 1560, 540, 3972);
         const QString title = QString::fromLatin1(t.title), field = QString::fromLatin1(t.field),
                       box = QString::fromLatin1(t.box);
         const bool save = t.save;

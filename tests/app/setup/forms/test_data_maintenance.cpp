@@ -263,6 +263,11 @@ TEST_F(DataMaintenanceTest, EachTabShowsItsButtonsAndTextsAsDesigned)
         EXPECT_TRUE(page->isAncestorOf(box));
         EXPECT_EQ(change->text(), QStringLiteral("change"));
         EXPECT_GE(change->x(), box->geometry().right());
+        // The path box is wide enough for a full path and file name, the
+        // "change" button small beside it, both inside the tab.
+        EXPECT_EQ(box->size(), QSize(twipsToPixels(3972), twipsToPixels(288)));
+        EXPECT_EQ(change->size(), QSize(twipsToPixels(852), twipsToPixels(252)));
+        EXPECT_LE(change->geometry().right(), page->width());
     }
     const char *const databases[] = {"Accounts - main database", "Accounts - History 1", "Accounts - History 2",
                                      "Reports database",         "Estimating database",  "Costing database"};
