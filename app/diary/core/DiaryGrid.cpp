@@ -251,5 +251,7 @@ QString DiaryGrid::monthText(const DiaryAppointment &a)
 
 QString DiaryGrid::timeLabel(int minutes)
 {
-    return vb::Format(Variant(vb::Date::fromSeconds(std::int64_t(minutes) * 60)), QStringLiteral("Short Time"));
+    // The slot's time of day as a time value in text: the regional time
+    // format, seconds included.
+    return vb::CStr(Variant(vb::Date::fromSeconds(std::int64_t(minutes) * 60)));
 }

@@ -96,7 +96,7 @@ public:
     static QString dayText(const DiaryAppointment &a);
     static QString weekText(const DiaryAppointment &a);
     static QString monthText(const DiaryAppointment &a);
-    // A time of day as the time column shows it.
+    // A time of day as the time column shows it: the regional time format.
     static QString timeLabel(int minutes);
 
 private:

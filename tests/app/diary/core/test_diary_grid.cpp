@@ -96,11 +96,37 @@ TEST_F(DiaryTest, EmptyDayShowsTheSlotsFromHalfPastMidnight)
     ASSERT_EQ(g.rowCount(), 48);
     ASSERT_EQ(g.columnCount(), 3);
     EXPECT_EQ(g.cell(0, 2), QStringLiteral("Appointment Details"));
-    EXPECT_EQ(g.cell(1, 0), QStringLiteral("00:30"));
-    EXPECT_EQ(g.cell(2, 0), QStringLiteral("01:00"));
-    EXPECT_EQ(g.cell(47, 0), QStringLiteral("23:30"));
+    EXPECT_EQ(g.cell(1, 0), QStringLiteral("00:30:00"));
+    EXPECT_EQ(g.cell(2, 0), QStringLiteral("01:00:00"));
+    EXPECT_EQ(g.cell(47, 0), QStringLiteral("23:30:00"));
     EXPECT_EQ(g.description(), QStringLiteral("Wednesday, 7 March 2001"));
     for (int r = 1; r < 48; ++r) EXPECT_TRUE(g.cell(r, 1).isEmpty() && g.cell(r, 2).isEmpty());
+}
+
+// The time column holds each slot's time of day as a time value, shown as the
+// regional settings show a time: with its seconds, and on the 12-hour clock
+// where the region keeps one.
+TEST_F(DiaryTest, TheTimeColumnShowsEachSlotInTheRegionalTimeFormat)
+{
+    const struct {
+        const char *locale;
+        const char *first;
+        const char *second;
+        const char *last;
+    } cases[] = {
+            {"en_GB", "00:30:00", "01:00:00", "23:30:00"},
+            {"en_US", "12:30:00 AM", "1:00:00 AM", "11:30:00 PM"},
+    };
+    for (const auto &c : cases) {
+        tavtest::pointEnvironmentAt(tempDir(), QString::fromLatin1(c.locale));
+        Locale::reset();
+        for (const DiaryKind kind : {DiaryKind::Day, DiaryKind::Week, DiaryKind::Month}) {
+            const DiaryGrid g = view(*db, kind, vb::Date(2001, 3, 7));
+            EXPECT_EQ(g.cell(1, 0), QString::fromLatin1(c.first)) << c.locale;
+            EXPECT_EQ(g.cell(2, 0), QString::fromLatin1(c.second)) << c.locale;
+            EXPECT_EQ(g.cell(47, 0), QString::fromLatin1(c.last)) << c.locale;
+        }
+    }
 }
 
 TEST_F(DiaryTest, DayViewPlacesEachAppointmentInTheFirstSlotNotBeforeItsStart)
@@ -116,14 +142,14 @@ TEST_F(DiaryTest, DayViewPlacesEachAppointmentInTheFirstSlotNotBeforeItsStart)
     // 48 rows plus the second 09:00 row, plus a second 00:30 row.
     ASSERT_EQ(g.rowCount(), 50);
     const int top = rowOf(g, second);
-    EXPECT_EQ(g.cell(top, 0), QStringLiteral("09:00"));
+    EXPECT_EQ(g.cell(top, 0), QStringLiteral("09:00:00"));
     EXPECT_EQ(rowOf(g, first), top + 1); // the later-read one on top
-    EXPECT_EQ(g.cell(top + 1, 0), QStringLiteral("09:00"));
-    EXPECT_EQ(g.cell(rowOf(g, quarter), 0), QStringLiteral("09:30"));
-    EXPECT_EQ(g.cell(rowOf(g, early), 0), QStringLiteral("00:30"));
-    EXPECT_EQ(g.cell(rowOf(g, earlier), 0), QStringLiteral("00:30"));
+    EXPECT_EQ(g.cell(top + 1, 0), QStringLiteral("09:00:00"));
+    EXPECT_EQ(g.cell(rowOf(g, quarter), 0), QStringLiteral("09:30:00"));
+    EXPECT_EQ(g.cell(rowOf(g, early), 0), QStringLiteral("00:30:00"));
+    EXPECT_EQ(g.cell(rowOf(g, earlier), 0), QStringLiteral("00:30:00"));
     EXPECT_EQ(rowOf(g, late), g.rowCount() - 1);
-    EXPECT_EQ(g.cell(rowOf(g, late), 0), QStringLiteral("23:30"));
+    EXPECT_EQ(g.cell(rowOf(g, late), 0), QStringLiteral("23:30:00"));
     EXPECT_EQ(g.cell(top, 1), QString::number(second));
     EXPECT_EQ(g.cell(top, 2), QStringLiteral("07/03/2001 09:00 AM - 07/03/2001 10:00 AM C1 Visit"));
 }
@@ -134,9 +160,9 @@ TEST_F(DiaryTest, ALongAppointmentStandsOnlyInItsStartRowAndNothingIsHeldBack)
     const auto late = add(at(7, 3, 23, 45), at(7, 3, 23, 50));
     const auto after = add(at(7, 3, 23, 50), at(7, 3, 23, 55)); // after the 23:45 one, still shown
     const DiaryGrid g = view(*db, DiaryKind::Day, vb::Date(2001, 3, 7));
-    EXPECT_EQ(g.cell(rowOf(g, longOne), 0), QStringLiteral("09:00"));
+    EXPECT_EQ(g.cell(rowOf(g, longOne), 0), QStringLiteral("09:00:00"));
     for (int r = 1; r < g.rowCount(); ++r)
-        if (g.cell(r, 0) == QStringLiteral("10:00") || g.cell(r, 0) == QStringLiteral("09:30")) {
+        if (g.cell(r, 0) == QStringLiteral("10:00:00") || g.cell(r, 0) == QStringLiteral("09:30:00")) {
             EXPECT_TRUE(g.cell(r, 1).isEmpty());
         }
     EXPECT_NE(rowOf(g, late), -1);
@@ -169,7 +195,7 @@ TEST_F(DiaryTest, AnAppointmentEndingAtTheDaysStartIsNotShownHoweverItsMidnightI
         EXPECT_EQ(details, std::vector<QString>{c.only}) << c.only.toStdString();
         ASSERT_EQ(read.size(), 1u);
         const DiaryGrid g(c.kind, c.shown, read);
-        EXPECT_EQ(g.cell(rowOf(g, read[0].id), 0), QStringLiteral("00:30"));
+        EXPECT_EQ(g.cell(rowOf(g, read[0].id), 0), QStringLiteral("00:30:00"));
     }
 }
 
@@ -185,12 +211,12 @@ TEST_F(DiaryTest, WeekAndMonthDoNotLetAnEarlierStartHoldBackLaterDays)
     int row = 0, column = 0;
     ASSERT_TRUE(g.find(across, row, column));
     EXPECT_EQ(column, 2);
-    EXPECT_EQ(g.cell(row, 0), QStringLiteral("00:30"));
+    EXPECT_EQ(g.cell(row, 0), QStringLiteral("00:30:00"));
     ASSERT_TRUE(g.find(mondayEarly, row, column));
-    EXPECT_EQ(g.cell(row, 0), QStringLiteral("08:00"));
+    EXPECT_EQ(g.cell(row, 0), QStringLiteral("08:00:00"));
     ASSERT_TRUE(g.find(sundayLate, row, column));
     EXPECT_EQ(column, 14);
-    EXPECT_EQ(g.cell(row, 0), QStringLiteral("23:30"));
+    EXPECT_EQ(g.cell(row, 0), QStringLiteral("23:30:00"));
     ASSERT_TRUE(g.find(tuesday, row, column));
     EXPECT_EQ(column, 4);
     EXPECT_EQ(g.cell(row, 3), QString::number(tuesday));
@@ -227,8 +253,8 @@ TEST_F(DiaryTest, AWeekDaysLateCallsStandInTheRowsPushedDownByItsMorning)
         std::int64_t id;
         const char *time;
         int column;
-    } cases[] = {{c, "09:00", 8},      {b, "09:00", 8},        {a, "09:00", 8},
-                 {eleven, "23:00", 8}, {halfPast, "23:30", 8}, {early, "00:30", 10}};
+    } cases[] = {{c, "09:00:00", 8},      {b, "09:00:00", 8},        {a, "09:00:00", 8},
+                 {eleven, "23:00:00", 8}, {halfPast, "23:30:00", 8}, {early, "00:30:00", 10}};
     for (const auto &w : cases) {
         SCOPED_TRACE(w.time);
         ASSERT_TRUE(g.find(w.id, row, column));
@@ -250,7 +276,7 @@ TEST_F(DiaryTest, InsertedRowsRunAcrossTheWholeWeek)
     ASSERT_EQ(g.rowCount(), 49);
     const int top = rowOf(g, b);
     EXPECT_EQ(rowOf(g, a), top + 1);
-    EXPECT_EQ(g.cell(top, 0), QStringLiteral("10:00"));
+    EXPECT_EQ(g.cell(top, 0), QStringLiteral("10:00:00"));
     for (int c = 1; c < 15; ++c)
         if (c != 3 && c != 4) {
             EXPECT_TRUE(g.cell(top, c).isEmpty()) << c;
@@ -274,7 +300,7 @@ TEST_F(DiaryTest, ADaysFirstAppointmentOfASlotTakesTheTopRowTheEarlierDaysLeft)
     EXPECT_EQ(rowOf(g, mon2), top + 1);
     EXPECT_EQ(rowOf(g, tue1), top + 1);
     EXPECT_EQ(rowOf(g, mon1), top + 2);
-    for (int r = top; r <= top + 2; ++r) EXPECT_EQ(g.cell(r, 0), QStringLiteral("10:00")) << r;
+    for (int r = top; r <= top + 2; ++r) EXPECT_EQ(g.cell(r, 0), QStringLiteral("10:00:00")) << r;
     EXPECT_TRUE(g.cell(top, 1).isEmpty() && g.cell(top, 2).isEmpty()); // Monday's cells in Tuesday's row
     EXPECT_TRUE(g.cell(top + 2, 3).isEmpty() && g.cell(top + 2, 6).isEmpty());
     EXPECT_EQ(g.cell(top + 1, 3), QString::number(tue1));
@@ -379,8 +405,8 @@ TEST_F(DiaryTest, MonthSelectsItsOwnDaysAndWhatRunsIntoItsLastDay)
     const int top = rowOf(g, second);
     ASSERT_NE(top, -1);
     EXPECT_EQ(rowOf(g, first), top + 1);
-    EXPECT_EQ(g.cell(top, 0), QStringLiteral("10:00"));
-    EXPECT_EQ(g.cell(top + 1, 0), QStringLiteral("10:00"));
+    EXPECT_EQ(g.cell(top, 0), QStringLiteral("10:00:00"));
+    EXPECT_EQ(g.cell(top + 1, 0), QStringLiteral("10:00:00"));
     for (int c = 1; c < g.columnCount(); ++c)
         if (c != 5 && c != 6) { EXPECT_TRUE(g.cell(top, c).isEmpty()) << c; }
 }

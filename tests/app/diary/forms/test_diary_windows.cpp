@@ -362,7 +362,7 @@ TEST_F(DiaryWindowTest, AnEmptyCellOfAnInsertedRowStartsAtItsSlotsTime)
     add(at(6, 3, 10), at(6, 3, 12));
     CalendarApptView *f = diary(QStringLiteral("Week"), vb::Date(2001, 3, 7));
     const int inserted = slotRow(QStringLiteral("10:00")) + 1;
-    ASSERT_EQ(f->grid()->item(inserted, 0)->text(), QStringLiteral("10:00"));
+    ASSERT_EQ(f->grid()->item(inserted, 0)->text(), QStringLiteral("10:00:00"));
     f->openCell(inserted, 10); // Friday, empty
     Appointment *e = Appointment::openForm();
     ASSERT_NE(e, nullptr);
