@@ -596,7 +596,11 @@ std::optional<MsgRequest> RunModuleRecalculation(Database &db, CalendarService &
     switch (o.module) {
     case RecalcModule::GeneralLedger:
         progress.setStep(lit("Updating GL to Trans"));
-        RecalcLedgerPeriodActuals(db, company, main, progress);
+        // Every branch's accounts: each is rebuilt from its own branch's
+        // entries, and the year-end close writes its entries (to the retained
+        // income account of the company's lowest branch, and to the income and
+        // expense accounts of every branch) for this run to bring forward.
+        RecalcLedgerPeriodActuals(db, company, every, progress);
         break;
     case RecalcModule::Creditors:
         progress.setStep(lit("Updating Creditors to Trans"));

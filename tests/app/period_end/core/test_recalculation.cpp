@@ -126,6 +126,24 @@ TEST_F(RecalculationTest, ARefusedDateAsksAndNoStopsTheRun)
     EXPECT_EQ(cols("SELECT Period FROM LedTrans ORDER BY ID"), QStringLiteral("3|4"));
 }
 
+// The window's ledger run rebuilds the accounts of every branch, each from its
+// own branch's entries: a company's branch 001 is brought up to date as its
+// branch 000 is (what the year-end close asks the clerk to run next).
+TEST_F(RecalculationTest, TheWindowsLedgerRunRebuildsEveryBranch)
+{
+    ledger("00", "000", "L1");
+    ledger("00", "001", "L1");
+    ledger("00", "002", "L2");
+    const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
+    entry("00", "000", "L1", 100, 3, "JN", "A");
+    entry("00", "001", "L1", 40, 3, "JN", "A");
+    entry("00", "002", "L2", -140, 3, "JN", "A");
+    EXPECT_FALSE(run(RecalcModule::GeneralLedger).has_value());
+    EXPECT_EQ(cols("SELECT BranchCode, Actual3 FROM GeneralLedger WHERE CompanyCode = '00' ORDER BY BranchCode"),
+              QStringLiteral("000 100|001 40|002 -140"));
+    EXPECT_TRUE(booksHold(*db, before));
+}
+
 // The calendar flag that dates a table's rows, by the table's exact name.
 TEST_F(RecalculationTest, EachTableIsDatedByItsModulesCalendar)
 {
