@@ -295,10 +295,25 @@ void DatabaseForm::dropTable()
     TableView::closeTable(table);
     try {
         ::dropTable(*UtilityDB().db, table);
+        closeWindowsOfTable(table);
     } catch (const TavError &e) {
         showFailure(e);
     }
     refill();
+}
+
+void DatabaseForm::closeWindowsOfTable(const QString &table)
+{
+    // Left open, the structure window would change a table that is no longer
+    // there, and an index list would list what went with it. (The table view
+    // and its import closed before the drop.)
+    if (TavDBTableStructure *structure = TavDBTableStructure::instance();
+        structure && structure->table().compare(table, Qt::CaseInsensitive) == 0)
+        structure->close();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *form = dynamic_cast<DatabaseForm *>(w);
+            form && form->m_kind == Kind::Indexes && form->m_indexTable.compare(table, Qt::CaseInsensitive) == 0)
+            form->close();
 }
 
 void DatabaseForm::createTable()

@@ -26,6 +26,8 @@ public:
     // the table view, index lists, structure windows, the import): done when
     // the database is closed or replaced, so none is left on another file.
     static void closeWorkingWindows();
+    // Closes the structure window and the index lists of a table that is gone.
+    static void closeWindowsOfTable(const QString &table);
 
     // Fills the table list from the utility's database and shows the window.
     void fill(const QString &caption);

@@ -152,7 +152,8 @@ void TableView::show(const QString &table, const QString &source)
 
 void TableView::closeTable(const QString &table)
 {
-    if (theView() && theView()->m_table.compare(table, Qt::CaseInsensitive) == 0) theView()->close();
+    // The table is about to be dropped with its data: a row it refused goes too.
+    if (theView() && theView()->m_table.compare(table, Qt::CaseInsensitive) == 0) closeAll();
 }
 
 void TableView::closeAll()

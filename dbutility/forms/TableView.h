@@ -29,7 +29,8 @@ public:
     static void openDbase(const QString &table);
     // The open table view (null when none).
     static TableView *instance();
-    // Closes the table view when it shows this table (before the table is dropped).
+    // Closes the table view when it shows this table (before the table is
+    // dropped), a row the table refused dropped with it.
     static void closeTable(const QString &table);
     // Closes the table view (the database is about to close).
     static void closeAll();

@@ -7,6 +7,7 @@
 #include "forms/PrintPreviewForm.h"
 #include "forms/StartUtility.h"
 #include "forms/TableView.h"
+#include "forms/TavDBTableStructure.h"
 #include "forms/TavUtilsMainMenu.h"
 
 #include "core/UtilityState.h"
@@ -63,6 +64,30 @@ protected:
         TavTest::TearDown();
     }
     Database &db() { return *UtilityDB().db; }
+    // The database window on Parts and Bins, each with an index.
+    DatabaseForm *openIndexedTables()
+    {
+        db().executeScript(QStringLiteral("CREATE INDEX PartsPrice ON Parts (Price);"
+                                          "CREATE TABLE Bins (ID INTEGER PRIMARY KEY AUTOINCREMENT, Bin TEXT(10));"
+                                          "CREATE INDEX BinsBin ON Bins (Bin);"));
+        OpenDatabaseForm(UtilityDB().path);
+        return DatabaseForm::mainInstance();
+    }
+    static int rowOf(DatabaseForm *main, const char *table)
+    {
+        for (int r = 0; r < main->grid()->rowCount(); ++r)
+            if (main->grid()->item(r, 1)->text() == QLatin1String(table)) return r;
+        return -1;
+    }
+    // The index lists shown under this caption.
+    static std::vector<DatabaseForm *> indexWindows(const QString &title)
+    {
+        std::vector<DatabaseForm *> found;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = dynamic_cast<DatabaseForm *>(w); f && f->isVisible() && f->windowTitle() == title)
+                found.push_back(f);
+        return found;
+    }
 };
 
 } // namespace
@@ -341,31 +366,15 @@ TEST_F(UtilityWindowsTest, OpeningALockedTableIsTriedAgainOnRetry)
 
 TEST_F(UtilityWindowsTest, ADroppedIndexIsListedAgainForItsOwnTable)
 {
-    db().executeScript(QStringLiteral("CREATE INDEX PartsPrice ON Parts (Price);"
-                                      "CREATE TABLE Bins (ID INTEGER PRIMARY KEY AUTOINCREMENT, Bin TEXT(10));"
-                                      "CREATE INDEX BinsBin ON Bins (Bin);"));
-    OpenDatabaseForm(UtilityDB().path);
-    DatabaseForm *main = DatabaseForm::mainInstance();
+    DatabaseForm *main = openIndexedTables();
     ASSERT_NE(main, nullptr);
-    const auto rowOf = [main](const char *table) {
-        for (int r = 0; r < main->grid()->rowCount(); ++r)
-            if (main->grid()->item(r, 1)->text() == QLatin1String(table)) return r;
-        return -1;
-    };
-    const auto indexWindows = [](const QString &title) {
-        std::vector<DatabaseForm *> found;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *f = dynamic_cast<DatabaseForm *>(w); f && f->isVisible() && f->windowTitle() == title)
-                found.push_back(f);
-        return found;
-    };
-    main->grid()->setCurrentCell(rowOf("Parts"), 1);
+    main->grid()->setCurrentCell(rowOf(main, "Parts"), 1);
     main->listIndexes();
     const auto parts = indexWindows(QStringLiteral("Index structure for Parts"));
     ASSERT_EQ(parts.size(), 1u);
     ASSERT_EQ(parts[0]->grid()->item(0, 0)->text(), QStringLiteral("PartsPrice"));
 
-    main->grid()->setCurrentCell(rowOf("Bins"), 1);
+    main->grid()->setCurrentCell(rowOf(main, "Bins"), 1);
     parts[0]->grid()->setCurrentCell(0, 0);
     ScriptedMsg msg(gtestMsgFailure());
     parts[0]->dropIndex();
@@ -376,6 +385,54 @@ TEST_F(UtilityWindowsTest, ADroppedIndexIsListedAgainForItsOwnTable)
     EXPECT_TRUE(indexWindows(QStringLiteral("Index structure for Bins")).empty());
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *f = dynamic_cast<DatabaseForm *>(w); f && f != main) f->close();
+    main->close();
+}
+
+// A dropped table takes its structure window and its index lists with it (the
+// structure window would go on changing a table that is no longer there); the
+// index list of another table stays, and a drop answered No closes nothing.
+TEST_F(UtilityWindowsTest, ADroppedTableTakesItsStructureWindowAndIndexListsWithIt)
+{
+    DatabaseForm *main = openIndexedTables();
+    ASSERT_NE(main, nullptr);
+    const auto select = [main](const char *table) { main->grid()->setCurrentCell(rowOf(main, table), 1); };
+    const auto indexLists = [](const char *table) {
+        return indexWindows(QLatin1String("Index structure for ") + QLatin1String(table)).size();
+    };
+    const auto structureOf = [](const char *table) {
+        const TavDBTableStructure *w = TavDBTableStructure::instance();
+        return w && w->isVisible() && w->table() == QLatin1String(table);
+    };
+    select("Bins");
+    main->listIndexes();
+    select("Parts");
+    main->listIndexes();
+    main->listStructure();
+    ASSERT_EQ(indexLists("Bins"), 1u);
+    ASSERT_EQ(indexLists("Parts"), 1u);
+    ASSERT_TRUE(structureOf("Parts"));
+
+    const QString question = QStringLiteral("Drop the table Parts and all its data?");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Confirm Drop Table"), vbNo, question});
+        main->dropTable();
+        EXPECT_TRUE(msg.done());
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(indexLists("Parts"), 1u);
+    EXPECT_TRUE(structureOf("Parts"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Confirm Drop Table"), vbYes, question});
+        main->dropTable();
+        EXPECT_TRUE(msg.done());
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'Parts'")).isNull());
+    EXPECT_EQ(indexLists("Parts"), 0u);
+    EXPECT_FALSE(structureOf("Parts"));
+    EXPECT_EQ(indexLists("Bins"), 1u);
     main->close();
 }
 
