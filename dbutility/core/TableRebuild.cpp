@@ -99,21 +99,22 @@ void writeProperties(Database &db, const QString &table, const TableRebuildPlan 
     marks.erase(std::unique(marks.begin(), marks.end(),
                             [&](const FieldMark &a, const FieldMark &b) { return key(a) == key(b); }),
                 marks.end());
-    writeProperties(db, table, plan.fields);
-    // A file without the field properties table (a reports file) gets it when
-    // a parked field holds values the rebuilt field lacks: without the marks a
-    // later change would take it for any leftover "Old" and digits, and delete
-    // it with the values it alone still holds.
+    // A file without the field properties table (a reports file, a new one)
+    // gets it when a parked field holds values the rebuilt field lacks: without
+    // the marks a later change would take it for any leftover "Old" and digits,
+    // and delete it with the values it alone still holds. It gets it as well
+    // when a field of the table has a validation rule or text, so that what the
+    // clerk gave a field is kept, not dropped in silence.
     const bool uncopiedValues =
             std::any_of(marks.begin(), marks.end(), [](const FieldMark &m) { return m.prop == kUncopiedProp; });
+    const bool fieldRules = std::any_of(plan.fields.begin(), plan.fields.end(), [](const Field &f) {
+        return !f.validationRule.isEmpty() || !f.validationText.isEmpty();
+    });
     if (!db.tableExists(QStringLiteral("_tav_fieldprops"))) {
-        if (!uncopiedValues) return;
-        db.executeScript(generateSql(QStringLiteral(
-                "CREATE TABLE [_tav_fieldprops] ([TableName] TEXT(64) NONEMPTY NOT NULL, [FieldName] TEXT(64) "
-                "NONEMPTY NOT NULL, [PropName] TEXT(64) NONEMPTY NOT NULL, [PropValue] LONGTEXT);\n"
-                "CREATE UNIQUE INDEX [_tav_fieldprops_Key] ON [_tav_fieldprops] ([TableName], [FieldName], "
-                "[PropName]);")));
+        if (!uncopiedValues && !fieldRules && !(plan.markParkedInAnyFile && !plan.parked.isEmpty())) return;
+        ensureFieldPropertiesTable(db);
     }
+    writeProperties(db, table, plan.fields);
     for (const FieldMark &m : marks)
         db.execute(QStringLiteral("INSERT INTO [_tav_fieldprops] (TableName, FieldName, PropName, PropValue) "
                                   "VALUES (?, ?, ?, ?)"),
@@ -195,6 +196,16 @@ void copyFieldMarks(Database &db, const QString &schema, const QStringList &tabl
                            .arg(sqlName(schema, props)),
                    {table, m.field, m.prop, m.of});
     t.commit();
+}
+
+void ensureFieldPropertiesTable(Database &db)
+{
+    if (db.tableExists(QStringLiteral("_tav_fieldprops"))) return;
+    db.executeScript(generateSql(QStringLiteral(
+            "CREATE TABLE [_tav_fieldprops] ([TableName] TEXT(64) NONEMPTY NOT NULL, [FieldName] TEXT(64) "
+            "NONEMPTY NOT NULL, [PropName] TEXT(64) NONEMPTY NOT NULL, [PropValue] LONGTEXT);\n"
+            "CREATE UNIQUE INDEX [_tav_fieldprops_Key] ON [_tav_fieldprops] ([TableName], [FieldName], "
+            "[PropName]);")));
 }
 
 QStringList parkedLeftovers(Database &db, const TableDef &def)

@@ -32,6 +32,10 @@ struct TableRebuildPlan {
     // Fields of `fields` that keep the old values of a rebuilt field beside
     // it (the structure editor's "Old1"): marked as its leftovers.
     QStringList parked;
+    // The parked fields are marked in a file without the field properties
+    // table too (the table is made): a later change then removes only them,
+    // never a field the clerk named "Old" and digits meanwhile.
+    bool markParkedInAnyFile = false;
 };
 
 // A value that cannot go into its new field.
@@ -107,6 +111,10 @@ void refuseLosingUncopiedValues(Database &db, const QString &table, const QStrin
 // there every field named "Old" and digits counts as a leftover.
 QStringList parkedLeftovers(Database &db, const TableDef &def);
 
+// Makes the field properties table in a file that has none (a reports file,
+// a new one), as the company template has it.
+void ensureFieldPropertiesTable(Database &db);
+
 // Carries the marks of the fields of `tables` (parked leftovers, parked values
 // a copy left out) into the field properties of the database attached as
 // `schema`, whose copies of those tables hold the same fields: a copy of the
@@ -118,7 +126,7 @@ void copyFieldMarks(Database &db, const QString &schema, const QStringList &tabl
 // Makes a new table whole: its fields, their validation properties, its
 // indexes and its triggers, in one transaction.
 void createTableFromDef(Database &db, const QString &table, const std::vector<TableDef::Field> &fields,
-                 const std::vector<TableDef::Index> &indexes, const QStringList &triggers = {});
+                        const std::vector<TableDef::Index> &indexes, const QStringList &triggers = {});
 
 // A value converted for a field by the conversions (CBool, CByte, CInt, CLng,
 // CCur, CSng, CDbl, CDate, text): error 13 when it is no value of that type, 6

@@ -72,10 +72,7 @@ QStringList structureTypeNames()
     return names;
 }
 
-int structureTypeCode(const QString &name)
-{
-    return int(structureTypeNames().lastIndexOf(name));
-}
+int structureTypeCode(const QString &name) { return int(structureTypeNames().lastIndexOf(name)); }
 
 FieldBoxes fieldBoxes(const Field &field)
 {
@@ -119,7 +116,8 @@ Field fieldFromBoxes(const FieldBoxes &boxes)
     if (f.isText()) f.allowZeroLength = readTruth(boxes.allowZeroLength);
     if (f.fieldType() == FieldType::Long && boxes.autoIncrement) f.attributes = kCounterAttributes;
     f.defaultValue = boxes.defaultValue;
-    f.ordinalPosition = readWhole(boxes.ordinalPosition, std::numeric_limits<short>::min(), std::numeric_limits<short>::max());
+    f.ordinalPosition =
+            readWhole(boxes.ordinalPosition, std::numeric_limits<short>::min(), std::numeric_limits<short>::max());
     f.required = readTruth(boxes.required);
     f.validationRule = boxes.validationRule;
     f.validationText = boxes.validationText;
@@ -165,10 +163,12 @@ void updateField(Database &db, const QString &table, const QString &existing, co
     plan.fields.push_back(parked);
     plan.sources.push_back(old.name);
     plan.parked << parked.name;
+    plan.markParkedInAnyFile = true;
     // Indexes over a parked field go with it; the others are laid again over the data.
     for (const Index &ix : def.indexes) {
         bool overParked = false;
-        for (const TableDef::IndexField &c : ix.fields) overParked = overParked || (isParked(c.name) && c.name != old.name);
+        for (const TableDef::IndexField &c : ix.fields)
+            overParked = overParked || (isParked(c.name) && c.name != old.name);
         if (!overParked) plan.indexes.push_back(ix);
     }
     rebuildTable(db, plan);
@@ -193,10 +193,12 @@ void deleteField(Database &db, const QString &table, const QString &field)
     bool indexed = doomed->isCounter();
     for (const Index &ix : def.indexes) indexed = indexed || usesField(ix, field);
     if (indexed)
-        throw TavError(3280, QStringLiteral("Can't delete a field that is part of an index or is needed by the system."),
+        throw TavError(3280,
+                       QStringLiteral("Can't delete a field that is part of an index or is needed by the system."),
                        field);
     if (def.fields.size() == 1)
-        throw TavError(3280, QStringLiteral("Can't delete a field that is part of an index or is needed by the system."),
+        throw TavError(3280,
+                       QStringLiteral("Can't delete a field that is part of an index or is needed by the system."),
                        field);
     TableRebuildPlan plan = keepAll(def);
     for (std::size_t i = 0; i < plan.fields.size(); ++i)

@@ -28,10 +28,7 @@ INSERT INTO [Parts] ([Code], [Bin], [Price]) VALUES ('P1', '12', 1.5), ('P2', 'A
 
 using TableStructureTest = StructureTest;
 
-Field fieldOf(Database &db, const QString &name)
-{
-    return *readTableDef(db, QStringLiteral("Parts")).field(name);
-}
+Field fieldOf(Database &db, const QString &name) { return *readTableDef(db, QStringLiteral("Parts")).field(name); }
 
 } // namespace
 
@@ -120,8 +117,8 @@ TEST_F(TableStructureTest, AClerksFieldNamedOldAndDigitsIsNoLeftover)
     }
 }
 
-// A database without the field properties table keeps no marks: there a
-// field named "Old" and digits counts as a leftover.
+// A database without the field properties table holds no marks: there a
+// field named "Old" and digits counts as a leftover at the first update.
 TEST_F(TableStructureTest, WithoutFieldPropertiesOldAndDigitsIsTheLeftover)
 {
     auto db = makeDb(QStringLiteral("plain.db"), R"SQL(
@@ -134,6 +131,50 @@ INSERT INTO [Bins] VALUES ('B1', 'gone', 'stays');
     EXPECT_EQ(columns(*db, QStringLiteral("Bins")),
               (QStringList{QStringLiteral("Bin 10 30"), QStringLiteral("OldBin 10 20"), QStringLiteral("Old1 10 20")}));
     EXPECT_EQ(rows(*db, QStringLiteral("Bins")), QStringList{QStringLiteral("B1|stays|B1")});
+
+    // From then on the parked field is marked: a field the clerk adds under a
+    // name of "Old" and digits keeps its values through the next update.
+    db->execute(QStringLiteral("ALTER TABLE [Bins] ADD COLUMN [Old2] TEXT(20)"));
+    db->execute(QStringLiteral("UPDATE [Bins] SET [Old2] = 'kept'"));
+    bin.size = 40;
+    updateField(*db, QStringLiteral("Bins"), QStringLiteral("Bin"), bin);
+    EXPECT_EQ(columns(*db, QStringLiteral("Bins")),
+              (QStringList{QStringLiteral("Bin 10 40"), QStringLiteral("OldBin 10 20"), QStringLiteral("Old2 10 20"),
+                           QStringLiteral("Old1 10 30")}));
+    EXPECT_EQ(rows(*db, QStringLiteral("Bins")), QStringList{QStringLiteral("B1|stays|kept|B1")});
+}
+
+// A database made without the field properties table (a reports database, a
+// new file) keeps the validation rule and text the editor writes, on an
+// updated field and on a new one, as a company database does.
+TEST_F(TableStructureTest, ValidationRulesAreKeptInADatabaseWithoutFieldProperties)
+{
+    auto db = makeDb(QStringLiteral("plain.db"), R"SQL(
+CREATE TABLE [Bins] ([Bin] TEXT(20), [Shelf] TEXT(20));
+INSERT INTO [Bins] VALUES ('B1', 'S1');
+)SQL");
+    const auto bins = [&] { return readTableDef(*db, QStringLiteral("Bins")); };
+    Field bin = *bins().field(QStringLiteral("Bin"));
+    bin.validationRule = QStringLiteral("Len([Bin]) > 0");
+    bin.validationText = QStringLiteral("A bin needs a name");
+    updateField(*db, QStringLiteral("Bins"), QStringLiteral("Bin"), bin);
+    Field row;
+    row.name = QStringLiteral("Row");
+    row.type = int(FieldType::Long);
+    row.size = 4;
+    row.ordinalPosition = 2;
+    row.validationRule = QStringLiteral(">= 0");
+    row.validationText = QStringLiteral("No negative rows");
+    addField(*db, QStringLiteral("Bins"), row);
+
+    const TableDef def = bins();
+    ASSERT_NE(def.field(QStringLiteral("Bin")), nullptr);
+    ASSERT_NE(def.field(QStringLiteral("Row")), nullptr);
+    EXPECT_EQ(def.field(QStringLiteral("Bin"))->validationRule, QStringLiteral("Len([Bin]) > 0"));
+    EXPECT_EQ(def.field(QStringLiteral("Bin"))->validationText, QStringLiteral("A bin needs a name"));
+    EXPECT_EQ(def.field(QStringLiteral("Row"))->validationRule, QStringLiteral(">= 0"));
+    EXPECT_EQ(def.field(QStringLiteral("Row"))->validationText, QStringLiteral("No negative rows"));
+    EXPECT_EQ(rows(*db, QStringLiteral("Bins")), QStringList{QStringLiteral("B1|S1|<null>|B1")});
 }
 
 TEST_F(TableStructureTest, TextToLongWithLettersChangesNothingAndNamesTheValue)
@@ -208,9 +249,9 @@ TEST(FieldBoxesTest, BoxesShowAFieldAndReadBackOrRefuse)
         long error;
     };
     const Case cases[] = {
-            {"Text", "20", "True", "1", 0},       {"Nonsense", "20", "True", "1", 3259},
+            {"Text", "20", "True", "1", 0},          {"Nonsense", "20", "True", "1", 3259},
             {"Big Integer", "8", "True", "1", 3259}, {"Text", "abc", "True", "1", 13},
-            {"Text", "20", "maybe", "1", 13},     {"Text", "20", "False", "x", 13},
+            {"Text", "20", "maybe", "1", 13},        {"Text", "20", "False", "x", 13},
             {"Text", "20", "False", "40000", 6},
     };
     for (const Case &c : cases) {
