@@ -18,6 +18,8 @@
 #include "script.h"
 #include "tav_test.h"
 
+#include "ui/EventGuard.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -55,6 +57,8 @@ std::unique_ptr<QApplication> makeApplication(const QString &kind, char **argv)
 {
     static int qtArgc = 1;
     if (kind == QLatin1String("tav32")) return scenario::makeTav32Application(qtArgc, argv);
+    // The utility runs on the guarded application object, as TavDBUtility does.
+    if (kind == QLatin1String("dbutility")) return std::make_unique<GuardedApplication>(qtArgc, argv);
     return std::make_unique<QApplication>(qtArgc, argv);
 }
 

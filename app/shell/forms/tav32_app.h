@@ -1,25 +1,16 @@
 #pragma once
 // Entry point of the main program, called by main() and by the scenario runner.
 
-#include <QApplication>
+#include "ui/EventGuard.h"
 
-#include <functional>
-
-// The program's application object. Errors that escape an event handler go to
-// the central error handler with the receiver's name as the location, as an
-// untrapped error in a form's event would; code 3 ends the program in order.
-class Tav32Application final : public QApplication {
+// The program's application object: every event goes through the guard of
+// ui/EventGuard.h (an error escaping a handler goes to the central error
+// handler with the receiver's name as the location; code 3 ends the program in
+// order).
+class Tav32Application final : public GuardedApplication {
 public:
-    using QApplication::QApplication;
-    bool notify(QObject *receiver, QEvent *event) override;
+    using GuardedApplication::GuardedApplication;
 };
-
-// Delivers one event through deliver. An error escaping it goes to the central
-// error handler with the receiver's name (else its class) and ".Event" as the
-// location; code 3 ends the program in order. An error of the run-time library
-// counts as "Out of memory" (7) or "Internal error" (51); the end of the program
-// itself passes through. Returns deliver's result, false after an error.
-bool deliverEvent(QObject *receiver, const std::function<bool()> &deliver);
 
 struct ProgramStartup;
 

@@ -3,7 +3,7 @@
 
 #include "tav_test.h"
 
-#include "shell/forms/tav32_app.h"
+#include "ui/EventGuard.h"
 
 #include "errors/program_end.h"
 #include "base/tav_error.h"
