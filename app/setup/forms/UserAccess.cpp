@@ -359,11 +359,19 @@ void UserAccess::ApplyAccessToAllBranches()
     std::array<bool, 43> boxes{};
     for (size_t i = 0; i < m_boxes.size(); ++i) boxes[i] = m_boxes[i] && m_boxes[i]->isChecked();
     try {
+        // Each box writes its right as it changes, so the shown row as stored
+        // holds what the boxes show and any right another clerk changed there
+        // since it was loaded: those rights are applied, so that such a change
+        // is neither undone at this branch nor left out at the others. The
+        // boxes serve when another clerk removed the row meanwhile.
+        if (const std::optional<UserRow> stored = findUser(*m_db, m_shown)) boxes = stored->boxes;
         applyAccessToAllBranches(*m_db, m_shown, m_password->text(), boxes);
     } catch (const TavError &e) {
         Msg::show(SetupMessages::unableToUpdateAccess(e.description()));
         return;
     }
+    // The boxes show the rights applied.
+    showRights(UserRow{0, QString(), boxes});
     Msg::show(SetupMessages::accessApplied());
 }
 
