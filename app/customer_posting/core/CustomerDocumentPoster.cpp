@@ -78,7 +78,6 @@ const QString kStepFindingAccounts = QStringLiteral("Finding ledger accounts\n\n
 const QString kStepLineLedger = QStringLiteral("Updating General Ledger \n\n");
 const QString kStepOldOrder = QStringLiteral("Updating Customers Orders - old order");
 const QString kStepNewOrder = QStringLiteral("Updating Customers Orders - new order");
-const QString kStepSalesLedger = QStringLiteral("Updating sales in general ledger \n\n");
 
 // The run-time error of a serial-number step that did not run to its end.
 constexpr long kSerialStepFailed = 31004;
@@ -101,9 +100,11 @@ std::pair<QString, QString> ledgerSteps(const LedgerRowAmount &row, bool creditN
                 QStringLiteral("Appending ledger transactions - VAT Output \n\n")};
     case LedgerRole::Sales:
     case LedgerRole::SalesDiscount:
-        if (creditNote) return {kStepSalesLedger, QStringLiteral("Appending ledger transactions - Sales \n\n")};
-        return {kStepSalesLedger, QStringLiteral("Appending ledger transactions - Sales line#") +
-                                          vb::Str(row.entryLine) + QStringLiteral("\n\n")};
+        // A sales account's period total moves with the lines, under their
+        // ledger step; the step of the sales rows only adds their rows.
+        if (creditNote) return {kStepLineLedger, QStringLiteral("Appending ledger transactions - Sales \n\n")};
+        return {kStepLineLedger, QStringLiteral("Appending ledger transactions - Sales line#") +
+                                         vb::Str(row.entryLine) + QStringLiteral("\n\n")};
     }
     return {};
 }

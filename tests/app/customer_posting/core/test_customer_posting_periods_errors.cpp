@@ -218,8 +218,10 @@ TEST_F(PostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
              "Updating debtors control in general ledger \n\n", "Updating debtors control in general ledger \n\n"},
             {"VAT account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '2200'",
              "Updating VAT output in general ledger \n\n", "Updating VAT output in general ledger \n\n"},
-            {"sales account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '4000'",
-             "Updating sales in general ledger \n\n", "Updating sales in general ledger \n\n"},
+            // The sales account's period total moves with the lines, under the
+            // lines' ledger step; the sales rows' own step moves no account.
+            {"sales account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '4000'", "Updating General Ledger \n\n",
+             "Updating General Ledger \n\n"},
     });
     expectBooks();
 }
