@@ -53,6 +53,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <chrono>
 #include <functional>
@@ -1829,6 +1830,33 @@ TEST_F(PurchaseOrderWindowTest, TheLayoutEditorStandsOnItsFirstRow)
     grid->setCurrentIndex(grid->model()->index(10, 1));
     editor->reset();
     EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
+// The layout editor shows its four columns whole, the visibility the double
+// click switches included, within the editor: its grid is as wide as its
+// columns (never narrower than designed) and the editor 500 twips wider, also
+// where the headings make a column wider than designed. Opened again, it
+// keeps them whole.
+TEST_F(PurchaseOrderWindowTest, TheLayoutEditorShowsItsFourColumnsWhole)
+{
+    QMdiArea area;
+    PurchOrdCapture *f = retrieveInArea(area, "0040");
+    ASSERT_TRUE(f);
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        QTableView *grid = layoutEditorGrid(f);
+        ASSERT_TRUE(grid);
+        QWidget *editor = grid->parentWidget();
+        QApplication::processEvents();
+        ASSERT_EQ(grid->model()->columnCount(), 4);
+        const int lastRight = grid->columnViewportPosition(3) + grid->columnWidth(3);
+        EXPECT_LE(lastRight, grid->viewport()->width()) << "the visibility column is cut off";
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+        EXPECT_GE(grid->width(), twipsToPixels(4000));
+        EXPECT_GE(editor->width(), grid->geometry().right() + 1 + twipsToPixels(500) - grid->x());
+    }
+    FormRegistry::global().closeAll();
+    FormRegistry::global().setMdiArea(nullptr);
 }
 
 // A heading still being typed in the layout editor when it is closed is
