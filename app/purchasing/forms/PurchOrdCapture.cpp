@@ -66,6 +66,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -323,6 +324,12 @@ void PurchOrdCapture::buildControls()
                 m_grid->setCurrentIndex(previous);
                 m_returningToRow = false;
             });
+    // The number columns grow with the figures the lines load or are given.
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &from, const QModelIndex &to) { fitFigureColumns(from.row(), to.row()); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { fitFigureColumns(first, last); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { fitFigureColumns(0, m_model->rowCount() - 1); });
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     // A stock code typed into a line of an order being captured completes from the stock items.
@@ -631,11 +638,32 @@ void PurchOrdCapture::PurchOrdLayout()
     }
     m_model->setColumns(std::move(columns));
     m_model->apply(m_grid);
+    fitFigureColumns(0, m_model->rowCount() - 1);
     // The layout editor of this view works on the same rows: it shows them as
     // they now stand, so that its next double click switches what is shown.
     if (auto *editor = FormRegistry::global().find<FormLayout>(QStringLiteral("FormLayout"));
         editor && editor->key() == layoutKey())
         editor->reread();
+}
+
+void PurchOrdCapture::fitFigureColumns(int firstRow, int lastRow)
+{
+    // A figure shows whole, never cut short: a number column is widened (never
+    // narrowed) to the widest of these rows' figures, as the grid draws them.
+    QStyleOptionViewItem option;
+    option.initFrom(m_grid);
+    const int gridLine = m_grid->showGrid() ? 1 : 0;
+    const int last = std::min(lastRow, m_model->rowCount() - 1);
+    const std::vector<GridColumn> &columns = m_model->columns();
+    for (int c = 0; c < int(columns.size()); ++c) {
+        if (m_grid->isColumnHidden(c) || columns[size_t(c)].displayFormat != QLatin1String("0.00##")) continue;
+        int width = m_grid->columnWidth(c);
+        for (int r = std::max(0, firstRow); r <= last; ++r) {
+            const QModelIndex cell = m_model->index(r, c);
+            width = std::max(width, m_grid->itemDelegateForIndex(cell)->sizeHint(option, cell).width() + gridLine);
+        }
+        if (width > m_grid->columnWidth(c)) m_grid->setColumnWidth(c, width);
+    }
 }
 
 void PurchOrdCapture::writeCell(int row, const QString &field, const Variant &value)

@@ -54,6 +54,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <chrono>
 #include <functional>
@@ -1984,6 +1985,38 @@ TEST_F(PurchaseOrderWindowTest, TheGridsNumberColumnsShowTwoDecimalsAtLeast)
     EXPECT_EQ(shown("ForeignPri"), "2.50");
     EXPECT_EQ(shown("ForeignTot"), "27.50");
     EXPECT_EQ(shown("ExpTotC"), "300.00");
+}
+
+// A figure never shows cut short in the order grid: a number column is
+// widened to its widest figure, the stored lines' as they load (a price
+// stored wide) and a line's as it is typed and recomputed (a long quantity
+// and the totals it gives); it is never narrowed.
+TEST_F(PurchaseOrderWindowTest, TheGridsNumberColumnsShowTheirFiguresWhole)
+{
+    db->execute("UPDATE PurchaseOrders SET OrdPrice = 123456789012.5 WHERE OrderNo = '0040'");
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    f->show();
+    QApplication::processEvents();
+    const auto whole = [&](const char *field) {
+        const int c = f->GetColumnNo(QString::fromLatin1(field));
+        const QString shown = f->model()->data(f->model()->index(0, c), Qt::DisplayRole).toString();
+        QStyleOptionViewItem option;
+        option.initFrom(f->grid());
+        const int need = f->grid()->itemDelegate()->sizeHint(option, f->model()->index(0, c)).width();
+        return ::testing::AssertionResult(f->grid()->columnWidth(c) >= need)
+               << field << " shows \"" << shown.toStdString() << "\" in " << f->grid()->columnWidth(c) << " px, needs "
+               << need;
+    };
+    EXPECT_TRUE(whole("OrdPrice"));
+    const int narrow = f->grid()->columnWidth(f->GetColumnNo("Description"));
+    type(f, 0, "QtyToOrder", "99999999");
+    QApplication::processEvents();
+    EXPECT_TRUE(whole("QtyToOrder"));
+    EXPECT_TRUE(whole("ExpTotC"));
+    EXPECT_TRUE(whole("OrdPrice"));
+    EXPECT_EQ(f->grid()->columnWidth(f->GetColumnNo("Description")), narrow) << "a text column keeps its width";
+    f->model()->revertRow();
 }
 
 // After the order date or the expected date is copied onto the lines the grid
