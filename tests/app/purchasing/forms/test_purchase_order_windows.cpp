@@ -57,6 +57,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -1988,22 +1989,26 @@ TEST_F(PurchaseOrderWindowTest, TheGridsNumberColumnsShowTwoDecimalsAtLeast)
 }
 
 // A figure never shows cut short in the order grid: a number column is
-// widened to its widest figure, the stored lines' as they load (a price
-// stored wide) and a line's as it is typed and recomputed (a long quantity
-// and the totals it gives); it is never narrowed.
+// widened to the widest figure of the lines in view, the stored lines' as
+// they load (a price stored wide), a line's as it is typed and recomputed (a
+// long quantity and the totals it gives), and a line's scrolled into view;
+// it is never narrowed.
 TEST_F(PurchaseOrderWindowTest, TheGridsNumberColumnsShowTheirFiguresWhole)
 {
     db->execute("UPDATE PurchaseOrders SET OrdPrice = 123456789012.5 WHERE OrderNo = '0040'");
+    db->execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80) INSERT INTO "
+                "PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, QtyToOrder, ForeignPri) SELECT '00', "
+                "'000', 'S100', '0040', 1, CASE WHEN i = 80 THEN 98765432109876.5 ELSE 1 END FROM n");
     PurchOrdCapture *f = retrieve("0040");
     ASSERT_TRUE(f);
     f->show();
     QApplication::processEvents();
-    const auto whole = [&](const char *field) {
+    const auto whole = [&](const char *field, int row = 0) {
         const int c = f->GetColumnNo(QString::fromLatin1(field));
-        const QString shown = f->model()->data(f->model()->index(0, c), Qt::DisplayRole).toString();
+        const QString shown = f->model()->data(f->model()->index(row, c), Qt::DisplayRole).toString();
         QStyleOptionViewItem option;
         option.initFrom(f->grid());
-        const int need = f->grid()->itemDelegate()->sizeHint(option, f->model()->index(0, c)).width();
+        const int need = f->grid()->itemDelegate()->sizeHint(option, f->model()->index(row, c)).width();
         return ::testing::AssertionResult(f->grid()->columnWidth(c) >= need)
                << field << " shows \"" << shown.toStdString() << "\" in " << f->grid()->columnWidth(c) << " px, needs "
                << need;
@@ -2017,6 +2022,14 @@ TEST_F(PurchaseOrderWindowTest, TheGridsNumberColumnsShowTheirFiguresWhole)
     EXPECT_TRUE(whole("OrdPrice"));
     EXPECT_EQ(f->grid()->columnWidth(f->GetColumnNo("Description")), narrow) << "a text column keeps its width";
     f->model()->revertRow();
+
+    // The last line, scrolled into view.
+    f->model()->ensureRows(INT_MAX);
+    const int last = f->model()->rowCount() - 2; // the new-row line below it
+    ASSERT_EQ(f->model()->value(last, "ForeignPri").toDouble(), 98765432109876.5);
+    f->grid()->scrollTo(f->model()->index(last, f->GetColumnNo("ForeignPri")));
+    QApplication::processEvents();
+    EXPECT_TRUE(whole("ForeignPri", last));
 }
 
 // After the order date or the expected date is copied onto the lines the grid
