@@ -479,6 +479,21 @@ int cellWidthTwips(const QTableView *grid, const QString &text, int designed)
     return std::max(designed, int(std::ceil(pixelsToTwips(pixels))));
 }
 
+int wholeColumnsWidth(const QTableView *grid)
+{
+    int columns = 0;
+    for (int c = 0; c < grid->horizontalHeader()->count(); ++c)
+        if (!grid->isColumnHidden(c)) columns += grid->columnWidth(c);
+    // The row header as the grid sizes it (its least width at the least).
+    const QHeaderView *rows = grid->verticalHeader();
+    const int rowHeader = rows->isHidden() ? 0 : std::max(rows->minimumWidth(), rows->sizeHint().width());
+    const QStyle *style = grid->style();
+    int bar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    if (style->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, grid))
+        bar += style->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, grid);
+    return columns + rowHeader + bar + 2 * grid->frameWidth();
+}
+
 void RecordsetModel::apply(QTableView *view) const
 {
     if (!view) return;

@@ -97,6 +97,11 @@ int headingWidthTwips(const QTableView *grid, const QString &heading, int design
 // formatted date), with the margins the cell painter keeps; at least `designed`.
 int cellWidthTwips(const QTableView *grid, const QString &text, int designed);
 
+// The width (pixels) a grid needs to show its shown columns whole beside an
+// upright scroll bar: the columns as wide as they are now, the row header
+// where it shows, the bar with the style's spacing, and the frame on either side.
+int wholeColumnsWidth(const QTableView *grid);
+
 class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
 

@@ -80,7 +80,6 @@ AccProcedures::AccProcedures(std::shared_ptr<Database> db, QWidget *parent)
     // The designed widths, widened where a heading, or the month column's
     // longest month and year, needs more.
     QStringList headings;
-    int columnsPixels = 0;
     for (int c = 0; c < 5; ++c) {
         headings << QString::fromLatin1(kHeadings[c]);
         int twips = headingWidthTwips(m_grid, headings.last(), kWidths[c]);
@@ -89,15 +88,13 @@ AccProcedures::AccProcedures(std::shared_ptr<Database> db, QWidget *parent)
                 twips = cellWidthTwips(m_grid, QLocale().toString(QDate(2000, month, 1), QStringLiteral("MMMM yyyy")),
                                        twips);
         m_grid->setColumnWidth(c, twipsToPixels(twips));
-        columnsPixels += m_grid->columnWidth(c);
     }
     m_grid->setHorizontalHeaderLabels(headings);
     // The grid shows its columns whole, beside room for an upright scroll bar:
     // where widened columns need more than its designed width, the grid, the
     // window and the controls beside the grid grow to the right by as much.
     const int gridPixels = twipsToPixels(5400);
-    const int neededPixels = columnsPixels + 2 * m_grid->frameWidth() +
-                             m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid);
+    const int neededPixels = wholeColumnsWidth(m_grid);
     const double extra = neededPixels > gridPixels ? pixelsToTwips(neededPixels - gridPixels) : 0.0;
     placeTwips(m_grid, 120, 720, 5400 + extra, kHeightTwips - 840);
     resizeTwips(this, kWidthTwips + extra, kHeightTwips);

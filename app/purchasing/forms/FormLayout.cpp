@@ -17,13 +17,19 @@
 #include <QPushButton>
 #include <QTableView>
 
+namespace {
+// The grid's designed width, and how much wider the editor is.
+constexpr int kLayoutEditorGridTwips = 4000;
+constexpr int kLayoutEditorBesideGridTwips = 500;
+} // namespace
+
 FormLayout::FormLayout(std::shared_ptr<Database> db, PurchOrdCapture *order, QWidget *parent)
         : MdiChild(QStringLiteral("FormLayout"), parent), m_db(std::move(db)), m_order(order), m_key(order->layoutKey())
 {
     setCaption(QStringLiteral("Form Layout - ") + order->caption());
     // The grid 4000 twips wide, the editor 500 wider.
-    resizeTwips(this, 4500, 4992);
-    resize(twipsToPixels(4500), twipsToPixels(4992));
+    resizeTwips(this, kLayoutEditorGridTwips + kLayoutEditorBesideGridTwips, 4992);
+    resize(twipsToPixels(kLayoutEditorGridTwips + kLayoutEditorBesideGridTwips), twipsToPixels(4992));
     QPushButton *exit = makeButton(this, QStringLiteral("Exit"), QStringLiteral("E&xit"), 120, 0, 972, 852);
     connect(exit, &QPushButton::clicked, this, &FormLayout::close);
     QLabel *hint = makeLabel(this, QStringLiteral("Label1"),
@@ -33,7 +39,7 @@ FormLayout::FormLayout(std::shared_ptr<Database> db, PurchOrdCapture *order, QWi
     hint->setFont(formFont(8.4, true));
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("TDBGridS1"));
-    placeTwips(m_grid, 120, 960, 4000, 3975);
+    placeTwips(m_grid, 120, 960, kLayoutEditorGridTwips, 3975);
     m_model = new RecordsetModel(this);
     m_model->setObjectName(QStringLiteral("Data1"));
     m_grid->setModel(m_model);
@@ -66,8 +72,21 @@ void FormLayout::bind()
     m_model->setRecordset(m_rows.get());
     m_model->setEditing(false, true, false);
     m_model->apply(m_grid);
+    fitGridToColumns();
     // The editor stands on the first row, as it does after a reset.
     if (m_model->rowCount() > 0) m_grid->setCurrentIndex(m_model->index(0, 0));
+}
+
+void FormLayout::fitGridToColumns()
+{
+    // A heading wider than its column's designed width widens the column: the
+    // grid grows with its columns, so that the visibility column the double
+    // click switches shows whole beside the vertical scroll bar, and the
+    // editor stays 500 twips wider than the grid.
+    const int gridWidth = std::max(twipsToPixels(kLayoutEditorGridTwips), wholeColumnsWidth(m_grid));
+    m_grid->resize(gridWidth, m_grid->height());
+    const int editorWidth = gridWidth + twipsToPixels(kLayoutEditorBesideGridTwips);
+    if (width() < editorWidth) resizeForm(this, QSize(editorWidth, height()));
 }
 
 FormLayout *FormLayout::showFor(PurchOrdCapture *order)

@@ -46,6 +46,8 @@ protected:
 
 private:
     void bind();
+    // The grid as wide as its columns (at least as designed), the editor beside it.
+    void fitGridToColumns();
 
     std::shared_ptr<Database> m_db;
     QPointer<PurchOrdCapture> m_order;

@@ -66,6 +66,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -323,6 +324,12 @@ void PurchOrdCapture::buildControls()
                 m_grid->setCurrentIndex(previous);
                 m_returningToRow = false;
             });
+    // The number columns grow with the figures of the lines brought into view:
+    // loaded, read again, typed and recomputed, or scrolled to.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { fitFigureColumns(); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { fitFigureColumns(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { fitFigureColumns(); });
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fitFigureColumns(); });
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     // A stock code typed into a line of an order being captured completes from the stock items.
@@ -530,6 +537,7 @@ void PurchOrdCapture::placeGrid()
     const int top = twipsToPixels(m_gridTopTwips);
     m_grid->setGeometry(0, top, std::max(100, width()), std::max(60, height() - top));
     m_notes->setGeometry(0, twipsToPixels(1860), std::max(100, width()), twipsToPixels(432));
+    fitFigureColumns();
 }
 
 bool PurchOrdCapture::capturingStock(int column) const
@@ -631,11 +639,40 @@ void PurchOrdCapture::PurchOrdLayout()
     }
     m_model->setColumns(std::move(columns));
     m_model->apply(m_grid);
+    fitFigureColumns();
     // The layout editor of this view works on the same rows: it shows them as
     // they now stand, so that its next double click switches what is shown.
     if (auto *editor = FormRegistry::global().find<FormLayout>(QStringLiteral("FormLayout"));
         editor && editor->key() == layoutKey())
         editor->reread();
+}
+
+void PurchOrdCapture::fitFigureColumns()
+{
+    // A figure shows whole, never cut short: a number column is widened (never
+    // narrowed) to the widest figure of the lines in view, as the grid draws
+    // them. Only the lines in view are measured, so that a long order costs no
+    // more than a screenful each time.
+    if (!m_model || !m_grid) return;
+    const int rows = m_model->rowCount();
+    if (rows <= 0) return;
+    const int height = m_grid->viewport()->height();
+    const int first = std::max(0, m_grid->rowAt(0));
+    int last = m_grid->rowAt(std::max(0, height - 1));
+    if (last < 0) last = rows - 1;
+    QStyleOptionViewItem option;
+    option.initFrom(m_grid);
+    const int gridLine = m_grid->showGrid() ? 1 : 0;
+    const std::vector<GridColumn> &columns = m_model->columns();
+    for (int c = 0; c < int(columns.size()); ++c) {
+        if (m_grid->isColumnHidden(c) || columns[size_t(c)].displayFormat != QLatin1String("0.00##")) continue;
+        int width = m_grid->columnWidth(c);
+        for (int r = first; r <= std::min(last, rows - 1); ++r) {
+            const QModelIndex cell = m_model->index(r, c);
+            width = std::max(width, m_grid->itemDelegateForIndex(cell)->sizeHint(option, cell).width() + gridLine);
+        }
+        if (width > m_grid->columnWidth(c)) m_grid->setColumnWidth(c, width);
+    }
 }
 
 void PurchOrdCapture::writeCell(int row, const QString &field, const Variant &value)

@@ -154,6 +154,8 @@ private:
     // with the serial numbers captured for it.
     void removeLine(int row);
     void placeGrid();
+    // Widens the number columns to show the figures of the lines in view whole.
+    void fitFigureColumns();
     // True when the column is the stock code of a line being captured (the
     // type-ahead, the stock list on Page Down and the look-up act there).
     bool capturingStock(int column) const;

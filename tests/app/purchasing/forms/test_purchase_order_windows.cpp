@@ -53,8 +53,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -1831,6 +1834,33 @@ TEST_F(PurchaseOrderWindowTest, TheLayoutEditorStandsOnItsFirstRow)
     EXPECT_EQ(grid->currentIndex().row(), 0);
 }
 
+// The layout editor shows its four columns whole, the visibility the double
+// click switches included, within the editor: its grid is as wide as its
+// columns (never narrower than designed) and the editor 500 twips wider, also
+// where the headings make a column wider than designed. Opened again, it
+// keeps them whole.
+TEST_F(PurchaseOrderWindowTest, TheLayoutEditorShowsItsFourColumnsWhole)
+{
+    QMdiArea area;
+    PurchOrdCapture *f = retrieveInArea(area, "0040");
+    ASSERT_TRUE(f);
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        QTableView *grid = layoutEditorGrid(f);
+        ASSERT_TRUE(grid);
+        QWidget *editor = grid->parentWidget();
+        QApplication::processEvents();
+        ASSERT_EQ(grid->model()->columnCount(), 4);
+        const int lastRight = grid->columnViewportPosition(3) + grid->columnWidth(3);
+        EXPECT_LE(lastRight, grid->viewport()->width()) << "the visibility column is cut off";
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+        EXPECT_GE(grid->width(), twipsToPixels(4000));
+        EXPECT_GE(editor->width(), grid->geometry().right() + 1 + twipsToPixels(500) - grid->x());
+    }
+    FormRegistry::global().closeAll();
+    FormRegistry::global().setMdiArea(nullptr);
+}
+
 // A heading still being typed in the layout editor when it is closed is
 // written first, and the order grid shows it.
 TEST_F(PurchaseOrderWindowTest, AHeadingTypedInTheLayoutEditorShowsWhenItCloses)
@@ -1956,6 +1986,50 @@ TEST_F(PurchaseOrderWindowTest, TheGridsNumberColumnsShowTwoDecimalsAtLeast)
     EXPECT_EQ(shown("ForeignPri"), "2.50");
     EXPECT_EQ(shown("ForeignTot"), "27.50");
     EXPECT_EQ(shown("ExpTotC"), "300.00");
+}
+
+// A figure never shows cut short in the order grid: a number column is
+// widened to the widest figure of the lines in view, the stored lines' as
+// they load (a price stored wide), a line's as it is typed and recomputed (a
+// long quantity and the totals it gives), and a line's scrolled into view;
+// it is never narrowed.
+TEST_F(PurchaseOrderWindowTest, TheGridsNumberColumnsShowTheirFiguresWhole)
+{
+    db->execute("UPDATE PurchaseOrders SET OrdPrice = 123456789012.5 WHERE OrderNo = '0040'");
+    db->execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80) INSERT INTO "
+                "PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, QtyToOrder, ForeignPri) SELECT '00', "
+                "'000', 'S100', '0040', 1, CASE WHEN i = 80 THEN 98765432109876.5 ELSE 1 END FROM n");
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    f->show();
+    QApplication::processEvents();
+    const auto whole = [&](const char *field, int row = 0) {
+        const int c = f->GetColumnNo(QString::fromLatin1(field));
+        const QString shown = f->model()->data(f->model()->index(row, c), Qt::DisplayRole).toString();
+        QStyleOptionViewItem option;
+        option.initFrom(f->grid());
+        const int need = f->grid()->itemDelegate()->sizeHint(option, f->model()->index(row, c)).width();
+        return ::testing::AssertionResult(f->grid()->columnWidth(c) >= need)
+               << field << " shows \"" << shown.toStdString() << "\" in " << f->grid()->columnWidth(c) << " px, needs "
+               << need;
+    };
+    EXPECT_TRUE(whole("OrdPrice"));
+    const int narrow = f->grid()->columnWidth(f->GetColumnNo("Description"));
+    type(f, 0, "QtyToOrder", "99999999");
+    QApplication::processEvents();
+    EXPECT_TRUE(whole("QtyToOrder"));
+    EXPECT_TRUE(whole("ExpTotC"));
+    EXPECT_TRUE(whole("OrdPrice"));
+    EXPECT_EQ(f->grid()->columnWidth(f->GetColumnNo("Description")), narrow) << "a text column keeps its width";
+    f->model()->revertRow();
+
+    // The last line, scrolled into view.
+    f->model()->ensureRows(INT_MAX);
+    const int last = f->model()->rowCount() - 2; // the new-row line below it
+    ASSERT_EQ(f->model()->value(last, "ForeignPri").toDouble(), 98765432109876.5);
+    f->grid()->scrollTo(f->model()->index(last, f->GetColumnNo("ForeignPri")));
+    QApplication::processEvents();
+    EXPECT_TRUE(whole("ForeignPri", last));
 }
 
 // After the order date or the expected date is copied onto the lines the grid
