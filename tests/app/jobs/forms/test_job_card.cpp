@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -165,6 +166,53 @@ TEST_F(JobCardTest, TheLinesFollowTheWindowsWidth)
         EXPECT_EQ(frame->width(), f->width() - twipsToPixels(300));
         EXPECT_EQ(f->grid()->width(), f->width() - twipsToPixels(500));
     }
+}
+
+// A load lists the service departments in order, shows the card's own, and
+// lays the lines out as the card's grid: the keys, the ID and the stock mark
+// hidden, "Used" and "Category" headed so, the rest under their own names.
+TEST_F(JobCardTest, ALoadListsTheServiceDepartmentsAndLaysOutTheLines)
+{
+    exec(QStringLiteral("INSERT INTO JobCostCentres (JobCostCentre) VALUES ('Workshop'), ('Bench'), ('Road')"));
+    addCard(QStringLiteral("12"));
+    exec(QStringLiteral("UPDATE JobCards SET JobCostCentre = 'Road' WHERE JobCardNo = '12'"));
+    addLine(QStringLiteral("12"), QStringLiteral("Labour"), 2, 10, 12.5);
+    JobCard *f = loaded(QStringLiteral("12"));
+
+    auto *centres = f->findChild<QComboBox *>(QStringLiteral("cmbCostCentre"));
+    ASSERT_TRUE(centres);
+    QStringList entries;
+    for (int i = 0; i < centres->count(); ++i) entries << centres->itemText(i);
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Bench"), QStringLiteral("Road"), QStringLiteral("Workshop")}));
+    EXPECT_EQ(centres->currentText(), QStringLiteral("Road"));
+
+    auto *frame = f->findChild<QGroupBox *>(QStringLiteral("TimeFrame"));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->title(), QStringLiteral("Time / Materials"));
+    const QStringList headings = {QString(),
+                                  QString(),
+                                  QString(),
+                                  QStringLiteral("Description"),
+                                  QStringLiteral("Used"),
+                                  QStringLiteral("Comments"),
+                                  QStringLiteral("Quantity"),
+                                  QStringLiteral("Cost"),
+                                  QStringLiteral("SellPrice"),
+                                  QStringLiteral("Category"),
+                                  QStringLiteral("Invoiced"),
+                                  QString(),
+                                  QString(),
+                                  QStringLiteral("Brand"),
+                                  QStringLiteral("OtherCategory")};
+    ASSERT_EQ(f->lines()->columnCount(), int(headings.size()));
+    for (int c = 0; c < int(headings.size()); ++c) {
+        SCOPED_TRACE(c);
+        const bool hidden = headings[c].isEmpty();
+        EXPECT_EQ(f->grid()->isColumnHidden(c), hidden);
+        if (!hidden) { EXPECT_EQ(f->lines()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headings[c]); }
+    }
+    EXPECT_EQ(f->lines()->index(0, 4).data().toString(), QStringLiteral("Yes"));
+    EXPECT_EQ(f->lines()->index(0, 8).data().toString(), QStringLiteral("12.50"));
 }
 
 TEST_F(JobCardTest, MissingCardOrCustomer)
