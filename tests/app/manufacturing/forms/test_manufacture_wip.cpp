@@ -42,6 +42,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 class ManufactureWIPTest : public TavTest {
@@ -152,29 +155,42 @@ TEST_F(ManufactureWIPTest, EachMenuButtonGivesItsWholeModeAlsoOnTheOpenWindow)
     EXPECT_FALSE(f->button("IssueIntoProduction")->isEnabled());
 }
 
-// The production window opens in the very middle of the main window, or at
-// its top left corner where the main window is smaller.
-TEST_F(ManufactureWIPTest, TheWindowOpensInTheMiddleOfTheMainWindow)
+// The production window opens in the very middle of the main window, the
+// manufacturing menu 200 twips above it. Where the main window is smaller,
+// both stand at its top left corner: like every window, they are kept inside
+// it (200 twips in would put part of the menu past its edge).
+TEST_F(ManufactureWIPTest, TheWindowsOpenInTheMiddleOfTheMainWindow)
 {
+    struct Window {
+        const char *name;
+        std::function<QWidget *()> open;
+        double raiseTwips;
+    };
+    const Window windows[] = {
+            {"production", [] { return ManufactureWIP::open(ProductionMode::Issue); }, 0},
+            {"menu", [] { return ManufactureMenu::open(); }, 200},
+    };
     struct Case {
         int width, height; // the main window's client area, pixels
         bool larger;
-    } cases[] = {{1400, 1100, true}, {300, 200, false}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.width);
-        QMdiArea area;
-        area.resize(c.width, c.height);
-        area.show();
-        FormRegistry::global().setMdiArea(&area);
-        ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Issue);
-        QWidget *window = formWindow(f);
-        const double areaW = pixelsToTwips(area.viewport()->width()), areaH = pixelsToTwips(area.viewport()->height());
-        const double winW = pixelsToTwips(window->width()), winH = pixelsToTwips(window->height());
-        EXPECT_NEAR(formLeftTwips(f), c.larger ? areaW / 2 - winW / 2 : 0, 30);
-        EXPECT_NEAR(formTopTwips(f), c.larger ? areaH / 2 - winH / 2 : 0, 30);
-        tavtest::deleteLoadedForms();
-        FormRegistry::global().setMdiArea(nullptr);
-    }
+    } cases[] = {{1400, 1100, true}, {150, 200, false}};
+    for (const Window &w : windows)
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(w.name) + " " + std::to_string(c.width));
+            QMdiArea area;
+            area.resize(c.width, c.height);
+            area.show();
+            FormRegistry::global().setMdiArea(&area);
+            QWidget *f = w.open();
+            QWidget *window = formWindow(f);
+            const double areaW = pixelsToTwips(area.viewport()->width()),
+                         areaH = pixelsToTwips(area.viewport()->height());
+            const double winW = pixelsToTwips(window->width()), winH = pixelsToTwips(window->height());
+            EXPECT_NEAR(formLeftTwips(f), c.larger ? areaW / 2 - winW / 2 : 0, 30);
+            EXPECT_NEAR(formTopTwips(f), c.larger ? areaH / 2 - winH / 2 - w.raiseTwips : 0, 30);
+            tavtest::deleteLoadedForms();
+            FormRegistry::global().setMdiArea(nullptr);
+        }
 }
 
 TEST_F(ManufactureWIPTest, TheCostUpdateAndReportsButtonsOpenTheirWindows)
