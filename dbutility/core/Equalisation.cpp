@@ -138,7 +138,14 @@ private:
                     break;
                 }
             if (at < 0) {
-                fields.push_back(tf);
+                // A compulsory field without a default comes to rows that have no
+                // value for it: it is added as one that may stay empty, nothing
+                // being made up for those rows. Once they are filled in, the next
+                // run makes it compulsory as the template has it.
+                Field nf = tf;
+                if (nf.required && !nf.isCounter() && nf.defaultValue.trimmed().isEmpty() && hasRows(current.name))
+                    nf.required = false;
+                fields.push_back(nf);
                 sources.push_back(QString());
                 m_lines << QStringLiteral("  AddedField - ") + tf.name;
                 continue;
@@ -233,6 +240,12 @@ private:
         addMissingTriggers(m_target, m_table.triggers);
         t.commit();
         if (!parked.empty()) m_lines << QStringLiteral("*  Appended %1 records").arg(rows);
+    }
+
+    bool hasRows(const QString &table)
+    {
+        return m_target.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(sqlName(table))).toLongLong() !=
+               0;
     }
 
     static bool nameTaken(const std::vector<Field> &fields, const QString &name)

@@ -6,7 +6,9 @@
 // whole (fields, indexes, triggers) in one transaction. A table it has is
 // changed in one transaction: its indexes are removed; fields the template
 // lacks stay, except parked ones ("Old" and digits) of an earlier run, which
-// go; missing fields are added; a field whose type or size differs is rebuilt,
+// go; missing fields are added (a compulsory one without a default, over rows
+// that have no value for it, stays optional until they are filled in and the
+// next run makes it compulsory); a field whose type or size differs is rebuilt,
 // its old values parked in "Old<n>" (n from 1 in each table) and copied into
 // the new field; the other six properties are set as the template's; then the
 // template's indexes are laid over the data. A table that fails is left as it

@@ -327,6 +327,8 @@ const Exemption kBindingAllowlist[] = {
          "an index of the table being equalised, its name read from the file, quoted"},
         {"dbutility/core/Equalisation.cpp", "SELECT count(*) FROM (SELECT * FROM {sqlName(q.name)} LIMIT 0)",
          "a stored query just made from the template, its name quoted"},
+        {"dbutility/core/Equalisation.cpp", "SELECT EXISTS (SELECT 1 FROM {sqlName(table)})",
+         "the table being equalised, its name read from the file, quoted"},
         {"dbutility/core/DatabaseTables.cpp", "SELECT * FROM {sqlName(table)} ORDER BY ID",
          "the table the administrator opens from the database window's list, its name quoted"},
         {"dbutility/core/DatabaseTables.cpp", "DROP TABLE {sqlName(table)}",

@@ -893,3 +893,54 @@ CREATE TABLE [MSysObjects] ([A] LONG);
                                         QStringLiteral("MSysObjects"), kOk}));
     EXPECT_EQ(shown.shown.count(QStringLiteral("% Complete - This Table")), 3);
 }
+
+// A compulsory field without a default, missing from a table with rows: it is
+// added as optional (the rows have no value for it), and the next run makes it
+// compulsory once the rows are filled in. A compulsory field with a default,
+// or one added to a table without rows, is compulsory at once.
+TEST_F(EqualisationTest, ACompulsoryFieldComesToRowsWithoutAValueAsOptionalFirst)
+{
+    auto req = makeDb(QStringLiteral("req-template.db"), R"SQL(
+CREATE TABLE [T] ([A] TEXT(10), [R] TEXT(10) NONEMPTY NOT NULL, [D] LONG NOT NULL DEFAULT 0);
+CREATE TABLE [E] ([A] TEXT(10), [R] TEXT(10) NONEMPTY NOT NULL);
+)SQL");
+    auto db = makeDb(QStringLiteral("req-target.db"), R"SQL(
+CREATE TABLE [T] ([A] TEXT(10));
+INSERT INTO [T] VALUES ('a'), ('b');
+CREATE TABLE [E] ([A] TEXT(10));
+)SQL");
+    ASSERT_EQ(equaliseTables(*req, *db, host), EqualisationEnd::Completed);
+    EXPECT_TRUE(host.errors.empty()) << qPrintable(host.lines.join(u'\n'));
+    EXPECT_EQ(host.lines,
+              (QStringList{QStringLiteral("T"), QStringLiteral("  AddedField - R"), QStringLiteral("  AddedField - D"),
+                           kOk, QStringLiteral("E"), QStringLiteral("  AddedField - R"), kOk}));
+    const auto required = [&](const QString &table, const QString &field) {
+        return readTableDef(*db, table).field(field)->required;
+    };
+    EXPECT_FALSE(required(QStringLiteral("T"), QStringLiteral("R")));
+    EXPECT_TRUE(required(QStringLiteral("T"), QStringLiteral("D")));
+    EXPECT_TRUE(required(QStringLiteral("E"), QStringLiteral("R")));
+    EXPECT_EQ(rows(*db, QStringLiteral("T")),
+              (QStringList{QStringLiteral("a|<null>|0"), QStringLiteral("b|<null>|0")}));
+
+    // Still empty in a row: the field cannot be made compulsory; the table stays as it is.
+    db->execute(QStringLiteral("UPDATE [T] SET [R] = 'x' WHERE [A] = 'a'"));
+    RecordingHost unfilled;
+    unfilled.answers = {ErrorCode::None};
+    ASSERT_EQ(equaliseTables(*req, *db, unfilled), EqualisationEnd::Completed);
+    ASSERT_EQ(unfilled.errors.size(), 1u);
+    EXPECT_EQ(unfilled.errors[0].first, 3315);
+    EXPECT_FALSE(required(QStringLiteral("T"), QStringLiteral("R")));
+    EXPECT_EQ(rows(*db, QStringLiteral("T")), (QStringList{QStringLiteral("a|x|0"), QStringLiteral("b|<null>|0")}));
+
+    // Filled in: compulsory, as the template has it.
+    db->execute(QStringLiteral("UPDATE [T] SET [R] = 'y' WHERE [A] = 'b'"));
+    RecordingHost filled;
+    ASSERT_EQ(equaliseTables(*req, *db, filled), EqualisationEnd::Completed);
+    EXPECT_TRUE(filled.errors.empty());
+    EXPECT_EQ(filled.lines, (QStringList{QStringLiteral("T"),
+                                         QStringLiteral("  Modified Field - R - Required - was - False - Now - True"),
+                                         kOk, QStringLiteral("E"), kOk}));
+    EXPECT_TRUE(required(QStringLiteral("T"), QStringLiteral("R")));
+    EXPECT_EQ(rows(*db, QStringLiteral("T")), (QStringList{QStringLiteral("a|x|0"), QStringLiteral("b|y|0")}));
+}
