@@ -48,6 +48,10 @@ const Exemption kBindingAllowlist[] = {
          "INSERT INTO {dtable} ({qcols.join(QStringLiteral(\", \"))}) SELECT {sent.join(QStringLiteral(\", \"))} FROM {qtable} AS s{where} ORDER BY s.ID",
          "the exported table in the receiving file and in main, quoted by sqlName; the table's fixed column list "
          "(columnsOf) with BranchCode written as the constant '000'; the fixed condition with ? marks"},
+        {"app/setup/core/BranchExport.cpp", "SELECT max(ID) FROM {dtable}",
+         "the exported table in the receiving file (exportTableName), quoted by sqlName"},
+        {"app/setup/core/BranchExport.cpp", "SELECT count(*) FROM {dtable} WHERE ID = ?",
+         "the exported table in the receiving file (exportTableName), quoted by sqlName; the ID bound"},
         {"app/setup/forms/TakeOnMenu.cpp", "Amount, {ageCols}[Date], [Transaction], [Type] FROM {sqlName(table)} WHERE",
          "the ageing columns of the customer and supplier lists (fixed text) and the ledger's transaction table "
          "(DrsTrans, CrsTrans or LedTrans)"},

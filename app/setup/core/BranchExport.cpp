@@ -72,6 +72,26 @@ struct Attached {
     }
 };
 
+// After a commit that failed. SQLite commits each file of a transaction over
+// WAL files on its own, the company file first: the receiving file can fail
+// (its disk full) after the company file kept the new last ID, and the rows
+// would then never be sent. The stored ID is made to agree with what arrived:
+// put back when the appended rows are not in the receiving table, moved on
+// when they are. Its own failure leaves the commit's error to be reported.
+void settleFailedBranchExport(Database &db, const QString &dtable, std::int64_t lastAppended, const QString &field,
+                              const Variant &storedBefore, std::int64_t maxId)
+{
+    try {
+        const bool arrived =
+                db.scalar(QStringLiteral("SELECT count(*) FROM ") + dtable + QStringLiteral(" WHERE ID = ?"),
+                          {Variant(lastAppended)})
+                        .toLongLong() > 0;
+        DataMaintenanceStore::setValue(db, field, arrived ? Variant(maxId) : storedBefore);
+    } catch (const TavError &) {
+        // The commit's own error is reported; nothing more can be put right.
+    }
+}
+
 } // namespace
 
 QString exportTableName(ExportTable table)
@@ -211,6 +231,7 @@ BranchExportResult exportBranchTransactions(Database &db, const BranchExportRequ
             return result;
         }
     }
+    const Variant storedBefore = DataMaintenanceStore::value(db, field);
     const std::int64_t maxId = db.scalar(QStringLiteral("SELECT IFNULL(max(ID), 0) FROM ") + qtable).toLongLong();
     const Binds binds{Variant(exportBranchCode(r.branch)), Variant(r.fromId), Variant(maxId)};
     result.rowsSent = db.execute(QStringLiteral("INSERT INTO ") + dtable + QStringLiteral(" (") +
@@ -218,9 +239,19 @@ BranchExportResult exportBranchTransactions(Database &db, const BranchExportRequ
                                          sent.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + qtable +
                                          QStringLiteral(" AS s") + where + QStringLiteral(" ORDER BY s.ID"),
                                  binds);
+    // The receiving ID of the last row appended: after a failed commit it
+    // tells whether the rows arrived.
+    const std::int64_t lastAppended =
+            result.rowsSent > 0 ? db.scalar(QStringLiteral("SELECT max(ID) FROM ") + dtable).toLongLong() : 0;
     if (beforeCommit) beforeCommit();
     DataMaintenanceStore::setValue(db, field, Variant(maxId));
-    tr.commit();
+    try {
+        tr.commit();
+    } catch (const TavError &) {
+        tr.rollback();
+        if (result.rowsSent > 0) settleFailedBranchExport(db, dtable, lastAppended, field, storedBefore, maxId);
+        throw;
+    }
     result.lastId = maxId;
     return result;
 }

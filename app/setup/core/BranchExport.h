@@ -8,7 +8,9 @@
 // from < ID <= M are appended in ID order, the receiving table numbering them
 // itself (its own rows keep their IDs), branch "001" rows arriving as "000",
 // and M is stored in the settings row; the one COMMIT ends both files'
-// writes, so a failure before it leaves neither the rows nor the new ID.
+// writes, so a failure before it leaves neither the rows nor the new ID. A
+// commit that fails in one file only (the files commit one by one) is
+// settled: the stored ID is put back when the rows did not arrive.
 // An export whose clerk chose the box's ID against a stored ID that another
 // export has moved since is refused in that transaction, before it sends a
 // row, so the rows the other export sent do not arrive twice.

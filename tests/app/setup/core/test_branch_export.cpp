@@ -11,6 +11,9 @@
 
 #include "base/tav_error.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 class BranchExportTest : public AccountsFixture {
@@ -108,6 +111,52 @@ TEST_F(BranchExportTest, AFailureBeforeTheCommitLeavesNoRowsAndTheIdSoARepeatSen
     EXPECT_EQ(r.rowsSent, 3);
     EXPECT_EQ(stored(), 3);
     EXPECT_EQ(received(), QStringLiteral("1:000/00/C1/10 2:000/00/C4/40 3:000/00/C5/50"));
+}
+
+// The receiving file fails as the one commit writes it (its disk is full):
+// SQLite commits each file of a transaction over WAL files on its own, so the
+// company file can keep the new last ID while the rows never arrive, and the
+// next export would pass them over for good. Afterwards the stored ID agrees
+// with what arrived, and the next export sends every row exactly once.
+TEST_F(BranchExportTest, AReceivingFileThatFailsAtTheCommitKeepsTheStoredIdWithTheRowsThatArrived)
+{
+    constexpr int kRows = 3000;
+    sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount, [Desc]) "
+                       "SELECT '00', '001', 'C' || i, i, hex(zeroblob(100)) FROM n")
+                .arg(kRows)
+                .toUtf8()
+                .constData());
+    // The company file's log starts afresh, so only the receiving file's
+    // commit (some hundred kilobytes) goes beyond the file size allowed.
+    scalar("PRAGMA wal_checkpoint(TRUNCATE)");
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct Restore {
+        rlimit limit;
+        ~Restore()
+        {
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_DFL);
+        }
+    } restore{before};
+    const auto fullDisk = [&before] {
+        std::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit fails instead of ending the process
+        const rlimit full{96 * 1024, before.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+    };
+    EXPECT_THROW(exportBranchTransactions(*db, request(0), fullDisk), TavError);
+    setrlimit(RLIMIT_FSIZE, &before);
+    const auto arrived = [this] {
+        return Database::open(branchPath)->scalar(QStringLiteral("SELECT count(*) FROM DrsTrans")).toLongLong();
+    };
+    const std::int64_t got = arrived();
+    EXPECT_TRUE((got == 0 && stored() == 0) || (got == kRows && stored() == kRows))
+            << got << " rows arrived, stored ID " << stored();
+    const BranchExportResult r = exportBranchTransactions(*db, request(stored()));
+    ASSERT_FALSE(r.refusal);
+    EXPECT_EQ(arrived(), kRows);
+    EXPECT_EQ(stored(), kRows);
 }
 
 // Refused before anything is written: no path, a missing file, the company
