@@ -9,15 +9,20 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QStringList>
+#include <QStyleHints>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVariant>
@@ -58,6 +63,49 @@ QWidget *activeForm(QWidget *target)
 }
 
 int twipsOf(int pixels) { return int(pixelsToTwips(pixels)); }
+
+// Keeps the picker in front against the rest of the mouse gesture that opened
+// it. A double click opens the picker on its second press; a clerk's third
+// click in a row (a click into the box just before the double click, or one
+// click too many) lands on the box beneath at once, and as a press it would
+// give the box the focus and bring the box's window back over the picker. A
+// press of the window system within the double-click time of the opening, at
+// the place of the opening press and not on the picker, is part of that
+// gesture and is dropped; any other click goes where it lands (the picker is
+// not modal). The guard ends at the first press after that time.
+class OpeningGestureGuard : public QObject {
+public:
+    OpeningGestureGuard(QWidget *picker, const QPoint &at) : QObject(picker), m_picker(picker), m_at(at)
+    {
+        m_since.start();
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) || !event->spontaneous() ||
+            !watched->isWindowType())
+            return false;
+        const QStyleHints *hints = QGuiApplication::styleHints();
+        if (m_since.elapsed() > hints->mouseDoubleClickInterval()) {
+            qApp->removeEventFilter(this);
+            deleteLater();
+            return false;
+        }
+        const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        if ((at - m_at).manhattanLength() > hints->mouseDoubleClickDistance()) return false;
+        QWidget *hit = QApplication::widgetAt(at);
+        QWidget *pickerWindow = formWindow(m_picker);
+        if (hit && (hit == pickerWindow || pickerWindow->isAncestorOf(hit))) return false;
+        return true;
+    }
+
+private:
+    QWidget *m_picker;
+    QPoint m_at;
+    QElapsedTimer m_since;
+};
 
 void writeTargetText(QWidget *target, const QString &text)
 {
@@ -227,8 +275,10 @@ void Calendar::CalendarSelfLoad()
     Calendar *picker = registry.instance<Calendar>(kFormName);
     if (!loaded) picker->Form_Load();
 
-    // 3. Normal window state, in front.
+    // 3. Normal window state, in front; opened by a press (a double click),
+    // kept there for the rest of the click.
     ::showForm(picker, registry.mdiArea());
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) new OpeningGestureGuard(picker, QCursor::pos());
 }
 
 void Calendar::Form_Load()
