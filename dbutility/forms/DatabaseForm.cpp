@@ -97,8 +97,9 @@ DatabaseForm::DatabaseForm(Kind kind, QWidget *parent) : QMainWindow(parent), m_
     auto *central = new QWidget(this);
     setCentralWidget(central);
     central->installEventFilter(this);
-    connect(databaseFormButton(central, "Exit", QStringLiteral("E&xit"), 120), &QPushButton::clicked, this,
-            &QWidget::close);
+    QPushButton *exit = databaseFormButton(central, "Exit", QStringLiteral("E&xit"), 120);
+    exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(exit, &QPushButton::clicked, this, &QWidget::close);
     connect(databaseFormButton(central, "BExecuteSQL", QStringLiteral("Execute SQL"), 1440), &QPushButton::clicked,
             this, [this] {
                 if (refusedOnDbaseFolder(QStringLiteral("Execute SQL"))) return;

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -69,7 +70,9 @@ TavDBTableStructure::TavDBTableStructure(QWidget *parent) : QWidget(parent, Qt::
     setObjectName(QStringLiteral("TavDBTableStructure"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Table Structure"));
-    connect(button(this, "Exit", QStringLiteral("E&xit"), 120), &QPushButton::clicked, this, &QWidget::close);
+    QPushButton *exit = button(this, "Exit", QStringLiteral("E&xit"), 120);
+    exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(exit, &QPushButton::clicked, this, &QWidget::close);
     connect(button(this, "btnUpdate", QStringLiteral("&Update"), 960), &QPushButton::clicked, this,
             [this] { updateField(); });
     connect(button(this, "btnNew", QStringLiteral("&New"), 1800), &QPushButton::clicked, this, [this] { newField(); });

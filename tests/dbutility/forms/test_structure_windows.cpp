@@ -133,6 +133,8 @@ TEST_F(StructureWindowTest, TheWindowOpensAsDesigned)
                    {"btnPrint", "&Print"}};
     for (const auto &b : buttons)
         EXPECT_EQ(child<QPushButton>(w, b.button)->text(), QLatin1String(b.caption)) << b.button;
+    // Exit carries a picture beside its caption, as the main menu's buttons do.
+    EXPECT_FALSE(child<QPushButton>(w, "Exit")->icon().isNull());
     const QStringList labels{"Name",
                              "Field Type",
                              "Size",

@@ -455,6 +455,8 @@ TEST_F(UtilityWindowsTest, TheDatabaseWindowAndItsIndexLists)
     };
     EXPECT_TRUE(menuEnabled(main, "TavUtilsDBFunctions"));
     EXPECT_FALSE(menuEnabled(main, "TavUtilsIndexFunctions"));
+    // Exit carries a picture beside its caption, as the main menu's buttons do.
+    EXPECT_FALSE(main->findChild<QPushButton *>(QStringLiteral("Exit"))->icon().isNull());
 
     main->resize(twipsToPixels(9000), twipsToPixels(8000));
     QApplication::processEvents();
