@@ -50,7 +50,7 @@ DocumentModel invoice()
     m.header.accountCode = QStringLiteral("C1");
     m.header.accountName = QStringLiteral("Customer One");
     m.header.accountBranch = QStringLiteral("000");
-    m.header.date = vb::Date(2024, 4, 15);
+    m.header.date = bench::bookDate(4, 15);
     m.header.accountVatRate = 14;
     m.header.description = QStringLiteral("Bench");
     m.header.overallDiscPerc = 5;
