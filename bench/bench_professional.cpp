@@ -51,6 +51,9 @@ DocumentModel invoice()
     return m;
 }
 
+// The same rows written with bare SQLite.
+// Its rows carry a fixed date, 15 April 2024, where the posting dates its own in
+// the book's year (bench_book.h): the same statements and the same work either way.
 class RawPosting {
 public:
     explicit RawPosting(sqlite3 *h) : m_h(h), stmt(h) {}
