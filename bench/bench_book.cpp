@@ -15,16 +15,19 @@ namespace {
 
 void fillSetUp(Database &db, int items)
 {
-    db.execute(QStringLiteral(
-            "INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, CompanyName, InvPrefix, LastInvNo, "
-            "DefaultSalesAccount, DefaultDrsControl, DefaultCarriageIn, DefaultVatOutPut, DefaultTradeDisc, "
-            "EndOfFinPeriod) VALUES ('00', '000', 'Main', 'Bench Trading', 'INV', 0, '4000', '1100', '4500', "
-            "'2200', '4900', '2024-12-31'), ('00', '001', 'North', 'Bench Trading', 'INV', 0, '4000', '1100', "
-            "'4500', '2200', '4900', '2024-12-31')"));
+    db.execute(
+            QStringLiteral(
+                    "INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, CompanyName, InvPrefix, "
+                    "LastInvNo, "
+                    "DefaultSalesAccount, DefaultDrsControl, DefaultCarriageIn, DefaultVatOutPut, DefaultTradeDisc, "
+                    "EndOfFinPeriod) VALUES ('00', '000', 'Main', 'Bench Trading', 'INV', 0, '4000', '1100', '4500', "
+                    "'2200', '4900', ?1), ('00', '001', 'North', 'Bench Trading', 'INV', 0, '4000', '1100', "
+                    "'4500', '2200', '4900', ?1)"),
+            {Variant(bookDate(12, 31))});
     for (int m = 1; m <= 12; ++m)
         db.execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, "
                                   "'00')"),
-                   {m, Variant(vb::Date(QDate(2024, m, QDate(2024, m, 1).daysInMonth())))});
+                   {m, Variant(bookDate(m, QDate(bookYear(), m, 1).daysInMonth()))});
     for (const char *code : {"1100", "2200", "4000", "4100", "4500", "4900"})
         db.execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', "
                                   "'000', ?, ?)"),
@@ -49,34 +52,39 @@ void fillLarge(Database &db)
                               "SELECT '00', CASE WHEN i % 5 < 3 THEN '000' ELSE '001' END, printf('C%06d', i), "
                               "printf('Customer %06d', (i * 7919) % ?), 14 FROM k"),
                {kBookCustomers, kBookCustomers});
-    // C1's transactions: one per ~15 minutes over five years, periods -47..12.
+    // C1's transactions: one per ~15 minutes over the book's year and the four
+    // before it, periods -47..12.
     db.execute(QStringLiteral(
-                       "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                       "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < ?1) "
                        "INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], [Type], Amount, "
-                       "Period, AgeCurr) SELECT '00', '000', 'C1', date('2020-01-01', '+' || (i * 60 / ?) || "
+                       "Period, AgeCurr) SELECT '00', '000', 'C1', date(?4, '+' || (i * 60 / ?2) || "
                        "' months', '+' || (i % 28) || ' days'), printf('R%06d', i), CASE WHEN i % 3 = 0 THEN 'CB' "
                        "ELSE 'IN' END, CASE WHEN i % 3 = 0 THEN -round(i % 997 * 1.37, 2) ELSE round(i % 991 * "
-                       "1.13, 2) END, (i * 60 / ?) - 47, CASE WHEN i % 3 = 0 THEN -round(i % 997 * 1.37, 2) ELSE "
+                       "1.13, 2) END, (i * 60 / ?3) - 47, CASE WHEN i % 3 = 0 THEN -round(i % 997 * 1.37, 2) ELSE "
                        "round(i % 991 * 1.13, 2) END FROM k"),
-               {Variant(kBookAccountRows - 1), Variant(kBookAccountRows), Variant(kBookAccountRows)});
-    // 300,000 more customer transactions, 400,000 ledger rows, 200,000 issues.
+               {Variant(kBookAccountRows - 1), Variant(kBookAccountRows), Variant(kBookAccountRows),
+                Variant(QStringLiteral("%1-01-01").arg(bookYear() - 4))});
+    // 300,000 more customer transactions, 400,000 ledger rows, 200,000 issues, in the book's year.
+    const QString yearStart = QStringLiteral("%1-01-01").arg(bookYear());
     db.execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 299999) "
                               "INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], [Type], "
                               "Amount, Period) SELECT '00', CASE WHEN (i % 99999 + 2) % 5 < 3 THEN '000' ELSE '001' "
-                              "END, printf('C%06d', i % 99999 + 2), date('2024-01-01', '+' || (i % 360) || ' days'), "
-                              "printf('O%06d', i), 'IN', 10, 1 + i % 12 FROM k"));
+                              "END, printf('C%06d', i % 99999 + 2), date(?, '+' || (i % 360) || ' days'), "
+                              "printf('O%06d', i), 'IN', 10, 1 + i % 12 FROM k"),
+               {Variant(yearStart)});
     db.execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 399999) "
                               "INSERT INTO LedTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], [Type], "
                               "Amount, Period) SELECT '00', '000', CASE i % 6 WHEN 0 THEN '1100' WHEN 1 THEN '2200' "
                               "WHEN 2 THEN '4000' WHEN 3 THEN '4100' WHEN 4 THEN '4500' ELSE '4900' END, "
-                              "date('2024-01-01', '+' || (i % 360) || ' days'), printf('L%06d', i), 'IN', "
-                              "CASE WHEN i % 2 = 0 THEN 10 ELSE -10 END, 1 + i % 12 FROM k"));
+                              "date(?, '+' || (i % 360) || ' days'), printf('L%06d', i), 'IN', "
+                              "CASE WHEN i % 2 = 0 THEN 10 ELSE -10 END, 1 + i % 12 FROM k"),
+               {Variant(yearStart)});
     db.execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 199999) "
                               "INSERT INTO Issues (CompanyCode, BranchCode, StockCode, Destination, IssueType, "
                               "QtyIssued, Reference, [Date], Period) SELECT '00', '000', printf('ITEM%03d', i % ?), "
                               "printf('C%06d', i % 99999 + 2), 'IssueToDebtor', 1, printf('INV%d', i), "
-                              "date('2024-01-01', '+' || (i % 360) || ' days'), 1 + i % 12 FROM k"),
-               {kBookItems});
+                              "date(?, '+' || (i % 360) || ' days'), 1 + i % 12 FROM k"),
+               {kBookItems, Variant(yearStart)});
 }
 
 Book makeBook(bool large)
@@ -98,6 +106,10 @@ Book makeBook(bool large)
 }
 
 } // namespace
+
+int bookYear() { return QDate::currentDate().year(); }
+
+vb::Date bookDate(int month, int day) { return vb::Date(QDate(bookYear(), month, day)); }
 
 Book &largeBook()
 {

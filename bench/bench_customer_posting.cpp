@@ -50,7 +50,7 @@ DocumentModel invoice()
     m.header.accountCode = QStringLiteral("C1");
     m.header.accountName = QStringLiteral("Customer One");
     m.header.accountBranch = QStringLiteral("000");
-    m.header.date = vb::Date(2024, 4, 15);
+    m.header.date = bench::bookDate(4, 15);
     m.header.accountVatRate = 14;
     m.header.description = QStringLiteral("Bench");
     m.header.overallDiscPerc = 5;
@@ -72,6 +72,8 @@ DocumentModel invoice()
 }
 
 // The same rows written with bare SQLite: what the posting writes, with no look-up.
+// Its rows carry a fixed date, 15 April 2024, where the posting dates its own in
+// the book's year (bench_book.h): the same statements and the same work either way.
 class RawPosting {
 public:
     explicit RawPosting(sqlite3 *h) : m_h(h), stmt(h) {}

@@ -20,7 +20,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-
 namespace {
 
 constexpr int kLines = 20;
@@ -38,7 +37,7 @@ DocumentModel invoice()
     m.header.accountCode = QStringLiteral("C1");
     m.header.accountName = QStringLiteral("Customer One");
     m.header.accountBranch = QStringLiteral("000");
-    m.header.date = vb::Date(2024, 4, 15);
+    m.header.date = bench::bookDate(4, 15);
     m.header.description = QStringLiteral("Bench");
     m.serviceTaxRate = 14;
     for (int i = 0; i < kLines; ++i) {
@@ -52,6 +51,9 @@ DocumentModel invoice()
     return m;
 }
 
+// The same rows written with bare SQLite.
+// Its rows carry a fixed date, 15 April 2024, where the posting dates its own in
+// the book's year (bench_book.h): the same statements and the same work either way.
 class RawPosting {
 public:
     explicit RawPosting(sqlite3 *h) : m_h(h), stmt(h) {}
@@ -79,10 +81,11 @@ public:
         bench::raw::run(header);
         const sqlite3_int64 headerId = sqlite3_last_insert_rowid(m_h);
 
-        sqlite3_stmt *item = stmt("INSERT INTO InvoiceHistItems (CompanyCode, BranchCode, Description, Quantity, "
-                                  "SellPrice, LineDiscount, TotalSell, DiscountAmount, CostPrice, TotalCost, Reference, "
-                                  "Customer, Ledger, [Date], HeaderID) VALUES ('00', '000', ?, ?, ?, 0, ?, 0, 0, 0, ?, "
-                                  "'C1', '4000', '2024-04-15', ?)");
+        sqlite3_stmt *item =
+                stmt("INSERT INTO InvoiceHistItems (CompanyCode, BranchCode, Description, Quantity, "
+                     "SellPrice, LineDiscount, TotalSell, DiscountAmount, CostPrice, TotalCost, Reference, "
+                     "Customer, Ledger, [Date], HeaderID) VALUES ('00', '000', ?, ?, ?, 0, ?, 0, 0, 0, ?, "
+                     "'C1', '4000', '2024-04-15', ?)");
         for (const ServiceLine &l : m.serviceLines) {
             text(item, 1, l.details.toUtf8());
             sqlite3_bind_double(item, 2, l.hours);

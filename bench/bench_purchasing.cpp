@@ -8,12 +8,15 @@
 // window built (its lines opened, the saved layout applied, the totals summed
 // from every line, the notes read), shown, and every visible cell of its first
 // screen asked of the model as the grid asks when it paints.
+// The company file is the program's company database, as after a login, so the
+// window's look-ups beside its own reads (the branch name) find its rows.
 // Target: ratio (window / raw) <= 3. Each iteration runs the raw read and the
 // opening one after the other, so both see the same load.
 
 #include "purchasing/core/OrderQueries.h"
 #include "purchasing/core/PurchaseSelection.h"
 #include "purchasing/forms/PurchOrdCapture.h"
+#include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
 
 #include "db/database.h"
@@ -55,8 +58,7 @@ struct Company {
                                       "ForeignFactor, OrderDate, ExpectedDt) VALUES ('00', '000', ?, ?, ?, 'SUP1', "
                                       "'000', '0', 'note', 10, 30, 300, 2.5, 1.1, 25, 27.5, 12, '2024-03-05', "
                                       "'2024-04-05')"),
-                       {QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0')),
-                        QStringLiteral("Item %1").arg(i),
+                       {QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("Item %1").arg(i),
                         ours ? QStringLiteral("0042") : QStringLiteral("%1").arg(1000 + i % 997)});
         }
         db.execute(QStringLiteral("INSERT INTO PurchaseOrdersDetails (CompanyCode, BranchCode, OrderNo, OrderNotes) "
@@ -85,6 +87,9 @@ void BM_PurchaseOrderWindow_Open5000Lines(benchmark::State &state)
 {
     bench::widgetsApp();
     Company company;
+    OpenDatabases::closeAll();
+    OpenDatabases::openPrimary(company.file.db->path());
+    PrimaryDB().execute(QStringLiteral("PRAGMA cache_size = -65536"));
     programState().CurrentCompanyCode = QStringLiteral("00");
     programState().CurrentUserName = QStringLiteral("VOLE");
     PurchaseSelection selection;
@@ -115,7 +120,7 @@ void BM_PurchaseOrderWindow_Open5000Lines(benchmark::State &state)
         rawMs += bench::msSince(t);
 
         t = Clock::now();
-        auto *window = new PurchOrdCapture(company.file.db, selection, OrderView::ContinueCreate);
+        auto *window = new PurchOrdCapture(PrimaryDBPtr(), selection, OrderView::ContinueCreate);
         window->show();
         askFirstScreen(window->grid());
         const double l = bench::msSince(t);
@@ -125,6 +130,7 @@ void BM_PurchaseOrderWindow_Open5000Lines(benchmark::State &state)
         delete window;
     }
     if (rows != kOrderLines) state.SkipWithError("the order's lines were not all read");
+    OpenDatabases::closeAll();
     bench::finish(state, rawMs, layerMs);
     state.counters["rows"] = double(rows);
 }

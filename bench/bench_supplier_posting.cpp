@@ -52,7 +52,7 @@ DocumentModel invoice(int n)
     m.header.accountCode = QStringLiteral("V1");
     m.header.accountBranch = QStringLiteral("000");
     m.header.supplierRef = QStringLiteral("B%1").arg(n);
-    m.header.date = vb::Date(2024, 4, 15);
+    m.header.date = bench::bookDate(4, 15);
     m.header.description = QStringLiteral("Bench");
     m.header.overallDiscPerc = 5;
     m.header.carriage = Currency(15);
@@ -70,6 +70,9 @@ DocumentModel invoice(int n)
     return m;
 }
 
+// The same rows written with bare SQLite.
+// Its rows carry a fixed date, 15 April 2024, where the posting dates its own in
+// the book's year (bench_book.h): the same statements and the same work either way.
 class RawPosting {
 public:
     explicit RawPosting(sqlite3 *h) : m_h(h) {}
@@ -186,11 +189,10 @@ void BM_SupplierInvoicePosting20Lines(benchmark::State &state)
         const double l = bench::msSince(start);
         layerMs += l;
         state.SetIterationTime(l / 1000.0);
-        if (!posted)
-        {
-            const std::string why = ("the invoice was not posted: " +
-                                     (r.refusal.empty() ? QString() : r.refusal.front().text))
-                                            .toStdString();
+        if (!posted) {
+            const std::string why =
+                    ("the invoice was not posted: " + (r.refusal.empty() ? QString() : r.refusal.front().text))
+                            .toStdString();
             state.SkipWithError(why.c_str());
         }
     }

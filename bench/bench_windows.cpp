@@ -39,6 +39,7 @@
 #include "ui/RecordsetModel.h"
 
 #include "bench_app.h"
+#include "bench_boxes.h"
 #include "bench_book.h"
 #include "bench_raw.h"
 #include "bench_timing.h"
@@ -167,13 +168,12 @@ BENCHMARK(BM_CustomerPickListWindow_FirstScreen)->UseManualTime()->Unit(benchmar
 struct RawKeySearch {
     bench::raw::Stmt atOrAfter, before, screen;
     explicit RawKeySearch(sqlite3 *h)
-        : atOrAfter(h, "SELECT Code FROM Debtors WHERE CompanyCode = '00' AND BranchCode = ? AND Code >= ? "
-                       "ORDER BY Code LIMIT 1"),
-          before(h, "SELECT count(*) FROM Debtors WHERE (CompanyCode, BranchCode, Code) < ('00', ?, ?)"),
-          screen(h, "SELECT Code, LedgName FROM Debtors WHERE (CompanyCode, BranchCode, Code) >= ('00', ?, ?) "
-                    "ORDER BY CompanyCode, BranchCode, Code LIMIT ?")
-    {
-    }
+            : atOrAfter(h, "SELECT Code FROM Debtors WHERE CompanyCode = '00' AND BranchCode = ? AND Code >= ? "
+                           "ORDER BY Code LIMIT 1"),
+              before(h, "SELECT count(*) FROM Debtors WHERE (CompanyCode, BranchCode, Code) < ('00', ?, ?)"),
+              screen(h, "SELECT Code, LedgName FROM Debtors WHERE (CompanyCode, BranchCode, Code) >= ('00', ?, ?) "
+                        "ORDER BY CompanyCode, BranchCode, Code LIMIT ?")
+    {}
     void run(const QByteArray &branch, const QByteArray &typed, int rows)
     {
         atOrAfter.text(1, branch.constData());
@@ -260,10 +260,7 @@ void BM_CustomerPickListWindow_CodeSearchKeyByKey(benchmark::State &state)
     state.counters["keys"] = double(layerKeys.size());
     list->minimise();
 }
-BENCHMARK(BM_CustomerPickListWindow_CodeSearchKeyByKey)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(20);
+BENCHMARK(BM_CustomerPickListWindow_CodeSearchKeyByKey)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The lines of a period range of customer C1 read plainly: how many rows each
 // period holds, the first `lines` lines of the range in the listing's order
@@ -312,10 +309,20 @@ void BM_CustomerTransactionsWindow_100000Rows(benchmark::State &state)
     bench::programOnLargeBook();
     sqlite3 *h = bench::largeBook().db->handle();
     const std::int64_t id =
-            PrimaryDB().scalar(QStringLiteral("SELECT ID FROM Debtors WHERE CompanyCode = '00' AND Code = 'C1'"))
+            PrimaryDB()
+                    .scalar(QStringLiteral("SELECT ID FROM Debtors WHERE CompanyCode = '00' AND Code = 'C1'"))
                     .toLongLong();
     const EnquirySubject subject{AccountKey{QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"), id},
                                  QStringLiteral("Customer One")};
+    // Every opening tells the clerk that the account's rows fall back to one period.
+    bench::ExpectedBoxes boxes(QStringLiteral("Too Many Records To Display"));
+    // Each opening is of a closed window, as the master file opens it: a window
+    // left open would keep the period it fell back to and plan nothing.
+    const QString instance = CustAccTrans::instanceName(AccountKind::Customer);
+    const auto closeWindow = [&] {
+        FormRegistry::global().close(instance);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
     // A first opening, to learn the range it falls back to, the lines it holds and its first screen.
     CustAccTrans *form = CustAccTrans::openFor(AccountKind::Customer, subject);
     QCoreApplication::processEvents();
@@ -325,6 +332,7 @@ void BM_CustomerTransactionsWindow_100000Rows(benchmark::State &state)
     const bool bfwd = listing->index(0, 3).data().toString() == QLatin1String("Balance BFWD");
     const std::int64_t lines = listing->rowCount() - (bfwd ? 1 : 0);
     const int rows = bench::firstScreenRows(form->grid());
+    closeWindow();
     double rawMs = 0, layerMs = 0;
     for (auto _ : state) {
         auto t = Clock::now();
@@ -338,7 +346,9 @@ void BM_CustomerTransactionsWindow_100000Rows(benchmark::State &state)
         layerMs += l;
         state.SetIterationTime(l / 1000.0);
         QCoreApplication::processEvents();
+        closeWindow();
     }
+    boxes.check(state, state.iterations() + 1);
     finish(state, rawMs, layerMs);
     state.counters["lines"] = double(lines);
     state.counters["period_from"] = from;
