@@ -12,12 +12,14 @@
 
 namespace {
 
-// A field as its box shows it: empty for Null, a date in the regional short date.
+// A field as its box shows it: empty for Null, a date in the regional short
+// date and a number with the regional decimal separator, so that the save,
+// which reads the boxes the regional way, stores again what was shown.
 QString text(const Variant &v)
 {
     if (v.isNull()) return {};
-    if (v.type() == Variant::Type::Date) return vb::CStr(v);
-    return v.toText();
+    if (v.type() == Variant::Type::String) return v.toText();
+    return vb::CStr(v);
 }
 
 // A date box: the date when it holds a valid one, else Null.
