@@ -7,6 +7,7 @@
 #include "db/database.h"
 #include "db/workspace.h"
 #include "errors/handle_error.h"
+#include "errors/program_end.h"
 #include "ui/Controls.h"
 #include "ui/MdiChild.h"
 #include "ui/WaitCursor.h"
@@ -144,9 +145,17 @@ TableModification::TableModification(std::unique_ptr<OwnTemplate> own, const QSt
 {
     m_template->setText(own->caption());
     m_own = std::move(own);
+    // The end of the program (the main menu's Exit, an error handler's "end")
+    // leaves the process without closing this window: the temporary template
+    // must not outlive it.
+    m_ownTemplateHook =
+            registerShutdownHook(QStringLiteral("remove the equalisation's template"), [this] { m_own.reset(); });
 }
 
-TableModification::~TableModification() = default;
+TableModification::~TableModification()
+{
+    if (m_ownTemplateHook >= 0) unregisterShutdownHook(m_ownTemplateHook);
+}
 
 void TableModification::proceedToModify()
 {

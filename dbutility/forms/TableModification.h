@@ -46,6 +46,7 @@ private:
     QProgressBar *m_fields = nullptr;
     QLabel *m_fieldsLabel = nullptr;
     std::function<void()> m_onClose;
+    int m_ownTemplateHook = -1; // removes the own template should the program end with the window open
 };
 
 // Shows the window for the two files (the opener the main menu calls).

@@ -16,6 +16,7 @@
 #include "errors/error_log.h"
 #include "errors/error_texts.h"
 #include "errors/message_sink.h"
+#include "errors/program_end.h"
 #include "schema/schema_builder.h"
 #include "tav_test.h"
 #include "ui/Twips.h"
@@ -601,6 +602,27 @@ TEST_F(StructureWindowTest, TheOwnTemplateShowsItsKindAndGoesWithTheWindow)
             db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('%1', 'Parts')").arg(anyTable))
                     .toLongLong(),
             2);
+}
+
+// The program ended while the equalisation window is still open (the main
+// menu's Exit answered Yes, or an error handler's "end") removes the program's
+// own template it was built into: the process ends without closing the window.
+TEST_F(StructureWindowTest, TheOwnTemplateGoesWhenTheProgramEndsWithTheWindowOpen)
+{
+    const QString target = UtilityDB().db->path();
+    closeUtilityDatabase();
+    auto own = std::make_unique<OwnTemplate>(TemplateKind::Reports);
+    const QString templateFolder = QFileInfo(own->path()).absolutePath();
+    TableModification *w = openTableModification(nullptr, std::move(own), target);
+    ASSERT_TRUE(QFileInfo::exists(templateFolder));
+    int exitCode = -1;
+    {
+        ScopedExitFunction exit([&](int code) { exitCode = code; });
+        terminateProgram(0);
+    }
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(templateFolder));
+    delete w; // the process would be gone: the window goes without its template again
 }
 
 // The main menu steps aside (minimised, its equalise button disabled) while
