@@ -181,9 +181,9 @@ CostingResult runCosting(const std::shared_ptr<Database> &db, const CostingReque
     for (int pass = 0; pass < 3; ++pass) {
         if (r.selection.type == OrderType::Local && !r.lines.empty()) {
             // The header's exchange rate, expected date and indent number onto every line.
-            for (const PurchaseOrderAllocation a : {PurchaseOrderAllocation::ExchangeRate,
-                                                    PurchaseOrderAllocation::ExpectedDate,
-                                                    PurchaseOrderAllocation::IndentNo}) {
+            for (const PurchaseOrderAllocation a :
+                 {PurchaseOrderAllocation::ExchangeRate, PurchaseOrderAllocation::ExpectedDate,
+                  PurchaseOrderAllocation::IndentNo}) {
                 HeaderAllocationRequest ar;
                 ar.company = r.company;
                 ar.lines = r.lines;
@@ -214,8 +214,8 @@ CostingResult runCosting(const std::shared_ptr<Database> &db, const CostingReque
             out.error = e;
             return out;
         }
-        const OrderTotals totals =
-                RetrieveTotals(*db, r.company, r.selection, r.windowBranch, boxes.exchangeRate, r.lines);
+        const OrderTotals totals = RetrieveTotals(*db, r.company, r.selection, r.windowBranch, boxes.exchangeRate,
+                                                  r.lines, QStringLiteral("ALL"));
         boxes.foreignFob = totals.foreignFob;
         boxes.localFob = totals.localFob;
         boxes.shippingCosts = totals.shippingCosts;

@@ -21,9 +21,16 @@ bool totalsReadLocalRate(const Variant &stored, OrderType type)
 
 // The totals of the lines `next` gives one after another (nullptr after the last).
 OrderTotals totalsOfLines(Database &db, const QString &company, const PurchaseSelection &selection,
-                          const QString &windowBranch, const QString &exchangeRateBox,
+                          const QString &windowBranch, const QString &exchangeRateBox, const QString &request,
                           const std::function<const Statement *()> &next)
 {
+    // "ALL" exactly asks for every sum; otherwise a sum is asked for by its
+    // word anywhere in the request ("ExpectedLocalFOB" holds "LocalFOB").
+    const auto wants = [&request](const char *word) {
+        return request == QLatin1String("ALL") || request.contains(QLatin1String(word), Qt::CaseInsensitive);
+    };
+    const bool wantExpected = wants("ExpectedLocalFOB"), wantLocal = wants("LocalFOB"),
+               wantForeign = wants("ForeignTOT"), wantShipping = wants("ShippingCosts"), wantDuty = wants("DutyCosts");
     OrderTotals t;
     t.exchangeRate = exchangeRateBox;
     const QStringList &fields = orderLineFields();
@@ -50,12 +57,13 @@ OrderTotals totalsOfLines(Database &db, const QString &company, const PurchaseSe
             t.exchangeRate = totalsReadLocalRate(factor, selection.type) ? QStringLiteral("1") : NonBlankText(factor);
         }
         const auto n = [&](const char *name) { return TextToNumber(st.value(col(name))); };
-        expected += n("ExpTotC");
+        if (wantExpected) expected += n("ExpTotC");
         const Variant factor = st.value(col("ForeignFactor"));
-        local += n("ForeignTot") * (totalsReadLocalRate(factor, selection.type) ? 1.0 : TextToNumber(factor));
-        foreign += n("ForeignTot");
-        shipping += n("CostVal");
-        duty += n("DutyVal");
+        if (wantLocal)
+            local += n("ForeignTot") * (totalsReadLocalRate(factor, selection.type) ? 1.0 : TextToNumber(factor));
+        if (wantForeign) foreign += n("ForeignTot");
+        if (wantShipping) shipping += n("CostVal");
+        if (wantDuty) duty += n("DutyVal");
     }
     t.expectedLocalFob = fixed(expected);
     t.localFob = fixed(local);
@@ -79,18 +87,18 @@ OrderTotals RetrieveTotals(Database &db, const QString &company, const PurchaseS
     const ListSource src = orderLinesSource(company, selection);
     Statement st(db, src.sql);
     st.bindAll(src.binds);
-    return totalsOfLines(db, company, selection, windowBranch, exchangeRateBox,
+    return totalsOfLines(db, company, selection, windowBranch, exchangeRateBox, QStringLiteral("ALL"),
                          [&st]() -> const Statement * { return st.step() ? &st : nullptr; });
 }
 
 OrderTotals RetrieveTotals(Database &db, const QString &company, const PurchaseSelection &selection,
                            const QString &windowBranch, const QString &exchangeRateBox,
-                           const std::vector<std::int64_t> &lines)
+                           const std::vector<std::int64_t> &lines, const QString &request)
 {
     Statement st(db, orderLineByIdSql());
     const QString c = NormaliseCompanyCode(company);
     size_t at = 0;
-    return totalsOfLines(db, company, selection, windowBranch, exchangeRateBox, [&]() -> const Statement * {
+    return totalsOfLines(db, company, selection, windowBranch, exchangeRateBox, request, [&]() -> const Statement * {
         while (at < lines.size()) {
             st.reset();
             st.bindAll({c, Variant(static_cast<long long>(lines[at++]))});

@@ -1,6 +1,9 @@
 #pragma once
-// The header totals of a loaded order ("ALL": every sum), and the header
-// values taken from its first line.
+// The header totals of a loaded order, and the header values taken from its
+// first line. A request names the sums to work out: "ALL" (exactly so) every
+// sum, otherwise each sum whose word ("ExpectedLocalFOB", "LocalFOB",
+// "ForeignTOT", "ShippingCosts", "DutyCosts") it holds anywhere, in any case;
+// a box not requested shows 0.00.
 
 #include "purchasing/core/OrderQueries.h"
 
@@ -38,4 +41,4 @@ OrderTotals RetrieveTotals(Database &db, const QString &company, const PurchaseS
 // in full no longer owes anything).
 OrderTotals RetrieveTotals(Database &db, const QString &company, const PurchaseSelection &selection,
                            const QString &windowBranch, const QString &exchangeRateBox,
-                           const std::vector<std::int64_t> &lines);
+                           const std::vector<std::int64_t> &lines, const QString &request = QStringLiteral("ALL"));

@@ -538,3 +538,40 @@ TEST_F(LandedCostTest, TheHeaderBoxesAreTheLinesSumsAndTheFirstLinesValues)
                              none.totalCostOfIndent})
         EXPECT_EQ(b, "0.00");
 }
+
+TEST_F(LandedCostTest, TheTotalsSumOnlyTheRequestedBoxes)
+{
+    // Two lines: ExpTotC 3 each, ForeignTot 500 at factor 2, CostVal 7, DutyVal 11.
+    for (int i = 0; i < 2; ++i) {
+        db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, IndentNo, StockCode, QtyToOrder, OrdPrice, "
+                    "ExpTotC, ForeignTot, ForeignFactor, CostVal, DutyVal, Imported) VALUES ('00', '000', 'IND1', "
+                    "'A1', 2, 1.5, 3, 500, 2, 7, 11, 1)");
+        lines.push_back(db->lastInsertRowId());
+    }
+    const struct {
+        const char *request;
+        const char *expected, *local, *foreign, *shipping, *duty, *indent;
+    } cases[] = {
+            {"ALL", "6.00", "2000.00", "1000.00", "14.00", "22.00", "2036.00"},
+            // A request word is found anywhere in the request, whatever its case.
+            {"ShippingCosts", "0.00", "0.00", "0.00", "14.00", "0.00", "14.00"},
+            {"dutycosts and foreigntot", "0.00", "0.00", "1000.00", "0.00", "22.00", "22.00"},
+            // "ExpectedLocalFOB" holds "LocalFOB": both sums.
+            {"ExpectedLocalFOB", "6.00", "2000.00", "0.00", "0.00", "0.00", "2000.00"},
+            {"LocalFOB", "0.00", "2000.00", "0.00", "0.00", "0.00", "2000.00"},
+            // Only "ALL" exactly asks for every sum.
+            {"all", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.request);
+        const OrderTotals t = RetrieveTotals(*db, "00", selection, "000", "0", lines, QString::fromLatin1(c.request));
+        EXPECT_EQ(t.expectedLocalFob, c.expected);
+        EXPECT_EQ(t.localFob, c.local);
+        EXPECT_EQ(t.foreignFob, c.foreign);
+        EXPECT_EQ(t.shippingCosts, c.shipping);
+        EXPECT_EQ(t.dutyCosts, c.duty);
+        EXPECT_EQ(t.totalCostOfIndent, c.indent);
+        // The first line's factor stands in the rate box whatever was requested.
+        EXPECT_EQ(t.exchangeRate, "2");
+    }
+}
