@@ -1595,6 +1595,10 @@ void Invoice::costLedgerAllocated(std::int64_t lineId, const Currency &total)
     if ((newLineMode() ? m_entry.lineId : m_editLineId) != lineId) return;
     takeAllocatedAmount(m_entry, total);
     showEntryLine();
+    // Net shows the total allocated, the line's amount before its discount,
+    // until it is left: leaving it works the line's net out again (less the
+    // discount), as leaving any of the line's figures does.
+    Net->setText(money(total));
     Net->setFocus(Qt::OtherFocusReason);
 }
 

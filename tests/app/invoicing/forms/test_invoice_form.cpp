@@ -614,6 +614,43 @@ TEST_F(InvoiceFormTests, ASupplierLineOfACostLedgerAccountIsAllocatedAndTakesThe
     EXPECT_TRUE(msg.done());
 }
 
+// A discounted line: the total allocated is its amount before the discount.
+// Net shows the total until it is left; leaving it works the net out again,
+// less the discount, and the line's gross stays the total allocated (what the
+// purchase account gets and the allocations must add up to).
+TEST_F(InvoiceFormTests, ADiscountedLineTakesTheAllocatedTotalAsItsAmountBeforeDiscount)
+{
+    addSupplier(QStringLiteral("V1"));
+    std::vector<CostLedgerHandOver> seen;
+    allocateStockOnCostLedgerAccount(*db, seen);
+    ScriptedMsg msg(gtestMsgFailure());
+    for (DocumentKind kind : {DocumentKind::SupplierInvoice, DocumentKind::SupplierCreditNote}) {
+        SCOPED_TRACE(int(kind));
+        seen.clear();
+        Invoice *f = openInvoice(kind);
+        type(f, "CodeSelect", QStringLiteral("V1"));
+        type(f, "InvDate", QStringLiteral("3/5/2024"));
+        type(f, "StkCodeSelect", QStringLiteral("S1"));
+        type(f, "Supplied", QStringLiteral("100"));
+        type(f, "DiscPerc", QStringLiteral("10"));
+        type(f, "SellPrice", QStringLiteral("1"));
+        ASSERT_EQ(seen.size(), 1u);
+        seen[0].accepted(money("200"));
+        EXPECT_EQ(edit(f, "Net")->text(), QStringLiteral("200.00"));
+        EXPECT_EQ(f->entryLine().price, money("2"));
+        EXPECT_EQ(lineGross(f->entryLine()), money("200"));
+        EXPECT_EQ(f->entryLine().net, money("180"));
+        leave(edit(f, "Net"));
+        EXPECT_EQ(edit(f, "Net")->text(), QStringLiteral("180.00"));
+        ASSERT_TRUE(f->storeEntryLine());
+        ASSERT_EQ(f->model().lines.size(), 1u);
+        EXPECT_EQ(lineGross(f->model().lines[0]), money("200"));
+        EXPECT_EQ(f->model().lines[0].net, money("180"));
+    }
+    setCostLedgerAllocator({});
+    EXPECT_TRUE(msg.done());
+}
+
 // The total allocated is the line's net whatever the quantity: a unit price
 // of four decimals times the quantity does not always come back to it (100
 // over 300 units is 0.3333 a unit, 99.99 the line).

@@ -1322,6 +1322,37 @@ TEST_F(SupplierPostingTest, AnAmountAllocatedOverTheCostLedgerIsWhatThePurchaseA
         }
 }
 
+// A discounted line split over the cost ledger: the amount allocated is the
+// line's amount before its discount. The purchase account and the cost ledger
+// both get it, so the allocations add up and the document posts; the discount
+// goes to discount received and the supplier is owed the net with its VAT.
+TEST_F(SupplierPostingTest, ADiscountedLineAllocatedOverTheCostLedgerPostsTheAmountAllocated)
+{
+    exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code = '5000'");
+    for (DocumentKind kind : {kInv, kCrn}) {
+        SCOPED_TRACE(kind == kInv ? "invoice" : "credit note");
+        exec("DELETE FROM CostLedgerTransTmp");
+        const QString ref = kind == kInv ? QStringLiteral("CLD-I") : QStringLiteral("CLD-C");
+        const int s = kind == kInv ? 1 : -1;
+        DocumentLine allocated = line(QStringLiteral("A1"), 100, 1, 10);
+        takeAllocatedAmount(allocated, cur("200"));
+        ASSERT_EQ(allocated.net, cur("180"));
+        const DocumentModel m = document(kind, {allocated}, ref);
+        exec("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, "
+             "CostLedgCategoryCode, Amount, [User], LineItem, DocKey) VALUES ('000', '5000', 'CL1', 'JOB1', "
+             "'LAB', 200, 'CLERK', ?, ?)",
+             {m.lines[0].lineId, m.docKey});
+        postOk(m);
+        EXPECT_EQ(money("SELECT Amount FROM LedTrans WHERE [Transaction] = ? AND Code = '5000'", {ref}),
+                  cur("200") * s);
+        EXPECT_EQ(money("SELECT money_sum(Amount) FROM CostLedgerTrans WHERE TransactionRef = ?", {ref}),
+                  cur("200") * s);
+        // The supplier: the net 180 and its VAT at 14 %.
+        EXPECT_EQ(money("SELECT money_sum(Amount) FROM CrsTrans WHERE [Transaction] = ?", {ref}), cur("-205.20") * s);
+        expectBooks();
+    }
+}
+
 // A line on a job-costed purchase account posts only when its allocations add
 // up to what the account gets for it (its quantity times its price): a
 // quantity or price changed after the allocation, or a line never allocated,
