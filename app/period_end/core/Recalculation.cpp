@@ -589,26 +589,26 @@ std::optional<MsgRequest> RunModuleRecalculation(Database &db, CalendarService &
     for (const PeriodColumns &c : periodTablesOf(o.module))
         if (!RecalcTransactionPeriods(db, calendar, settings, c, progress, ask) && o.module != RecalcModule::Stock)
             return recalculationAborted();
-    RecalcRange main = o.range;
-    main.branch = MainBranchCode;
+    // Every branch's masters: each is rebuilt from its own branch's entries.
+    // The new financial year and the year-end close leave their period
+    // columns for this run to bring up to date, in every branch alike.
     RecalcRange every = o.range;
     every.branch = lit("*");
     switch (o.module) {
     case RecalcModule::GeneralLedger:
         progress.setStep(lit("Updating GL to Trans"));
-        // Every branch's accounts: each is rebuilt from its own branch's
-        // entries, and the year-end close writes its entries (to the retained
-        // income account of the company's lowest branch, and to the income and
-        // expense accounts of every branch) for this run to bring forward.
+        // The year-end close writes its entries (to the retained income account
+        // of the company's lowest branch, and to the income and expense
+        // accounts of every branch) for this run to bring forward.
         RecalcLedgerPeriodActuals(db, company, every, progress);
         break;
     case RecalcModule::Creditors:
         progress.setStep(lit("Updating Creditors to Trans"));
-        RecalcCreditorPeriodPurchases(db, company, main, progress);
+        RecalcCreditorPeriodPurchases(db, company, every, progress);
         break;
     case RecalcModule::Debtors:
         progress.setStep(lit("Updating Debtors to Trans"));
-        RecalcDebtorPeriodSales(db, company, main, progress);
+        RecalcDebtorPeriodSales(db, company, every, progress);
         progress.setValue(0);
         progress.setStep(lit("Done"));
         return std::nullopt;

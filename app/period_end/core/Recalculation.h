@@ -74,7 +74,7 @@ struct RecalcRange {
     int last = 12;
     QString firstCode = QStringLiteral("0");
     QString lastCode = QStringLiteral("ZZZZZZ");
-    QString branch = QStringLiteral("000"); // "*": every branch (stock)
+    QString branch = QStringLiteral("000"); // "*": every branch
 };
 
 // The period columns of the master file rebuilt from its transactions:
@@ -123,11 +123,10 @@ struct ModuleRecalcOptions {
     std::optional<int> replayLast;
 };
 
-// Runs the module's steps in order, the step texts to the sink (the ledger's
-// and the stock's totals of every branch, the customers' and the suppliers'
-// of branch "000"); returns the message that stopped it ("Recalculation Of
-// Periods Aborted" after a No), or none. Database errors of a step raise; the
-// steps before it stay done.
+// Runs the module's steps in order, the step texts to the sink (the totals of
+// every branch's accounts, customers, suppliers or items); returns the message
+// that stopped it ("Recalculation Of Periods Aborted" after a No), or none.
+// Database errors of a step raise; the steps before it stay done.
 std::optional<MsgRequest> RunModuleRecalculation(Database &db, CalendarService &calendar,
                                                  const CompanySettings &settings, const ModuleRecalcOptions &options,
                                                  ProgressSink &progress, const AskUser &ask);

@@ -144,6 +144,50 @@ TEST_F(RecalculationTest, TheWindowsLedgerRunRebuildsEveryBranch)
     EXPECT_TRUE(booksHold(*db, before));
 }
 
+// The window's customers' and suppliers' runs rebuild the accounts of every
+// branch, each from its own branch's entries: after a new financial year the
+// clerk runs them to move every customer's and supplier's sales and purchases
+// back a year, a branch 001 account as much as a branch 000 one. Each invoice
+// here is settled in its period, so the balances and control accounts stay put.
+TEST_F(RecalculationTest, TheWindowsCustomerAndSupplierRunsRebuildEveryBranch)
+{
+    for (const char *branch : {"000", "001", "002"}) {
+        addDebtor(QStringLiteral("00"), QString::fromLatin1(branch), QStringLiteral("C1"));
+        addCreditor(QStringLiteral("00"), QString::fromLatin1(branch), QStringLiteral("S1"));
+    }
+    const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
+    struct Row {
+        const char *table, *branch, *code, *type;
+        int amount, period;
+    };
+    const Row rows[] = {
+            {"DrsTrans", "000", "C1", "IN", 300, 3},  {"DrsTrans", "000", "C1", "CB", -300, 3},
+            {"DrsTrans", "001", "C1", "IN", 40, 3},   {"DrsTrans", "001", "C1", "CB", -40, 3},
+            {"DrsTrans", "002", "C1", "IN", 70, -2},  {"DrsTrans", "002", "C1", "CB", -70, -2},
+            {"CrsTrans", "000", "S1", "CI", -200, 3}, {"CrsTrans", "000", "S1", "CB", 200, 3},
+            {"CrsTrans", "001", "S1", "CI", -25, 3},  {"CrsTrans", "001", "S1", "CB", 25, 3},
+            {"CrsTrans", "002", "S1", "CI", -60, -2}, {"CrsTrans", "002", "S1", "CB", 60, -2},
+    };
+    // The previous year's rows are undated: the calendar holds this year only,
+    // and a row without a date keeps the period it was filed in.
+    for (const Row &r : rows)
+        db->execute(QStringLiteral("INSERT INTO %1 (CompanyCode, BranchCode, Code, Date, Type, [Transaction], Amount, "
+                                   "AgeCurr, Period) VALUES ('00', ?, ?, ?, ?, 'X', ?, ?, ?)")
+                            .arg(QString::fromLatin1(r.table)),
+                    {Variant(QString::fromLatin1(r.branch)), Variant(QString::fromLatin1(r.code)),
+                     r.period == 3 ? Variant(QStringLiteral("2024-05-10")) : Variant::null(),
+                     Variant(QString::fromLatin1(r.type)), Variant(Currency(r.amount)), Variant(Currency(r.amount)),
+                     Variant(r.period)});
+    EXPECT_FALSE(run(RecalcModule::Debtors).has_value());
+    EXPECT_FALSE(run(RecalcModule::Creditors).has_value());
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    EXPECT_EQ(cols("SELECT BranchCode, Actual3, Year1Actual10 FROM Debtors ORDER BY BranchCode"),
+              QStringLiteral("000 300 0|001 40 0|002 0 70"));
+    EXPECT_EQ(cols("SELECT BranchCode, Actual3, Year1Actual10 FROM Creditors ORDER BY BranchCode"),
+              QStringLiteral("000 -200 0|001 -25 0|002 0 -60"));
+    EXPECT_TRUE(booksHold(*db, before));
+}
+
 // The calendar flag that dates a table's rows, by the table's exact name.
 TEST_F(RecalculationTest, EachTableIsDatedByItsModulesCalendar)
 {
