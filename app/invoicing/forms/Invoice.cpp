@@ -1387,10 +1387,11 @@ void Invoice::showEntryLine()
     Supplied->setText(plain(e.supplied));
     BackOrder->setText(plain(e.backOrder));
     // A price worked out from an amount allocated over the cost ledger shows
-    // all its decimals: read back when the line is stored, it stays that price.
+    // all its decimals, with the regional decimal separator: read back the
+    // regional way when the line is stored, it stays that price.
     const QString price = money(e.price);
     const bool allocatedPrice = e.allocated && e.allocated->price == e.price;
-    SellPrice->setEditText(allocatedPrice && moneyOf(price) != e.price ? e.price.toString() : price);
+    SellPrice->setEditText(allocatedPrice && moneyOf(price) != e.price ? vb::CStr(Variant(e.price)) : price);
     DiscPerc->setText(plain(e.discPerc));
     DiscAmount->setText(amount(e.discAmount));
     Net->setText(money(e.net));

@@ -51,7 +51,9 @@ constexpr int kGridRoomTwips = 1680;
 constexpr int kGaugeFromBottomTwips = 480;
 constexpr int kGaugeHeightTwips = 240;
 
-QString numberText(const Variant &v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15); }
+// A quantity or count as its cell shows it: the regional decimal separator,
+// as the count typed into the cell is read back.
+QString numberText(const Variant &v) { return v.isNull() ? QString() : vb::CStr(Variant(v.toDouble())); }
 
 } // namespace
 
