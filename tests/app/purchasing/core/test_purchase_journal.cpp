@@ -181,6 +181,26 @@ TEST_F(PurchaseJournalTest, FlaggedLinesAskEach)
     EXPECT_TRUE(b.alreadyUpdated[1].text.contains(QStringLiteral("S1   Order # 0043")));
 }
 
+// The received date must fall in a period open for stock: a closed one stops
+// the build with the period's own message, before any line is looked at (no
+// question for a flagged line) and with no journal; the ledger being open for
+// that period changes nothing.
+TEST_F(PurchaseJournalTest, AReceivedDateInAPeriodClosedForStockBuildsNoJournal)
+{
+    db->execute("UPDATE FinancialCalendar SET Stock = 0 WHERE CompanyCode = '00' AND Period = 3");
+    const JournalBuild b = BuildAccountsScreen(*db, request({addLine("A1", "S1", 10, "000", "0042", true)}));
+    ASSERT_TRUE(b.refusal);
+    EXPECT_EQ(b.refusal->title, QStringLiteral("Period Closed To Further Postings"));
+    EXPECT_TRUE(b.alreadyUpdated.empty());
+    EXPECT_TRUE(b.journal.lines.empty());
+    EXPECT_TRUE(b.journal.orderLines.empty());
+    // The period open again, the same indent builds its journal.
+    db->execute("UPDATE FinancialCalendar SET Stock = 1 WHERE CompanyCode = '00' AND Period = 3");
+    const JournalBuild again = BuildAccountsScreen(*db, request({addLine("A1", "S1", 10)}));
+    EXPECT_TRUE(again.ok());
+    EXPECT_FALSE(again.journal.lines.empty());
+}
+
 // Posted by the cash book, the journal balances the books and marks the
 // indent's lines only, not another line of the same order.
 TEST_F(PurchaseJournalTest, PostingMarksExactlyTheIndentsLines)
