@@ -134,12 +134,14 @@ void TavUtilsMainMenu::setVersionCaption(const QString &text) { m_version->setTe
 bool TavUtilsMainMenu::login(const QString &fileName)
 {
     // The prompts of the old workgroup login stay; SQLite files have no users,
-    // so the answers are not used. Cancel abandons the open.
+    // so the answers are not used. Cancel at the user name abandons the open;
+    // Cancel at the password answers an empty one, the password of the
+    // default user, and the open goes on.
     if (!Msg::input(QStringLiteral("User Name"), QStringLiteral("Enter username for database ") + fileName,
                     QStringLiteral("Admin")))
         return false;
-    return Msg::input(QStringLiteral("Password"), QStringLiteral("Enter password for database ") + fileName)
-            .has_value();
+    Msg::input(QStringLiteral("Password"), QStringLiteral("Enter password for database ") + fileName);
+    return true;
 }
 
 void TavUtilsMainMenu::openDatabase(const QString &commandLine)

@@ -33,7 +33,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The user name and password prompts; false when either is cancelled.
+    // The user name and password prompts; false when the user name is cancelled.
     bool login(const QString &fileName);
     QPushButton *m_equalise = nullptr;
     QLabel *m_version = nullptr;
