@@ -173,7 +173,15 @@ MsgRequest checkLedgerOpeningBalances(Database &db, const QString &company)
 TakeOnCheck checkTakeOnBalances(Database &db, const QString &company)
 {
     TakeOnCheck out;
-    const CompanySettings settings(db.shared_from_this(), company, MainBranchCode);
+    // The company's first branch row (its lowest branch code: the main branch
+    // "000" where it has one) names the control accounts, and they must exist
+    // in that branch's ledger; a company whose branches start at "001" has no
+    // "000" row to read.
+    const QString branch =
+            db.scalar(QStringLiteral("SELECT min(BranchCode) FROM [Company Setup] WHERE CompanyCode = ?"),
+                      {Variant(company)})
+                    .toText();
+    const CompanySettings settings(db.shared_from_this(), company, branch.isEmpty() ? MainBranchCode : branch);
     struct Control {
         const char *field;
         const char *who;  // "Debtors" / "Creditors"
@@ -198,7 +206,7 @@ TakeOnCheck checkTakeOnBalances(Database &db, const QString &company)
         }
         if (db.scalar(QStringLiteral("SELECT count(*) FROM GeneralLedger WHERE CompanyCode = ? AND BranchCode = ? "
                                      "AND Code = ?"),
-                      {Variant(company), Variant(MainBranchCode), Variant(c.code)})
+                      {Variant(company), Variant(settings.branchCode()), Variant(c.code)})
                     .toLongLong() == 0) {
             out.messages.push_back(box(title,
                                        QStringLiteral("The %1 Control Account specified in the Accounts settings does "

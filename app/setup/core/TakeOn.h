@@ -52,10 +52,10 @@ struct TakeOnCheck {
     std::vector<MsgRequest> messages;
     bool balanced = false;
 };
-// Control accounts from the company's "000" row, which must find them in its
-// branch's ledger; each control account's opening balance is the sum of its
-// "OB" rows in every branch of the company, and the customers' and suppliers'
-// totals are the company's "OB" rows, compared exactly.
+// Control accounts from the company's first branch row (its lowest branch
+// code, "000" where it has one), which must find them in that branch's
+// ledger; each control account's opening balance is the sum of its "OB" rows in every branch of the company, and the
+// customers' and suppliers' totals are the company's "OB" rows, compared exactly.
 TakeOnCheck checkTakeOnBalances(Database &db, const QString &company);
 
 // The posting's steps (the recalculations), each true on success; a false

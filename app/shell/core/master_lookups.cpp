@@ -16,12 +16,6 @@ QString text(const Variant &v) { return v.isNull() || v.isEmpty() ? QString() : 
 
 bool exists(Database &db, const QString &sql, const Binds &binds) { return !db.scalar(sql, binds).isNull(); }
 
-bool strictBranchControl(Database &db, const QString &companyCode)
-{
-    CompanySettings settings(db.shared_from_this(), companyCode, MainBranchCode);
-    return settings.flag(QStringLiteral("StrictBranchControl"));
-}
-
 // The first column of the statement's first row through NonBlankText, or
 // `missing` followed by " NOT FOUND".
 QString nameOrNotFound(Database &db, const QString &sql, const Binds &binds, const QString &missing)
@@ -37,11 +31,28 @@ QString nameOrNotFound(Database &db, const QString &sql, const Binds &binds, con
 QString masterName(Database &db, const QString &sql, const QString &companyCode, const QString &code, QString &branch)
 {
     branch = NormaliseBranchCode(branch);
-    if (!strictBranchControl(db, companyCode)) branch = MainBranchCode;
+    if (const std::optional<QString> shared = SharedLookupBranch(db, companyCode)) branch = *shared;
     return nameOrNotFound(db, sql, {Variant(NormaliseCompanyCode(companyCode)), Variant(branch), Variant(code)}, code);
 }
 
 } // namespace
+
+std::optional<QString> SharedLookupBranch(Database &db, const QString &companyCode)
+{
+    Statement &st = db.cached(QStringLiteral("SELECT BranchCode, StrictBranchControl FROM [Company Setup] WHERE "
+                                             "CompanyCode = ? ORDER BY BranchCode LIMIT 1"));
+    st.bindAll({Variant(NormaliseCompanyCode(companyCode))});
+    std::optional<QString> branch = MainBranchCode;
+    if (st.step()) {
+        const Variant strict = st.value(1);
+        if (!strict.isNull() && strict.toBool())
+            branch.reset();
+        else
+            branch = st.value(0).toText();
+    }
+    st.reset();
+    return branch;
+}
 
 bool FindMasterRecord(Recordset &rs, const QString &companyCode, const QString &field, const QString &code,
                       QString &branch)

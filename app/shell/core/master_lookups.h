@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Database;
 class Recordset;
@@ -25,10 +26,16 @@ bool FindMasterRecord(Recordset &rs, const QString &companyCode, const QString &
 // then shows its quantity matrix.
 bool isClothingRecordset(const Recordset &rs);
 
+// The branch every customer and supplier of the company is looked up at by
+// name: the company's first branch (its lowest branch code, the main branch
+// "000" where it has one) while that row's StrictBranchControl is off (or
+// Null), "000" for a company without rows; none while it is on (each
+// looks up at its own branch).
+std::optional<QString> SharedLookupBranch(Database &db, const QString &companyCode);
 // The name of a customer or supplier (NonBlankText of LedgName: a blank name
-// gives " "), or the code followed by " NOT FOUND". With the company's
-// StrictBranchControl off (read from its "000" row) the main branch "000" is
-// used and written back into `branch`; on, the given branch (normalised).
+// gives " "), or the code followed by " NOT FOUND". At SharedLookupBranch,
+// written back into `branch`, where the company has one; else at the given
+// branch (normalised).
 QString GetDebtorName(Database &db, const QString &companyCode, const QString &code, QString &branch);
 QString GetCreditorName(Database &db, const QString &companyCode, const QString &code, QString &branch);
 // The name of a branch of the company (NonBlankText of Branchname), or the

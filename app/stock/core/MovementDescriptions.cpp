@@ -5,7 +5,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/transaction.h"
-#include "shell/core/CompanySettings.h"
+#include "shell/core/master_lookups.h"
 
 namespace {
 
@@ -84,17 +84,13 @@ const QString kReceiptsSql = QStringLiteral(
         " WHERE CompanyCode = ?1 AND ReceiptType IN ('W/OFF', 'ReceiptDebtor', 'ReceiptCreditor', 'ReceiptJob', "
         "'InterBranch')");
 
-// The branch customers and suppliers are looked up at: Null (each row's own
-// branch) while the main-branch row's StrictBranchControl is set, else the
-// main branch, as the name services do.
+// The branch customers and suppliers are looked up at, as the name services
+// do: the company's shared one, or Null (each row's own branch) under strict
+// branch control.
 Variant lookupBranch(Database &db, const QString &company)
 {
-    const Variant strict =
-            db.scalar(QStringLiteral("SELECT StrictBranchControl FROM [Company Setup] WHERE CompanyCode = ? AND "
-                                     "BranchCode = ?"),
-                      {company, MainBranchCode});
-    if (!strict.isNull() && strict.toBool()) return Variant::null();
-    return Variant(MainBranchCode);
+    const std::optional<QString> shared = SharedLookupBranch(db, company);
+    return shared ? Variant(*shared) : Variant::null();
 }
 
 int fillTable(Database &db, const QString &sql, const QString &company, const Variant &branch)

@@ -36,6 +36,17 @@ protected:
         for (const MsgRequest &m : messages) out << m.title;
         return out;
     }
+    // The check of company "00" balances and its posting succeeds, each with its one message.
+    bool checksAndPosts()
+    {
+        const TakeOnCheck check = checkTakeOnBalances(*db, "00");
+        EXPECT_EQ(titles(check.messages), QStringList{QStringLiteral("Check Successfull")});
+        if (!check.balanced) return false;
+        const std::vector<MsgRequest> done =
+                postTakeOn(*db, "00", takeOnPostingSteps(*db, "00", [](const MsgRequest &) { return false; }));
+        EXPECT_EQ(titles(done), QStringList{QStringLiteral("Take On Successfull")});
+        return titles(done) == QStringList{QStringLiteral("Take On Successfull")};
+    }
     // Last year's periods as well: the opening balances fall in period 0.
     void lastYearsPeriods()
     {
@@ -296,12 +307,7 @@ TEST_F(TakeOnTest, ATakeOnOfTwoBranchesBalancesAndPostsBoth)
     sql("UPDATE CrsTrans SET AgeCurr = Amount");
     sql("UPDATE [Company Setup] SET InSetupMode = 1 WHERE CompanyCode = '00'");
 
-    const TakeOnCheck check = checkTakeOnBalances(*db, "00");
-    EXPECT_EQ(titles(check.messages), QStringList{QStringLiteral("Check Successfull")});
-    ASSERT_TRUE(check.balanced);
-    const std::vector<MsgRequest> done =
-            postTakeOn(*db, "00", takeOnPostingSteps(*db, "00", [](const MsgRequest &) { return false; }));
-    ASSERT_EQ(titles(done), QStringList{QStringLiteral("Take On Successfull")});
+    ASSERT_TRUE(checksAndPosts());
     EXPECT_EQ(scalar("SELECT group_concat(BranchCode || ':' || Code || ':' || Actual0, ',') FROM (SELECT * FROM "
                      "GeneralLedger WHERE CompanyCode = '00' AND Code IN ('8000', '1000') ORDER BY BranchCode, Code)")
                       .toText(),
@@ -316,6 +322,43 @@ TEST_F(TakeOnTest, ATakeOnOfTwoBranchesBalancesAndPostsBoth)
     EXPECT_TRUE(out.messages.front().text.contains(QStringLiteral("Balance per list of Customers: 160.00\nBalance per "
                                                                   "Debtors Control Account: 150.00")))
             << out.messages.front().text.toStdString();
+}
+
+// A company whose branches are 001 and 002 (no branch 000) takes on from its
+// first branch's row: the control accounts are named there and exist in that
+// branch's ledger. The control: the same company with the account missing from
+// branch 001 is refused.
+TEST_F(TakeOnTest, ACompanyWithoutBranch000TakesOnFromItsFirstBranch)
+{
+    lastYearsPeriods();
+    sql("DELETE FROM [Company Setup] WHERE CompanyCode = '00'");
+    sql("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, CompanyName, EndOfFinPeriod, "
+        "DefaultDrsControl, DefaultCrsControl, InSetupMode) VALUES ('00', '001', 'North', 'Acme', '2025-02-28', "
+        "'8000', '9000', 1), ('00', '002', 'South', 'Acme', '2025-02-28', '8000', '9000', 1)");
+    const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
+    for (const char *branch : {"001", "002"})
+        for (const char *code : {"8000", "9000", "1000"})
+            addAccount("GeneralLedger", "00", QString::fromLatin1(branch), QString::fromLatin1(code),
+                       QStringLiteral("Account"));
+    const vb::Date d = vb::DateSerial(2024, 2, 29);
+    addDebtor("00", "002", "C2");
+    sql("UPDATE Debtors SET BalCurr = 50 WHERE Code = 'C2'");
+    addTrans("DrsTrans", "00", "002", "C2", d, "Opening Balance", "OB", Variant(QStringLiteral("50")), 0);
+    addTrans("LedTrans", "00", "002", "8000", d, "Opening Balance", "OB", Variant(QStringLiteral("50")), 0);
+    addTrans("LedTrans", "00", "002", "1000", d, "Opening Balance", "OB", Variant(QStringLiteral("-50")), 0);
+    sql("UPDATE DrsTrans SET AgeCurr = Amount");
+
+    ASSERT_TRUE(checksAndPosts());
+    EXPECT_EQ(row("SELECT Actual0 FROM GeneralLedger WHERE BranchCode = '002' AND Code = '8000'"),
+              QStringLiteral("50"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode <> 0").toLongLong(),
+              0);
+    EXPECT_TRUE(booksHold(*db, before));
+
+    sql("DELETE FROM GeneralLedger WHERE BranchCode = '001' AND Code = '9000'");
+    const TakeOnCheck missing = checkTakeOnBalances(*db, "00");
+    ASSERT_EQ(missing.messages.size(), 1u);
+    EXPECT_TRUE(missing.messages[0].text.startsWith(QStringLiteral("The Creditors Control Account specified")));
 }
 
 TEST_F(TakeOnTest, AFailedStepSetsSetupModeBackAsItWas)

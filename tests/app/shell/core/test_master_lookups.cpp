@@ -81,6 +81,28 @@ TEST_F(MasterLookupsTest, DebtorNameFollowsTheCompanysStrictBranchControl)
     EXPECT_EQ(GetCreditorName(*db, "01", "S1", b5), "Supplier");
 }
 
+// A company whose branches start at 001 (no branch 000): its first branch's
+// row holds the option, and with the option off every name is looked up at
+// that first branch and handed back; on, the given branch counts.
+TEST_F(MasterLookupsTest, ACompanyWithoutBranch000LooksUpAtItsFirstBranch)
+{
+    exec("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, StrictBranchControl) VALUES "
+         "('02', '001', 'North', 0), ('02', '002', 'South', 0)");
+    exec("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('02', '001', 'C3', 'North C3'), "
+         "('02', '002', 'C3', 'South C3')");
+    exec("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('02', '001', 'S3', 'North S3')");
+    QString branch = "002";
+    EXPECT_EQ(GetDebtorName(*db, "02", "C3", branch), "North C3");
+    EXPECT_EQ(branch, "001");
+    QString blank;
+    EXPECT_EQ(GetCreditorName(*db, "02", "S3", blank), "North S3");
+    EXPECT_EQ(blank, "001");
+    exec("UPDATE [Company Setup] SET StrictBranchControl = 1 WHERE CompanyCode = '02' AND BranchCode = '001'");
+    QString south = "2";
+    EXPECT_EQ(GetDebtorName(*db, "02", "C3", south), "South C3");
+    EXPECT_EQ(south, "002");
+}
+
 TEST_F(MasterLookupsTest, BranchNamePads)
 {
     EXPECT_EQ(LookupBranchName(*db, "00", "7"), "Seven");

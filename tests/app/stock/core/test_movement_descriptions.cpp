@@ -91,6 +91,23 @@ TEST_F(MovementDescriptionsTest, StrictBranchControlLooksUpAtTheRowsBranch)
     EXPECT_EQ(rows("SELECT [Desc] FROM Issues ORDER BY ID"), Rows({"Acme North", "Acme", "S1 NOT FOUND"}));
 }
 
+// A company whose branches start at 001: without strict branch control its
+// customers are looked up at its first branch (as the name services do), with
+// it at each row's own branch, the option read from that first branch's row.
+TEST_F(MovementDescriptionsTest, ACompanyWithoutBranch000LooksUpAtItsFirstBranch)
+{
+    db->execute("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname, StrictBranchControl) VALUES "
+                "('02', '001', 'North', 0), ('02', '002', 'South', 0)");
+    db->execute("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES "
+                "('02', '001', 'C3', 'North C3'), ('02', '002', 'C3', 'South C3')");
+    issue("02", "002", "IssueToDebtor", "C3");
+    EXPECT_TRUE(FillMovementDescriptions(*db, "02").completed);
+    EXPECT_EQ(rows("SELECT [Desc] FROM Issues ORDER BY ID"), Rows({"North C3"}));
+    db->execute("UPDATE [Company Setup] SET StrictBranchControl = 1 WHERE CompanyCode = '02' AND BranchCode = '001'");
+    EXPECT_TRUE(FillMovementDescriptions(*db, "02").completed);
+    EXPECT_EQ(rows("SELECT [Desc] FROM Issues ORDER BY ID"), Rows({"South C3"}));
+}
+
 TEST_F(MovementDescriptionsTest, AFailingTableIsRolledBack)
 {
     issue("00", "000", "IssueToDebtor", "C1");
