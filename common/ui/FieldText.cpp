@@ -6,6 +6,7 @@
 #include "value/locale.h"
 #include "value/parse.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -147,4 +148,10 @@ QString fieldValueText(const Variant &value, const QString &displayFormat)
 {
     if (value.isNull() || value.isEmpty()) return QString();
     return vb::Format(value, displayFormat);
+}
+
+int dateBoxLength(int limit)
+{
+    const QString widest = vb::Format(Variant(vb::Date(2026, 12, 28)), QStringLiteral("Short Date"));
+    return std::max(limit, int(widest.size()));
 }

@@ -64,3 +64,10 @@ MsgRequest invalidFieldValueBox(const FieldTextRule &rule);
 // The value as a control shows it: vb::Format with the display format ("" = general);
 // Null and Empty show as an empty text.
 QString fieldValueText(const Variant &value, const QString &displayFormat = QString());
+
+// The characters a box for a date typed the regional way holds: `limit`, or
+// the length of the regional short date of a day and month of two digits
+// where that is longer ("28. 12. 2026" on a Slovak desktop). A date shown or
+// typed there whole is then read back whole, not cut at the limit and read as
+// another year or as no date.
+int dateBoxLength(int limit);

@@ -27,6 +27,7 @@ struct LocaleData {
     QString currencyPositive; // templates with a marker for the symbol and "7" for the amount
     QString currencyNegative;
     QString dateOrder; // "dmy", "mdy" or "ymd"
+    QStringList dateLiterals; // quoted texts of the short date ("г" in "d.MM.yyyy 'г'.")
 };
 
 const QChar SymbolMarker(0xE000);
@@ -86,6 +87,9 @@ std::unique_ptr<LocaleData> build()
         if ((k == u'd' || k == u'm' || k == u'y') && !d->dateOrder.contains(k)) d->dateOrder += k;
     }
     if (d->dateOrder.size() != 3) d->dateOrder = QStringLiteral("mdy");
+    const QStringList quoted = d->shortDate.split(u'\'');
+    for (qsizetype i = 1; i < quoted.size(); i += 2)
+        if (!quoted[i].trimmed().isEmpty()) d->dateLiterals << quoted[i].trimmed();
 
     for (int m = 1; m <= 12; ++m) {
         d->months[m - 1] = l.monthName(m, QLocale::LongFormat);
@@ -192,8 +196,13 @@ bool Locale::parseShortDate(const QString &text, vb::Date &out)
     const QString t = text.trimmed();
     if (t.isEmpty()) return false;
     if (vb::Date::fromIso(t, out)) return true;
+    // The words the regional form writes beside the numbers ("31.12.24 г.")
+    // are read as separators.
+    QString numbers = t;
+    for (const QString &literal : data().dateLiterals)
+        numbers.replace(literal, QStringLiteral(" "), Qt::CaseInsensitive);
     static const QRegularExpression sep(QStringLiteral("[/.\\-\\s]+"));
-    const QStringList parts = t.split(sep, Qt::SkipEmptyParts);
+    const QStringList parts = numbers.split(sep, Qt::SkipEmptyParts);
     if (parts.size() != 3) return false;
     int values[3];
     int digits[3];

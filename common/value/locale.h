@@ -59,7 +59,9 @@ public:
 
     // Reads a date typed in the regional short date form (day, month and year in
     // the locale's order, any of "/ . -" between them, two-digit years 30-99 in
-    // the 1900s and 00-29 in the 2000s) or ISO "YYYY-MM-DD". False when it is none.
+    // the 1900s and 00-29 in the 2000s; a word the regional form writes beside
+    // the numbers, as "г." in "31.12.2024 г.", may stand there) or ISO
+    // "YYYY-MM-DD". False when it is none.
     static bool parseShortDate(const QString &text, vb::Date &out);
 
     // Rebuilds the service from TAV_LOCALE / the system locale and sets the

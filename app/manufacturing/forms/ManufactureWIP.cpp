@@ -21,6 +21,7 @@
 #include "ui/FieldText.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
+#include "ui/MdiChild.h"
 #include "ui/RecordsetModel.h"
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
@@ -143,7 +144,8 @@ void ManufactureWIP::buildControls()
 
     label("Label1_3", "Date", 60, 1440, 1850);
     m_date = box("IssRecDate", 2280, 1440, 1095, 285);
-    m_date->setMaxLength(10);
+    m_date->setMaxLength(dateBoxLength(10));
+    reserveTextWidth(m_date, vb::Format(Variant(vb::DateSerial(2026, 12, 28)), QStringLiteral("Short Date")));
     small("btnDate", 1440, &ManufactureWIP::btnDate_Click);
 
     label("Label1_1", "Work Ticket Number", 60, 1800, 1850);

@@ -23,6 +23,7 @@
 #include "errors/handle_error.h"
 #include "ui/Controls.h"
 #include "ui/ControlEvents.h"
+#include "ui/FieldText.h"
 #include "ui/FormRegistry.h"
 #include "ui/MdiChild.h"
 #include "ui/Pending.h"
@@ -179,7 +180,7 @@ void SerialNumbers::buildControls()
     m_budgetNotes = box(this, "txt_BudgetNotes", f1, 3360, 2460, 50);
 
     label(this, "Label10", QStringLiteral("Original Purchase Date"), l2, 480, 2160);
-    m_date = box(this, "txt_Date", f2, 480, 1000, 10);
+    m_date = box(this, "txt_Date", f2, 480, 1000, dateBoxLength(10));
     m_date->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
     onLostFocus(m_date, [this] { updateExpiry(); }, this);
     label(this, "Label11", QStringLiteral("Warranty Period (Months)"), l2, 840, 2160);
@@ -191,10 +192,15 @@ void SerialNumbers::buildControls()
     m_expiry->setReadOnly(true);
     m_expiry->setFocusPolicy(Qt::NoFocus);
     label(this, "Label13", QStringLiteral("Starting Service Date"), l2, 2280, 2160);
-    m_plannedService = box(this, "txt_PlannedServiceDate", f2, 2280, 1000, 10);
+    m_plannedService = box(this, "txt_PlannedServiceDate", f2, 2280, 1000, dateBoxLength(10));
     // The date boxes show a whole short date.
     const QString widestDate = vb::Format(Variant(vb::DateSerial(2026, 12, 28)), QStringLiteral("Short Date"));
+    const int rightMargin = width() - m_date->geometry().right();
     for (QLineEdit *date : {m_date, m_expiry, m_plannedService}) reserveTextWidth(date, widestDate);
+    // A longer regional date ("28. 12. 2026") widens the boxes; the window
+    // widens with them and keeps its margin beside them.
+    const int widened = m_date->geometry().right() + rightMargin - width();
+    if (widened > 0) resize(width() + widened, height());
     label(this, "Label14", QStringLiteral("Budget Amount"), l2, 2640, 2160);
     m_budget = box(this, "txt_Budget", f2, 2640, 1000, 10);
     m_budget->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -16,6 +16,7 @@
 #include "ui/Controls.h"
 #include "ui/FormRegistry.h"
 #include "ui/HelpWindow.h"
+#include "ui/MdiChild.h"
 #include "ui/Pending.h"
 #include "ui/ProgramStart.h"
 #include "shell/keys.h"
@@ -153,6 +154,16 @@ void TaMainMenu::buildControls()
     m_company->setIndent(twipsToPixels(120)); // clear of the version box beside it
     m_date = readOnlyBox(this, QStringLiteral("MenuDate"), 6960, 4800, 1092, 288);
     m_time = readOnlyBox(this, QStringLiteral("MenuTime"), 8160, 4800, 1092, 288);
+    // The date box shows a whole regional short date, longer on some desktops
+    // ("28. 12. 2026"): it widens to the left, over the end of the company
+    // name's line, and keeps its place beside the time box.
+    const int dateRight = m_date->geometry().right();
+    reserveTextWidth(m_date, vb::Format(Variant(vb::DateSerial(2026, 12, 28)), QStringLiteral("Short Date")));
+    const int widened = m_date->geometry().right() - dateRight;
+    if (widened > 0) {
+        m_date->move(m_date->x() - widened, m_date->y());
+        m_company->resize(m_company->width() - widened, m_company->height());
+    }
 
     // The report engine's former link box; kept hidden so the control exists under its name.
     auto *text1 = new QLineEdit(this);

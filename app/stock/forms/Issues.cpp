@@ -30,6 +30,7 @@
 #include "shell/core/program_state.h"
 #include "ui/Controls.h"
 #include "ui/ControlEvents.h"
+#include "ui/FieldText.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
@@ -183,7 +184,7 @@ void Issues::buildControls()
                                            "number or delivery note number."));
     makeLabel(this, "Label1", QStringLiteral("&Date"), 120, 1560, 1300, 315);
     m_date = makeTextBox(this, "IssRecDate", 1440, 1560, 1500, 315);
-    m_date->setMaxLength(10);
+    m_date->setMaxLength(dateBoxLength(10));
     // The captions' access keys lead to their boxes (the second row's to the
     // job card box in job mode).
     const std::pair<const char *, QWidget *> buddies[] = {{"Label4_0", m_branch},

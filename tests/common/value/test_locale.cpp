@@ -75,7 +75,7 @@ TEST_F(LocaleTest, ParseShortDateReadsTheRegionalOrder)
 
 TEST_F(LocaleTest, ShortDateReadsBackWhatIsShown)
 {
-    for (const char *loc : {"en_US", "de_DE", "en_GB", "en_ZA", "fr_FR"}) {
+    for (const char *loc : {"en_US", "de_DE", "en_GB", "en_ZA", "fr_FR", "sk_SK", "hu_HU", "hr_HR", "ko_KR", "bg_BG"}) {
         useLocale(loc);
         for (const vb::Date &d : {vb::Date(), vb::Date(2024, 2, 29), vb::Date(1999, 12, 31)}) {
             vb::Date back(2000, 1, 1);
