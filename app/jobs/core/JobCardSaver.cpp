@@ -6,6 +6,7 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "db/others_changes.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "value/locale.h"
@@ -52,27 +53,22 @@ JobCardHeader withOthersChanges(Database &db, const JobCardHeader &shown, const 
     if (!stored) return shown;
     const JobCardHeader &now = stored->header;
     JobCardHeader h = shown;
-    const auto keep = [&](auto JobCardHeader::*field) {
-        if (shown.*field == read.*field) h.*field = now.*field;
-    };
-    keep(&JobCardHeader::branch);
-    if (!shown.customerChanged) keep(&JobCardHeader::customer);
-    keep(&JobCardHeader::serial);
-    keep(&JobCardHeader::technician);
+    OthersChanges<JobCardHeader> merge(h, read, now);
+    merge.keep(&JobCardHeader::branch);
+    if (!shown.customerChanged) merge.keep(&JobCardHeader::customer);
     // The day and time move the appointment together: left both as read,
     // they follow the card (and its appointment) as stored.
     if (shown.dateText == read.dateText && shown.timeText == read.timeText) {
         h.dateText = now.dateText;
         h.timeText = now.timeText;
     }
-    keep(&JobCardHeader::description);
-    keep(&JobCardHeader::notes);
-    keep(&JobCardHeader::complete);
-    keep(&JobCardHeader::invoiced);
-    keep(&JobCardHeader::costCentre);
-    keep(&JobCardHeader::customerOrderNo);
-    keep(&JobCardHeader::category);
-    keep(&JobCardHeader::salesAgent);
+    for (QString JobCardHeader::*text :
+         {&JobCardHeader::serial, &JobCardHeader::technician, &JobCardHeader::description, &JobCardHeader::notes,
+          &JobCardHeader::costCentre, &JobCardHeader::customerOrderNo, &JobCardHeader::category,
+          &JobCardHeader::salesAgent})
+        merge.keep(text);
+    merge.keep(&JobCardHeader::complete);
+    merge.keep(&JobCardHeader::invoiced);
     return h;
 }
 
