@@ -1,10 +1,12 @@
 #include "jobs/core/JobCardSaver.h"
 
+#include "jobs/core/JobCardRecord.h"
 #include "jobs/messages.h"
 #include "stock/core/MovementRows.h"
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "db/others_changes.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "value/locale.h"
@@ -42,6 +44,34 @@ std::int64_t jobAppointmentLength(Database &db, const QString &company, std::int
     return length.isNull() ? 0 : std::max<std::int64_t>(0, length.toLongLong());
 }
 
+// The header to write: a field the clerk left as it was read takes the card's
+// stored value now, so a change another clerk saved to it meanwhile is kept;
+// a field the clerk changed keeps the clerk's value (the last save wins).
+JobCardHeader withOthersChanges(Database &db, const JobCardHeader &shown, const JobCardHeader &read)
+{
+    const std::optional<JobCardRecord> stored = readJobCard(db, shown.company, shown.number);
+    if (!stored) return shown;
+    const JobCardHeader &now = stored->header;
+    JobCardHeader h = shown;
+    OthersChanges<JobCardHeader> merge(h, read, now);
+    merge.keep(&JobCardHeader::branch);
+    if (!shown.customerChanged) merge.keep(&JobCardHeader::customer);
+    // The day and time move the appointment together: left both as read,
+    // they follow the card (and its appointment) as stored.
+    if (shown.dateText == read.dateText && shown.timeText == read.timeText) {
+        h.dateText = now.dateText;
+        h.timeText = now.timeText;
+    }
+    for (QString JobCardHeader::*text :
+         {&JobCardHeader::serial, &JobCardHeader::technician, &JobCardHeader::description, &JobCardHeader::notes,
+          &JobCardHeader::costCentre, &JobCardHeader::customerOrderNo, &JobCardHeader::category,
+          &JobCardHeader::salesAgent})
+        merge.keep(text);
+    merge.keep(&JobCardHeader::complete);
+    merge.keep(&JobCardHeader::invoiced);
+    return h;
+}
+
 } // namespace
 
 std::optional<std::int64_t> jobCardAppointment(Database &db, const QString &company, const QString &number)
@@ -65,9 +95,10 @@ JobCardSaver::JobCardSaver(Database &db, std::function<int(const MsgRequest &)> 
     : m_db(db), m_ask(std::move(ask)), m_writePendingLine(std::move(writePendingLine))
 {}
 
-SaveResult JobCardSaver::save(const JobCardHeader &h)
+SaveResult JobCardSaver::save(const JobCardHeader &shown, const std::optional<JobCardHeader> &read)
 {
     m_message.reset();
+    const JobCardHeader h = read ? withOthersChanges(m_db, shown, *read) : shown;
     vb::Date date;
     if (!Locale::parseShortDate(h.dateText.trimmed(), date)) {
         m_message = JobMessages::invalidDate();

@@ -5,7 +5,8 @@
 // and time with its length kept and the details typed into it kept unless the
 // card's notes say something; or created on the card's branch), names it in
 // JobCards.AppointmentID, writes the header in place (columns the window does
-// not show, such as StockCode, Quantity and AuditTrail, are kept; the row is
+// not show, such as StockCode, Quantity and AuditTrail, are kept, and so are
+// another clerk's changes to fields this clerk left as read; the row is
 // inserted when missing) and, for a card without lines, one "Blank Record"
 // line in the card's branch. The card's Cost and SellPrice are the sums of its
 // stored lines, taken inside the transaction after the window's pending line
@@ -54,7 +55,12 @@ public:
     JobCardSaver(Database &db, std::function<int(const MsgRequest &)> ask,
                  std::function<void()> writePendingLine = {});
 
-    SaveResult save(const JobCardHeader &header);
+    // read: the header as the window showed it when the card was read. A field
+    // the window still shows as read is then written as the card stores it
+    // now, so a change another clerk saved meanwhile is not undone; a field
+    // the clerk changed is written as shown. Without it (or for a card not
+    // stored) the header is written as shown.
+    SaveResult save(const JobCardHeader &header, const std::optional<JobCardHeader> &read = std::nullopt);
 
     // The box of a refusal or failure of the last save (none after Saved).
     const std::optional<MsgRequest> &message() const { return m_message; }

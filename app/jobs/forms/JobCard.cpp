@@ -499,6 +499,7 @@ bool JobCard::load(const QString &numberText)
         m_invoice->setEnabled(!h.invoiced);
         m_headerEdited = false;
         m_loading = false;
+        m_loadedHeader = header();
         return true;
     } catch (const TavError &e) {
         m_loading = false;
@@ -562,12 +563,13 @@ SaveResult JobCard::save()
                                throw TavError(0, QStringLiteral("The line being edited could not be written."));
                        });
     if (m_now) saver.setNow(*m_now);
-    const SaveResult result = saver.save(header());
+    const SaveResult result = saver.save(header(), m_loadedHeader);
     if (result != SaveResult::Saved) {
         if (saver.message()) Msg::show(*saver.message());
         return result;
     }
     m_headerEdited = false;
+    m_loadedHeader = header();
     const QString number = m_number->text().trimmed();
     // The next service is offered for a ticked job whose box changed since the
     // window was made: ticked by the clerk, or by loading a complete card.

@@ -219,6 +219,9 @@ private:
     bool m_completeChanged = false;
     bool m_customerChanged = false; // "Change Customer" unlocked the code
     bool m_headerEdited = false;
+    // The header as shown when the card was read (or last saved): the save
+    // keeps another clerk's changes to the fields left as shown.
+    std::optional<JobCardHeader> m_loadedHeader;
     bool m_loading = false;
     bool m_itemColumnsOnly = false; // the grid laid out for a new unit card; a template copy keeps it
     std::shared_ptr<std::vector<long long>> m_chosen;

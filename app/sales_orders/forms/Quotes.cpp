@@ -16,6 +16,7 @@
 #include "shell/forms/TavDIMain.h"
 
 #include "db/field_info.h"
+#include "db/others_changes.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/PickLists.h"
 
@@ -448,6 +449,7 @@ void Quotes::load(const QuoteHeader &h)
     m_sell->setText(fixed(h.sellPrice));
     fillLines(lines);
     RecalcGrid();
+    m_shown = headerFromBoxes();
 }
 
 void Quotes::fillLines() { fillLines(quoteLines(*m_db, m_header.companyCode, m_header.id)); }
@@ -706,14 +708,39 @@ QuoteHeader Quotes::headerFromBoxes() const
     return h;
 }
 
+QuoteHeader Quotes::withOthersChanges(const QuoteHeader &boxes) const
+{
+    std::optional<QuoteHeader> stored;
+    try {
+        stored = loadQuoteHeader(*m_db, boxes.companyCode, boxes.quoteNo, boxes.kind);
+    } catch (const TavError &) {
+        return boxes; // the write that follows reports the database's fault
+    }
+    if (!stored || stored->id != boxes.id) return boxes;
+    QuoteHeader h = boxes;
+    OthersChanges<QuoteHeader> merge(h, m_shown, *stored);
+    // A text as the load shows it: trimmed, a blank one as a single space.
+    const auto shown = [](const QString &text) { return NonBlankText(Variant(text)); };
+    for (QString QuoteHeader::*text :
+         {&QuoteHeader::contact, &QuoteHeader::description, &QuoteHeader::notes, &QuoteHeader::technician,
+          &QuoteHeader::jobCostCentre, &QuoteHeader::customerOrderNo, &QuoteHeader::internalOrderNo,
+          &QuoteHeader::jobCardNo})
+        merge.keep(text, shown);
+    merge.keep(&QuoteHeader::date);
+    merge.keep(&QuoteHeader::accepted);
+    merge.keep(&QuoteHeader::complete);
+    return h;
+}
+
 bool Quotes::saveHeader()
 {
-    const QuoteHeader h = headerFromBoxes();
+    const QuoteHeader h = withOthersChanges(headerFromBoxes());
     if (const auto refusal = saveQuoteHeader(*m_db, h)) {
         Msg::show(*refusal);
         return false;
     }
     m_header = h;
+    m_shown = headerFromBoxes();
     return true;
 }
 

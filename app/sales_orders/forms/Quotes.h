@@ -61,6 +61,11 @@ private:
     static bool loadQuotation(const std::shared_ptr<Database> &db, const QString &quoteNo, QuoteKind kind);
     void load(const QuoteHeader &header);
     QuoteHeader headerFromBoxes() const;
+    // The header to save: a field whose box still shows what it showed when
+    // the quotation was read (or last saved) takes the quotation's stored
+    // value, as the window would show it, so a change another clerk saved
+    // meanwhile is not written back; a field the clerk changed stays as typed.
+    QuoteHeader withOthersChanges(const QuoteHeader &boxes) const;
     bool saveHeader();
     void fillLines();
     void fillLines(const std::vector<QuoteLine> &lines);
@@ -78,6 +83,7 @@ private:
     QuoteKind m_kind;
     std::shared_ptr<Database> m_db;
     QuoteHeader m_header;
+    QuoteHeader m_shown;                 // the boxes as the quotation was read or last saved
     std::vector<std::int64_t> m_lineIds; // per grid row; 0 for the new-line row
     bool m_filling = false;
     std::set<int> m_changedRows; // grid rows typed into since the lines were read

@@ -561,6 +561,16 @@ void AccSetup::closeEvent(QCloseEvent *event)
         for (const QString &field : {QStringLiteral("InvoiceType"), QStringLiteral("StatementType")}) {
             const Variant style = m_binder->value(field);
             if (!IsBlank(style)) continue;
+            // A style another clerk set since the row was read stays: the
+            // blank box only shows the row as it was read.
+            const QString storedSql = field == QLatin1String("InvoiceType")
+                                              ? QStringLiteral("SELECT InvoiceType FROM [Company Setup] WHERE rowid = "
+                                                               "? AND CompanyCode = ?")
+                                              : QStringLiteral("SELECT StatementType FROM [Company Setup] WHERE "
+                                                               "rowid = ? AND CompanyCode = ?");
+            if (IsBlank(m_rs->value(field)) &&
+                !IsBlank(m_db->scalar(storedSql, {Variant(static_cast<long long>(m_rs->bookmark())), company()})))
+                continue;
             const QString shown = NonBlankText(style);
             if (style.isNull() || style.toText() != shown) m_binder->setValue(field, Variant(shown));
         }

@@ -230,6 +230,49 @@ TEST_F(JobsTest, ACardWithoutLinesGetsOnePlaceholderAndTotalsComeFromTheLines)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JobCardItems WHERE JobCardNo = '32'")), 2);
 }
 
+// Another clerk saved the card while this clerk had it open: the fields this
+// clerk left as read keep the other clerk's values; a field both changed
+// takes this clerk's (the last save wins).
+TEST_F(JobsTest, ASaveKeepsAnotherClerksChangesToFieldsLeftAsRead)
+{
+    const QString columns = QStringLiteral("SELECT CustCode || '|' || date([Date]) || '|' || Details2 || '|' || "
+                                           "Details3 || '|' || Technicians || '|' || Complete || '|' || Invoiced || "
+                                           "'|' || CustomerOrderNo || '|' || StoreCode FROM JobCards WHERE "
+                                           "JobCardNo = '33'");
+    struct Case {
+        const char *name;
+        std::function<void(JobCardHeader &)> clerk;
+        const char *stored;
+    } cases[] = {
+            {"nothing changed", [](JobCardHeader &) {}, "C2|2024-03-09|Other's job|Other's notes|Ben|0|1|PO-9|CAT2"},
+            {"notes changed by both", [](JobCardHeader &h) { h.notes = QStringLiteral("Mine"); },
+             "C2|2024-03-09|Other's job|Mine|Ben|0|1|PO-9|CAT2"},
+            {"complete ticked", [](JobCardHeader &h) { h.complete = true; },
+             "C2|2024-03-09|Other's job|Other's notes|Ben|1|1|PO-9|CAT2"},
+            {"description changed by both", [](JobCardHeader &h) { h.description = QStringLiteral("My job"); },
+             "C2|2024-03-09|My job|Other's notes|Ben|0|1|PO-9|CAT2"},
+            {"date changed by both", [](JobCardHeader &h) { h.dateText = QStringLiteral("2024-03-07"); },
+             "C2|2024-03-07|Other's job|Other's notes|Ben|0|1|PO-9|CAT2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM JobCards"));
+        addCard(QStringLiteral("33"));
+        const JobCardHeader read = header(QStringLiteral("33"));
+        // The other clerk's save.
+        exec(QStringLiteral("UPDATE JobCards SET CustCode = 'C2', [Date] = '2024-03-09', Details2 = 'Other''s job', "
+                            "Details3 = 'Other''s notes', Technicians = 'Ben', Invoiced = 1, CustomerOrderNo = 'PO-9', "
+                            "StoreCode = 'CAT2', InternalOrderNo = 'CAT2' WHERE JobCardNo = '33'"));
+        JobCardHeader h = read;
+        c.clerk(h);
+        Asked asked;
+        JobCardSaver saver(*db, asked.fn());
+        saver.setNow(vb::Date(2024, 3, 10));
+        ASSERT_EQ(saver.save(h, read), SaveResult::Saved);
+        EXPECT_EQ(text(columns), QString::fromUtf8(c.stored));
+    }
+}
+
 TEST_F(JobsTest, RefusalsAndFailuresWriteNothing)
 {
     addCard(QStringLiteral("33"));
