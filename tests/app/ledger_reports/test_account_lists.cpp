@@ -228,6 +228,22 @@ TEST_F(AccountListsTest, CustomerDetailsListKeepsTheFilterAndTheStoredBuckets)
               QStringLiteral("000|C001;000|C003;001|C004"));
 }
 
+// The nil test of the details list weighs the sum of the stored buckets, not
+// each bucket: a credit balance is listed, buckets that cancel and a sum of
+// exactly 0.005 are not.
+TEST_F(AccountListsTest, CustomerDetailsListWeighsTheSumOfTheBuckets)
+{
+    debtor("00", "000", "C001", "In Credit", {-20, 0, 0, 0, 0});
+    debtor("00", "000", "C002", "Cancelled Out", {10, 0, 0, 0, -10});
+    debtor("00", "000", "C003", "Half A Cent", {0.005, 0, 0, 0, 0});
+    debtor("00", "000", "C004", "Just Over", {0.004, 0, 0, 0.002, 0});
+    ReportCriteria c;
+    c.company = QStringLiteral("00");
+    c.branch = QStringLiteral("000");
+    PrintDebtorsDetail(db, c);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM rpt.DrsAgeAnalysis")), QStringLiteral("C001;C004"));
+}
+
 // The take-on lists' Print: customers, suppliers and the ledger print their
 // company's "OB" rows (the ledger's as captured, not its accounts' balances
 // brought forward); other lists print nothing here.
