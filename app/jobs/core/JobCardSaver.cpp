@@ -1,5 +1,6 @@
 #include "jobs/core/JobCardSaver.h"
 
+#include "jobs/core/JobCardNumbers.h"
 #include "jobs/core/JobCardRecord.h"
 #include "jobs/messages.h"
 #include "stock/core/MovementRows.h"
@@ -107,6 +108,12 @@ SaveResult JobCardSaver::save(const JobCardHeader &shown, const std::optional<Jo
     date = date.datePart();
     const std::optional<int> time = parseTimeOfDay(h.timeText);
     const vb::Date now = m_now.value_or(vb::Date::now());
+    // A card read from file that another clerk deleted since is not made
+    // again under its number by this save (nor its pending line written).
+    if (read && !JobCardExists(m_db, h.company, h.number.trimmed())) {
+        m_message = JobMessages::jobCardMissing();
+        return SaveResult::Refused;
+    }
     bool create = false;
     if (!h.hasAppointment && date > now) create = m_ask(JobMessages::createFutureAppointment()) == vbYes;
     if (h.hasAppointment && !time) {
@@ -164,6 +171,12 @@ SaveResult JobCardSaver::save(const JobCardHeader &shown, const std::optional<Jo
                                "CustomerOrderNo = ?, InternalOrderNo = ?, SalesAgent = ?, StoreCode = ? WHERE "
                                "CompanyCode = ? AND JobCardNo = ?"),
                 values);
+        if (updated == 0 && read) {
+            // Deleted between the check above and this write: nothing is kept.
+            transaction.rollback();
+            m_message = JobMessages::jobCardMissing();
+            return SaveResult::Refused;
+        }
         if (updated == 0)
             m_db.execute(QStringLiteral("INSERT INTO JobCards (BranchCode, CustCode, [Date], Details1, Details2, "
                                         "Details3, Technicians, Complete, Invoiced, JobCostCentre, CustomerOrderNo, "
