@@ -350,7 +350,10 @@ ImportSource readDbaseImportSource(const QString &path)
             switch (types[size_t(f)]) {
             case FTInteger:
             case FTDouble:
-                record.emplace_back(DBFReadDoubleAttribute(dbf, r, f));
+                // The file holds its numbers with a decimal point on every
+                // desktop; the C library's reading would follow the desktop's
+                // language and stop at the point where that writes a comma.
+                record.emplace_back(vb::Val(text));
                 break;
             case FTLogical:
                 record.emplace_back(text.startsWith(QLatin1Char('T'), Qt::CaseInsensitive) ||

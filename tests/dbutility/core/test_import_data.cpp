@@ -5,11 +5,15 @@
 
 #include "db/field_info.h"
 #include "errors/error_texts.h"
+#include "value/locale.h"
 #include "value/vbdate.h"
 
 #include <QFile>
 
 #include <shapefil.h>
+
+#include <clocale>
+#include <string>
 
 namespace {
 
@@ -45,6 +49,16 @@ protected:
             return false;
         };
     }
+    // What the import makes of source (nullptr: the record lacks the field)
+    // for the field of Target: the value's text, "<null>", or "no" when it is
+    // no value of the field.
+    QString imported(const Variant *source, const char *field)
+    {
+        const std::vector<FieldInfo> fields = tableFields(*db, QStringLiteral("Target"));
+        const std::optional<Variant> v = importValue(source, *findField(fields, QString::fromLatin1(field)));
+        if (!v) return QStringLiteral("no");
+        return v->isNull() ? QStringLiteral("<null>") : v->toString();
+    }
     QStringList rows()
     {
         QStringList out;
@@ -60,8 +74,6 @@ protected:
 
 TEST_F(ImportDataTest, ValuesAreReadByTheTargetFieldsType)
 {
-    const std::vector<FieldInfo> fields = tableFields(*db, QStringLiteral("Target"));
-    auto field = [&](const char *name) { return *findField(fields, QString::fromLatin1(name)); };
     const struct {
         const char *field;
         std::optional<QString> text; // nullopt: the record lacks the field
@@ -110,13 +122,7 @@ TEST_F(ImportDataTest, ValuesAreReadByTheTargetFieldsType)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.text.value_or(QStringLiteral("<missing>")).toStdString());
         const Variant source = c.text ? Variant(*c.text) : Variant();
-        const std::optional<Variant> v = importValue(c.text ? &source : nullptr, field(c.field));
-        if (QLatin1String(c.stored) == QLatin1String("no")) {
-            EXPECT_FALSE(v.has_value());
-            continue;
-        }
-        ASSERT_TRUE(v.has_value());
-        EXPECT_EQ(v->isNull() ? QStringLiteral("<null>") : v->toString(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(imported(c.text ? &source : nullptr, c.field), QString::fromLatin1(c.stored));
     }
 }
 
@@ -125,8 +131,6 @@ TEST_F(ImportDataTest, ValuesAreReadByTheTargetFieldsType)
 // regional text; a date into a number field is no number.
 TEST_F(ImportDataTest, TypedValuesAreReadByTheTargetFieldsTypeToo)
 {
-    const std::vector<FieldInfo> fields = tableFields(*db, QStringLiteral("Target"));
-    auto field = [&](const char *name) { return *findField(fields, QString::fromLatin1(name)); };
     vb::Date day;
     ASSERT_TRUE(vb::Date::fromIso(QStringLiteral("2024-01-15"), day));
     const struct {
@@ -141,13 +145,7 @@ TEST_F(ImportDataTest, TypedValuesAreReadByTheTargetFieldsTypeToo)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.source.toString().toStdString());
-        const std::optional<Variant> v = importValue(&c.source, field(c.field));
-        if (QLatin1String(c.stored) == QLatin1String("no")) {
-            EXPECT_FALSE(v.has_value());
-            continue;
-        }
-        ASSERT_TRUE(v.has_value());
-        EXPECT_EQ(v->toString(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(imported(&c.source, c.field), QString::fromLatin1(c.stored));
     }
 }
 
@@ -516,6 +514,42 @@ TEST_F(ImportDataTest, DbaseMemoFieldsGiveTheirTextsNotTheirBlockNumbers)
     EXPECT_THROW(readDbaseImportSource(tempPath(QStringLiteral("NOTES3.DBF"))), TavError);
 }
 
+// A dBase table holds its numbers with a decimal point whatever the desktop;
+// a desktop whose C library writes a decimal comma (a German one) reads them
+// as the file holds them, not cut at the point.
+TEST_F(ImportDataTest, DbaseNumbersAreReadWithTheirPointOnADesktopWritingACommaToo)
+{
+    const QString path = tempPath(QStringLiteral("PRICES.DBF"));
+    DBFHandle dbf = DBFCreate(QFile::encodeName(path).constData());
+    ASSERT_NE(dbf, nullptr);
+    DBFAddField(dbf, "PRICE", FTDouble, 12, 2);
+    DBFAddField(dbf, "QTY", FTInteger, 6, 0);
+    DBFWriteDoubleAttribute(dbf, 0, 0, 1234.56);
+    DBFWriteIntegerAttribute(dbf, 0, 1, -42);
+    DBFWriteDoubleAttribute(dbf, 1, 0, -0.25);
+    DBFWriteIntegerAttribute(dbf, 1, 1, 7);
+    DBFClose(dbf);
+
+    // The C library's numbers as a German desktop sets them, for this test only.
+    struct NumericLocale {
+        const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+        ~NumericLocale() { std::setlocale(LC_NUMERIC, before.c_str()); }
+    } restore;
+    bool comma = false;
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
+            comma = true;
+            break;
+        }
+    if (!comma) GTEST_SKIP() << "no C library locale writing a decimal comma is installed";
+    const ImportSource source = readDbaseImportSource(path);
+    ASSERT_EQ(source.records.size(), 2u);
+    EXPECT_EQ(source.records[0][0].toDouble(), 1234.56);
+    EXPECT_EQ(source.records[0][1].toDouble(), -42);
+    EXPECT_EQ(source.records[1][0].toDouble(), -0.25);
+    EXPECT_EQ(source.records[1][1].toDouble(), 7);
+}
+
 TEST_F(ImportDataTest, DbaseTablesImportTheSameWay)
 {
     const QString path = tempPath(QStringLiteral("STOCK.DBF"));
@@ -551,3 +585,73 @@ TEST_F(ImportDataTest, DbaseTablesImportTheSameWay)
 }
 
 } // namespace
+
+// A text file's numbers and dates are read the way the desktop writes them:
+// a decimal comma where it writes one, the day before the month where it
+// writes the day first.
+TEST_F(ImportDataTest, NumbersAndDatesAreReadTheRegionalWay)
+{
+    const struct {
+        const char *locale;
+        const char *field;
+        const char *text;
+        const char *stored; // "no" when it is no value of the field
+    } cases[] = {
+            {"de_DE", "Qty", "1,5", "1.5"},
+            {"de_DE", "Price", "12,50", "12.5"},
+            {"de_DE", "Price", "1.234,56", "1234.56"},
+            {"de_DE", "Qty", "-0,25", "-0.25"},
+            {"de_DE", "Due", "05.03.2024", "2024-03-05"},
+            {"de_DE", "Due", "05.03.2024 10:30:00", "2024-03-05 10:30:00"},
+            {"en_GB", "Qty", "12.50", "12.5"},
+            {"en_GB", "Price", "1,234.56", "1234.56"},
+            {"en_GB", "Due", "05/03/2024", "2024-03-05"},
+            {"en_GB", "Due", "05/03/2024 10:30:00", "2024-03-05 10:30:00"},
+            {"en_US", "Qty", "12.50", "12.5"},
+            {"en_US", "Due", "05/03/2024", "2024-05-03"},
+            {"en_US", "Due", "5/3/2024 4:05 PM", "2024-05-03 16:05:00"},
+            {"de_DE", "Count", "12,5", "12"},
+            {"de_DE", "Count", "13,5", "14"},
+            {"de_DE", "Due", "2024-03-05", "2024-03-05"},
+            {"de_DE", "Due", "13.14.2024", "no"},
+            // A point is the grouping mark on such a desktop, a comma the
+            // decimal mark on the others: read the regional way, as the
+            // desktop itself would read them.
+            {"de_DE", "Qty", "12.50", "1250"},
+            {"en_GB", "Qty", "1,5", "15"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.field + " " + c.text);
+        tavtest::pointEnvironmentAt(tempDir(), QString::fromLatin1(c.locale));
+        Locale::reset();
+        const Variant source{QString::fromLatin1(c.text)};
+        EXPECT_EQ(imported(&source, c.field), QString::fromLatin1(c.stored));
+    }
+}
+
+// What the SQL window's export writes under a regional setting its own
+// import reads back as the same figures and dates.
+TEST_F(ImportDataTest, ExportThenImportKeepsTheValuesUnderEveryRegionalSetting)
+{
+    for (const char *locale : {"de_DE", "en_GB", "en_US"}) {
+        SCOPED_TRACE(locale);
+        tavtest::pointEnvironmentAt(tempDir(), QString::fromLatin1(locale));
+        Locale::reset();
+        db->execute(QStringLiteral("DELETE FROM Target"));
+        db->execute(QStringLiteral("INSERT INTO Target (Name, Qty, Price, Count, Due, Done) VALUES "
+                                   "('a', 1234.5, 1234567.89, 3, '2024-03-05', 1), "
+                                   "('b', -0.125, 0.5, 1234567, '2024-12-31 16:05:00', 0)"));
+        const QStringList before = rows();
+        const QString path = tempPath(QStringLiteral("%1.csv").arg(QString::fromLatin1(locale)));
+        appendQueryToCsv(*db, QStringLiteral("SELECT Name, Qty, Price, Count, Due, Done FROM Target"), path, true);
+        db->execute(QStringLiteral("DELETE FROM Target"));
+        const ImportSource source = readTextImportSource(path);
+        const ImportResult result = importRecords(*db, QStringLiteral("Target"), source, mapped(source.fields),
+                                                  [](const QString &text) -> bool {
+                                                      ADD_FAILURE() << text.toStdString();
+                                                      return false;
+                                                  });
+        EXPECT_TRUE(result.completed);
+        EXPECT_EQ(rows(), before);
+    }
+}
