@@ -94,13 +94,17 @@ void cannotSetDatabaseLocation()
 
 void printerReselectMessage()
 {
-    Msg::show(kPrinterTitle, kPrinterLine + QStringLiteral("\n\nReselect the printer to be used."), MsgIcon::Exclamation);
+    Msg::show(kPrinterTitle, kPrinterLine + QStringLiteral("\n\nReselect the printer to be used."),
+              MsgIcon::Exclamation);
 }
 
 void printerCancelledMessage()
 {
+    // The ledger transactions report's own wording: it sends the clerk to the
+    // printer set-up by name.
     Msg::show(kPrinterTitle,
-              QStringLiteral("Unable to select the specified printer or print job cancelled by user.") + kPrinterAdvice,
+              QStringLiteral("Unable to select the specified printer or print job cancelled by user.\n\n"
+                             "Reselect the printer to be used for Invoices in Setup - Printers."),
               MsgIcon::Exclamation);
 }
 

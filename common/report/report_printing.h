@@ -52,7 +52,8 @@ PrintResult printToCurrentPrinter(const PrintRequest &request, const PageWriter 
 void printFailureMessage(const QString &reason);
 // Its first line alone, for the reports that show no more when the printer choice is cancelled.
 void printerNotSelectedMessage();
-// The long message with the first line of the reports whose printer choice may have been cancelled.
+// The message of a report whose printer choice may have been cancelled: that
+// first line, then where the printer is chosen again.
 void printerCancelledMessage();
 // A report that could not be pointed at its database: "Cannot Set Database Location".
 void cannotSetDatabaseLocation();

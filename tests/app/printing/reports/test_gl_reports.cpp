@@ -685,7 +685,8 @@ TEST_F(GLReportsTest, ACancelledPrinterShowsTheReportsOwnWarning)
                  c.toAccount = QStringLiteral("1999");
                  PrintLedgerTransactions(db, c);
              },
-             QStringLiteral("Unable to select the specified printer or print job cancelled by user.") + advice},
+             QStringLiteral("Unable to select the specified printer or print job cancelled by user.\n\nReselect the "
+                            "printer to be used for Invoices in Setup - Printers.")},
             {"audit trail",
              [&] {
                  GLReportCriteria c = criteria(GLReport::AuditTrail, "1", "3");
