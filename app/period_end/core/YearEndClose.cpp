@@ -1,6 +1,7 @@
 #include "period_end/core/YearEndClose.h"
 
 #include "shell/core/PostingPeriods.h"
+#include "shell/core/master_lookups.h"
 
 #include "db/database.h"
 #include "db/statement.h"
@@ -25,13 +26,12 @@ struct RetainedIncomeAccount {
 RetainedIncomeAccount retainedIncomeAccount(Database &db, const QString &company)
 {
     RetainedIncomeAccount account;
-    Statement st(db, QStringLiteral("SELECT BranchCode, trim(coalesce(RetainedIncome, '')) FROM [Company Setup] "
-                                    "WHERE CompanyCode = ? ORDER BY BranchCode LIMIT 1"));
-    st.bindAll({Variant(company)});
-    if (st.step()) {
-        account.branch = st.readText(0);
-        account.code = st.readText(1);
-    }
+    account.branch = FirstBranchOfCompany(db, company);
+    if (!account.branch.isEmpty())
+        account.code = db.scalar(QStringLiteral("SELECT trim(coalesce(RetainedIncome, '')) FROM [Company Setup] "
+                                                "WHERE CompanyCode = ? AND BranchCode = ?"),
+                                 {Variant(company), Variant(account.branch)})
+                               .toText();
     return account;
 }
 

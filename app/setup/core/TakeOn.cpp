@@ -5,6 +5,7 @@
 #include "picklists/core/list_rows.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/OpenDatabases.h"
+#include "shell/core/master_lookups.h"
 
 #include "base/tav_error.h"
 #include "db/database.h"
@@ -177,10 +178,7 @@ TakeOnCheck checkTakeOnBalances(Database &db, const QString &company)
     // "000" where it has one) names the control accounts, and they must exist
     // in that branch's ledger; a company whose branches start at "001" has no
     // "000" row to read.
-    const QString branch =
-            db.scalar(QStringLiteral("SELECT min(BranchCode) FROM [Company Setup] WHERE CompanyCode = ?"),
-                      {Variant(company)})
-                    .toText();
+    const QString branch = FirstBranchOfCompany(db, company);
     const CompanySettings settings(db.shared_from_this(), company, branch.isEmpty() ? MainBranchCode : branch);
     struct Control {
         const char *field;

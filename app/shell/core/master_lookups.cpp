@@ -37,21 +37,25 @@ QString masterName(Database &db, const QString &sql, const QString &companyCode,
 
 } // namespace
 
+QString FirstBranchOfCompany(Database &db, const QString &companyCode)
+{
+    return db
+            .scalar(QStringLiteral("SELECT min(BranchCode) FROM [Company Setup] WHERE CompanyCode = ?"),
+                    {Variant(companyCode)})
+            .toText();
+}
+
 std::optional<QString> SharedLookupBranch(Database &db, const QString &companyCode)
 {
-    Statement &st = db.cached(QStringLiteral("SELECT BranchCode, StrictBranchControl FROM [Company Setup] WHERE "
-                                             "CompanyCode = ? ORDER BY BranchCode LIMIT 1"));
-    st.bindAll({Variant(NormaliseCompanyCode(companyCode))});
-    std::optional<QString> branch = MainBranchCode;
-    if (st.step()) {
-        const Variant strict = st.value(1);
-        if (!strict.isNull() && strict.toBool())
-            branch.reset();
-        else
-            branch = st.value(0).toText();
-    }
-    st.reset();
-    return branch;
+    const QString company = NormaliseCompanyCode(companyCode);
+    const QString first = FirstBranchOfCompany(db, company);
+    if (first.isEmpty()) return MainBranchCode;
+    const Variant strict =
+            db.scalar(QStringLiteral("SELECT StrictBranchControl FROM [Company Setup] WHERE CompanyCode = ? AND "
+                                     "BranchCode = ?"),
+                      {Variant(company), Variant(first)});
+    if (!strict.isNull() && strict.toBool()) return std::nullopt;
+    return first;
 }
 
 bool FindMasterRecord(Recordset &rs, const QString &companyCode, const QString &field, const QString &code,

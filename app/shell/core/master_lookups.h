@@ -26,6 +26,11 @@ bool FindMasterRecord(Recordset &rs, const QString &companyCode, const QString &
 // then shows its quantity matrix.
 bool isClothingRecordset(const Recordset &rs);
 
+// The company's first branch: its lowest branch code in [Company Setup] (the
+// main branch "000" wherever the company has one); empty for a company without
+// rows. Runs that the company's first row governs read it here.
+QString FirstBranchOfCompany(Database &db, const QString &companyCode);
+
 // The branch every customer and supplier of the company is looked up at by
 // name: the company's first branch (its lowest branch code, the main branch
 // "000" where it has one) while that row's StrictBranchControl is off (or
