@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/statement.h"
+#include "value/conversions.h"
 
 PagedQuery customerQuotesQuery(const AccountKey &customer)
 {
@@ -41,11 +42,20 @@ PagedQuery contactLogQuery(const AccountKey &customer)
     return q;
 }
 
+AccountKey contactStatusKey(const AccountKey &customer)
+{
+    AccountKey key = customer;
+    key.branch = NonBlankText(customer.branch);
+    key.code = NonBlankText(customer.code);
+    return key;
+}
+
 ContactStatus readContactStatus(Database &db, const AccountKey &customer)
 {
+    const AccountKey key = contactStatusKey(customer);
     Statement st(db, QStringLiteral("SELECT Status, Comments FROM ContactsStatus WHERE CompanyCode = ? AND "
                                     "BranchCode = ? AND Code = ?"));
-    st.bindAll({Variant(customer.company), Variant(customer.branch), Variant(customer.code)});
+    st.bindAll({Variant(key.company), Variant(key.branch), Variant(key.code)});
     ContactStatus s;
     if (st.step()) {
         s.status = st.value(0).toText();

@@ -27,5 +27,9 @@ struct ContactStatus {
     QString status;
     QString comments;
 };
+// The customer's status row is keyed by the branch and code as they are
+// written: each trimmed, an empty one a single blank (NonBlankText). Reading
+// and saving both look the row up by this key.
+AccountKey contactStatusKey(const AccountKey &customer);
 // Empty texts when the customer has no status row.
 ContactStatus readContactStatus(Database &db, const AccountKey &customer);

@@ -1,5 +1,7 @@
 #include "diary/core/ContactLog.h"
 
+#include "accounts/core/SideViews.h"
+
 #include "db/database.h"
 #include "db/transaction.h"
 #include "value/conversions.h"
@@ -7,14 +9,14 @@
 void saveContactStatus(Database &db, const AccountKey &customer, const QString &status, const QString &comments)
 {
     // The old row is looked for by the very branch and code the new one is
-    // written with, so a code with blanks about it is replaced, not doubled.
-    const QString branch = NonBlankText(customer.branch);
-    const QString code = NonBlankText(customer.code);
+    // written with (and the log reads it back by), so a code with blanks about
+    // it is replaced, not doubled.
+    const AccountKey key = contactStatusKey(customer);
     Transaction t(db);
     db.execute(QStringLiteral("DELETE FROM ContactsStatus WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"),
-               {customer.company, branch, code});
+               {key.company, key.branch, key.code});
     db.execute(QStringLiteral("INSERT INTO ContactsStatus (CompanyCode, BranchCode, Code, Status, Comments) VALUES "
                               "(?, ?, ?, ?, ?)"),
-               {customer.company, branch, code, NonBlankText(status), NonBlankText(comments)});
+               {key.company, key.branch, key.code, NonBlankText(status), NonBlankText(comments)});
     t.commit();
 }

@@ -5,6 +5,8 @@
 
 #include "diary/core/ContactLog.h"
 
+#include "accounts/core/SideViews.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,4 +50,15 @@ TEST_F(DiaryTest, SavingAgainForAPaddedCodeReplacesTheRow)
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) || '|' || Status || '|' || Comments || '|' || BranchCode || '|' || "
                                   "Code FROM ContactsStatus")),
               QStringLiteral("1|Cold|Lost|001|C7"));
+}
+
+// The status saved for a customer whose code or branch has blanks about it
+// (a row brought in from another file) is the one read back when the log is
+// opened for that customer again.
+TEST_F(DiaryTest, AStatusSavedForAPaddedCodeIsReadBack)
+{
+    const AccountKey padded{QStringLiteral("00"), QStringLiteral("001 "), QStringLiteral(" C7 "), 0};
+    saveContactStatus(*db, padded, QStringLiteral("Hot"), QStringLiteral("Call back"));
+    const ContactStatus read = readContactStatus(*db, padded);
+    EXPECT_EQ(read.status + QLatin1Char('|') + read.comments, QStringLiteral("Hot|Call back"));
 }
