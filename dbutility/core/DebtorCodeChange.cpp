@@ -7,7 +7,6 @@
 #include "db/transaction.h"
 #include "errors/error_texts.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -155,10 +154,6 @@ DebtorCodeChangeResult changeDebtorCodes(Database &db)
             while (st.step()) rows.push_back({st.readInt64(0), st.value(1), st.value(2)});
         }
         std::int64_t counter = 0;
-        // The placeholders this run took, and each customer moved aside with
-        // the code it holds now (followed through the later renames).
-        QStringList placeholders;
-        std::vector<ParkedCustomer> moved;
         std::size_t i = 0;
         while (i < rows.size()) {
             // The codes the failure message names, as far as they can be read.
@@ -186,26 +181,12 @@ DebtorCodeChangeResult changeDebtorCodes(Database &db)
                         break;
                     }
                 }
-                placeholders << placeholder;
-                // A customer moved aside before and moved on again now stays
-                // one entry, under the code it came with.
-                const bool movedBefore = std::any_of(moved.begin(), moved.end(), [&](const ParkedCustomer &m) {
-                    return m.placeholder.compare(rowTo, Qt::CaseInsensitive) == 0;
-                });
-                if (!movedBefore) moved.push_back({rowTo, rowTo});
                 oldCode = rowTo;
                 newCode = placeholder;
             }
             renameCustomerCode(db, oldCode, newCode);
-            for (ParkedCustomer &m : moved)
-                if (m.placeholder.compare(oldCode, Qt::CaseInsensitive) == 0) m.placeholder = newCode;
             if (!again) ++i;
         }
-        // Those still on a placeholder: a customer whose own rename took it on
-        // to its new code is no longer parked.
-        for (const ParkedCustomer &m : moved)
-            if (placeholders.contains(m.placeholder, Qt::CaseInsensitive) && customerCodeHeld(db, m.placeholder))
-                result.parked.push_back(m);
         transaction.commit();
     } catch (const TavError &e) {
         result = DebtorCodeChangeResult{};
@@ -214,12 +195,4 @@ DebtorCodeChangeResult changeDebtorCodes(Database &db)
         result.message = QStringLiteral("%1\n\nFrom Code %2\n\nTo Code %3").arg(e.description(), oldCode, newCode);
     }
     return result;
-}
-
-QString parkedCustomersText(const std::vector<ParkedCustomer> &parked)
-{
-    if (parked.empty()) return QString();
-    QStringList lines{QStringLiteral("These customers were moved to a placeholder code:")};
-    for (const ParkedCustomer &p : parked) lines << QStringLiteral("%1 (was %2)").arg(p.placeholder, p.originalCode);
-    return lines.join(QLatin1Char('\n'));
 }

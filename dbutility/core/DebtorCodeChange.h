@@ -9,7 +9,9 @@
 // next placeholder, the counter with y in front to six characters
 // (yyyyy0, yyyy10), that no customer holds), and the DebtorsUpdate row that
 // renames the held code is pointed at the placeholder, so chains (A->B, B->C)
-// and swaps (A->B, B->A) come out as one simultaneous change.
+// and swaps (A->B, B->A) come out as one simultaneous change. A customer that
+// held a code taken by another and has no rename of its own stays on its
+// placeholder (two customers are never merged); the run says nothing of it.
 //
 // The whole run is one transaction: a failure renames nothing. Values are
 // bound, never pasted into SQL. A table or column the file lacks is skipped.
@@ -22,30 +24,17 @@
 
 class Database;
 
-// One customer left on a placeholder at the end of a run: it held a code that
-// another customer took and had no rename of its own.
-struct ParkedCustomer {
-    QString placeholder;  // the code it holds now
-    QString originalCode; // the code it held before the run
-};
-
 struct DebtorCodeChangeResult {
     bool ok = true;
     // On failure: the message box text (the error's description, then the codes
     // of the pass that failed) and the error itself.
     QString message;
     std::optional<TavError> error;
-    // Customers left on placeholders ("Customers Moved").
-    std::vector<ParkedCustomer> parked;
 };
 
 // Runs the renames of DebtorsUpdate. Never throws for a failure of the run:
 // the result says what happened, and nothing was changed then.
 DebtorCodeChangeResult changeDebtorCodes(Database &db);
-
-// The box that lists parked customers: empty when there are none.
-QString parkedCustomersText(const std::vector<ParkedCustomer> &parked);
-inline const QString kCustomersMovedTitle = QStringLiteral("Customers Moved");
 
 // Renames one customer code in every customer-keyed column (the step shared
 // by the code change and the group codes repair command): in every company,

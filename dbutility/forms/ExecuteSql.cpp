@@ -194,12 +194,9 @@ void ExecuteSql::execute()
         m_result->setPlainText(outcome.lines.join(QLatin1Char('\n')));
     else
         appendResults(outcome.lines.mid(shown));
-    if (outcome.codeChange) {
-        if (!outcome.codeChange->ok)
-            Msg::show(kProgramTitle, outcome.codeChange->message, MsgIcon::None, MsgButtons::OK);
-        else if (!outcome.codeChange->parked.empty())
-            Msg::show(kCustomersMovedTitle, parkedCustomersText(outcome.codeChange->parked), MsgIcon::Information);
-    }
+    // The customer code change says nothing when it has gone through.
+    if (outcome.codeChange && !outcome.codeChange->ok)
+        Msg::show(kProgramTitle, outcome.codeChange->message, MsgIcon::None, MsgButtons::OK);
 }
 
 void ExecuteSql::exportRecords()

@@ -33,42 +33,37 @@ struct RenameCase {
     QStringList holders; // customers before the run
     std::vector<std::pair<QString, QString>> renames;
     QStringList expected; // "Customer <old>=<new code>"
-    QStringList parked;   // placeholders left held
 };
 
 TEST_F(DebtorCodeChangeTest, RenamesActAsOneSimultaneousChange)
 {
     const std::vector<RenameCase> cases = {
-            {"free target", {"A"}, {{"A", "Z"}}, {"Customer A=Z"}, {}},
-            {"chain with the middle held", {"A", "B"}, {{"A", "B"}, {"B", "C"}}, {"Customer A=B", "Customer B=C"}, {}},
-            {"swap", {"A", "B"}, {{"A", "B"}, {"B", "A"}}, {"Customer A=B", "Customer B=A"}, {}},
+            {"free target", {"A"}, {{"A", "Z"}}, {"Customer A=Z"}},
+            {"chain with the middle held", {"A", "B"}, {{"A", "B"}, {"B", "C"}}, {"Customer A=B", "Customer B=C"}},
+            {"swap", {"A", "B"}, {{"A", "B"}, {"B", "A"}}, {"Customer A=B", "Customer B=A"}},
             {"three-way rotation",
              {"A", "B", "C"},
              {{"A", "B"}, {"B", "C"}, {"C", "A"}},
-             {"Customer A=B", "Customer B=C", "Customer C=A"},
-             {}},
-            {"same code both sides", {"A"}, {{"A", "A"}}, {"Customer A=A"}, {}},
+             {"Customer A=B", "Customer B=C", "Customer C=A"}},
+            {"same code both sides", {"A"}, {{"A", "A"}}, {"Customer A=A"}},
             // The row renaming the held code names it in other letters: it is
             // still the row that follows the parked customer.
             {"chain with the held code typed in other letters",
              {"A", "B"},
              {{"A", "B"}, {"b", "C"}},
-             {"Customer A=B", "Customer B=C"},
-             {}},
-            {"a code changed in its letters only", {"A"}, {{"A", "a"}}, {"Customer A=a"}, {}},
+             {"Customer A=B", "Customer B=C"}},
+            {"a code changed in its letters only", {"A"}, {{"A", "a"}}, {"Customer A=a"}},
             // Only the first row renaming the held code follows it onto the
             // placeholder; the second still names the code, which by then is
             // the first customer's.
             {"two renames of the held code",
              {"A", "B"},
              {{"A", "B"}, {"B", "C"}, {"B", "D"}},
-             {"Customer A=D", "Customer B=C"},
-             {}},
+             {"Customer A=D", "Customer B=C"}},
             {"held target without a rename of its own is parked",
              {"A", "B"},
              {{"A", "B"}},
-             {"Customer A=B", "Customer B=yyyyy0"},
-             {"yyyyy0"}},
+             {"Customer A=B", "Customer B=yyyyy0"}},
     };
     for (const RenameCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,9 +78,6 @@ TEST_F(DebtorCodeChangeTest, RenamesActAsOneSimultaneousChange)
         EXPECT_EQ(customers(), c.expected);
         // The ledger rows went with their customers.
         EXPECT_EQ(ledger(), c.expected);
-        QStringList parked;
-        for (const ParkedCustomer &p : result.parked) parked << p.placeholder;
-        EXPECT_EQ(parked, c.parked);
     }
 }
 
@@ -185,15 +177,13 @@ TEST_F(DebtorCodeChangeTest, PlaceholdersAreSixCharacters)
     addRename(QStringLiteral("A"), QStringLiteral("B"));
     const DebtorCodeChangeResult result = changeDebtorCodes(*db);
     ASSERT_TRUE(result.ok);
-    ASSERT_EQ(result.parked.size(), 1u);
-    EXPECT_EQ(result.parked.front().placeholder, QStringLiteral("yyyy10"));
-    EXPECT_EQ(result.parked.front().originalCode, QStringLiteral("B"));
+    EXPECT_TRUE(customers().contains(QStringLiteral("Customer B=yyyy10")));
 }
 
 // A customer moved aside whose placeholder another rename then takes is moved
-// on: the list names it where it ends, once, and not the customer that took
-// the placeholder by its own rename.
-TEST_F(DebtorCodeChangeTest, ACustomerMovedOnAgainIsListedWhereItEnds)
+// on to the next placeholder; the customer that took the placeholder by its
+// own rename keeps it.
+TEST_F(DebtorCodeChangeTest, ACustomerMovedOnAgainEndsOnTheNextPlaceholder)
 {
     addCustomerWithLedger(QStringLiteral("A"));
     addCustomerWithLedger(QStringLiteral("B"));
@@ -204,9 +194,7 @@ TEST_F(DebtorCodeChangeTest, ACustomerMovedOnAgainIsListedWhereItEnds)
     const DebtorCodeChangeResult result = changeDebtorCodes(*db);
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_EQ(customers(), (QStringList{"Customer A=B", "Customer B=yyyyy1", "Customer C=yyyyy0"}));
-    QStringList parked;
-    for (const ParkedCustomer &p : result.parked) parked << p.placeholder + QStringLiteral(" was ") + p.originalCode;
-    EXPECT_EQ(parked, QStringList{"yyyyy1 was B"});
+    EXPECT_EQ(ledger(), customers());
 }
 
 TEST_F(DebtorCodeChangeTest, AFailureHalfWayRenamesNothing)
@@ -320,13 +308,6 @@ TEST_F(DebtorCodeChangeTest, CodesWithQuotesAreBoundNotPasted)
     addRename(QStringLiteral("O\"Neil"), QStringLiteral("ON'1"));
     ASSERT_TRUE(changeDebtorCodes(*db).ok);
     EXPECT_EQ(customers(), QStringList{"Customer O\"Neil=ON'1"});
-}
-
-TEST(DebtorCodeChangeText, ParkedCustomersAreListed)
-{
-    EXPECT_TRUE(parkedCustomersText({}).isEmpty());
-    EXPECT_EQ(parkedCustomersText({{"yyyyy0", "B"}}),
-              QStringLiteral("These customers were moved to a placeholder code:\nyyyyy0 (was B)"));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include "dbutility/core/company_fixture.h"
 
-#include "core/DebtorCodeChange.h"
 #include "forms/ExecuteSql.h"
 #include "forms/FileChoice.h"
 
@@ -249,16 +248,19 @@ TEST_F(ExecuteSqlTest, ScriptsSaveWithOverwriteQuestionAndLoadTwice)
     EXPECT_TRUE(msg.done());
 }
 
-TEST_F(ExecuteSqlTest, CodeChangeFailureAndParkedCustomersAreTold)
+// The code change says nothing when it has gone through (a customer left on a
+// placeholder included); a failure is told with the codes of its pass.
+TEST_F(ExecuteSqlTest, CodeChangeTellsOnlyItsFailure)
 {
     ScriptedMsg msg(gtestMsgFailure());
     addCustomer(QStringLiteral("A"));
     addCustomer(QStringLiteral("B"));
     db->execute(QStringLiteral("INSERT INTO DebtorsUpdate (FromCode, ToCode) VALUES ('A', 'B')"));
     type(QStringLiteral("Exec:Update Debtors"));
-    msg.expect({kCustomersMovedTitle, vbOK,
-                QStringLiteral("These customers were moved to a placeholder code:\nyyyyy0 (was B)")});
     click("BExecute");
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Code FROM Debtors WHERE LedgName = 'Customer B'")).toText(),
+              QStringLiteral("yyyyy0"));
 
     db->execute(QStringLiteral("DELETE FROM DebtorsUpdate"));
     db->execute(QStringLiteral("INSERT INTO DebtorsUpdate (FromCode, ToCode) VALUES ('B', NULL)"));
