@@ -624,6 +624,28 @@ TEST_F(YearEndCloseTest, SmallOrNettingBalances)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM LedTrans WHERE Type = 'YE'")).toLongLong(), 2);
 }
 
+// A balance of half a cent or less, either sign, stays in its account; one a
+// hundredth of a cent more is closed off (and moved to retained income).
+TEST_F(YearEndCloseTest, HalfACentIsTheLargestBalanceLeftInItsAccount)
+{
+    const struct {
+        double balance;
+        bool closed;
+    } cases[] = {{0.005, false}, {-0.005, false}, {0.0051, true}, {-0.0051, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.balance);
+        entry("00", "000", "1000", c.balance, -1);
+        const YearEndCloseResult r = close();
+        ASSERT_FALSE(r.refusal.has_value());
+        EXPECT_EQ(r.accountsClosed, c.closed ? 1 : 0);
+        EXPECT_EQ(r.retainedWritten, c.closed);
+        EXPECT_EQ(r.transferred, c.closed ? Currency::fromDouble(c.balance) : Currency());
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM LedTrans WHERE Type = 'YE'")).toLongLong(),
+                  c.closed ? 2 : 0);
+        sql("DELETE FROM LedTrans");
+    }
+}
+
 // A company whose branches are 001 and 002 (no main branch 000): the retained
 // income account is that of its lowest branch, and the net goes there.
 TEST_F(YearEndCloseTest, ACompanyWithoutAMainBranchClosesIntoItsLowestBranch)
