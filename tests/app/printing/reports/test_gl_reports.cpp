@@ -229,6 +229,14 @@ TEST_F(GLReportsTest, StatementAmountsAreExactAndSignedOnce)
     EXPECT_EQ(built.heading, QStringLiteral("Income Statement To The End Of Financial Period 3 For The Year Ended ") + year);
     EXPECT_EQ(built.secondHeading,
               QStringLiteral("Balance Sheet As At End Of Financial Period 3 For The Year Ended ") + year);
+    // The income statement's year ends with the calendar's period 12, the
+    // balance sheet's with the company's end of financial period: a settings row
+    // that says otherwise shows in the balance sheet's heading alone.
+    const LedgerBuild other = buildStatementData(
+            *db, calendarService(), criteria(GLReport::FinancialStatements, "1", "3"), vb::DateSerial(2025, 2, 28));
+    EXPECT_EQ(other.heading, built.heading);
+    EXPECT_EQ(other.secondHeading, QStringLiteral("Balance Sheet As At End Of Financial Period 3 For The Year Ended ") +
+                                           reportDate(vb::DateSerial(2025, 2, 28)));
 
     // Both statements print: the income statement, then the balance sheet with
     // the net income and the account without a category.
