@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "value/format.h"
+#include "value/locale.h"
 #include "value/vbdate.h"
 
 #include <QJsonArray>
@@ -54,19 +55,22 @@ UnitJobTable unitJobCards(Database &db, const QString &company, const QString &s
     spec.value = QStringLiteral("Expr1");
     spec.aggregate = PivotAggregate::Min;
     spec.fixedColumns = numbers;
-    // A line's cell: its used flag, comments and quantity (whole quantities without decimals).
+    // A line's cell: its used flag, comments and quantity as the desktop writes
+    // a number (its decimal separator; whole quantities without decimals).
     out.table = pivot(
             db,
             QStringLiteral(
                     "SELECT DISTINCT COALESCE(i.Description, '') AS ServiceItem, j.JobCardNo AS CardNumber, "
                     "'Used:' || CASE WHEN i.UsedYesNo <> 0 THEN 'Yes' ELSE 'No' END || ' ' || "
                     "COALESCE(i.Comments, '') || ' Qty:' || CASE WHEN i.Quantity = CAST(i.Quantity AS INTEGER) THEN "
-                    "CAST(CAST(i.Quantity AS INTEGER) AS TEXT) ELSE CAST(i.Quantity AS TEXT) END AS Expr1 FROM "
+                    "CAST(CAST(i.Quantity AS INTEGER) AS TEXT) ELSE replace(CAST(i.Quantity AS TEXT), '.', ?3) END AS "
+                    "Expr1 "
+                    "FROM "
                     "JobCardItems AS i JOIN (SELECT DISTINCT c.CompanyCode, c.JobCardNo FROM JobCards AS c JOIN "
                     "SerialNumberJobs AS l ON l.CompanyCode = c.CompanyCode AND l.JobCardNo = c.JobCardNo WHERE "
                     "c.CompanyCode = ?1 AND l.SerialNo = ?2) AS j ON i.CompanyCode = j.CompanyCode AND i.JobCardNo = "
                     "j.JobCardNo WHERE i.CompanyCode = ?1 ORDER BY ServiceItem"),
-            binds, spec);
+            Binds{company, serial.trimmed(), QString(Locale::decimalSeparator())}, spec);
     return out;
 }
 
