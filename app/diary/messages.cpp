@@ -57,12 +57,6 @@ MsgRequest appointmentNotFound()
                MsgIcon::Information);
 }
 
-MsgRequest scheduleLayoutMissing(const QString &layout)
-{
-    return box(QStringLiteral("Report Not Found"), QStringLiteral("The report layout %1 cannot be found.").arg(layout),
-               MsgIcon::Exclamation);
-}
-
 MsgRequest errorSavingChanges()
 {
     return box(QStringLiteral("Error Saving Changes"),

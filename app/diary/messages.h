@@ -17,9 +17,6 @@ MsgRequest confirmDeletion();
 MsgRequest conflictingAppointments(); // Yes / No
 MsgRequest appointmentNotFound();
 
-// The printed schedules.
-MsgRequest scheduleLayoutMissing(const QString &layout);
-
 // The contact log.
 MsgRequest errorSavingChanges();
 
