@@ -428,12 +428,13 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
             const QString stockCode = item ? item->code : line.code;
             const std::optional<OrderRow> row = findOrderRow(plan, pl, stockCode);
             if (!row) return refuse(Msgs::salesOrderNotFound(stockCode));
-            // Less open now than the line was offered: another invoice has
-            // delivered against the order line since, and posting as offered
-            // would deliver (and bill) it twice. More supplied than offered
-            // (typed past the order) stays allowed.
+            // Less open now than the line delivers (up to what it was
+            // offered): another invoice has delivered against the order line
+            // since, and posting would deliver (and bill) it twice. A line
+            // that delivers no more than is still open posts; more supplied
+            // than offered (typed past the order) stays allowed.
             const std::optional<double> offered = line.salesOrder->offered;
-            if (offered && !quantityReached(row->open, *offered))
+            if (offered && !quantityReached(row->open, std::min(line.supplied, *offered)))
                 return refuse(Msgs::orderLineDeliveredMeanwhile(stockCode, line.salesOrder->internalOrderNo.trimmed(),
                                                                 line.salesOrder->customerOrderNo.trimmed(), *offered,
                                                                 std::max(row->open, 0.0)));

@@ -76,7 +76,8 @@ struct SalesOrderSource {
     // What was open on the order line (ordered - delivered) when the line was
     // put on the document; not known for a line that was not read from its
     // order line. The posting refuses a line whose order line has less open
-    // by then (another invoice delivered against it meanwhile).
+    // by then than the line delivers, up to this figure (another invoice
+    // delivered against it meanwhile).
     std::optional<double> offered;
 };
 

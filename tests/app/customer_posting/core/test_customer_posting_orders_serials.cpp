@@ -353,9 +353,10 @@ TEST_F(OrdersTest, ALoadedLineWhoseOwnRowNoLongerFitsIsDeliveredByTheNumbers)
 
 // Two clerks invoice one order (two connections to the file): clerk A loads
 // the order onto an invoice and has it checked; clerk B then invoices from the
-// same order; A posts as offered. Where less is open on an order line than A
-// was offered, A's posting is refused naming the order line and writes
-// nothing; more open (the order raised), or more typed than offered, posts.
+// same order; A posts. Where less is open on an order line than A delivers
+// (up to what A was offered), A's posting is refused naming the order line and
+// writes nothing; what A delivers still open (the order raised, or A supplying
+// no more than is left), or more typed than offered, posts.
 TEST_F(OrdersTest, AnInvoiceOfAnOrderLineDeliveredMeanwhileIsRefusedAndWritesNothing)
 {
     const auto deliveries = [this] {
@@ -393,6 +394,14 @@ TEST_F(OrdersTest, AnInvoiceOfAnOrderLineDeliveredMeanwhileIsRefusedAndWritesNot
              "now. Another invoice has delivered against it since; call the order up again to invoice what is open "
              "now.\n\nAborting invoice update.",
              "1/0|False,2/1|False"},
+            // What A delivers is still open: A posts though less is open than
+            // A was offered.
+            {"B invoices one of the second line's two, A the one left",
+             "invoice",
+             {0, 1},
+             {1, 1},
+             "",
+             "1/1|True,2/2|True"},
             {"B raises the second line to 5", "raise", {5}, {}, "", "1/1|True,5/2|False"},
             {"A types past the order", "", {}, {1, 3}, "", "1/1|True,2/3|True"},
     };
