@@ -78,8 +78,20 @@ std::optional<Variant> numberValue(double d, FieldType type)
     }
 }
 
+// Whether a text's first character may be a symbol before its number ("R",
+// "$"): a digit, a sign or a separator is part of the number itself, so a
+// text that begins with one and does not read as a number is no number
+// (its tail would be another: "1-2" is not -2, "1 000" not 0).
+bool leadsWithSymbol(const QString &text)
+{
+    if (text.isEmpty()) return false;
+    const QChar c = text.front();
+    return !c.isDigit() && !QStringLiteral("+-.,").contains(c) && c != Locale::decimalSeparator() &&
+           c != Locale::groupSeparator();
+}
+
 // A number from text: the regional rules (an amount with the currency symbol),
-// else the text without its first character ("R12.50", "$7").
+// else the text without the symbol that leads it ("R12.50", "$7").
 std::optional<Variant> numberFromText(const QString &text, const FieldInfo &field)
 {
     double d = 0;
@@ -90,7 +102,9 @@ std::optional<Variant> numberFromText(const QString &text, const FieldInfo &fiel
     } else if (vb::TryParseNumber(text, d)) {
         return numberValue(d, field.type);
     }
-    const QString rest = text.trimmed().mid(1);
+    const QString trimmed = text.trimmed();
+    if (!leadsWithSymbol(trimmed)) return std::nullopt;
+    const QString rest = trimmed.mid(1);
     if (rest.isEmpty()) return std::nullopt;
     // An amount is read as money, exact to its last decimal, never through a double.
     if (::Currency c; field.type == FieldType::Currency) {

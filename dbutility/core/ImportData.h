@@ -6,9 +6,10 @@
 // values, all in one transaction.
 //
 // Values are read by the target field's type: numbers by the regional rules,
-// with a currency symbol or another leading character dropped ("R12.50" is
-// 12.5); dates as the regional short date or yyyy-mm-dd, either with a time
-// of day or without; Yes/No as True/Yes/False/No or a number. A blank or
+// with a currency symbol or another leading letter or symbol dropped ("R12.50"
+// is 12.5; a digit, sign or separator is never dropped, "1-2" is no number);
+// dates as the regional short date or yyyy-mm-dd, either with a time of day
+// or without; Yes/No as True/Yes/False/No or a number. A blank or
 // missing number is 0, a missing Yes/No is False (a blank one is no value of
 // it), a blank or missing date is Null; a dBase logical in a number field is
 // -1 (True) or 0. A value that is no value of its field's type (text "abc"

@@ -82,6 +82,13 @@ TEST_F(ImportDataTest, ValuesAreReadByTheTargetFieldsType)
             {"Qty", QStringLiteral("R12.50"), "12.5"},
             {"Qty", QStringLiteral("1,234.5"), "1234.5"},
             {"Qty", QStringLiteral("abc"), "no"},
+            // Only a symbol or letter before the number is dropped: a text
+            // that begins with a digit and does not read as a number is no
+            // number (never its tail: "1-2" is not -2, "1 000" not 0).
+            {"Qty", QStringLiteral("1-2"), "no"},
+            {"Qty", QStringLiteral("1 000"), "no"},
+            {"Count", QStringLiteral("2 500"), "no"},
+            {"Price", QStringLiteral("1-2"), "no"},
             {"Qty", QStringLiteral(""), "0"},
             {"Qty", std::nullopt, "0"},
             {"Price", QStringLiteral("$7.125"), "7.125"},
