@@ -315,7 +315,8 @@ void CompanyDetails::Accounts_Click()
     AccSetup *acc = AccSetup::instance();
     if (!acc) return;
     m_binder->save();
-    acc->showBranch(branchCode());
+    // The accounts set-up keeps its own row: only a branch picked here moves it,
+    // not this window's arrows.
     acc->showInPlaceOf(this);
 }
 
