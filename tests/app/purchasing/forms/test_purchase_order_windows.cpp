@@ -1834,6 +1834,21 @@ TEST_F(PurchaseOrderWindowTest, TheLayoutEditorStandsOnItsFirstRow)
     EXPECT_EQ(grid->currentIndex().row(), 0);
 }
 
+// The layout editor's grid follows the editor's height: none below 2000
+// twips, else 1500 twips less than the editor; its width stays.
+TEST_F(PurchaseOrderWindowTest, TheLayoutEditorsGridFollowsItsHeight)
+{
+    QTableView *grid = layoutEditorGrid(retrieve("0040"));
+    ASSERT_TRUE(grid);
+    QWidget *editor = grid->parentWidget();
+    const int width = grid->width();
+    editor->resize(editor->width(), twipsToPixels(1900));
+    EXPECT_EQ(grid->height(), 0);
+    editor->resize(editor->width(), twipsToPixels(4000));
+    EXPECT_NEAR(grid->height(), twipsToPixels(2500), 1);
+    EXPECT_EQ(grid->width(), width);
+}
+
 // The layout editor shows its four columns whole, the visibility the double
 // click switches included, within the editor: its grid is as wide as its
 // columns (never narrower than designed) and the editor 500 twips wider, also
