@@ -243,8 +243,10 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     // Setup mode holds for the whole company: a click writes every row.
     connect(m_inSetupMode, &QCheckBox::clicked, this, [this] { applyCompanyWide(QStringLiteral("InSetupMode")); });
 
-    // The rows' arrows (the data control; too narrow here for its caption).
-    placeDataControl(this, m_binder, QString(), 2640, 660, 1692, 288);
+    // The rows' arrows with the data control's caption between them, above the
+    // default accounts (in front of them it would hide the first row's box),
+    // as wide as the company details' so that the caption shows whole.
+    placeDataControl(this, m_binder, QStringLiteral("Data1"), 2640, 660, 2052, 288);
 
     connect(m_binder, &RecordBinder::repositioned, this, &AccSetup::rowChanged);
     m_binder->setValidateHook([this](RecordBinder::SaveReason) {
