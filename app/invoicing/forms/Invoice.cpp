@@ -1294,21 +1294,29 @@ void Invoice::InvDate_LostFocus()
 
 void Invoice::CustomerOrderNo_LostFocus()
 {
-    if (m_kind == DocumentKind::CustomerInvoice && !CustomerOrderNo->text().trimmed().isEmpty()) loadSalesOrder();
+    if (m_kind == DocumentKind::CustomerInvoice && !CustomerOrderNo->text().trimmed().isEmpty())
+        loadSalesOrder(CustomerOrderNo->isModified());
 }
 
 void Invoice::InternalOrderNo_LostFocus()
 {
-    if (m_kind == DocumentKind::CustomerInvoice && !InternalOrderNo->text().trimmed().isEmpty()) loadSalesOrder();
+    if (m_kind == DocumentKind::CustomerInvoice && !InternalOrderNo->text().trimmed().isEmpty())
+        loadSalesOrder(InternalOrderNo->isModified());
 }
 
-void Invoice::loadSalesOrder()
+void Invoice::loadSalesOrder(bool retyped)
 {
     if (m_fillingControls) return;
     const QString cust = CustomerOrderNo->text().trimmed();
     const QString internal = InternalOrderNo->text().trimmed();
     const QString key = cust + QLatin1Char('\n') + internal;
-    if (key == m_lastOrderLoad) return; // unchanged: no reload
+    // The focus passing through an order number box leaves the lines as the
+    // clerk changed them; a number typed into the box again calls the order
+    // up afresh (what is open on it now, after another invoice delivered
+    // against it).
+    if (key == m_lastOrderLoad && !retyped) return;
+    CustomerOrderNo->setModified(false);
+    InternalOrderNo->setModified(false);
     const SalesOrderSelection sel{companyCode(), CodeSelect->text().trimmed(), cust, internal};
     std::vector<DocumentLine> lines = loadSalesOrderLines(*m_db, sel, m_model.header.accountVatRate);
     if (lines.empty()) return;

@@ -216,7 +216,8 @@ private:
     void CustomerOrderNo_LostFocus();
     void InternalOrderNo_LostFocus();
     void Message_LostFocus();
-    void loadSalesOrder();
+    // retyped: the clerk typed the number into the box since the last load.
+    void loadSalesOrder(bool retyped);
 
     // Line events.
     void StkCodeSelect_LostFocus();
