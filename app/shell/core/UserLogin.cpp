@@ -21,10 +21,12 @@ QString folded(const QString &name) { return name.normalized(QString::Normalizat
 
 bool SameUserName(const QString &a, const QString &b) { return folded(a) == folded(b); }
 
-QString StoredUserName(Database &db, const QString &companyCode, const QString &name)
+QString StoredUserName(Database &db, const QString &companyCode, const QString &name,
+                       const std::optional<QString> &branchCode)
 {
-    Statement st(db, QStringLiteral("SELECT UserName FROM Users WHERE CompanyCode = ? ORDER BY BranchCode, UserName"));
-    st.bindAll({Variant(companyCode)});
+    Statement st(db, QStringLiteral("SELECT UserName FROM Users WHERE CompanyCode = ? AND (? OR BranchCode = ?) "
+                                    "ORDER BY BranchCode, UserName"));
+    st.bindAll({Variant(companyCode), Variant(!branchCode.has_value()), Variant(branchCode.value_or(QString()))});
     const QString wanted = folded(name);
     while (st.step()) {
         const Variant stored = st.value(0);
