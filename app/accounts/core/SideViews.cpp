@@ -22,13 +22,15 @@ PagedQuery accountUnitsQuery(AccountKind kind, const AccountKey &account)
     q.select = QStringLiteral("SELECT s.StockCode, s.[Desc], s.SerialNo, s.[Date]");
     q.from = QStringLiteral(" FROM SerialNumbers AS s JOIN LastSerialNumberTransactions AS l ON l.CompanyCode = "
                             "s.CompanyCode AND l.SerialNo = s.SerialNo AND l.StockCode = s.StockCode "
-                            "WHERE s.CompanyCode = ? AND l.Destination = ? AND ");
+                            "WHERE s.CompanyCode = ? AND l.Destination IN (?, ?) AND ");
     q.from += kind == AccountKind::Supplier
                       ? QStringLiteral("l.DestinationType = 'IssueToCreditor'")
                       : QStringLiteral("(l.DestinationType IS NULL OR l.DestinationType IN ('', 'IssueToDebtor', "
                                        "'IssueToJob'))");
     q.order = QStringLiteral(" ORDER BY s.StockCode, s.[Date], s.ID");
-    q.binds = {Variant(account.company), Variant(account.code)};
+    // Documents and the serial register write the account's code trimmed; a
+    // movement brought in from another file may hold it as the account row does.
+    q.binds = {Variant(account.company), Variant(account.code.trimmed()), Variant(account.code)};
     return q;
 }
 

@@ -11,8 +11,11 @@
 #include "accounts/core/SideViews.h"
 #include "accounts/core/StockMovements.h"
 #include "masters/core/RunningTotals.h"
+#include "serials/core/CustomerUnits.h"
+#include "serials/core/SerialRegister.h"
 
 #include "value/conversions.h"
+#include "value/format.h"
 
 namespace {
 
@@ -366,6 +369,34 @@ TEST_F(EnquiriesTest, SideViewsOfTheAccountsCompanyAndBranch)
     sql("INSERT INTO ContactsStatus (CompanyCode, BranchCode, Code, Status, Comments) VALUES "
         "('00', '000', 'C1', 'Hot', 'Call back')");
     EXPECT_EQ(readContactStatus(*db, key(QStringLiteral("C1"))).comments, QStringLiteral("Call back"));
+}
+
+// A customer whose code has blanks about it (a row brought in from another
+// file): a unit the serial register records at it, from the customer's own
+// unit list, is in the master file's units as it is in that list.
+TEST_F(EnquiriesTest, AUnitRegisteredAtACustomerWithBlanksAboutItsCodeIsInItsUnits)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral(" C7 "), QStringLiteral("Padded"));
+    SerialUnitEntry e;
+    e.serial = QStringLiteral("SN-9");
+    e.company = QStringLiteral("00");
+    e.branch = QStringLiteral("000");
+    e.stockCode = QStringLiteral("P1");
+    e.description = QStringLiteral("Pump");
+    e.dateText = vb::Format(Variant(vb::Date(2024, 1, 31)), QStringLiteral("Short Date"));
+    e.periodText = QStringLiteral("12");
+    e.intervalText = QStringLiteral("0");
+    e.budgetText = QStringLiteral("0");
+    e.summaryShown = true;
+    e.customerCode = QStringLiteral(" C7 ");
+    ASSERT_TRUE(saveSerialUnit(*db, e).saved);
+    // Control: the customer's unit list.
+    EXPECT_EQ(customerUnitSerials(*db, QStringLiteral("00"), QStringLiteral(" C7 ")),
+              QStringList{QStringLiteral("SN-9")});
+    QStringList units;
+    Statement u = pageStatement(*db, accountUnitsQuery(AccountKind::Customer, key(QStringLiteral(" C7 "))), 0, 50);
+    while (u.step()) units << u.readText(0) + u'/' + u.readText(2);
+    EXPECT_EQ(units.join(u' '), QStringLiteral("P1/SN-9"));
 }
 
 } // namespace
