@@ -8,11 +8,15 @@ PagedQuery customerQuotesQuery(const AccountKey &customer)
 {
     PagedQuery q;
     q.select = QStringLiteral("SELECT q.QuoteNo, d.LedgName, q.[Date]");
+    // A quotation is written under the customer's code trimmed; one brought in
+    // from another file may hold it as the customer row does. Both are this
+    // customer's, named from its own row.
     q.from = QStringLiteral(" FROM Quotes AS q JOIN Debtors AS d ON d.CompanyCode = q.CompanyCode AND d.BranchCode = "
-                            "q.BranchCode AND d.Code = q.CustCode WHERE q.CompanyCode = ? AND q.BranchCode = ? AND "
-                            "q.CustCode = ? AND q.StockCode = 'Customer'");
+                            "q.BranchCode AND d.Code = ? WHERE q.CompanyCode = ? AND q.BranchCode = ? AND "
+                            "q.CustCode IN (?, ?) AND q.StockCode = 'Customer'");
     q.order = QStringLiteral(" ORDER BY q.QuoteNo, q.ID");
-    q.binds = {Variant(customer.company), Variant(customer.branch), Variant(customer.code)};
+    q.binds = {Variant(customer.code), Variant(customer.company), Variant(customer.branch),
+               Variant(customer.code.trimmed()), Variant(customer.code)};
     return q;
 }
 

@@ -10,6 +10,7 @@
 #include "accounts/core/QuantityAnalysis.h"
 #include "accounts/core/SideViews.h"
 #include "accounts/core/StockMovements.h"
+#include "jobs/core/JobCardCreate.h"
 #include "masters/core/RunningTotals.h"
 #include "serials/core/CustomerUnits.h"
 #include "serials/core/SerialRegister.h"
@@ -397,6 +398,27 @@ TEST_F(EnquiriesTest, AUnitRegisteredAtACustomerWithBlanksAboutItsCodeIsInItsUni
     Statement u = pageStatement(*db, accountUnitsQuery(AccountKind::Customer, key(QStringLiteral(" C7 "))), 0, 50);
     while (u.step()) units << u.readText(0) + u'/' + u.readText(2);
     EXPECT_EQ(units.join(u' '), QStringLiteral("P1/SN-9"));
+}
+
+// A customer whose code has blanks about it (a row brought in from another
+// file): the quotation the clerk makes for it, which is written under the code
+// trimmed, is among the customer's quotations in the master file.
+TEST_F(EnquiriesTest, AQuoteMadeForACustomerWithBlanksAboutItsCodeIsAmongItsQuotes)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral(" C7 "), QStringLiteral("Padded"));
+    NewQuoteRequest r;
+    r.company = QStringLiteral("00");
+    r.typedNumber = QStringLiteral("5");
+    r.code = QStringLiteral(" C7 ");
+    r.branch = QStringLiteral("000");
+    r.user = QStringLiteral("CLERK");
+    r.today = vb::Date(2024, 3, 1);
+    const CreateResult made = createQuote(*db, r);
+    ASSERT_FALSE(made.refusal.has_value());
+    QStringList quotes;
+    Statement st = pageStatement(*db, customerQuotesQuery(key(QStringLiteral(" C7 "))), 0, 50);
+    while (st.step()) quotes << st.readText(0) + u'/' + st.readText(1);
+    EXPECT_EQ(quotes, QStringList{made.number + QStringLiteral("/Padded")});
 }
 
 } // namespace
