@@ -102,7 +102,7 @@ const Exemption kCompanyScopeAllowlist[] = {
          "one appointment by its key, which the diary grid showed"},
         {"app/diary/core/Appointments.cpp", "DELETE FROM Appointments WHERE AppointmentID = ?",
          "one appointment by its key, which the diary grid showed"},
-        {"app/diary/forms/Contact.cpp", "SELECT * FROM Appointments WHERE CustomerCode = ?",
+        {"app/diary/forms/Contact.cpp", "SELECT * FROM Appointments WHERE CustomerCode IN (?, ?)",
          "a customer's appointments in the file's one diary, which keeps no company of its own"},
         {"app/diary/reports/DiarySchedules.cpp", "FROM Appointments AS a INNER JOIN (SELECT Code, LedgName",
          "the month's appointments joined to the customers of the company: the derived table's Debtors is "

@@ -181,7 +181,7 @@ const Exemption kBindingAllowlist[] = {
          "SELECT {s.rowCode} AS RowCode, {s.rowName} AS RowName, {s.column} AS ColumnKey, SUM({s.value}) AS Quantity "
          "FROM {s.from} GROUP BY {s.rowCode}, {s.rowName}, {s.column} ORDER BY {s.rowCode}, {s.rowName}",
          "the column expressions and source of one of the analysis's fixed modes, its values bound"},
-        {"app/accounts/core/SideViews.cpp", "AND l.Destination = ? AND {kind}",
+        {"app/accounts/core/SideViews.cpp", "AND l.Destination IN (?, ?) AND {kind}",
          "a fixed condition on the unit's kind (customer or supplier)"},
         {"app/accounts/core/StockMovements.cpp", "t.{qty}, t.Reference, t.[Date], t.{unit}, t.{total}",
          "the quantity, price and total columns of the movement table's fixed column set"},

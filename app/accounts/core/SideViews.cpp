@@ -8,11 +8,15 @@ PagedQuery customerQuotesQuery(const AccountKey &customer)
 {
     PagedQuery q;
     q.select = QStringLiteral("SELECT q.QuoteNo, d.LedgName, q.[Date]");
+    // A quotation is written under the customer's code trimmed; one brought in
+    // from another file may hold it as the customer row does. Both are this
+    // customer's, named from its own row.
     q.from = QStringLiteral(" FROM Quotes AS q JOIN Debtors AS d ON d.CompanyCode = q.CompanyCode AND d.BranchCode = "
-                            "q.BranchCode AND d.Code = q.CustCode WHERE q.CompanyCode = ? AND q.BranchCode = ? AND "
-                            "q.CustCode = ? AND q.StockCode = 'Customer'");
+                            "q.BranchCode AND d.Code = ? WHERE q.CompanyCode = ? AND q.BranchCode = ? AND "
+                            "q.CustCode IN (?, ?) AND q.StockCode = 'Customer'");
     q.order = QStringLiteral(" ORDER BY q.QuoteNo, q.ID");
-    q.binds = {Variant(customer.company), Variant(customer.branch), Variant(customer.code)};
+    q.binds = {Variant(customer.code), Variant(customer.company), Variant(customer.branch),
+               Variant(customer.code.trimmed()), Variant(customer.code)};
     return q;
 }
 
@@ -22,13 +26,15 @@ PagedQuery accountUnitsQuery(AccountKind kind, const AccountKey &account)
     q.select = QStringLiteral("SELECT s.StockCode, s.[Desc], s.SerialNo, s.[Date]");
     q.from = QStringLiteral(" FROM SerialNumbers AS s JOIN LastSerialNumberTransactions AS l ON l.CompanyCode = "
                             "s.CompanyCode AND l.SerialNo = s.SerialNo AND l.StockCode = s.StockCode "
-                            "WHERE s.CompanyCode = ? AND l.Destination = ? AND ");
+                            "WHERE s.CompanyCode = ? AND l.Destination IN (?, ?) AND ");
     q.from += kind == AccountKind::Supplier
                       ? QStringLiteral("l.DestinationType = 'IssueToCreditor'")
                       : QStringLiteral("(l.DestinationType IS NULL OR l.DestinationType IN ('', 'IssueToDebtor', "
                                        "'IssueToJob'))");
     q.order = QStringLiteral(" ORDER BY s.StockCode, s.[Date], s.ID");
-    q.binds = {Variant(account.company), Variant(account.code)};
+    // Documents and the serial register write the account's code trimmed; a
+    // movement brought in from another file may hold it as the account row does.
+    q.binds = {Variant(account.company), Variant(account.code.trimmed()), Variant(account.code)};
     return q;
 }
 

@@ -1,5 +1,6 @@
 #include "diary/forms/Contact.h"
 
+#include "diary/core/Appointments.h"
 #include "diary/core/ContactLog.h"
 #include "diary/forms/CalendarApptView.h"
 #include "diary/messages.h"
@@ -188,9 +189,12 @@ void Contact::CustomerAppointments_Click()
                                GridColumn::of(QStringLiteral("JobCardNo"), QString(), 0, false),
                                GridColumn::of(QStringLiteral("CompanyCode"), QStringLiteral("CompanyCode"), 1000),
                                GridColumn::of(QStringLiteral("BranchCode"), QStringLiteral("BranchCode"), 1000)});
+    // The diary books an appointment under the customer's code trimmed, as its
+    // customer list shows it; one brought in from another file may hold the code
+    // as the customer row does, blanks about it included. Both are the customer's.
     list->setRecordset(std::make_unique<Recordset>(
-            *m_db, QStringLiteral("SELECT * FROM Appointments WHERE CustomerCode = ? ORDER BY FromDateTime DESC"),
-            RecordsetType::Snapshot, Binds{Variant(m_customer.code)}));
+            *m_db, QStringLiteral("SELECT * FROM Appointments WHERE CustomerCode IN (?, ?) ORDER BY FromDateTime DESC"),
+            RecordsetType::Snapshot, Binds{Variant(customerCodeOf(m_customer.code)), Variant(m_customer.code)}));
     list->setCaption(QStringLiteral("Appointments List For ") + m_name);
     list->setEditing(false, false, false);
     list->resize(twipsToPixels(9000), list->height());

@@ -32,6 +32,11 @@ Variant dateOf(const QString &t)
 
 Variant moneyOf(const QString &t) { return Variant(Currency::fromDouble(TextToNumber(Variant(t)))); }
 
+// The two spellings an asset's rows are found under: the serial number
+// trimmed, as every save writes it, and the number as given, as a row brought
+// in from another file may hold it.
+Binds assetKeys(const QString &serialNumber) { return {Variant(serialNumber.trimmed()), Variant(serialNumber)}; }
+
 } // namespace
 
 QStringList fixedAssetSerialNumbers(Database &db)
@@ -46,8 +51,9 @@ std::optional<FixedAsset> loadFixedAsset(Database &db, const QString &serialNumb
 {
     Statement st(db, QStringLiteral("SELECT SerialNumber, StockCode, SupplierStockCode, AcquireDate, Description, "
                                     "MachineName, InvoiceNumber, DisposeDate, Cost, AccumulatedDepreciation, "
-                                    "BookValue FROM FixedAssets WHERE SerialNumber = ?"));
-    st.bindAll({Variant(serialNumber)});
+                                    "BookValue FROM FixedAssets WHERE SerialNumber IN (?1, ?2) "
+                                    "ORDER BY SerialNumber = ?1 DESC LIMIT 1"));
+    st.bindAll(assetKeys(serialNumber));
     if (!st.step()) return std::nullopt;
     FixedAsset a;
     a.serialNumber = text(st.value(0));
@@ -69,8 +75,8 @@ std::vector<AssetItem> loadAssetItems(Database &db, const QString &serialNumber)
     std::vector<AssetItem> items;
     Statement st(db, QStringLiteral("SELECT ID, [Desc], QtyIssued, Reference, StockCode, Destination, [Date], Period, "
                                     "AuditTrail, DocType, SerialNo, Cost FROM FixedAssetsDetails "
-                                    "WHERE Destination = ? ORDER BY [Desc], ID"));
-    st.bindAll({Variant(serialNumber)});
+                                    "WHERE Destination IN (?, ?) ORDER BY [Desc], ID"));
+    st.bindAll(assetKeys(serialNumber));
     while (st.step()) {
         AssetItem item;
         for (int c = 0; c < AssetItemColumns; ++c) item[c] = text(st.value(c));
@@ -88,8 +94,11 @@ AssetSave saveFixedAsset(Database &db, const FixedAsset &asset, const std::vecto
         return result;
     }
     Transaction t(db);
-    db.execute(QStringLiteral("DELETE FROM FixedAssets WHERE SerialNumber = ?"), {Variant(serial)});
-    db.execute(QStringLiteral("DELETE FROM FixedAssetsDetails WHERE Destination = ?"), {Variant(serial)});
+    // The asset as it was loaded goes, also when it was stored under the
+    // number with blanks about it: the asset is written once, trimmed.
+    db.execute(QStringLiteral("DELETE FROM FixedAssets WHERE SerialNumber IN (?, ?)"), assetKeys(asset.serialNumber));
+    db.execute(QStringLiteral("DELETE FROM FixedAssetsDetails WHERE Destination IN (?, ?)"),
+               assetKeys(asset.serialNumber));
     db.execute(QStringLiteral("INSERT INTO FixedAssets (SerialNumber, StockCode, InvoiceNumber, MachineName, "
                               "Description, SupplierStockCode, AcquireDate, DisposeDate, Cost, BookValue, "
                               "AccumulatedDepreciation) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

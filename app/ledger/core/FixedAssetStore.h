@@ -11,6 +11,12 @@
 // a period or audit-trail number outside its field's range is refused with the
 // engine's Overflow (nothing is then changed).
 // Values are bound, so a serial number holding a quote saves like any other.
+//
+// An asset is saved under its serial number trimmed. It is found again by that
+// number, and also by the number exactly as given, so an asset brought in from
+// another file with blanks about its number shows its header and its items
+// when picked from the list; its save then replaces that row (and its items)
+// by the one under the trimmed number instead of leaving it beside it.
 
 #include "errors/message_sink.h"
 
@@ -58,8 +64,9 @@ struct FixedAsset {
 };
 
 QStringList fixedAssetSerialNumbers(Database &db);
+// The asset under the number trimmed, else under the number as given.
 std::optional<FixedAsset> loadFixedAsset(Database &db, const QString &serialNumber);
-// The items by description.
+// The items by description, under the number trimmed or as given.
 std::vector<AssetItem> loadAssetItems(Database &db, const QString &serialNumber);
 
 struct AssetSave {

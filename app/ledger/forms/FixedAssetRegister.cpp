@@ -219,9 +219,8 @@ void FixedAssetRegister::serialNumberLeft()
 void FixedAssetRegister::LoadAssetItems()
 {
     if (!m_db->isOpen()) return;
-    const QString serial = cbo_SerialNo->currentText().trimmed();
-    std::vector<AssetItem> items = loadAssetItems(*m_db, serial);
-    m_itemsOf = serial;
+    std::vector<AssetItem> items = loadAssetItems(*m_db, cbo_SerialNo->currentText());
+    m_itemsOf = cbo_SerialNo->currentText().trimmed();
     // A serial number with no items stored leaves the items the clerk typed
     // (a new asset's, its serial number typed after them, as after the refusal
     // of an empty one); only another asset's stored items are taken away.

@@ -4,6 +4,7 @@
 #include "masters/messages.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/PasswordHash.h"
+#include "shell/core/UserLogin.h"
 
 #include "base/tav_error.h"
 #include "db/database.h"
@@ -145,7 +146,10 @@ NewRecordResult createMasterRecord(Database &db, const NewRecordRequest &request
     try {
         Transaction t(db);
         for (const auto &[c, b] : places) {
-            const bool exists = !db.scalar(k.exists.toString(), {Variant(c), Variant(b), Variant(code)}).isNull();
+            // A user is looked for as the login finds one: without regard to
+            // case over all of Unicode (the database folds ASCII letters only).
+            const QString held = request.kind == MasterRecordKind::User ? StoredUserName(db, c, code, b) : code;
+            const bool exists = !db.scalar(k.exists.toString(), {Variant(c), Variant(b), Variant(held)}).isNull();
             if (exists) {
                 if (!request.acrossCompanies && !request.acrossBranches) {
                     result.refusal = duplicate();

@@ -2,6 +2,7 @@
 
 #include "picklists/keys.h"
 #include "shell/core/CompanySettings.h"
+#include "shell/core/UserLogin.h"
 
 #include "db/database.h"
 #include "db/statement.h"
@@ -106,6 +107,8 @@ StockListSource stockListSource(Database &db, const QString &companyCode, const 
 {
     StockListSource src;
     const QString company = NormaliseCompanyCode(companyCode);
+    // The user's rows under the name they are stored by, as the login found them.
+    const QString user = StoredUserName(db, company, userName);
     const QString choice = branchChoice.trimmed().isEmpty() ? kp::AllEntry.toString() : branchChoice;
     src.branchChoice = choice;
     src.branchEntries << kp::AllEntry.toString();
@@ -113,7 +116,7 @@ StockListSource stockListSource(Database &db, const QString &companyCode, const 
     {
         Statement st(db, QStringLiteral("SELECT BranchCode FROM Users WHERE CompanyCode = ? AND UserName = ? "
                                         "ORDER BY BranchCode"));
-        st.bindAll({Variant(company), Variant(userName)});
+        st.bindAll({Variant(company), Variant(user)});
         while (st.step()) {
             const QString branch = NonBlankText(st.value(0));
             src.branchEntries << branch;
@@ -134,7 +137,7 @@ StockListSource stockListSource(Database &db, const QString &companyCode, const 
         }
         return src;
     }
-    src.binds = {Variant(company), Variant(company), Variant(userName)};
+    src.binds = {Variant(company), Variant(company), Variant(user)};
     if (byType) {
         src.sql = QStringLiteral("SELECT * FROM StockMast WHERE CompanyCode = ? AND BranchCode IN (SELECT BranchCode "
                                  "FROM Users WHERE CompanyCode = ? AND UserName = ?) AND ProductType = ? "

@@ -56,6 +56,8 @@ struct PickListOrderRequest {
 std::vector<PickListOrderRequest> parsePickListOrder(const QString &request);
 
 // The stock list's source for the user's branch and product-type choice.
+//  - the user's rows are those the login takes for `userName` (StoredUserName:
+//    any letter case, over all of Unicode);
 //  - branch entries: "All" and the user's branches of this company, in order;
 //  - a branch choice among them shows that branch; "All", a blank choice or a
 //    branch the user has no row for shows all of the user's branches of this

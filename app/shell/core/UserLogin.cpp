@@ -9,6 +9,7 @@
 #include "base/tav_error.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "db/statement.h"
 
 namespace {
 
@@ -19,6 +20,20 @@ QString folded(const QString &name) { return name.normalized(QString::Normalizat
 } // namespace
 
 bool SameUserName(const QString &a, const QString &b) { return folded(a) == folded(b); }
+
+QString StoredUserName(Database &db, const QString &companyCode, const QString &name,
+                       const std::optional<QString> &branchCode)
+{
+    Statement st(db, QStringLiteral("SELECT UserName FROM Users WHERE CompanyCode = ? AND (? OR BranchCode = ?) "
+                                    "ORDER BY BranchCode, UserName"));
+    st.bindAll({Variant(companyCode), Variant(!branchCode.has_value()), Variant(branchCode.value_or(QString()))});
+    const QString wanted = folded(name);
+    while (st.step()) {
+        const Variant stored = st.value(0);
+        if (stored.isText() && folded(*stored.get<QString>()) == wanted) return *stored.get<QString>();
+    }
+    return name;
+}
 
 LoginResult CheckLogin(Database &db, const QString &companyCode, const QString &typedName, const QString &typedPassword)
 {

@@ -44,6 +44,15 @@ LoginResult CheckLogin(Database &db, const QString &companyCode, const QString &
 // folding of the composed forms).
 bool SameUserName(const QString &a, const QString &b);
 
+// The user's name as the company's Users rows hold it: the name of the first
+// row, in the login's order (branch, then name), that is the same as `name`
+// without regard to case (SameUserName). The session keeps the name the clerk
+// typed, upper-cased; the database's own comparison folds ASCII letters only,
+// so a row is looked up by this spelling. `name` itself when no row holds it.
+// With a branch, the company's rows of that branch only.
+QString StoredUserName(Database &db, const QString &companyCode, const QString &name,
+                       const std::optional<QString> &branchCode = std::nullopt);
+
 // The first-user check of the login window's load. An empty Users table gets the
 // first user ("vole" with the password "vole", rights 1 to 44, in companyCode;
 // the branch takes the table's default) and the "First Time Login" message is

@@ -10,9 +10,13 @@
 #include "accounts/core/QuantityAnalysis.h"
 #include "accounts/core/SideViews.h"
 #include "accounts/core/StockMovements.h"
+#include "jobs/core/JobCardCreate.h"
 #include "masters/core/RunningTotals.h"
+#include "serials/core/CustomerUnits.h"
+#include "serials/core/SerialRegister.h"
 
 #include "value/conversions.h"
+#include "value/format.h"
 
 namespace {
 
@@ -366,6 +370,55 @@ TEST_F(EnquiriesTest, SideViewsOfTheAccountsCompanyAndBranch)
     sql("INSERT INTO ContactsStatus (CompanyCode, BranchCode, Code, Status, Comments) VALUES "
         "('00', '000', 'C1', 'Hot', 'Call back')");
     EXPECT_EQ(readContactStatus(*db, key(QStringLiteral("C1"))).comments, QStringLiteral("Call back"));
+}
+
+// A customer whose code has blanks about it (a row brought in from another
+// file): a unit the serial register records at it, from the customer's own
+// unit list, is in the master file's units as it is in that list.
+TEST_F(EnquiriesTest, AUnitRegisteredAtACustomerWithBlanksAboutItsCodeIsInItsUnits)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral(" C7 "), QStringLiteral("Padded"));
+    SerialUnitEntry e;
+    e.serial = QStringLiteral("SN-9");
+    e.company = QStringLiteral("00");
+    e.branch = QStringLiteral("000");
+    e.stockCode = QStringLiteral("P1");
+    e.description = QStringLiteral("Pump");
+    e.dateText = vb::Format(Variant(vb::Date(2024, 1, 31)), QStringLiteral("Short Date"));
+    e.periodText = QStringLiteral("12");
+    e.intervalText = QStringLiteral("0");
+    e.budgetText = QStringLiteral("0");
+    e.summaryShown = true;
+    e.customerCode = QStringLiteral(" C7 ");
+    ASSERT_TRUE(saveSerialUnit(*db, e).saved);
+    // Control: the customer's unit list.
+    EXPECT_EQ(customerUnitSerials(*db, QStringLiteral("00"), QStringLiteral(" C7 ")),
+              QStringList{QStringLiteral("SN-9")});
+    QStringList units;
+    Statement u = pageStatement(*db, accountUnitsQuery(AccountKind::Customer, key(QStringLiteral(" C7 "))), 0, 50);
+    while (u.step()) units << u.readText(0) + u'/' + u.readText(2);
+    EXPECT_EQ(units.join(u' '), QStringLiteral("P1/SN-9"));
+}
+
+// A customer whose code has blanks about it (a row brought in from another
+// file): the quotation the clerk makes for it, which is written under the code
+// trimmed, is among the customer's quotations in the master file.
+TEST_F(EnquiriesTest, AQuoteMadeForACustomerWithBlanksAboutItsCodeIsAmongItsQuotes)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral(" C7 "), QStringLiteral("Padded"));
+    NewQuoteRequest r;
+    r.company = QStringLiteral("00");
+    r.typedNumber = QStringLiteral("5");
+    r.code = QStringLiteral(" C7 ");
+    r.branch = QStringLiteral("000");
+    r.user = QStringLiteral("CLERK");
+    r.today = vb::Date(2024, 3, 1);
+    const CreateResult made = createQuote(*db, r);
+    ASSERT_FALSE(made.refusal.has_value());
+    QStringList quotes;
+    Statement st = pageStatement(*db, customerQuotesQuery(key(QStringLiteral(" C7 "))), 0, 50);
+    while (st.step()) quotes << st.readText(0) + u'/' + st.readText(1);
+    EXPECT_EQ(quotes, QStringList{made.number + QStringLiteral("/Padded")});
 }
 
 } // namespace

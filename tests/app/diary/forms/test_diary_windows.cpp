@@ -6,6 +6,7 @@
 
 #include "diary/diary_fixture.h"
 
+#include "diary/core/Appointments.h"
 #include "diary/core/DiaryGrid.h"
 #include "diary/forms/Appointment.h"
 #include "diary/forms/CalendarApptView.h"
@@ -35,6 +36,7 @@
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QDrag>
 #include <QFontMetrics>
@@ -125,6 +127,21 @@ protected:
     vb::Date fromOf(std::int64_t id)
     {
         return date(QStringLiteral("SELECT FromDateTime FROM Appointments WHERE AppointmentID = ?"), {Variant(id)});
+    }
+    // The log's appointment list opened by its Apptments button; the details
+    // of its rows, top to bottom.
+    static SalesAgents *openAppointmentList(Contact *c)
+    {
+        c->CustomerAppointments_Click();
+        return qobject_cast<SalesAgents *>(FormRegistry::global().find(QStringLiteral("AppointmentsList")));
+    }
+    static QStringList listedDetails(SalesAgents *list)
+    {
+        RecordsetModel *m = list->model();
+        QStringList details;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->bookmarkAt(r)) details << m->value(r, QStringLiteral("Details")).toString();
+        return details;
     }
 };
 
@@ -757,14 +774,9 @@ TEST_F(DiaryWindowTest, TheContactLogsAppointmentListShowsTheCustomersAppointmen
               Variant(QString::fromLatin1(details))});
     Contact *c = Contact::open(db, {QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("C7"), 0},
                                QStringLiteral("North Customer"));
-    c->CustomerAppointments_Click();
-    auto *list = qobject_cast<SalesAgents *>(FormRegistry::global().find(QStringLiteral("AppointmentsList")));
+    SalesAgents *list = openAppointmentList(c);
     ASSERT_NE(list, nullptr);
-    RecordsetModel *m = list->model();
-    QStringList details;
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->bookmarkAt(r)) details << m->value(r, QStringLiteral("Details")).toString();
-    EXPECT_EQ(details, (QStringList{QStringLiteral("Newer"), QStringLiteral("Older")}));
+    EXPECT_EQ(listedDetails(list), (QStringList{QStringLiteral("Newer"), QStringLiteral("Older")}));
     QTableView *g = list->grid();
     const struct {
         int column;
@@ -776,6 +788,34 @@ TEST_F(DiaryWindowTest, TheContactLogsAppointmentListShowsTheCustomersAppointmen
         if (w.twips) { EXPECT_GE(g->columnWidth(w.column), twipsToPixels(w.twips)); }
     }
     EXPECT_EQ(list->width(), twipsToPixels(9000));
+}
+
+// A customer whose code has blanks about it (a row brought in from another
+// file): the appointments the diary books for it (under the code as its
+// customer list shows it, trimmed) and one brought in with the code as the
+// customer row holds it are both in the log's appointment list.
+TEST_F(DiaryWindowTest, TheContactLogListsTheAppointmentsOfACustomerWithBlanksAboutItsCode)
+{
+    exec(QStringLiteral("UPDATE Debtors SET Code = ' C7 ' WHERE CompanyCode = '00' AND Code = 'C7'"));
+    const QStringList customers = appointmentCustomerList(*db, QStringLiteral("00"));
+    const auto picked = std::find_if(customers.begin(), customers.end(),
+                                     [](const QString &c) { return c.endsWith(QStringLiteral("\tNorth Customer")); });
+    ASSERT_NE(picked, customers.end());
+    AppointmentInput booked;
+    booked.customerText = *picked;
+    booked.details = QStringLiteral("Booked");
+    booked.from = booked.to = vb::Date(2024, 5, 1, 9, 0, 0);
+    saveAppointment(*db, QStringLiteral("00"), booked);
+    exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details) VALUES (?, ?, "
+                        "' C7 ', 'Imported')"),
+         {Variant(vb::Date(2024, 3, 1, 9, 0, 0)), Variant(vb::Date(2024, 3, 1, 9, 0, 0))});
+    add(vb::Date(2024, 4, 1, 9, 0, 0), vb::Date(2024, 4, 1, 9, 0, 0), QStringLiteral("C8"), QStringLiteral("Other"));
+
+    Contact *c = Contact::open(db, {QStringLiteral("00"), QStringLiteral("001"), QStringLiteral(" C7 "), 0},
+                               QStringLiteral("North Customer"));
+    SalesAgents *list = openAppointmentList(c);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(listedDetails(list), (QStringList{QStringLiteral("Booked"), QStringLiteral("Imported")}));
 }
 
 // Opened again for another customer, the log's status boxes show that

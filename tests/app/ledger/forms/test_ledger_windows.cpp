@@ -1098,6 +1098,35 @@ TEST_F(AssetRegister, SavingALoadedAssetKeepsItsItemsAndNeverDuplicatesIt)
               "Disk:SN-1:IS2|Memory:SN-1:IS1");
 }
 
+// An asset brought in from another file with blanks about its serial number:
+// picked from the list, it shows its header and its items; saved, it is one
+// asset under the serial number trimmed, its items with it, and the row it
+// was brought in under is gone rather than left beside it.
+TEST_F(AssetRegister, AnAssetWithBlanksAboutItsSerialNumberIsLoadedWholeAndSavedOnce)
+{
+    addAsset(" SN-1 ");
+    addAsset("SN-2");
+    FixedAssetRegister *form = pick(" SN-1 ");
+    EXPECT_EQ(text(form, "txt_AssignedTo"), "Anna");
+    QStringList shown;
+    for (int r = 0; r < form->grid()->rowCount(); ++r)
+        if (QTableWidgetItem *item = form->grid()->item(r, ItemDesc); item && !item->text().isEmpty())
+            shown << item->text();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Disk"), QStringLiteral("Memory")}));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Fixed Asset Register", vbYes);
+    form->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT group_concat('[' || SerialNumber || ']' || MachineName, '|') FROM (SELECT * FROM "
+                     "FixedAssets ORDER BY SerialNumber)")
+                      .toText(),
+              "[SN-1]Anna|[SN-2]Anna");
+    EXPECT_EQ(scalar("SELECT group_concat('[' || Destination || ']' || [Desc], '|') FROM (SELECT * FROM "
+                     "FixedAssetsDetails ORDER BY Destination, [Desc])")
+                      .toText(),
+              "[SN-1]Disk|[SN-1]Memory|[SN-2]Disk|[SN-2]Memory");
+}
+
 // The register's frame: a fixed single border with its close box only.
 TEST_F(AssetRegister, TheWindowHasAFixedSingleBorderWithoutMinimiseOrMaximise)
 {

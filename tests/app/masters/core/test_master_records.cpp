@@ -2,6 +2,7 @@
 
 #include "masters/core/MasterRecords.h"
 #include "shell/core/PasswordHash.h"
+#include "shell/core/UserLogin.h"
 
 #include "base/tav_error.h"
 #include "db/database.h"
@@ -132,6 +133,31 @@ TEST_F(MasterRecordsTest, EveryKindWritesItsTableAndUsersGetAHashedPassword)
     EXPECT_FALSE(stored.toText().contains("secret", Qt::CaseInsensitive));
     EXPECT_EQ(masterRecordKindOfTable("debtors"), MasterRecordKind::Customer);
     EXPECT_EQ(masterRecordKindOfHeading("Stock Master File"), MasterRecordKind::StockItem);
+}
+
+// The login takes a user's name without regard to case over all of Unicode:
+// a new user whose name differs from a user of the branch only in the case of
+// a letter the database does not fold (É, é) is that user again, refused as a
+// duplicate, so the first user keeps logging in with their own password. In
+// another branch the name is taken.
+TEST_F(MasterRecordsTest, ANewUserWhoseNameTheLoginTakesForABranchsUserIsADuplicate)
+{
+    NewRecordRequest first = request(MasterRecordKind::User, "000", "\u00e9mile");
+    first.name = "first";
+    ASSERT_TRUE(createMasterRecord(*db, first).created);
+    NewRecordRequest second = request(MasterRecordKind::User, "000", "\u00c9MILE");
+    second.name = "second";
+    const NewRecordResult again = createMasterRecord(*db, second);
+    EXPECT_FALSE(again.created);
+    ASSERT_TRUE(again.refusal.has_value());
+    EXPECT_EQ(again.refusal->title, "Attempted Duplication Of Item");
+    EXPECT_EQ(rows("SELECT count(*) FROM Users"), "1");
+    const LoginResult login = CheckLogin(*db, "00", QStringLiteral("\u00e9mile"), "FIRST");
+    EXPECT_FALSE(login.refusal.has_value());
+
+    second.branchCode = "001";
+    EXPECT_TRUE(createMasterRecord(*db, second).created);
+    EXPECT_EQ(rows("SELECT count(*) FROM Users"), "2");
 }
 
 TEST_F(MasterRecordsTest, AFailureLeavesNoRowOfTheSet)

@@ -98,6 +98,24 @@ TEST_F(PickListSourcesTest, UserWithoutRowsSeesNothing)
     EXPECT_EQ(src.branchEntries, QStringList({"All"}));
 }
 
+// The login takes a user's name without regard to case over all of Unicode
+// and keeps it upper-cased for the session; the list finds the user's rows as
+// the login did, also when the stored name has a small letter the database's
+// own comparison does not fold (é of ÉMILE).
+TEST_F(PickListSourcesTest, TheLoggedInUsersBranchesAreFoundWhateverTheCaseOfTheStoredName)
+{
+    addUserBranch("00", "001", QStringLiteral("\u00e9mile"));
+    addUserBranch("00", "003", QStringLiteral("Boris"));
+    addStock("00", "001", "B", "b", "Paint");
+    addStock("00", "003", "F", "f", "Tools");
+    for (const char *branch : {"001", "All"}) {
+        const StockListSource src =
+                stockListSource(*db, "00", QStringLiteral("\u00c9MILE"), QString::fromLatin1(branch), "All");
+        EXPECT_EQ(codes(*db, src).join(u' '), QStringLiteral("001/B")) << branch;
+        EXPECT_EQ(src.branchEntries, QStringList({"All", "001"})) << branch;
+    }
+}
+
 TEST_F(PickListSourcesTest, ProductTypesFollowAll)
 {
     sql("INSERT INTO ProductCategories ([Product Category]) VALUES ('Tools'), ('Paint')");
