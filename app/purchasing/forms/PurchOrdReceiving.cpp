@@ -114,9 +114,11 @@ void PurchOrdCapture::BuildAccountsScreen()
         return;
     }
     const PurchaseJournal &j = build.journal;
-    // Lines already updated were posted again only with the clerk's Yes above.
-    CashBook::openPurchaseJournal(m_db, j.lines, j.entryDate,
-                                  {{j.branch, QString(), j.orderLines, !build.alreadyUpdated.empty()}});
+    // Lines already updated were posted again only with the clerk's Yes above,
+    // which covers those lines alone.
+    CashBook::openPurchaseJournal(
+            m_db, j.lines, j.entryDate,
+            {{j.branch, QString(), j.orderLines, !build.alreadyUpdated.empty(), build.alreadyUpdatedLines}});
 }
 
 void PurchOrdCapture::ButtonPrint_Click()

@@ -172,13 +172,16 @@ TEST_F(PurchaseJournalTest, Refusals)
 // A line already flagged asks its question; the journal is still built.
 TEST_F(PurchaseJournalTest, FlaggedLinesAskEach)
 {
-    const JournalBuild b =
-            BuildAccountsScreen(*db, request({addLine("A1", "S1", 10, "000", "0042", true), addLine("B1", "S1", 10),
-                                              addLine("C1", "S1", 10, "000", "0043", true)}));
+    const std::int64_t first = addLine("A1", "S1", 10, "000", "0042", true);
+    const std::int64_t open = addLine("B1", "S1", 10);
+    const std::int64_t last = addLine("C1", "S1", 10, "000", "0043", true);
+    const JournalBuild b = BuildAccountsScreen(*db, request({first, open, last}));
     ASSERT_TRUE(b.ok());
     ASSERT_EQ(b.alreadyUpdated.size(), 2u);
     EXPECT_EQ(b.alreadyUpdated[0].title, QStringLiteral("Accounts Already Updated"));
     EXPECT_TRUE(b.alreadyUpdated[1].text.contains(QStringLiteral("S1   Order # 0043")));
+    // The lines a Yes covers: those asked for, not the line that was open.
+    EXPECT_EQ(b.alreadyUpdatedLines, (std::vector<std::int64_t>{first, last}));
 }
 
 // The received date must fall in a period open for stock: a closed one stops
