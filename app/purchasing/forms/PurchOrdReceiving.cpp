@@ -72,7 +72,7 @@ void PurchOrdCapture::Receive_Click()
         if (Msg::show(PurchasingMessages::itemAlreadyReceived(line.stockCode, line.description)) != vbYes) return;
     if (!check.alreadyReceived.empty()) {
         if (Msg::show(PurchasingMessages::receiveAgain()) != vbYes) return;
-        answers.receiveAgain = true;
+        for (const ReceiptLineNote &line : check.alreadyReceived) answers.receiveAgain.insert(line.line);
     }
     for (const MsgRequest &warning : check.warnings) Msg::show(warning);
     for (const std::int64_t line : check.shortLines)
