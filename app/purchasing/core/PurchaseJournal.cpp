@@ -116,6 +116,14 @@ JournalBuild BuildAccountsScreen(Database &db, const JournalRequest &r)
                 suppliers.push_back({supplier, NonBlankText(creditor.value(1)), supplierBranch, Currency()});
         }
 
+        // Every loaded line deleted since it was loaded (another clerk): no
+        // journal, as with no loaded lines, rather than an empty one that
+        // names no order line to mark.
+        if (out.journal.orderLines.empty()) {
+            out.refusal = PurchasingMessages::noOrderLines();
+            return out;
+        }
+
         PurchaseJournal &j = out.journal;
         j.entryDate = date;
         const QString reference = NonBlankText(Variant(r.supplierReference));

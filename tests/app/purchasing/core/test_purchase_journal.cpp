@@ -151,11 +151,15 @@ TEST_F(PurchaseJournalTest, Refusals)
     badDate.receivedDate = "30/02/2024x";
     JournalRequest noReference = request({good});
     noReference.supplierReference = " ";
+    // Loaded, then deleted by another clerk before Accounts was pressed.
+    const std::int64_t gone = addLine("B1", "S1", 10);
+    db->execute("DELETE FROM PurchaseOrders WHERE ID = ?", {Variant(static_cast<long long>(gone))});
     const Case cases[] = {
             {"indent", blankIndent, "No Indent Number Specified", "You must enter an Indent number"},
             {"date", badDate, "No Received Date Specified", "You must specify a received date!"},
             {"reference", noReference, "Invalid Supplier Reference", "You must enter a valid Supplier Reference!"},
             {"no lines", request({}), "No Order Lines", "There are no order lines to build the journal from."},
+            {"lines gone", request({gone}), "No Order Lines", "There are no order lines to build the journal from."},
             {"item", request({good, addLine("ZZ", "S1", 1)}), "Tavora", "Cannot find Stock Item : 00-000-ZZ"},
             {"account", request({addLine("A1", "S1", 1, "002")}), "Invalid Purchase Account Code",
              "Cannot find Purchase Account : 5000"},
