@@ -33,9 +33,11 @@ struct PurchaseOrderRef {
     QString orderNo;
     std::vector<std::int64_t> lines;
     // The clerk agreed, when the journal was built, to update the supplier
-    // again for lines already updated; otherwise a line updated meanwhile (by
-    // another clerk's journal) refuses the posting.
+    // again for lines already updated then: with named lines, those of
+    // `updatedWhenBuilt`; else every line of the order. Any other line
+    // updated meanwhile (by another clerk's journal) refuses the posting.
     bool updateAgain = false;
+    std::vector<std::int64_t> updatedWhenBuilt;
 };
 
 struct CashBookLine {

@@ -15,6 +15,7 @@
 #include "value/conversions.h"
 #include "value/tolerances.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -275,14 +276,22 @@ void Poster::refuseLinesUpdatedMeanwhile(const PurchaseOrderRef &order)
         if (updated.step())
             throw Refusal{CashBookMessages::supplierUpdatedMeanwhile(updated.readText(0), updated.readText(1))};
     };
-    if (order.lines.empty())
-        refuseIfUpdated(QStringLiteral("SELECT Supplier, OrderNo FROM PurchaseOrders WHERE CompanyCode = ? AND "
-                                       "SupplierUpdated <> 0 AND BranchCode = ? AND OrderNo = ?"),
-                        {m_req.company, NormaliseBranchCode(order.branch), order.orderNo});
-    for (const std::int64_t line : order.lines)
+    if (order.lines.empty()) {
+        if (!order.updateAgain)
+            refuseIfUpdated(QStringLiteral("SELECT Supplier, OrderNo FROM PurchaseOrders WHERE CompanyCode = ? AND "
+                                           "SupplierUpdated <> 0 AND BranchCode = ? AND OrderNo = ?"),
+                            {m_req.company, NormaliseBranchCode(order.branch), order.orderNo});
+        return;
+    }
+    // The clerk's Yes covers the lines that stood updated when the journal was
+    // built; a line another clerk's journal updated since is refused.
+    const std::vector<std::int64_t> &agreed = order.updatedWhenBuilt;
+    for (const std::int64_t line : order.lines) {
+        if (order.updateAgain && std::find(agreed.begin(), agreed.end(), line) != agreed.end()) continue;
         refuseIfUpdated(QStringLiteral("SELECT Supplier, OrderNo FROM PurchaseOrders WHERE CompanyCode = ? AND "
                                        "SupplierUpdated <> 0 AND ID = ?"),
                         {m_req.company, Variant(static_cast<long long>(line))});
+    }
 }
 
 std::optional<long long> Poster::run()
@@ -299,9 +308,8 @@ std::optional<long long> Poster::run()
 
     // Two clerks may build the journal of one order at once: the second to
     // post finds its lines updated and is refused, unless its clerk agreed to
-    // update the supplier again when the journal was built.
-    for (const PurchaseOrderRef &order : m_entry.orders())
-        if (!order.updateAgain) refuseLinesUpdatedMeanwhile(order);
+    // update the supplier again for them when the journal was built.
+    for (const PurchaseOrderRef &order : m_entry.orders()) refuseLinesUpdatedMeanwhile(order);
 
     std::optional<long long> number;
     if (m_entry.mode() == CashBookMode::Journal && m_req.systemReference) number = reserveJournalNumber();

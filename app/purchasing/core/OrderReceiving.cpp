@@ -415,15 +415,14 @@ ReceiptOutcome postReceipt(Database &db, const ReceiveRequest &request, const Re
             out.refusal = p.refusal;
             return out;
         }
-        // A line another clerk received since the check needs the clerk's Yes again.
-        if (!answers.receiveAgain)
-            for (const PlannedLine &pl : p.lines)
-                if (pl.line.received) {
-                    out.refusal = PurchasingMessages::receiveError(
-                            QStringLiteral("Item ") + pl.line.stockCode +
-                            QStringLiteral(" has been received by another user."));
-                    return out;
-                }
+        // A line another clerk received since the check needs the clerk's Yes
+        // again: the Yes given covers only the lines the check found received.
+        for (const PlannedLine &pl : p.lines)
+            if (pl.line.received && !answers.receiveAgain.count(pl.line.id)) {
+                out.refusal = PurchasingMessages::receiveError(QStringLiteral("Item ") + pl.line.stockCode +
+                                                               QStringLiteral(" has been received by another user."));
+                return out;
+            }
         Writer writer(db, p);
         for (const PlannedLine &pl : p.lines) {
             if (pl.line.qtyReceived > 0) writer.receive(pl);

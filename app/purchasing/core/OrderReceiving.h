@@ -59,7 +59,9 @@ struct ReceiptCheck {
 };
 
 struct ReceiptAnswers {
-    bool receiveAgain = false;              // Yes to receiving already received lines again
+    // The lines the check found received already, answered Yes to receiving
+    // again; a line received since the check (by another clerk) is refused.
+    std::set<std::int64_t> receiveAgain;
     std::set<std::int64_t> backOrderLines;  // the short lines answered Yes
 };
 

@@ -68,8 +68,10 @@ JournalBuild BuildAccountsScreen(Database &db, const JournalRequest &r)
             const QString supplier = line.readText(2).trimmed();
             const QString supplierBranch = line.readText(3);
             const double landed = line.readDouble(5);
-            if (line.readInt64(6) != 0)
+            if (line.readInt64(6) != 0) {
                 out.alreadyUpdated.push_back(PurchasingMessages::accountsAlreadyUpdated(supplier, line.readText(4)));
+                out.alreadyUpdatedLines.push_back(id);
+            }
             out.journal.orderLines.push_back(id);
 
             Statement item(db, QStringLiteral("SELECT PurchaseCode, VAT FROM StockMast WHERE CompanyCode = ? AND "
@@ -112,6 +114,14 @@ JournalBuild BuildAccountsScreen(Database &db, const JournalRequest &r)
             });
             if (s == suppliers.end())
                 suppliers.push_back({supplier, NonBlankText(creditor.value(1)), supplierBranch, Currency()});
+        }
+
+        // Every loaded line deleted since it was loaded (another clerk): no
+        // journal, as with no loaded lines, rather than an empty one that
+        // names no order line to mark.
+        if (out.journal.orderLines.empty()) {
+            out.refusal = PurchasingMessages::noOrderLines();
+            return out;
         }
 
         PurchaseJournal &j = out.journal;

@@ -50,7 +50,8 @@ std::optional<MsgRequest> journalPreconditions(const JournalRequest &request);
 // A loaded line already flagged SupplierUpdated: the question asked for it.
 struct JournalBuild {
     std::optional<MsgRequest> refusal;
-    std::vector<MsgRequest> alreadyUpdated; // asked in order; No stops
+    std::vector<MsgRequest> alreadyUpdated;        // asked in order; No stops
+    std::vector<std::int64_t> alreadyUpdatedLines; // the lines asked for: a Yes covers these
     PurchaseJournal journal;
 
     bool ok() const { return !refusal; }

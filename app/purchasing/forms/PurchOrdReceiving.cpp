@@ -72,7 +72,7 @@ void PurchOrdCapture::Receive_Click()
         if (Msg::show(PurchasingMessages::itemAlreadyReceived(line.stockCode, line.description)) != vbYes) return;
     if (!check.alreadyReceived.empty()) {
         if (Msg::show(PurchasingMessages::receiveAgain()) != vbYes) return;
-        answers.receiveAgain = true;
+        for (const ReceiptLineNote &line : check.alreadyReceived) answers.receiveAgain.insert(line.line);
     }
     for (const MsgRequest &warning : check.warnings) Msg::show(warning);
     for (const std::int64_t line : check.shortLines)
@@ -114,9 +114,11 @@ void PurchOrdCapture::BuildAccountsScreen()
         return;
     }
     const PurchaseJournal &j = build.journal;
-    // Lines already updated were posted again only with the clerk's Yes above.
-    CashBook::openPurchaseJournal(m_db, j.lines, j.entryDate,
-                                  {{j.branch, QString(), j.orderLines, !build.alreadyUpdated.empty()}});
+    // Lines already updated were posted again only with the clerk's Yes above,
+    // which covers those lines alone.
+    CashBook::openPurchaseJournal(
+            m_db, j.lines, j.entryDate,
+            {{j.branch, QString(), j.orderLines, !build.alreadyUpdated.empty(), build.alreadyUpdatedLines}});
 }
 
 void PurchOrdCapture::ButtonPrint_Click()

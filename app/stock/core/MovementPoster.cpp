@@ -15,6 +15,7 @@
 #include "shell/messages.h"
 #include "value/conversions.h"
 #include "value/parse.h"
+#include "value/tolerances.h"
 
 #include <cmath>
 
@@ -110,7 +111,10 @@ Plan plan(Database &db, const StockMovement &m)
             // reference, or by another clerk): none of it is left to return.
             pl.jobItemFound = !held.isNull();
             pl.jobItemQuantity = pl.jobItemFound ? held.toDouble() : 0.0;
-            if (line.quantity > pl.jobItemQuantity) {
+            // Weighed within the quantity tolerance: a line another clerk
+            // returned part of holds what a subtraction leaves, a hair off
+            // the figure the card shows.
+            if (!quantityReached(pl.jobItemQuantity, line.quantity)) {
                 p.refusal = StockMessages::returnExceedsJobItem(code, pl.jobItemQuantity, jobCard);
                 return p;
             }
@@ -212,7 +216,9 @@ public:
                       UnitArrival::ReceivedIntoBranch, pl.units);
         if (m_h.mode == StockMovementMode::Job && pl.jobItemFound) {
             const Variant id(static_cast<long long>(l.auditTrail));
-            if (l.quantity >= pl.jobItemQuantity)
+            // All that stands on the card (within the tolerance) takes the
+            // line off, rather than leave a sliver of a quantity behind.
+            if (quantityReached(l.quantity, pl.jobItemQuantity))
                 m_db.execute(QStringLiteral("DELETE FROM JobCardItems WHERE ID = ? AND CompanyCode = ?"),
                              {id, m_p.company});
             else

@@ -9,6 +9,8 @@
 
 #include "db/statement.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <array>
 
@@ -396,7 +398,12 @@ TEST_F(CashBookTest, APurchaseJournalOfLinesUpdatedMeanwhileIsRefused)
                         "'PO1', 'S1'), ('00', '000', 'PO1', 'S1')"));
     const auto journal = [&](bool updateAgain) {
         CashBookEntry entry(CashBookMode::PurchaseOrder);
-        entry.addOrder({QString(), QString(), {1, 2}, updateAgain});
+        // Built with the Yes after the first posting: both lines stood updated then.
+        entry.addOrder({QString(),
+                        QString(),
+                        {1, 2},
+                        updateAgain,
+                        updateAgain ? std::vector<std::int64_t>{1, 2} : std::vector<std::int64_t>{}});
         entry.store(line(QStringLiteral("5000"), "114"));
         entry.store(line(QStringLiteral("2100"), "-114", QStringLiteral("S1")));
         return entry;
@@ -419,6 +426,52 @@ TEST_F(CashBookTest, APurchaseJournalOfLinesUpdatedMeanwhileIsRefused)
 
     // Built with the clerk's Yes to "Accounts Already Updated", it posts.
     EXPECT_TRUE(post(journal(true)).posted);
+    expectBooks();
+}
+
+// The clerk's Yes to "Accounts Already Updated" covers the lines that were
+// updated when the journal was built, not a line another clerk's journal
+// updates afterwards: that one is refused as any line updated meanwhile, so
+// the supplier is not credited twice for it without a question.
+TEST_F(CashBookTest, AYesToUpdateAgainCoversOnlyTheLinesUpdatedWhenTheJournalWasBuilt)
+{
+    exec(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, OrderNo, Supplier, SupplierUpdated) "
+                        "VALUES ('00', '000', 'PO1', 'S1', 1), ('00', '000', 'PO1', 'S1', 0)"));
+    // Built while line 1 stood updated: the clerk agreed to update it again.
+    const auto journal = [&](std::vector<std::int64_t> lines) {
+        CashBookEntry entry(CashBookMode::PurchaseOrder);
+        entry.addOrder({QString(), QString(), std::move(lines), true, {1}});
+        entry.store(line(QStringLiteral("5000"), "114"));
+        entry.store(line(QStringLiteral("2100"), "-114", QStringLiteral("S1")));
+        return entry;
+    };
+    const CashBookEntry mine = journal({1, 2});
+    {
+        // Another clerk, on a connection of its own, posts the journal of line 2 first.
+        auto other = Database::open(QDir(tempDir()).filePath(QStringLiteral("company.db")));
+        CashBookEntry theirs(CashBookMode::PurchaseOrder);
+        theirs.addOrder({QString(), QString(), {2}});
+        theirs.store(line(QStringLiteral("5000"), "114"));
+        theirs.store(line(QStringLiteral("2100"), "-114", QStringLiteral("S1")));
+        CashBookPostRequest r;
+        r.company = QStringLiteral("00");
+        r.user = QStringLiteral("OTHER");
+        r.period = 3;
+        ASSERT_TRUE(postCashBookEntry(*other, theirs, r).posted);
+    }
+    const Variant supplierRows = scalar(QStringLiteral("SELECT COUNT(*) FROM CrsTrans"));
+    const CashBookPostResult refused = post(mine);
+    EXPECT_FALSE(refused.posted);
+    ASSERT_TRUE(refused.refusal.has_value());
+    EXPECT_EQ(refused.refusal->text,
+              QStringLiteral("This supplier has already been updated for this order.\n\nS1   Order # PO1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CrsTrans")), supplierRows);
+    expectBooks();
+
+    // Without another clerk's journal in between, the Yes lets the journal post.
+    exec(QStringLiteral("UPDATE PurchaseOrders SET SupplierUpdated = 0 WHERE rowid = 2"));
+    EXPECT_TRUE(post(mine).posted);
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(SupplierUpdated) FROM PurchaseOrders")), QStringLiteral("1,1"));
     expectBooks();
 }
 

@@ -393,10 +393,43 @@ TEST_F(OrderReceivingTest, ReceivingAgainNeedsTheClerksYes)
     EXPECT_FALSE(postReceipt(*db, request({a}), {}).posted());
     EXPECT_EQ(state(), before);
     ReceiptAnswers again;
-    again.receiveAgain = true;
+    again.receiveAgain = {a};
     ASSERT_TRUE(postReceipt(*db, request({a}), again).posted());
     EXPECT_EQ(one("SELECT QtyInStock || '|' || (SELECT COUNT(*) FROM Receipts) FROM StockMast WHERE Code = 'A1'"),
               "14.0|2");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// The clerk's Yes to receiving again covers the lines the check found
+// received, not a line another clerk receives while the questions are
+// answered: the posting refuses it and writes nothing, so its goods come into
+// stock once.
+TEST_F(OrderReceivingTest, AYesToReceivingAgainCoversOnlyTheLinesTheCheckFoundReceived)
+{
+    const std::int64_t a = addLine("A1", "4711", 2, 2, 8, 16);
+    const std::int64_t b = addLine("B1", "4711", 3, 3, 8, 24);
+    ASSERT_TRUE(postReceipt(*db, request({a}), {}).posted());
+    const ReceiptCheck check = checkReceipt(*db, request({a, b}));
+    ASSERT_EQ(check.alreadyReceived.size(), 1u);
+    ReceiptAnswers answers;
+    answers.receiveAgain = {check.alreadyReceived[0].line};
+    {
+        // Another clerk, on a connection of its own, receives line B1 meanwhile.
+        auto other = Database::open(tempPath(QStringLiteral("company.db")));
+        other->attach(tempPath(QStringLiteral("hist1.db")), History1Schema, AttachMode::ReadOnly);
+        ASSERT_TRUE(postReceipt(*other, request({b}), {}).posted());
+    }
+    const std::string before = state();
+    const ReceiptOutcome refused = postReceipt(*db, request({a, b}), answers);
+    ASSERT_FALSE(refused.posted());
+    EXPECT_TRUE(refused.refusal->text.contains(QStringLiteral("Item B1 has been received by another user.")))
+            << refused.refusal->text.toStdString();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE Code = 'B1'"), "3.0");
+
+    // With nobody receiving in between, the Yes receives line A1 again.
+    ASSERT_TRUE(postReceipt(*db, request({a}), answers).posted());
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE Code = 'A1'"), "14.0");
     EXPECT_TRUE(booksHold(*db, *books));
 }
 

@@ -151,11 +151,15 @@ TEST_F(PurchaseJournalTest, Refusals)
     badDate.receivedDate = "30/02/2024x";
     JournalRequest noReference = request({good});
     noReference.supplierReference = " ";
+    // Loaded, then deleted by another clerk before Accounts was pressed.
+    const std::int64_t gone = addLine("B1", "S1", 10);
+    db->execute("DELETE FROM PurchaseOrders WHERE ID = ?", {Variant(static_cast<long long>(gone))});
     const Case cases[] = {
             {"indent", blankIndent, "No Indent Number Specified", "You must enter an Indent number"},
             {"date", badDate, "No Received Date Specified", "You must specify a received date!"},
             {"reference", noReference, "Invalid Supplier Reference", "You must enter a valid Supplier Reference!"},
             {"no lines", request({}), "No Order Lines", "There are no order lines to build the journal from."},
+            {"lines gone", request({gone}), "No Order Lines", "There are no order lines to build the journal from."},
             {"item", request({good, addLine("ZZ", "S1", 1)}), "Tavora", "Cannot find Stock Item : 00-000-ZZ"},
             {"account", request({addLine("A1", "S1", 1, "002")}), "Invalid Purchase Account Code",
              "Cannot find Purchase Account : 5000"},
@@ -172,13 +176,16 @@ TEST_F(PurchaseJournalTest, Refusals)
 // A line already flagged asks its question; the journal is still built.
 TEST_F(PurchaseJournalTest, FlaggedLinesAskEach)
 {
-    const JournalBuild b =
-            BuildAccountsScreen(*db, request({addLine("A1", "S1", 10, "000", "0042", true), addLine("B1", "S1", 10),
-                                              addLine("C1", "S1", 10, "000", "0043", true)}));
+    const std::int64_t first = addLine("A1", "S1", 10, "000", "0042", true);
+    const std::int64_t open = addLine("B1", "S1", 10);
+    const std::int64_t last = addLine("C1", "S1", 10, "000", "0043", true);
+    const JournalBuild b = BuildAccountsScreen(*db, request({first, open, last}));
     ASSERT_TRUE(b.ok());
     ASSERT_EQ(b.alreadyUpdated.size(), 2u);
     EXPECT_EQ(b.alreadyUpdated[0].title, QStringLiteral("Accounts Already Updated"));
     EXPECT_TRUE(b.alreadyUpdated[1].text.contains(QStringLiteral("S1   Order # 0043")));
+    // The lines a Yes covers: those asked for, not the line that was open.
+    EXPECT_EQ(b.alreadyUpdatedLines, (std::vector<std::int64_t>{first, last}));
 }
 
 // The received date must fall in a period open for stock: a closed one stops

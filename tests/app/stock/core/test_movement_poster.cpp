@@ -614,4 +614,65 @@ TEST_F(MovementPosterTest, ADatabaseErrorInThePrePassIsARefusal)
     }
 }
 
+// Another clerk returns part of a job card line (its quantity is then what a
+// subtraction leaves, a hair off the figure shown); this clerk returns what is
+// left on the card. That is all of it: the return posts and the line goes from
+// the card, with no sliver of a quantity left standing on it. More than is left
+// is still refused.
+TEST_F(MovementPosterTest, AReturnOfWhatAnotherClerkLeftOnTheCardTakesTheLineOff)
+{
+    const struct {
+        double onCard, otherReturns, thisReturns;
+        const char *refusal; // empty: posted
+    } cases[] = {
+            {0.7, 0.4, 0.3, ""}, // 0.7 - 0.4 leaves a hair under 0.3
+            {1.0, 0.7, 0.3, ""}, // 1.0 - 0.7 leaves a hair over 0.3
+            {1.0, 0.7, 0.31, "Only 0.3 of item A1 stand on job card 57: no more than that can be returned."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.onCard << " - " << c.otherReturns << ", then " << c.thisReturns);
+        db->execute("DELETE FROM JobCardItems");
+        db->execute("DELETE FROM JobCards");
+        db->execute("DELETE FROM StockMast");
+        db->execute("DELETE FROM Receipts");
+        addItem("00", "000", "A1", {{"QtyInStock", 0.0}});
+        db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '000', '57', "
+                    "'C7')");
+        db->execute("INSERT INTO JobCardItems (ID, CompanyCode, BranchCode, JobCardNo, Description, Quantity, "
+                    "StockLinked) VALUES (1, '00', '000', '57', 'A1', ?, 1)",
+                    {c.onCard});
+        snapshot();
+        StockMovement mine =
+                movement(MovementKind::Receipt, StockMovementMode::Job, kPeriod3, {line("A1", c.thisReturns)}, "GRN8");
+        mine.header.jobCard = "57";
+        mine.lines[0].auditTrail = 1;
+        {
+            // The other clerk, on a connection of its own, returns part of the line first.
+            auto other = Database::open(tempPath("company.db"));
+            StockMovement theirs = movement(MovementKind::Receipt, StockMovementMode::Job, kPeriod3,
+                                            {line("A1", c.otherReturns)}, "GRN7");
+            theirs.header.jobCard = "57";
+            theirs.lines[0].auditTrail = 1;
+            ASSERT_TRUE(MovementPoster(*other).post(theirs, {}).posted());
+        }
+        const MovementOutcome r = post(mine);
+        if (*c.refusal) {
+            ASSERT_FALSE(r.posted());
+            EXPECT_EQ(r.refusal->text, c.refusal);
+            EXPECT_EQ(one("SELECT count(*) FROM Receipts WHERE Reference = 'GRN8'"), "0");
+            EXPECT_EQ(one("SELECT count(*) FROM JobCardItems"), "1");
+        } else {
+            if (!r.posted()) {
+                ADD_FAILURE() << "refused: " << r.refusal->text.toStdString();
+                continue;
+            }
+            EXPECT_EQ(one("SELECT count(*) FROM JobCardItems"), "0");
+            EXPECT_NEAR(db->scalar("SELECT QtyReceived FROM Receipts WHERE Reference = 'GRN8'").toDouble(),
+                        c.thisReturns, 1e-9);
+            EXPECT_NEAR(db->scalar("SELECT QtyInStock FROM StockMast WHERE Code = 'A1'").toDouble(), c.onCard, 1e-9);
+        }
+        EXPECT_TRUE(booksHold(*db, *books));
+    }
+}
+
 } // namespace
