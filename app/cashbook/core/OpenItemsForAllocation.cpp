@@ -99,3 +99,14 @@ void saveAllocation(Database &db, const AllocationSource &source, std::int64_t r
                binds);
     tr.commit();
 }
+
+void dropOpenItems(Database &db, const AllocationSource &source)
+{
+    const AccountTables &t = accountTables(source.kind);
+    Transaction tr(db);
+    db.execute(QStringLiteral("DELETE FROM %1 WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? AND [User] = ? AND "
+                              "BatchNo = ? AND DocKey IS ?")
+                       .arg(t.workTable),
+               sourceBinds(source));
+    tr.commit();
+}

@@ -18,6 +18,10 @@
 //  - saveAllocation: one row's Allocate, as the window changes it (the rows
 //    keep the user's allocations after an Exit, as the next preparation finds
 //    them).
+//  - dropOpenItems: the rows of an allocation that a posting has applied
+//    (a credit note or a return posted with it). Left behind, they would
+//    stand for a settlement still under way: the reconciliation's payment
+//    batch passes over the transactions they name.
 //  - readAllocationAccount: the account's name and its ageing buckets
 //    (AgeCurr .. Age120Days), as the window's header shows them.
 
@@ -67,3 +71,4 @@ AllocationAccount readAllocationAccount(Database &db, AccountKind kind, const Ac
 std::vector<AllocationRow> prepareOpenItems(Database &db, const AllocationSource &source, bool keepPrepared);
 std::vector<AllocationRow> readOpenItems(Database &db, const AllocationSource &source);
 void saveAllocation(Database &db, const AllocationSource &source, std::int64_t rowId, const Currency &allocate);
+void dropOpenItems(Database &db, const AllocationSource &source);

@@ -8,6 +8,7 @@
 
 #include "supplier_posting/core/SupplierDocumentPoster.h"
 #include "cashbook/forms/Aging.h"
+#include "ledger/core/Reconciliation.h"
 #include "picklists/forms/SalesAgents.h"
 
 #include "ui/scripted_msg.h"
@@ -130,6 +131,44 @@ TEST_F(SupplierAcceptTest, ARefusedCreditNoteKeepsTheAllocationWindowOpenAndWrit
     EXPECT_EQ(FormRegistry::global().find<Aging>(QStringLiteral("Aging")), w);
     ASSERT_NE(documentForm(DocumentKind::SupplierCreditNote), nullptr);
     EXPECT_FALSE(documentForm(DocumentKind::SupplierCreditNote)->model().posted);
+}
+
+// A credit note settles part of an invoice; the supplier's statement then
+// shows the invoice and the reconciliation pays what is still owed on it. The
+// credit note's allocation is posted, so nothing keeps the invoice out of the
+// payment batch.
+TEST_F(SupplierAcceptTest, AnInvoicePartSettledByAPostedCreditNoteGoesIntoThePaymentBatch)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *invoice = typeDocument(DocumentKind::SupplierInvoice, QStringLiteral("GRN-2"));
+    ASSERT_NE(invoice, nullptr);
+    typeLine(invoice, QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("100"));
+    msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
+    msg.expect(ExpectedBox{QStringLiteral("Suppliers Invoice Updated Succesfully"), vbOK});
+    invoice->Accept_Click();
+    const std::int64_t inv = scalar("SELECT ID FROM CrsTrans WHERE [Transaction] = 'GRN-2'").toLongLong();
+    ASSERT_NE(inv, 0);
+    ASSERT_EQ(row("SELECT Amount FROM CrsTrans WHERE ID = ?", {inv}), QStringLiteral("-230"));
+
+    Aging *w = handOverCreditNote(msg, inv);
+    ASSERT_NE(w, nullptr);
+    w->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    ASSERT_EQ(row("SELECT Paid FROM CrsTrans WHERE ID = ?", {inv}), QStringLiteral("115"));
+
+    ReconSelection s;
+    s.mode = ReconMode::Creditors;
+    s.company = row("SELECT CompanyCode FROM CrsTrans WHERE ID = ?", {inv});
+    s.branch = row("SELECT BranchCode FROM CrsTrans WHERE ID = ?", {inv});
+    s.code = QStringLiteral("V1");
+    s.from = vb::Date(QDate(2024, 4, 1));
+    s.to = vb::Date(QDate(2024, 4, 30));
+    s.period = 4;
+    ASSERT_TRUE(markReconRow(*db, s, inv, MarkKind::Clear).written);
+    EXPECT_EQ(addReconciledToPaymentBatch(*db, s, QStringLiteral("CLERK")), 1);
+    EXPECT_EQ(row("SELECT CrsTransID, Allocate FROM [CrsTrans Tmp] WHERE BatchNo = 'AutoPay'"),
+              QString::number(inv) + QStringLiteral("|115"));
+    expectBooks();
 }
 
 // The clerk abandons the credit note on its form (Abort, Yes) while its
