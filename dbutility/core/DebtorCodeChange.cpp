@@ -6,6 +6,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "errors/error_texts.h"
+#include "value/conversions.h"
 
 #include <cstdint>
 #include <vector>
@@ -41,6 +42,11 @@ constexpr KeyedColumn kKeyedColumns[] = {
 };
 
 bool hasColumn(const std::vector<FieldInfo> &fields, const QString &name) { return findField(fields, name) != nullptr; }
+
+// The contact log files a customer's status under the code as it is written,
+// trimmed (a code with blanks about it, " K9 ", is filed as "K9"), and looks
+// it up so: the status row is found and renamed by that form of the codes.
+bool keyedByTrimmedCode(const QString &table) { return table == QLatin1String("ContactsStatus"); }
 
 // Issues, receipts and serial-number transactions also hold destinations that are no
 // customer (job cards, work tickets, "WIP"): only customer rows follow a
@@ -123,7 +129,9 @@ void renameCustomerCode(Database &db, const QString &oldCode, const QString &new
         const std::vector<FieldInfo> fields = tableFields(db, table);
         if (!hasColumn(fields, column)) continue;
         QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(sqlName(table), sqlName(column));
-        Binds binds{Variant(newCode), Variant(oldCode)};
+        Binds binds = keyedByTrimmedCode(table)
+                              ? Binds{Variant(NonBlankText(Variant(newCode))), Variant(NonBlankText(Variant(oldCode)))}
+                              : Binds{Variant(newCode), Variant(oldCode)};
         const QString only = customerRowsOnly(table, fields);
         if (!only.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(only);
         if (company && hasColumn(fields, QStringLiteral("CompanyCode"))) {

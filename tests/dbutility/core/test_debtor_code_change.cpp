@@ -151,6 +151,32 @@ TEST_F(DebtorCodeChangeTest, EveryCustomerKeyedColumnFollowsTheChange)
                 << c.table << "." << c.column;
 }
 
+// The contact log files a customer's status under the code trimmed: a
+// customer renamed to a code with blanks about it, and one whose code had
+// blanks about it, keep their status under the new code in that form, while
+// their other rows take the code as it is written.
+TEST_F(DebtorCodeChangeTest, TheContactStatusFollowsUnderTheTrimmedCode)
+{
+    addCustomer(QStringLiteral("C7"));
+    addCustomer(QStringLiteral(" D4 "));
+    for (const char *code : {"C7", "D4"})
+        db->execute(QStringLiteral("INSERT INTO ContactsStatus (CompanyCode, BranchCode, Code, Status) VALUES ('00', "
+                                   "'000', ?, ?)"),
+                    {Variant(QLatin1String(code)), Variant(QStringLiteral("of ") + QLatin1String(code))});
+    for (const char *code : {"C7", " D4 "})
+        db->execute(QStringLiteral("INSERT INTO ContactsContact (CompanyCode, BranchCode, Code) VALUES ('00', '000', "
+                                   "?)"),
+                    {Variant(QLatin1String(code))});
+    addRename(QStringLiteral("C7"), QStringLiteral(" K9 "));
+    addRename(QStringLiteral(" D4 "), QStringLiteral("D5"));
+
+    const DebtorCodeChangeResult result = changeDebtorCodes(*db);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(column(QStringLiteral("ContactsStatus"), QStringLiteral("Code")), (QStringList{"K9", "D5"}));
+    EXPECT_EQ(column(QStringLiteral("ContactsStatus"), QStringLiteral("Status")), (QStringList{"of C7", "of D4"}));
+    EXPECT_EQ(column(QStringLiteral("ContactsContact"), QStringLiteral("Code")), (QStringList{" K9 ", "D5"}));
+}
+
 TEST_F(DebtorCodeChangeTest, PlaceholderSkipsCodesAlreadyHeld)
 {
     // yyyyy0 is held from an earlier run: the next free placeholder is taken
