@@ -100,12 +100,26 @@ TEST_F(ContractBillingFormTest, AFailedEntryAsksWhetherToAbortTheRun)
     msg.expect(ExpectedBox{QStringLiteral("Aborting Invoice Update"), vbOK, std::nullopt, std::nullopt, std::nullopt});
     msg.expect(ExpectedBox{QStringLiteral("Abort Contract Billing Schedule Run"), vbYes, std::nullopt, std::nullopt,
                            std::nullopt});
-    // Yes ends the run there, with nothing more said.
+    // Yes ends the run there, with nothing more said: the entry after it is not billed.
     wb->btnBillSchedule_Click();
     EXPECT_TRUE(msg.done());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM InvoiceHistDetails WHERE CustCode = 'C3'")), 0);
+    // No goes on with the next entry: the failed one stays unbilled, the one after it is billed.
+    msg.expect(ExpectedBox{QStringLiteral("Aborting Invoice Update"), vbOK, std::nullopt, std::nullopt, std::nullopt});
+    msg.expect(ExpectedBox{QStringLiteral("Abort Contract Billing Schedule Run"), vbNo,
+                           QStringLiteral("A problem occurred updating an invoice - would you like to Abort the run?"),
+                           std::nullopt, MsgButtons::YesNo});
+    msg.expect(ExpectedBox{QStringLiteral("Contract Billing Schedule Run"), vbOK,
+                           QStringLiteral("1 invoice(s) posted.\n1 entry(ies) skipped: already billed for their "
+                                          "billing date.\n1 entry(ies) not billed."),
+                           std::nullopt, std::nullopt});
+    wb->btnBillSchedule_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM InvoiceHistDetails WHERE CustCode = 'C3'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM InvoiceHistDetails WHERE CustCode = 'C2'")), 0);
     poster->failFor.clear();
     msg.expect(ExpectedBox{QStringLiteral("Contract Billing Schedule Run"), vbOK,
-                           QStringLiteral("2 invoice(s) posted.\n1 entry(ies) skipped: already billed for their "
+                           QStringLiteral("1 invoice(s) posted.\n2 entry(ies) skipped: already billed for their "
                                           "billing date."),
                            std::nullopt, std::nullopt});
     wb->btnBillSchedule_Click();
