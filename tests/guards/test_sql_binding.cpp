@@ -29,6 +29,8 @@ namespace {
 // that exempts nothing any more fails the test.
 const Exemption kBindingAllowlist[] = {
         // app/
+        {"app/printing/reports/order_documents.cpp", "d.BranchCode = {orderCustomerBranchSql(QStringLiteral(\"o\"))}",
+         "the order line's customer branch, the fixed expression of orderCustomerBranchSql over the alias o"},
         {"app/setup/core/TakeOn.cpp",
          "INSERT INTO {target} ({columns}) SELECT {values} FROM {sqlName(master)} AS m WHERE m.CompanyCode = ? AND NOT "
          "EXISTS (SELECT 1 FROM {target}",

@@ -5,6 +5,8 @@
 
 #include "printing/reports/order_report_steps.h"
 
+#include "sales_orders/core/SalesOrderFilter.h"
+
 #include "db/database.h"
 #include "db/transaction.h"
 #include "report/report_functions.h"
@@ -14,7 +16,8 @@
 namespace {
 
 // Drops and rebuilds rpt.SalesOrders with the company's order lines that meet
-// `lines`, each with its stock item (same branch), its customer (same branch)
+// `lines`, each with its stock item (same branch), its customer (as the sales
+// orders window finds it: at the line's branch, else at its first branch)
 // and the heading block of its branch, or of the main branch when the branch
 // has no [Company Setup] row: a line is never lost for want of a heading.
 void stageSalesOrders(Database &db, const QString &companyCode, const Criteria &lines)
@@ -42,7 +45,9 @@ void stageSalesOrders(Database &db, const QString &companyCode, const Criteria &
     sql += QStringLiteral(
             ") AS o"
             " LEFT JOIN StockMast AS s ON s.CompanyCode = ? AND s.BranchCode = o.BranchCode AND s.Code = o.StockCode"
-            " LEFT JOIN Debtors AS d ON d.CompanyCode = ? AND d.BranchCode = o.BranchCode AND d.Code = o.CustomerCode"
+            " LEFT JOIN Debtors AS d ON d.CompanyCode = ? AND d.Code = o.CustomerCode AND d.BranchCode = ");
+    sql += orderCustomerBranchSql(QStringLiteral("o"));
+    sql += QStringLiteral(
             " LEFT JOIN [Company Setup] AS c ON c.CompanyCode = ? AND c.BranchCode = coalesce("
             "(SELECT b.BranchCode FROM [Company Setup] AS b WHERE b.CompanyCode = ? AND b.BranchCode = o.BranchCode),"
             " '000')");

@@ -8,6 +8,14 @@
 
 #include <array>
 
+QString orderCustomerBranchSql(const QString &line)
+{
+    return QStringLiteral("COALESCE((SELECT c.BranchCode FROM Debtors c WHERE c.CompanyCode = %1.CompanyCode AND "
+                          "c.Code = %1.CustomerCode AND c.BranchCode = %1.BranchCode), (SELECT MIN(c.BranchCode) "
+                          "FROM Debtors c WHERE c.CompanyCode = %1.CompanyCode AND c.Code = %1.CustomerCode))")
+            .arg(line);
+}
+
 namespace {
 
 // A date field; Null reads as the zero date.
@@ -69,11 +77,14 @@ const char *kSelect =
         "FROM SalesOrders so "
         "JOIN StockMast sm ON sm.CompanyCode = so.CompanyCode AND sm.BranchCode = so.BranchCode "
         "AND sm.Code = so.StockCode "
-        "JOIN Debtors d ON d.CompanyCode = so.CompanyCode AND d.Code = so.CustomerCode AND d.BranchCode = "
-        "COALESCE((SELECT c.BranchCode FROM Debtors c WHERE c.CompanyCode = so.CompanyCode AND c.Code = "
-        "so.CustomerCode AND c.BranchCode = so.BranchCode), (SELECT MIN(c.BranchCode) FROM Debtors c WHERE "
-        "c.CompanyCode = so.CompanyCode AND c.Code = so.CustomerCode)) "
+        "JOIN Debtors d ON d.CompanyCode = so.CompanyCode AND d.Code = so.CustomerCode AND d.BranchCode = %1 "
         "WHERE so.CompanyCode = ?) WHERE 1";
+
+// The statement the retrievals start from.
+QString salesOrderLinesSelect()
+{
+    return QString::fromLatin1(kSelect).arg(orderCustomerBranchSql(QStringLiteral("so")));
+}
 
 QString statusCondition(SalesOrderStatus status)
 {
@@ -155,7 +166,7 @@ bool SalesOrderFilter::isEmpty() const { return !anyFilter(*this) && status == S
 std::vector<SalesOrderLine> retrieveSalesOrders(Database &db, const QString &companyCode,
                                                 const SalesOrderFilter &filter)
 {
-    QString sql = QString::fromLatin1(kSelect);
+    QString sql = salesOrderLinesSelect();
     std::vector<Variant> values{companyCode};
     Criteria where;
     for (const FilterSpec &spec : kFilters)
@@ -175,7 +186,7 @@ std::vector<SalesOrderLine> retrieveSalesOrders(Database &db, const QString &com
 std::vector<SalesOrderLine> customerSalesOrders(Database &db, const QString &companyCode,
                                                 const QString &customerCode, CustomerOrderView view)
 {
-    QString sql = QString::fromLatin1(kSelect) + QStringLiteral(" AND CustomerCode = ?");
+    QString sql = salesOrderLinesSelect() + QStringLiteral(" AND CustomerCode = ?");
     switch (view) {
     case CustomerOrderView::All: break;
     case CustomerOrderView::Outstanding:

@@ -18,6 +18,13 @@ class Database;
 
 enum class SalesOrderStatus { All, Outstanding, Delivered };
 
+// The branch of the Debtors row that is an order line's customer, an SQL
+// expression over the SalesOrders row named `line`: the customer at the line's
+// own branch, else at the first branch (lowest code) that keeps the code. An
+// invoice leaves its back order under the stock's branch, which need not be
+// the customer's.
+QString orderCustomerBranchSql(const QString &line);
+
 struct SalesOrderFilter {
     QString customerCode;
     QString customerOrderNo;

@@ -104,6 +104,10 @@ TEST_F(OrderDocumentsTest, SalesOrderSelectionCases)
     orderLine("00", "001", "SO2", "C100", "BOLT10", "Second order", 1, "1.00");
     orderLine("00", "002", "SO9", "C200", "BOLT10", "Branch without setup", 2, "5.00");
     orderLine("00", "001", "SO3", "C100", "BOLT10", "Quote \"marks\" and 'ticks'", 1, "1.00");
+    // A back order an invoice left under the stock's branch 001 for a customer
+    // kept at the main branch only.
+    customer("00", "000", "C300", "Quayside Stores");
+    orderLine("00", "001", "SO4", "C300", "BOLT10", "Stock of another branch", 2, "3.00");
     for (int i = 1; i <= 70; ++i)
         orderLine("00", "001", "SO5", "C100", "NUT10", QStringLiteral("Long order line %1").arg(i).toUtf8().constData(),
                   1, "0.10");
@@ -131,6 +135,14 @@ TEST_F(OrderDocumentsTest, SalesOrderSelectionCases)
              1,
              1,
              {"Quote \"marks\" and 'ticks'"},
+             {"First order"}},
+            // The customer is found as the sales orders window finds it: at the
+            // line's own branch, else at the first branch that keeps the code.
+            {"a customer kept at another branch",
+             eq("IntOrderNumber", Variant("SO4")),
+             1,
+             1,
+             {"Stock of another branch", "Quayside Stores", "12 Long Street", "Dock 4, Harbour Road", "Acme North"},
              {"First order"}},
             {"nothing",
              eq("IntOrderNumber", Variant("NOPE")),
