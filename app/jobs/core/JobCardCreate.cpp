@@ -11,6 +11,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "value/conversions.h"
+#include "value/format.h"
 #include "value/variant.h"
 
 namespace {
@@ -91,7 +92,8 @@ QString nextQuoteNumber(Database &db, QuoteKind kind, const QString &company, co
     const Variant last = db.scalar(QStringLiteral("SELECT LastSupplierQuoteNo FROM [Company Setup] WHERE CompanyCode = "
                                                   "? AND BranchCode = ?"),
                                    {company, NormaliseBranchCode(branch)});
-    return QString::number((last.isNull() ? 0 : last.toLongLong()) + 1);
+    // The counter read as a number: Null, or a text that holds none, counts as 0.
+    return vb::CStr(Variant(TextToNumber(last) + 1));
 }
 
 CreateResult createQuote(Database &db, const NewQuoteRequest &request)

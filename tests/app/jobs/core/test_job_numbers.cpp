@@ -158,6 +158,27 @@ TEST_F(JobsTest, QuotePrefixRule)
     }
 }
 
+// A supplier request's number is one more than the counter read as a number:
+// a counter holding no number (text typed into it through the table) offers 1
+// rather than failing the request, and a branch without a set-up row offers 1.
+TEST_F(JobsTest, TheNextRequestNumberReadsTheCounterAsANumber)
+{
+    const struct {
+        const char *stored;
+        const char *offered;
+    } cases[] = {{"12", "13"}, {"'12'", "13"}, {"'abc'", "1"}, {"''", "1"}, {"0", "1"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        exec(QStringLiteral("UPDATE [Company Setup] SET LastSupplierQuoteNo = %1 WHERE CompanyCode = '00' AND "
+                            "BranchCode = '000'")
+                     .arg(QString::fromLatin1(c.stored)));
+        EXPECT_EQ(nextQuoteNumber(*db, QuoteKind::Supplier, QStringLiteral("00"), QStringLiteral("000")),
+                  QString::fromLatin1(c.offered));
+    }
+    EXPECT_EQ(nextQuoteNumber(*db, QuoteKind::Supplier, QStringLiteral("00"), QStringLiteral("987")),
+              QStringLiteral("1"));
+}
+
 TEST_F(JobsTest, QuotesAreNumberedUnderTheBranchCounterSetToTheNumberTyped)
 {
     EXPECT_EQ(nextQuoteNumber(*db, QuoteKind::Customer, QStringLiteral("00"), QStringLiteral("000")),
