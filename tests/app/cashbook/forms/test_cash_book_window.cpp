@@ -136,6 +136,19 @@ protected:
         type(f, "EntryDate", date(2024, 3, 15));
         return f;
     }
+    // A receipt of 100.00 of which only 60.00 was allocated: its analysis opens
+    // with the amounts as the allocation hands them over, which do not add up.
+    CashBookVat *partlyAllocatedReceipt(CashBook *f)
+    {
+        answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-60"), false));
+        typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+        auto *vat = FormRegistry::global().find<CashBookVat>(QStringLiteral("CashBookVat"));
+        if (!vat) return nullptr;
+        EXPECT_EQ(edit(vat, "TotalSubAccEntry")->text(), QStringLiteral("-60.00"));
+        EXPECT_EQ(edit(vat, "TotalBank")->text(), QStringLiteral("20.00"));
+        EXPECT_EQ(edit(vat, "DiscountAmount")->text(), QStringLiteral("-40.00"));
+        return vat;
+    }
     // Types one line: account (and customer or supplier), reference, debit or credit.
     static void typeLine(CashBook *f, const QString &ledger, const QString &sub, const char *debit, const char *credit)
     {
@@ -251,12 +264,8 @@ TEST_F(CashBookWindowTest, VatAnalysisAcceptRecalculatesAmountsThatDoNotAddUp)
 {
     ScriptedMsg msg(gtestMsgFailure());
     CashBook *f = openReceipts();
-    answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-60"), false));
-    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
-    auto *vat = FormRegistry::global().find<CashBookVat>(QStringLiteral("CashBookVat"));
+    CashBookVat *vat = partlyAllocatedReceipt(f);
     ASSERT_NE(vat, nullptr);
-    EXPECT_EQ(edit(vat, "TotalBank")->text(), QStringLiteral("20.00"));
-    EXPECT_EQ(edit(vat, "DiscountAmount")->text(), QStringLiteral("-40.00"));
 
     msg.expect({QStringLiteral("Amounts Have Been Amended"), vbOK});
     vat->ButtonAccept_Click();
@@ -274,19 +283,14 @@ TEST_F(CashBookWindowTest, VatAnalysisAcceptRecalculatesAmountsThatDoNotAddUp)
             << lines.join(QLatin1Char('|')).toStdString();
 }
 
-// As above, the amounts corrected by hand: once the bank amount is left (the
-// discount follows), Accept stores the lines.
+// As above, the amounts corrected by hand after the box: once the bank amount
+// is left (the discount follows), Accept stores the lines.
 TEST_F(CashBookWindowTest, VatAnalysisAcceptRefusesAmountsThatDoNotAddUp)
 {
     ScriptedMsg msg(gtestMsgFailure());
     CashBook *f = openReceipts();
-    answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-60"), false));
-    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
-    auto *vat = FormRegistry::global().find<CashBookVat>(QStringLiteral("CashBookVat"));
+    CashBookVat *vat = partlyAllocatedReceipt(f);
     ASSERT_NE(vat, nullptr);
-    EXPECT_EQ(edit(vat, "TotalSubAccEntry")->text(), QStringLiteral("-60.00"));
-    EXPECT_EQ(edit(vat, "TotalBank")->text(), QStringLiteral("20.00"));
-    EXPECT_EQ(edit(vat, "DiscountAmount")->text(), QStringLiteral("-40.00"));
 
     msg.expect({QStringLiteral("Amounts Have Been Amended"), vbOK,
                 QStringLiteral("The discount amount or bank amount have been recalculated.\n\nIf the amounts are "
