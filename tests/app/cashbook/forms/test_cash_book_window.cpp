@@ -278,9 +278,9 @@ TEST_F(CashBookWindowTest, VatAnalysisAcceptRecalculatesAmountsThatDoNotAddUp)
     vat->ButtonAccept_Click();
     EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("CashBookVat")));
     const QStringList lines = gridLines(f);
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [](const QString &l) { return l.startsWith(QStringLiteral("8400  100.00 ")); }))
-            << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &l) {
+        return l.startsWith(QStringLiteral("8400  100.00 "));
+    })) << lines.join(QLatin1Char('|')).toStdString();
 }
 
 // As above, the amounts corrected by hand after the box: once the bank amount
