@@ -277,6 +277,12 @@ QString stockTakeAlreadyWrittenOff(const QString &id)
     return QStringLiteral("Stock take ") + id + QStringLiteral(" has already been written off.");
 }
 
+MsgRequest stockTakeWrittenOff(const QString &id)
+{
+    return warning(QStringLiteral("Stock Take Written Off"),
+                   stockTakeAlreadyWrittenOff(id) + QStringLiteral("\n\nThis write off wrote nothing."));
+}
+
 MsgRequest writeOffNeedsOneStockTake()
 {
     return warning(QStringLiteral("No Stock Take ID"),

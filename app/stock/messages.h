@@ -72,6 +72,8 @@ MsgRequest writeOffFailed(const QString &errorDescription);
 MsgRequest writeOffDone();
 QString writeOffPeriodRefused();
 QString stockTakeAlreadyWrittenOff(const QString &id);
+// The take was written off by another clerk: nothing to run again.
+MsgRequest stockTakeWrittenOff(const QString &id);
 MsgRequest writeOffNeedsOneStockTake();
 
 // The stock take windows.

@@ -350,6 +350,12 @@ void CashBookVat::ButtonAccept_Click()
         m_refusedBox = nullptr;
     }
     if (!m_analysis.addsUp()) {
+        // The amounts as the allocation handed them over (less allocated than
+        // the amount entered) do not add up: they are recalculated, as the box
+        // says, the bank amount following the discount back to the amount
+        // entered, so that Accept again takes them once the clerk agrees.
+        m_analysis.discountChanged(m_analysis.discount);
+        showAmounts();
         Msg::show(CashBookMessages::amountsAmended());
         return;
     }

@@ -124,6 +124,9 @@ WriteOffResult writeOffStockTake(Database &db, const QString &company, const Sto
         return r;
     }
     const Binds binds = selectionBinds(company, selection);
+    // Written off meanwhile, the take cannot be written off by running again:
+    // the refusal says so rather than the failure's advice to run it again.
+    bool postedMeanwhile = false;
     try {
         Transaction t(db);
         // Counted inside the transaction: a count another clerk clears
@@ -152,7 +155,8 @@ WriteOffResult writeOffStockTake(Database &db, const QString &company, const Sto
                                       "AND (? = '' OR BranchCode = ?) AND (? = '' OR ProductType = ?) AND Posted <> 0"),
                        binds)
                      .isNull()) {
-            r.refusal = StockMessages::writeOffFailed(StockMessages::stockTakeAlreadyWrittenOff(id));
+            r.refusal = StockMessages::stockTakeWrittenOff(id);
+            r.writtenOffMeanwhile = true;
             return r;
         }
 
@@ -199,8 +203,10 @@ WriteOffResult writeOffStockTake(Database &db, const QString &company, const Sto
             }
             if (db.execute(QStringLiteral("UPDATE StockTake SET Posted = 1 WHERE rowid = ? AND CompanyCode = ? AND "
                                           "Posted = 0"),
-                           {Variant(row.key), company}) != 1)
+                           {Variant(row.key), company}) != 1) {
+                postedMeanwhile = true;
                 throw TavError(3197, StockMessages::stockTakeAlreadyWrittenOff(id));
+            }
             ++r.rowsPosted;
         }
         if (progress && total > 0) progress(total, total);
@@ -208,7 +214,9 @@ WriteOffResult writeOffStockTake(Database &db, const QString &company, const Sto
     } catch (const TavError &e) {
         r.rowsPosted = 0;
         r.warnings.clear();
-        r.refusal = StockMessages::writeOffFailed(e.description());
+        r.writtenOffMeanwhile = postedMeanwhile;
+        r.refusal = postedMeanwhile ? StockMessages::stockTakeWrittenOff(id)
+                                    : StockMessages::writeOffFailed(e.description());
     }
     return r;
 }

@@ -71,6 +71,8 @@ struct WriteOffResult {
     // Items no longer in the master file: their rows stay unposted.
     std::vector<MsgRequest> warnings;
     std::optional<MsgRequest> refusal;
+    // Refused because the take was written off meanwhile (by another clerk).
+    bool writtenOffMeanwhile = false;
 
     bool done() const { return !refusal; }
 };

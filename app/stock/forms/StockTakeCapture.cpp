@@ -252,6 +252,9 @@ void StockTakeCapture::WriteOff_Click()
     for (const MsgRequest &n : r.notices) Msg::show(n);
     if (r.refusal) {
         Msg::show(*r.refusal);
+        // Written off by another clerk: the window shows the take as it now
+        // stands, for viewing only.
+        if (r.writtenOffMeanwhile) load(m_selection);
         return;
     }
     for (const MsgRequest &w : r.warnings) Msg::show(w);

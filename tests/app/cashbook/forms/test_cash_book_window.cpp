@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <algorithm>
 #include <optional>
 #include <QScrollBar>
 #include <QStyle>
@@ -134,6 +135,19 @@ protected:
         EXPECT_TRUE(f->captureLayout());
         type(f, "EntryDate", date(2024, 3, 15));
         return f;
+    }
+    // A receipt of 100.00 of which only 60.00 was allocated: its analysis opens
+    // with the amounts as the allocation hands them over, which do not add up.
+    CashBookVat *partlyAllocatedReceipt(CashBook *f)
+    {
+        answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-60"), false));
+        typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
+        auto *vat = FormRegistry::global().find<CashBookVat>(QStringLiteral("CashBookVat"));
+        if (!vat) return nullptr;
+        EXPECT_EQ(edit(vat, "TotalSubAccEntry")->text(), QStringLiteral("-60.00"));
+        EXPECT_EQ(edit(vat, "TotalBank")->text(), QStringLiteral("20.00"));
+        EXPECT_EQ(edit(vat, "DiscountAmount")->text(), QStringLiteral("-40.00"));
+        return vat;
     }
     // Types one line: account (and customer or supplier), reference, debit or credit.
     static void typeLine(CashBook *f, const QString &ledger, const QString &sub, const char *debit, const char *credit)
@@ -243,19 +257,40 @@ TEST_F(CashBookWindowTest, ReceiptWithSettlementDiscountThroughTheVatAnalysis)
 
 // A receipt of 100.00 of which only 60.00 was allocated opens its analysis
 // with the amounts as the allocation hands them over, which do not add up:
-// Accept says so and writes nothing, the window staying open; once the bank
-// amount is left (the discount follows), Accept stores the lines.
+// Accept says so, writes nothing and recalculates them (the bank amount back
+// to the 100.00 received, the rest the discount), the window staying open;
+// Accept again, as the box advises, stores those lines.
+TEST_F(CashBookWindowTest, VatAnalysisAcceptRecalculatesAmountsThatDoNotAddUp)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openReceipts();
+    CashBookVat *vat = partlyAllocatedReceipt(f);
+    ASSERT_NE(vat, nullptr);
+
+    msg.expect({QStringLiteral("Amounts Have Been Amended"), vbOK});
+    vat->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(f->entry().lineCount(), 0);
+    EXPECT_EQ(edit(vat, "TotalSubAccEntry")->text(), QStringLiteral("-60.00"));
+    EXPECT_EQ(edit(vat, "TotalBank")->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(edit(vat, "DiscountAmount")->text(), QStringLiteral("-40.00"));
+
+    vat->ButtonAccept_Click();
+    EXPECT_FALSE(FormRegistry::global().isOpen(QStringLiteral("CashBookVat")));
+    const QStringList lines = gridLines(f);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &l) {
+        return l.startsWith(QStringLiteral("8400  100.00 "));
+    })) << lines.join(QLatin1Char('|')).toStdString();
+}
+
+// As above, the amounts corrected by hand after the box: once the bank amount
+// is left (the discount follows), Accept stores the lines.
 TEST_F(CashBookWindowTest, VatAnalysisAcceptRefusesAmountsThatDoNotAddUp)
 {
     ScriptedMsg msg(gtestMsgFailure());
     CashBook *f = openReceipts();
-    answers.push_back(cashbook::wholeAllocation(invoiceId(), cur("-60"), false));
-    typeLine(f, QStringLiteral("1100"), QStringLiteral("C1"), "", "100");
-    auto *vat = FormRegistry::global().find<CashBookVat>(QStringLiteral("CashBookVat"));
+    CashBookVat *vat = partlyAllocatedReceipt(f);
     ASSERT_NE(vat, nullptr);
-    EXPECT_EQ(edit(vat, "TotalSubAccEntry")->text(), QStringLiteral("-60.00"));
-    EXPECT_EQ(edit(vat, "TotalBank")->text(), QStringLiteral("20.00"));
-    EXPECT_EQ(edit(vat, "DiscountAmount")->text(), QStringLiteral("-40.00"));
 
     msg.expect({QStringLiteral("Amounts Have Been Amended"), vbOK,
                 QStringLiteral("The discount amount or bank amount have been recalculated.\n\nIf the amounts are "

@@ -96,10 +96,13 @@ TEST_F(StockTakeTest, WriteOffMovesTheItemsByCountLessSnapshot)
                    "ORDER BY m.Code"),
               Rows({"A1:0.0:2.0:0.0:2.0", "B1:4.0:0.0:4.0:0.0", "C1:0.0:0.0:0.0:0.0"}));
 
-    // A second write-off of the same take is refused and changes nothing.
+    // A second write-off of the same take is refused and changes nothing; the
+    // refusal does not tell the clerk to run it again.
     const WriteOffResult again = writeOff("ST1");
     ASSERT_FALSE(again.done());
-    EXPECT_EQ(again.refusal->title, "Write Off Failed");
+    EXPECT_TRUE(again.writtenOffMeanwhile);
+    EXPECT_EQ(again.refusal->title, "Stock Take Written Off");
+    EXPECT_EQ(again.refusal->text, "Stock take ST1 has already been written off.\n\nThis write off wrote nothing.");
     EXPECT_EQ(one("SELECT count(*) FROM Issues") + one("SELECT count(*) FROM Receipts"), "11");
 }
 

@@ -125,6 +125,38 @@ TEST_F(StockTakeWindowsTest, CountsAreSavedAndTheWriteOffPostsOnce)
     EXPECT_FALSE(f->grid()->item(0, 4)->flags() & Qt::ItemIsEditable);
 }
 
+// Another clerk writes the take off while this window holds it counted. The
+// write-off here is refused without being told to run again (it never could
+// go through), writes nothing, and the window shows the take as it now stands:
+// written off, for viewing only.
+TEST_F(StockTakeWindowsTest, ATakeWrittenOffMeanwhileIsShownAsWrittenOff)
+{
+    ASSERT_TRUE(takeStockSnapshot(*db, "00", {"ST1", "", "", vb::Date(2024, 3, 15)}).taken);
+    StockTakeCapture *f = StockTakeCapture::retrieve(db, {"ST1", "", ""});
+    ASSERT_TRUE(f->canWriteOff());
+    f->grid()->item(0, 4)->setText("12");
+    f->grid()->item(1, 4)->setText("3");
+    f->grid()->setCurrentCell(-1, -1);
+    {
+        auto other = Database::open(path);
+        ASSERT_TRUE(writeOffStockTake(*other, "00", {"ST1", "", ""}, vb::Date(2024, 3, 15)).done());
+    }
+    EXPECT_EQ(rows("SELECT Code || ':' || QtyInStock FROM StockMast ORDER BY Code"), Rows({"A1:12.0", "B1:3.0"}));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Confirm Stock Write Off", vbYes)
+                .expect({"Stock Take Written Off", vbOK,
+                         QString("Stock take ST1 has already been written off.\n\nThis write off wrote nothing.")});
+        f->WriteOff_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_FALSE(f->canWriteOff());
+    EXPECT_FALSE(f->grid()->item(0, 4)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(rows("SELECT Code || ':' || QtyInStock FROM StockMast ORDER BY Code"), Rows({"A1:12.0", "B1:3.0"}));
+    EXPECT_EQ(one("SELECT count(*) FROM Issues") + one("SELECT count(*) FROM Receipts"), "11");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 // A count that is no number is refused with a box and leaves the row's count
 // as it was: it never stands as 0 to be written off.
 TEST_F(StockTakeWindowsTest, ACountThatIsNoNumberIsRefusedAndKeepsTheCountStored)
@@ -281,7 +313,8 @@ TEST_F(StockTakeWindowsTest, StockTakeOpensAtTheSizeOfItsControlsAndExitLeavesNo
         if (!w->isHidden()) controls |= w->geometry();
     EXPECT_GE(f->width(), controls.right() + 1);
     EXPECT_GE(f->height(), controls.bottom() + 1);
-    EXPECT_EQ(f->size(), QSize(twipsToPixels(StockTakeSelect::kWidthTwips), twipsToPixels(StockTakeSelect::kHeightTwips)));
+    EXPECT_EQ(f->size(),
+              QSize(twipsToPixels(StockTakeSelect::kWidthTwips), twipsToPixels(StockTakeSelect::kHeightTwips)));
     EXPECT_TRUE(QRect(QPoint(0, 0), area.viewport()->size()).contains(sub->geometry()));
 
     f->findChild<QPushButton *>(QStringLiteral("Exit"))->click();

@@ -714,6 +714,33 @@ TEST_F(NonStockWindowTest, TheAllocationWindowPostsAReturnWhateverBecameOfTheEnt
     }
 }
 
+// The refusal of a return turned to another supplier meanwhile tells the clerk to accept it again: Accept on the
+// entry opens the allocation for the supplier it now names, and that allocation posts the return for it.
+TEST_F(NonStockWindowTest, AReturnTurnedToAnotherSupplierPostsWhenAcceptedAgain)
+{
+    exec("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'V3', 'Third')");
+    ScriptedMsg msg(gtestMsgFailure());
+    DrsCrsNonStock *w = openWindow(true);
+    Aging *aging = handReturnToAging(w, QStringLiteral("RT-9"));
+    ASSERT_NE(aging, nullptr);
+    type(w, "Code", QStringLiteral("V3"));
+    msg.expect(QStringLiteral("Balnce To Be Aged"), vbYes)
+            .expect(ExpectedBox{QStringLiteral("Credit Note Changed"), vbOK});
+    aging->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+
+    w->Accept_Click();
+    aging = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+    ASSERT_NE(aging, nullptr);
+    EXPECT_EQ(aging->findChild<QLabel *>(QStringLiteral("Code"))->text().trimmed(), QStringLiteral("V3"));
+    msg.expect(QStringLiteral("Balnce To Be Aged"), vbYes);
+    aging->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("DrsCrsNonStock")), nullptr);
+    EXPECT_EQ(row("SELECT Code, Type, Amount FROM CrsTrans WHERE [Transaction] = 'RT-9'"), QStringLiteral("V3|CC|115"));
+    expectBooks();
+}
+
 // A return is allocated against the supplier's items at the window's branch: a supplier that is only at another
 // branch, or no longer there, is refused before the allocation window opens, and nothing is written.
 TEST_F(NonStockWindowTest, AReturnForASupplierNotAtTheBranchOpensNoAllocationWindow)
