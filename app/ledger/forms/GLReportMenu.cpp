@@ -352,7 +352,8 @@ void GLReportMenu::BtnPrint_Click()
         PrintLedgerTransactions(db, c);
         return;
     case GLReport::CashJournal:
-        Msg::show(GLReportMessages::cashJournalNotAvailable());
+        // The cash journal has its controls but no report of its own: Print
+        // starts nothing for it.
         return;
     case GLReport::AuditTrail:
         PrintLedgerAuditTrail(db, c);

@@ -17,7 +17,7 @@
 //    row dropped from that list fills the box.
 //  - In date mode a double click in a period box opens the date picker.
 //  - The four data sources are one choice; the trial balance offers all four.
-//  - "Cash Journal" prints nothing ("Report Not Available"); "Trust Accounts"
+//  - "Cash Journal" prints nothing and shows nothing; "Trust Accounts"
 //    waits for the customer and supplier age analyses (disabled until then)
 //    and takes the trial balance's settings, whatever report came before.
 

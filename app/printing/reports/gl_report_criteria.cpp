@@ -143,9 +143,4 @@ MsgRequest problemGeneratingTrialBalance(const QString &description)
 
 MsgRequest statementFailure(const QString &description) { return {QStringLiteral("Tavora"), description, MsgIcon::None}; }
 
-MsgRequest cashJournalNotAvailable()
-{
-    return info(QStringLiteral("Report Not Available"), QStringLiteral("The Cash Journal report is not available."));
-}
-
 } // namespace GLReportMessages

@@ -44,5 +44,4 @@ MsgRequest noArchiveDatabase(int archive);
 MsgRequest archiveNotSupported();
 MsgRequest problemGeneratingTrialBalance(const QString &description);
 MsgRequest statementFailure(const QString &description);
-MsgRequest cashJournalNotAvailable();
 } // namespace GLReportMessages

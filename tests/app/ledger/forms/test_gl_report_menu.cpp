@@ -194,7 +194,7 @@ TEST_F(GLReportMenuTest, DisabledAccountBoxesDoNotNarrowTheTrialBalance)
 }
 
 // What Print refuses before any report starts, per report, with every value
-// kept; and the cash journal, which prints nothing.
+// kept.
 TEST_F(GLReportMenuTest, PrintRefusesWhatTheReportCannotPrint)
 {
     const struct {
@@ -227,7 +227,6 @@ TEST_F(GLReportMenuTest, PrintRefusesWhatTheReportCannotPrint)
              "You must specify a valid from date to print for."},
             {2, false, "000", "1000", "1999", "1/1/2024", "3/32/2024", "Invalid To Period Specified",
              "You must specify a valid to date to print for."},
-            {3, true, "000", "1000", "1999", "1", "3", "Report Not Available", "The Cash Journal report is not available."},
             {4, true, "000", "150", "", "1/1/2024", "1/31/2024", "Invalid Report Range Specified",
              "Please select either to print from a point (record ID) OR for a Financial Period / Date!"},
     };
@@ -250,6 +249,22 @@ TEST_F(GLReportMenuTest, PrintRefusesWhatTheReportCannotPrint)
     }
     EXPECT_EQ(printerForms, 0);
     EXPECT_TRUE(previews().isEmpty());
+}
+
+// The cash journal has no report: Print starts none and shows no box.
+TEST_F(GLReportMenuTest, TheCashJournalPrintsNothingAndSaysNothing)
+{
+    choose(3);
+    edit("FromAccount")->setText(QStringLiteral("1000"));
+    edit("ToAccount")->setText(QStringLiteral("1999"));
+    edit("FromPeriod")->setText(QStringLiteral("1"));
+    edit("ToPeriod")->setText(QStringLiteral("3"));
+    ScriptedMsg msg(gtestMsgFailure());
+    menu->BtnPrint_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(printerForms, 0);
+    EXPECT_TRUE(previews().isEmpty());
+    EXPECT_EQ(edit("FromPeriod")->text(), QStringLiteral("1"));
 }
 
 // The General Ledger pick list's picks fill the account boxes; the branch
