@@ -144,6 +144,22 @@ TEST_F(NonStockTest, SmallAmountsWriteNothingAndLaterLinesKeepTheirCostLedgerRow
     expectBooks();
 }
 
+// A line on an account without a cost-ledger code copies nothing to the cost
+// ledger, even when allocation rows stand under its line number (left from an
+// account the line had before).
+TEST_F(NonStockTest, ALineOnAnAccountWithoutACostLedgerCodeCopiesNoAllocation)
+{
+    exec("UPDATE GeneralLedger SET CostLedgerCode = NULL WHERE Code = '4000'");
+    const NonStockEntry e = entry("100", {{"4000", "100"}});
+    exec("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, CostLedgCategoryCode, "
+         "Amount, [User], LineItem, DocKey) VALUES ('000', '5100', 'CL1', 'JOB1', 'LAB', 100, 'CLERK', 0, ?)",
+         {nonStockEntryKey(e.company, e.supplier, e.reference)});
+    ASSERT_TRUE(postNonStock(*db, e).posted);
+    EXPECT_EQ(rowsOf(QStringLiteral("NS-1")), (QStringList{"2100 000 -100.00", "4000 000 100.00"}));
+    EXPECT_EQ(row("SELECT count(*) FROM CostLedgerTrans"), QStringLiteral("0"));
+    expectBooks();
+}
+
 // The window shows the total and the lines in whole cents, so an amount typed
 // with more decimals posts as shown: the supplier, the VAT and the lines in
 // cents, and the entry's ledger rows sum to 0 (a line or VAT of a fraction of

@@ -74,10 +74,13 @@ TEST_F(SupplierPostingTest, AverageCostFollowsTheReceiptsAndAReturnKeepsIt)
     };
     const Case cases[] = {
             {20, 10, 10, 13, kInv, "30|11"},
-            {0, 0, 0, 13, kInv, "0|13"},   // nothing on hand, nothing received: no division, the unit cost
-            {0, 7, 0, 13, kInv, "0|7"},    // an average above 0 is kept
+            {0, 0, 0, 13, kInv, "0|13"},    // nothing on hand, nothing received: no division, the unit cost
+            {0, 7, 0, 13, kInv, "0|7"},     // an average above 0 is kept
             {-5, 10, 10, 13, kInv, "5|13"}, // below zero on hand: the unit cost
+            {5, -2, 10, 13, kInv, "15|13"}, // a negative average: the unit cost
+            {5, 8, 0, 13, kInv, "5|8"},     // nothing received onto stock on hand: the average stays
             {20, 10, 5, 99, kCrn, "15|10"}, // a return never moves the average
+            {3, 10, 5, 99, kCrn, "-2|10"},  // returning more than is on hand leaves less than nothing
     };
     int n = 0;
     for (const Case &c : cases) {
