@@ -172,7 +172,7 @@ struct DocumentHeader {
     // Totals block inputs.
     double overallDiscPerc = 0; // OverAllDiscPerc
     Currency carriage;          // Carriage
-    int printCopies = 1;        // PrintCopies
+    double printCopies = 1;     // PrintCopies, the number its text reads as
 };
 
 // The computed totals (GoodsVal, OverAllDiscAmount, VAT, OverAllTotal), or for

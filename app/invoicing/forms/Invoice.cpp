@@ -92,13 +92,16 @@ QString money(Currency value) { return formatMoney(value); }
 QString amount(double value) { return formatAmount(value); }
 QString currencyText(Currency value) { return vb::Format(Variant(value), QStringLiteral("Currency")); }
 double number(const QString &text) { return TextToNumber(Variant(text)); }
-// The copies field as the 16-bit whole number it holds (half to even); a
-// number beyond that range ("1e9" fits the field) is no usable count and, as
-// a blank or a word, asks for no copy rather than for a billion pages.
-int copiesOf(const QString &text)
+// The copies field as the number its text reads as (the print takes one
+// less, at least one, as a 16-bit whole number); a number beyond that range
+// ("1e9" fits the field) is no usable count and, as a blank or a word, asks
+// for no copy rather than for a billion pages.
+double copiesOf(const QString &text)
 {
+    const double n = number(text);
     try {
-        return vb::CInt(number(text));
+        vb::CInt(n);
+        return n;
     } catch (const TavError &) {
         return 0;
     }
@@ -2248,7 +2251,7 @@ void Invoice::printPosted(const PostOutcome &outcome)
     const QString kindWord = isCreditNoteKind(m_kind) ? QStringLiteral("Credit Note") : QStringLiteral("Invoice");
     // The document is the one just posted: this company, the posting's branch, its number.
     const QString company = companyCode();
-    const int copies = m_model.layout == DocumentLayout::Professional ? 1 : m_model.header.printCopies;
+    const double copies = m_model.layout == DocumentLayout::Professional ? 1 : m_model.header.printCopies;
     QString failure = invoicePrinter()(company, outcome.branch, outcome.number, QStringLiteral("Original"), false,
                                        kindWord, copies);
     if (failure.isEmpty() && copies > 1)

@@ -437,6 +437,6 @@ bool hasCostLedgerAllocator();
 // area; none: not printed.
 using InvoicePrinter =
         std::function<QString(const QString &company, const QString &branch, const QString &number,
-                              const QString &copyKind, bool preview, const QString &kindWord, int printCopies)>;
+                              const QString &copyKind, bool preview, const QString &kindWord, double printCopies)>;
 void setInvoicePrinter(InvoicePrinter printer);
 bool hasInvoicePrinter();

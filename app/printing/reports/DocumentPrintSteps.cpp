@@ -13,7 +13,7 @@ void installDocumentPrinting()
 {
     // The print tells the user itself when it cannot print (printer warning, HandleError).
     setInvoicePrinter([](const QString &company, const QString &branch, const QString &number, const QString &copyKind,
-                         bool preview, const QString &kindWord, int printCopies) {
+                         bool preview, const QString &kindWord, double printCopies) {
         PrintInvoiceDocument(PrimaryDBPtr(), DocumentRef{company, branch, kindWord, number}, copyKind, preview,
                              printCopies);
         return QString();

@@ -9,6 +9,7 @@
 #include "db/database.h"
 #include "errors/trap.h"
 #include "report/report_job.h"
+#include "value/rounding.h"
 
 #include <QFileInfo>
 
@@ -107,7 +108,7 @@ QString invoiceStyle(const std::shared_ptr<Database> &db, const QString &company
 
 } // namespace
 
-InvoicePrintWording invoicePrintWording(const QString &documentKind, const QString &printKind, int printCopies)
+InvoicePrintWording invoicePrintWording(const QString &documentKind, const QString &printKind, double printCopies)
 {
     InvoicePrintWording w;
     const bool invoice = documentKind == kInvoiceKind;
@@ -122,7 +123,10 @@ InvoicePrintWording invoicePrintWording(const QString &documentKind, const QStri
         w.copies = 1;
     } else if (printKind == u"Copy") {
         w.heading = QStringLiteral("COPY ") + what;
-        w.copies = std::max(1, printCopies - 1);
+        // One less than the field, at least one; the printer takes a whole
+        // number of copies (the field holds no more than a 16-bit number).
+        const double n = printCopies - 1;
+        w.copies = n > 1 ? vb::CInt(std::min(n, 32767.0)) : 1;
     }
     return w;
 }
@@ -170,7 +174,7 @@ namespace {
 
 // The document print under the location and the answers of the procedure that asked for it.
 InvoicePrintResult printInvoiceDocumentUnder(const std::shared_ptr<Database> &db, const DocumentRef &doc,
-                                             const QString &printKind, bool preview, int printCopies,
+                                             const QString &printKind, bool preview, double printCopies,
                                              const QString &location, const TrapPolicy &policy)
 {
     InvoicePrintResult result;
@@ -293,7 +297,7 @@ InvoicePrintResult reprintEnquiryDocumentUnder(const std::shared_ptr<Database> &
 } // namespace
 
 InvoicePrintResult PrintInvoiceDocument(const std::shared_ptr<Database> &db, const DocumentRef &doc,
-                                        const QString &printKind, bool preview, int printCopies)
+                                        const QString &printKind, bool preview, double printCopies)
 {
     return printInvoiceDocumentUnder(db, doc, printKind, preview, printCopies, kLocation, reportPolicy());
 }

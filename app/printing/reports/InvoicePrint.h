@@ -47,7 +47,8 @@ struct DocumentRef {
 //   "Credit Note"  "Original"  "Credit Note No:"  "TAX CREDIT NOTE"       1
 //   "Credit Note"  "Copy"      "Credit Note No:"  "COPY TAX CREDIT NOTE"  printCopies - 1, at least 1
 //   either         other       as above           ""                      0
-// printCopies is the document form's copies field.
+// printCopies is the document form's copies field as its text reads; a copy
+// takes one less, at least one, as a whole number (half to even).
 struct InvoicePrintWording {
     bool customerDocument = false; // "Invoice" or "Credit Note"
     QString docType;               // "IN" / "CN"
@@ -55,7 +56,7 @@ struct InvoicePrintWording {
     QString heading;
     int copies = 0;
 };
-InvoicePrintWording invoicePrintWording(const QString &documentKind, const QString &printKind, int printCopies);
+InvoicePrintWording invoicePrintWording(const QString &documentKind, const QString &printKind, double printCopies);
 
 // The company's logo for the layouts' LogoFile parameter: Logo.png beside the
 // layouts, "" when none has been put there (the logo is then left out).
@@ -91,7 +92,7 @@ struct InvoicePrintResult {
 // print kind other than "Original"/"Copy" has no copies and prints only as a
 // preview. Failures are reported to the user here, never to the caller.
 InvoicePrintResult PrintInvoiceDocument(const std::shared_ptr<Database> &db, const DocumentRef &doc,
-                                        const QString &printKind, bool preview, int printCopies);
+                                        const QString &printKind, bool preview, double printCopies);
 
 // The copy of a posted document reopened from the issues enquiry: the document
 // of that number at the enquiry row's branch, made out to the row's customer

@@ -183,7 +183,7 @@ TEST_F(InvoiceAcceptTest, ThePostedInvoiceIsPrintedUnderItsOwnNumberAndBranch)
     setOption("LastInvNo", 7, QStringLiteral("001"));
     QStringList printed;
     setInvoicePrinter([&](const QString &company, const QString &branch, const QString &number, const QString &copyKind,
-                          bool preview, const QString &kindWord, int copies) {
+                          bool preview, const QString &kindWord, double copies) {
         printed << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                            .arg(company, branch, number, copyKind, kindWord)
                            .arg(preview)

@@ -191,24 +191,30 @@ TEST_F(PostedDocumentPrintTest, ACreditNoteUnderAnEmptyPrefixPrintsItsLinesAndIt
     expectBooks();
 }
 
-// The copies field is a small whole number: a text that reads as a number
-// beyond its range ("1e9", "9e9" fit the three places) asks for no copy, as a
-// blank or a word does, never a billion pages; "1e4" is 10000 and in range.
+// The copies field is read as a number within a 16-bit whole number's range: a
+// text that reads as a number beyond it ("1e9", "9e9" fit the three places)
+// asks for no copy, as a blank or a word does, never a billion pages; "1e4" is
+// 10000 and in range; a fraction is handed on as it reads.
 TEST_F(PostedDocumentPrintTest, ACopiesFieldBeyondItsRangeAsksForNoCopy)
 {
     const struct {
         const char *typed;
         QStringList prints; // print kind and copies field handed to the print, in order
     } cases[] = {
-            {"3", {"Original 3", "Copy 3"}}, {"1e4", {"Original 10000", "Copy 10000"}},
-            {"1e9", {"Original 0"}},         {"9e9", {"Original 0"}},
-            {"-9", {"Original -9"}},         {"x", {"Original 0"}},
+            {"3", {"Original 3", "Copy 3"}},
+            {"1e4", {"Original 10000", "Copy 10000"}},
+            {"1e9", {"Original 0"}},
+            {"9e9", {"Original 0"}},
+            {"-9", {"Original -9"}},
+            {"x", {"Original 0"}},
+            // A fraction is read as typed: more than 1 asks for the copy.
+            {"1.4", {"Original 1.4", "Copy 1.4"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         QStringList prints;
         setInvoicePrinter([&](const QString &, const QString &, const QString &, const QString &kind, bool,
-                              const QString &, int printCopies) {
+                              const QString &, double printCopies) {
             prints << kind + QLatin1Char(' ') + QString::number(printCopies);
             return QString();
         });

@@ -160,7 +160,7 @@ TEST_F(InvoicePrintTest, HeadingLabelAndCopiesFollowTheKinds)
 {
     struct Case {
         const char *kind, *print;
-        int printCopies;
+        double printCopies;
         bool customer;
         const char *heading, *label;
         int copies;
@@ -171,6 +171,11 @@ TEST_F(InvoicePrintTest, HeadingLabelAndCopiesFollowTheKinds)
             {"Invoice", "Copy", 0, true, "COPY TAX INVOICE", "Invoice No:", 1},
             {"Credit Note", "Original", 1, true, "TAX CREDIT NOTE", "Credit Note No:", 1},
             {"Credit Note", "Copy", 4, true, "COPY TAX CREDIT NOTE", "Credit Note No:", 3},
+            // The field less one, at least one, then the whole number (half to even).
+            {"Invoice", "Copy", 1.4, true, "COPY TAX INVOICE", "Invoice No:", 1},
+            {"Invoice", "Copy", 2.5, true, "COPY TAX INVOICE", "Invoice No:", 2},
+            {"Invoice", "Copy", 3.5, true, "COPY TAX INVOICE", "Invoice No:", 2},
+            {"Invoice", "Copy", 3.6, true, "COPY TAX INVOICE", "Invoice No:", 3},
             {"Invoice", "copy", 3, true, "", "Invoice No:", 0},
             {"Credit Note", "Reprint", 3, true, "", "Credit Note No:", 0},
             {"Supp Invoice", "Original", 1, false, "", "", 0},

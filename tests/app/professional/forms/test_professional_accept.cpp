@@ -28,7 +28,7 @@ protected:
         registerProfessionalDocumentPosters();
         installAgingWindow();
         setInvoicePrinter([this](const QString &, const QString &, const QString &number, const QString &copyKind, bool,
-                                 const QString &kindWord, int) {
+                                 const QString &kindWord, double) {
             printed << number + QLatin1Char(' ') + copyKind + QLatin1Char(' ') + kindWord;
             return QString();
         });
