@@ -1043,7 +1043,8 @@ void CashBook::markStoredAllocations()
     std::map<std::int64_t, Currency> allocated;
     for (int i = 1; i <= m_entry.lineCount(); ++i) {
         const CashBookLine &l = m_entry.line(i);
-        if (NormaliseBranchCode(l.branch) != source.account.branch || l.ledgerCode.trimmed() != ledgerCode ||
+        if (NormaliseBranchCode(l.branch) != source.account.branch ||
+            l.ledgerCode.trimmed().compare(ledgerCode, Qt::CaseInsensitive) != 0 ||
             l.subAccount.trimmed().compare(source.account.code, Qt::CaseInsensitive) != 0)
             continue;
         for (const AllocatedRow &a : l.allocations) allocated[a.transactionId] += a.allocate;
