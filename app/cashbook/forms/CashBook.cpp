@@ -404,8 +404,13 @@ void CashBook::chooseType(bool receipts)
     m_grid->horizontalHeaderItem(ColCredit)->setText(receipts ? QStringLiteral("A/C Cr") : QStringLiteral("Bank Cr"));
     // The erased lines' cost-ledger analyses go (the next lines are numbered
     // from 1 again); the allocation work rows stay, a prepared batch taken up
-    // among them.
+    // among them, but allocate nothing outside the batch.
     clearEntryCostLedgerRows(*m_db, userName(), m_entry.docKey());
+    try {
+        releaseEntryAllocations(*m_db, m_company, userName(), m_entry.docKey(), m_batchRows);
+    } catch (const TavError &) {
+        // Rows a failed update leaves go with the entry's work rows when it ends.
+    }
     m_preparedBatch = false;
     // The fields emptied, then the layout dates the entry today.
     newEntry();
