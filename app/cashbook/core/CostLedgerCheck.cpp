@@ -4,7 +4,10 @@
 
 #include "db/database.h"
 #include "db/statement.h"
+#include "db/transaction.h"
 #include "value/conversions.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +75,27 @@ void clearEntryWorkRows(Database &db, const QString &company, const QString &use
     db.execute(QStringLiteral("DELETE FROM [CrsTrans Tmp] WHERE CompanyCode = ? AND [User] = ? AND DocKey = ?"),
                {company, user, docKey});
     clearEntryCostLedgerRows(db, user, docKey);
+}
+
+void releaseEntryAllocations(Database &db, const QString &company, const QString &user, const QString &docKey,
+                             const std::vector<std::int64_t> &batchRows)
+{
+    Transaction t(db);
+    db.execute(QStringLiteral("UPDATE [DrsTrans Tmp] SET Allocate = 0 WHERE CompanyCode = ? AND [User] = ? AND "
+                              "DocKey = ? AND Allocate <> 0"),
+               {company, user, docKey});
+    std::vector<std::int64_t> allocated;
+    {
+        Statement s(db, QStringLiteral("SELECT rowid FROM [CrsTrans Tmp] WHERE CompanyCode = ? AND [User] = ? AND "
+                                       "DocKey = ? AND Allocate <> 0"));
+        s.bindAll({company, user, docKey});
+        while (s.step()) allocated.push_back(s.readInt64(0));
+    }
+    for (std::int64_t rowId : allocated)
+        if (std::find(batchRows.begin(), batchRows.end(), rowId) == batchRows.end())
+            db.execute(QStringLiteral("UPDATE [CrsTrans Tmp] SET Allocate = 0 WHERE rowid = ? AND CompanyCode = ?"),
+                       {Variant(static_cast<long long>(rowId)), company});
+    t.commit();
 }
 
 void clearEntryCostLedgerRows(Database &db, const QString &user, const QString &docKey)

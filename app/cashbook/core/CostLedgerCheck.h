@@ -9,7 +9,9 @@
 #include "shell/core/CostLedgerWork.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 class Database;
 
@@ -40,3 +42,11 @@ void clearEntryWorkRows(Database &db, const QString &company, const QString &use
 // The entry's cost-ledger rows only (an entry erased by a change of capture
 // type keeps its allocation rows).
 void clearEntryCostLedgerRows(Database &db, const QString &user, const QString &docKey);
+// An entry erased by a change of capture type keeps its allocation rows (a
+// prepared batch taken up among them), but they allocate nothing any more:
+// left with their amounts they would read as a settlement still under way,
+// and the supplier's reconciliation would keep the transactions they name out
+// of its payment batch. The rows of the batch taken up (`batchRows`, rowids of
+// [CrsTrans Tmp]) keep theirs.
+void releaseEntryAllocations(Database &db, const QString &company, const QString &user, const QString &docKey,
+                             const std::vector<std::int64_t> &batchRows);

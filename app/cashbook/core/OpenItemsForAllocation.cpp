@@ -110,3 +110,24 @@ void dropOpenItems(Database &db, const AllocationSource &source)
                sourceBinds(source));
     tr.commit();
 }
+
+void markEntryAllocations(Database &db, const AllocationSource &source,
+                          const std::map<std::int64_t, Currency> &allocated)
+{
+    const AccountTables &t = accountTables(source.kind);
+    const Binds rest = sourceBinds(source);
+    Transaction tr(db);
+    db.execute(QStringLiteral("UPDATE %1 SET Allocate = 0 WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? AND "
+                              "[User] = ? AND BatchNo = ? AND DocKey IS ?")
+                       .arg(t.workTable),
+               rest);
+    for (const auto &[transactionId, amount] : allocated) {
+        Binds binds{Variant(amount), Variant(static_cast<long long>(transactionId))};
+        binds.insert(binds.end(), rest.begin(), rest.end());
+        db.execute(QStringLiteral("UPDATE %1 SET Allocate = ? WHERE %2 = ? AND CompanyCode = ? AND BranchCode = ? AND "
+                                  "Code = ? AND [User] = ? AND BatchNo = ? AND DocKey IS ?")
+                           .arg(t.workTable, t.workIdField),
+                   binds);
+    }
+    tr.commit();
+}

@@ -22,6 +22,13 @@
 //    (a credit note or a return posted with it). Left behind, they would
 //    stand for a settlement still under way: the reconciliation's payment
 //    batch passes over the transactions they name.
+//  - markEntryAllocations: the rows set to what an entry's stored lines
+//    allocate (transaction id to amount), every other row to nothing. A
+//    line's allocation made afresh clears what the entry's other lines
+//    allocate on the account, and one given up leaves the amounts
+//    double-clicked in it: once it is stored or given up, the rows show the
+//    settlement the entry has under way, the one the supplier's
+//    reconciliation keeps out of its payment batch.
 //  - readAllocationAccount: the account's name and its ageing buckets
 //    (AgeCurr .. Age120Days), as the window's header shows them.
 
@@ -33,6 +40,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class Database;
@@ -72,3 +80,5 @@ std::vector<AllocationRow> prepareOpenItems(Database &db, const AllocationSource
 std::vector<AllocationRow> readOpenItems(Database &db, const AllocationSource &source);
 void saveAllocation(Database &db, const AllocationSource &source, std::int64_t rowId, const Currency &allocate);
 void dropOpenItems(Database &db, const AllocationSource &source);
+void markEntryAllocations(Database &db, const AllocationSource &source,
+                          const std::map<std::int64_t, Currency> &allocated);

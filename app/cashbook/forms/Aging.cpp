@@ -76,6 +76,28 @@ QString batchOf(AgingKind k)
 
 QString standard(const Currency &c) { return vb::Format(Variant(c), QStringLiteral("Standard")); }
 
+// A cash book or journal line's work rows belong to its entry, which clears
+// them when it ends (a prepared payment batch taken up among them). The rows of
+// a credit note's, a return's or a match's allocation end with the window: a
+// posting or a match has applied them, or the allocation was given up, and the
+// next one is made afresh from the account.
+bool agingRowsEndWithWindow(AgingKind k)
+{
+    return k != AgingKind::CashBookDebtor && k != AgingKind::CashBookCreditor && k != AgingKind::JournalDebtor &&
+           k != AgingKind::JournalCreditor;
+}
+
+// Left behind, an ended allocation's rows would read as a settlement still
+// under way: the supplier's reconciliation keeps the transactions they name out
+// of its payment batch. Rows a failed delete leaves are cleared with the session.
+void dropEndedAllocationRows(const Aging::Session &session)
+{
+    if (!agingRowsEndWithWindow(session.kind)) return;
+    try {
+        dropOpenItems(*PrimaryDBPtr(), session.source);
+    } catch (const TavError &) {}
+}
+
 } // namespace
 
 // The grid's rows: the allocation's work rows in the seven columns of the
@@ -275,7 +297,11 @@ Aging *Aging::open(Session session)
 {
     const bool wasOpen = FormRegistry::global().isOpen(kInstance);
     Aging *w = FormRegistry::global().instance<Aging>(kInstance, PrimaryDBPtr());
-    if (wasOpen && w->m_session.abort) w->m_session.abort(); // the allocation given up
+    if (wasOpen) {
+        // The allocation shown is given up.
+        dropEndedAllocationRows(w->m_session);
+        if (w->m_session.abort) w->m_session.abort();
+    }
     w->load(std::move(session));
     w->showForm();
     if (!wasOpen) centreInMainWindow(w);
@@ -461,10 +487,14 @@ void Aging::closeEvent(QCloseEvent *event)
         const std::function<void()> abort = m_session.abort;
         m_session.abort = nullptr;
         MdiChild::closeEvent(event);
-        if (event->isAccepted() && abort) abort();
+        if (event->isAccepted()) {
+            dropEndedAllocationRows(m_session);
+            if (abort) abort();
+        }
         return;
     }
     MdiChild::closeEvent(event);
+    if (event->isAccepted()) dropEndedAllocationRows(m_session);
 }
 
 // =============================================================================

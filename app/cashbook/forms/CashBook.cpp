@@ -2,6 +2,7 @@
 
 #include "cashbook/core/CashBookPosting.h"
 #include "cashbook/core/CostLedgerCheck.h"
+#include "cashbook/core/OpenItemsForAllocation.h"
 #include "cashbook/core/PreparedBatch.h"
 #include "cashbook/forms/Aging.h"
 #include "cashbook/forms/AllocationRequest.h"
@@ -403,8 +404,13 @@ void CashBook::chooseType(bool receipts)
     m_grid->horizontalHeaderItem(ColCredit)->setText(receipts ? QStringLiteral("A/C Cr") : QStringLiteral("Bank Cr"));
     // The erased lines' cost-ledger analyses go (the next lines are numbered
     // from 1 again); the allocation work rows stay, a prepared batch taken up
-    // among them.
+    // among them, but allocate nothing outside the batch.
     clearEntryCostLedgerRows(*m_db, userName(), m_entry.docKey());
+    try {
+        releaseEntryAllocations(*m_db, m_company, userName(), m_entry.docKey(), m_batchRows);
+    } catch (const TavError &) {
+        // Rows a failed update leaves go with the entry's work rows when it ends.
+    }
     m_preparedBatch = false;
     // The fields emptied, then the layout dates the entry today.
     newEntry();
@@ -928,6 +934,17 @@ void CashBook::openAllocation(bool customer, const Currency &amount)
         if (self && self->m_entryGeneration == generation)
             self->allocationAccepted(line, slot, period, customer, result);
     };
+    // Once the line's allocation is stored or given up, its work rows stand
+    // for the entry's stored lines. A supplier's rows in an entry that took up
+    // a prepared batch are the batch, and stay as the allocations leave them.
+    m_allocationRows.reset();
+    if (customer || !m_preparedBatch)
+        m_allocationRows = AllocationRows{
+                AllocationSource{customer ? AccountKind::Customer : AccountKind::Supplier,
+                                 AccountKey{r.company, r.branch, r.code, 0}, userName(),
+                                 m_entry.isCashBook() ? QStringLiteral("CashBook") : QStringLiteral("Journal"),
+                                 r.docKey},
+                m_ledger->text().trimmed()};
     r.aborted = [self, generation] {
         if (self && self->m_entryGeneration == generation) self->allocationAbandoned();
     };
@@ -968,6 +985,7 @@ void CashBook::allocationAccepted(const CashBookLine &pending, int slot, int per
         // while the allocation was open).
         finishFromFields(line, slot, periodWhenLeft);
         storeLine(line, slot);
+        markStoredAllocations();
         return;
     }
     followEntryPeriod(line, periodWhenLeft);
@@ -998,6 +1016,7 @@ void CashBook::allocationAccepted(const CashBookLine &pending, int slot, int per
         self->finishFromFields(analysed, slot, periodWhenLeft);
         const int n = storeAnalysedLine(self->m_entry, analysed, slot, analysis, accounts);
         self->dropStaleCostRows(n, self->m_entry.lineCount());
+        self->markStoredAllocations();
         self->refreshGrid();
         if (self->m_editingLine != slot) return;
         self->m_editingLine = 0;
@@ -1013,11 +1032,33 @@ void CashBook::allocationAbandoned()
 {
     m_lineAllocated = false;
     m_allocationOpen = false;
+    markStoredAllocations();
     if (!m_entry.isCashBook()) return;
     // The line stays in the fields with its amounts at zero, to be entered again.
     m_debit->setText(QStringLiteral("0"));
     m_credit->setText(QStringLiteral("0"));
     bringForward();
+}
+
+void CashBook::markStoredAllocations()
+{
+    if (!m_allocationRows) return;
+    const AllocationSource &source = m_allocationRows->source;
+    const QString &ledgerCode = m_allocationRows->ledgerCode;
+    std::map<std::int64_t, Currency> allocated;
+    for (int i = 1; i <= m_entry.lineCount(); ++i) {
+        const CashBookLine &l = m_entry.line(i);
+        if (NormaliseBranchCode(l.branch) != source.account.branch ||
+            l.ledgerCode.trimmed().compare(ledgerCode, Qt::CaseInsensitive) != 0 ||
+            l.subAccount.trimmed().compare(source.account.code, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const AllocatedRow &a : l.allocations) allocated[a.transactionId] += a.allocate;
+    }
+    try {
+        markEntryAllocations(*m_db, source, allocated);
+    } catch (const TavError &) {
+        // Rows a failed update leaves go with the entry's work rows when it ends.
+    }
 }
 
 void CashBook::bringForward()

@@ -22,6 +22,7 @@
 
 #ifndef Q_MOC_RUN
 #include "cashbook/core/CashBookEntry.h"
+#include "cashbook/core/OpenItemsForAllocation.h"
 #include "cashbook/core/PreparedBatch.h"
 #include "picklists/core/PickSelection.h"
 #endif
@@ -169,6 +170,10 @@ private:
     // The allocation (or its VAT analysis) left by Exit: the line's flags
     // cleared; in the cash book its amounts back to zero and the window active.
     void allocationAbandoned();
+    // The work rows of the last line allocation opened, once that allocation
+    // is stored or given up: set to what the entry's stored lines on its
+    // control account and account allocate.
+    void markStoredAllocations();
     // The window made the active one (a drag over its fields, a line given back).
     void bringForward();
     void allocationAccepted(const CashBookLine &line, int slot, int periodWhenLeft, bool customer,
@@ -213,6 +218,13 @@ private:
     // Counts the entries begun in this window: a line's allocation or analysis
     // finished after its entry was given up (another capture type) is dropped.
     int m_entryGeneration = 0;
+    // The work rows of the line allocation last opened (none for a supplier of
+    // an entry that took up a prepared batch: its rows are the batch).
+    struct AllocationRows {
+        AllocationSource source;
+        QString ledgerCode; // the line's control account
+    };
+    std::optional<AllocationRows> m_allocationRows;
     QString m_previousEntryDate; // the last date the entry took: a declined period change puts it back
 
     QGroupBox *m_frame1 = nullptr;

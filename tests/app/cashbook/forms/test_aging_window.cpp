@@ -259,6 +259,61 @@ TEST_F(AgingWindowTest, OnlyAbortOrAcceptCloseTheWindowAndAbortKeepsTheRowsAlloc
     EXPECT_EQ(workRows("Journal"), QStringLiteral("INV1 -50 S9:Journal:1, INV2 0 S9:Journal:1"));
 }
 
+// A credit note's, a return's or a match's allocation given up (Abort / Exit,
+// or another allocation opened over it) takes its work rows with it: the next
+// one is made afresh, and rows left standing would read as a settlement still
+// under way (the supplier's reconciliation keeps what they name out of its
+// payment batch). A journal line's rows stay with its entry (above).
+TEST_F(AgingWindowTest, AGivenUpCreditNoteReturnOrMatchLeavesNoWorkRows)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCreditor("00", "000", "S1", QStringLiteral("Steel Supplies"));
+    addTrans("CrsTrans", "00", "000", "S1", vb::DateSerial(2024, 4, 3), "GRN7", "CI", Variant(-50.0), 2);
+    sql("UPDATE CrsTrans SET AgeCurr = Amount WHERE Code = 'S1'");
+    struct Case {
+        AgingKind kind;
+        bool customer;
+        const char *batch;
+        double amount;
+    };
+    const Case cases[] = {
+            {AgingKind::CustCreditNote, true, "CustCredit", -1140},
+            {AgingKind::SuppCreditNote, false, "SuppCredit", 30},
+            {AgingKind::CrsNonStockReturns, false, "CrsNonStock", 30},
+            {AgingKind::CustAdjust, true, "CustAdjust", 0},
+            {AgingKind::SuppAdjust, false, "SuppAdjust", 0},
+    };
+    for (const Case &c : cases) {
+        for (const bool overOpened : {false, true}) {
+            SCOPED_TRACE(std::string(c.batch) + (overOpened ? " given up by another allocation" : " Exit"));
+            Aging::Session s;
+            s.kind = c.kind;
+            s.source = AllocationSource{c.customer ? AccountKind::Customer : AccountKind::Supplier,
+                                        key(QString::fromLatin1(c.customer ? "C1" : "S1")), QStringLiteral("ANNA"),
+                                        QString::fromLatin1(c.batch), QStringLiteral("S9:Invoice:1")};
+            s.period = 4;
+            s.amount = Currency::fromDouble(c.amount);
+            s.accept = [](const AllocationResult &) { return false; };
+            ASSERT_NE(Aging::open(std::move(s)), nullptr);
+            doubleClick(0);
+            const std::string rows = std::string("SELECT COUNT(*) FROM ") +
+                                     (c.customer ? "[DrsTrans Tmp]" : "[CrsTrans Tmp]") + " WHERE BatchNo = ?";
+            ASSERT_EQ(
+                    scalar((rows + " AND Allocate <> 0").c_str(), {Variant(QString::fromLatin1(c.batch))}).toLongLong(),
+                    1);
+            if (overOpened) {
+                ASSERT_TRUE(openAllocationWindow(journalLine(-50)));
+                window()->Exit_Click();
+            } else {
+                window()->Exit_Click();
+            }
+            EXPECT_EQ(window(), nullptr);
+            EXPECT_EQ(scalar(rows.c_str(), {Variant(QString::fromLatin1(c.batch))}).toLongLong(), 0);
+        }
+    }
+    EXPECT_TRUE(msg.done());
+}
+
 TEST_F(AgingWindowTest, AnAllocationOpenedAgainShowsTheAccountAsItIsNow)
 {
     ScriptedMsg msg(gtestMsgFailure());
@@ -337,6 +392,8 @@ TEST_F(AgingWindowTest, MatchingGoesThroughTheWindowWithoutTheSpreadingQuestion)
     window()->ButtonAccept_Click(); // 60 left to allocate: no question for a match
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(window(), nullptr);
+    // The match applied, its work rows are gone with it.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM [DrsTrans Tmp] WHERE BatchNo = 'CustAdjust'").toLongLong(), 0);
     EXPECT_EQ(scalar("SELECT group_concat(Paid || ' ' || PeriodCleared, ', ') FROM DrsTrans WHERE ID IN (?, ?)",
                      {Variant(static_cast<long long>(inv1)), Variant(static_cast<long long>(inv2))})
                       .toText(),

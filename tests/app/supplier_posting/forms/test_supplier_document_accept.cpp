@@ -173,9 +173,27 @@ TEST_F(SupplierAcceptTest, AnInvoicePartSettledByAPostedCreditNoteGoesIntoThePay
 
 // The clerk abandons the credit note on its form (Abort, Yes) while its
 // allocation window is still open: the allocation goes with it, so no later
-// Accept there can post the abandoned document. No keeps both.
+// Accept there can post the abandoned document, and its work rows go too (left
+// behind, they would keep the invoice out of the supplier's payment batch).
+// No keeps both.
 TEST_F(SupplierAcceptTest, AnAbandonedCreditNoteTakesItsAllocationWindowWithIt)
 {
+    // The dump without the allocation work rows' own lines.
+    const auto withoutWorkRows = [](const QString &dump) {
+        QStringList kept;
+        bool inWorkRows = false;
+        for (const QString &line : dump.split(QLatin1Char('\n'))) {
+            if (!line.contains(QLatin1Char('|')))
+                inWorkRows = line == QStringLiteral("CrsTrans Tmp");
+            else if (inWorkRows)
+                continue;
+            kept << line;
+        }
+        return kept.join(QLatin1Char('\n'));
+    };
+    const auto allocationRows = [this] {
+        return scalar("SELECT COUNT(*) FROM [CrsTrans Tmp] WHERE BatchNo = 'SuppCredit'").toLongLong();
+    };
     ScriptedMsg msg(gtestMsgFailure());
     const std::int64_t inv = acceptInvoice(msg, QStringLiteral("GRN-1"));
     ASSERT_TRUE(msg.done());
@@ -187,6 +205,7 @@ TEST_F(SupplierAcceptTest, AnAbandonedCreditNoteTakesItsAllocationWindowWithIt)
     msg.expect(ExpectedBox{QStringLiteral("Supplier Credit Note Abort"), vbNo});
     form->InvAbort_Click();
     EXPECT_EQ(FormRegistry::global().find<Aging>(QStringLiteral("Aging")), w);
+    ASSERT_GT(allocationRows(), 0);
 
     const QString before = dumpAll(*db);
     msg.expect(ExpectedBox{QStringLiteral("Supplier Credit Note Abort"), vbYes});
@@ -196,7 +215,8 @@ TEST_F(SupplierAcceptTest, AnAbandonedCreditNoteTakesItsAllocationWindowWithIt)
         ADD_FAILURE() << "the allocation window of the abandoned credit note is still open";
         left->ButtonAccept_Click();
     }
-    EXPECT_EQ(dumpAll(*db), before);
+    EXPECT_EQ(allocationRows(), 0);
+    EXPECT_EQ(withoutWorkRows(dumpAll(*db)), withoutWorkRows(before));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CrsTrans WHERE [Transaction] = 'RET-1'").toLongLong(), 0);
 }
 
