@@ -10,6 +10,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "shell/core/CompanySettings.h"
+#include "shell/core/DocumentCounters.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/PostingPeriods.h"
 #include "shell/messages.h"
@@ -145,15 +146,9 @@ public:
     {
         const QString typed = m_h.reference.trimmed();
         if (!m_p.autoNumber || m_h.mode == StockMovementMode::Job) return typed;
-        const int changed =
-                m_db.execute(QStringLiteral("UPDATE [Company Setup] SET LastIssueNo = LastIssueNo + 1 WHERE "
-                                            "CompanyCode = ? AND BranchCode = ?"),
-                             {m_p.company, MainBranchCode});
-        if (!changed) return typed;
-        return QString::number(m_db.scalar(QStringLiteral("SELECT LastIssueNo FROM [Company Setup] WHERE "
-                                                          "CompanyCode = ? AND BranchCode = ?"),
-                                           {m_p.company, MainBranchCode})
-                                       .toLongLong());
+        const std::optional<std::int64_t> number =
+                raiseDocumentCounter(m_db, DocumentCounter::Issue, m_p.company, MainBranchCode);
+        return number ? QString::number(*number) : typed;
     }
 
     // A job's own numeric reference raises the counter to it, never lowers it.

@@ -252,6 +252,35 @@ TEST_F(MovementPosterTest, NumbersComeFromTheCompanysCounterInsideThePosting)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// The counter is read as the window reads it to propose the reference: one
+// that holds the text "1,234" (shown as 1235) goes on at 1235, not back at 2,
+// a reference already used; one that holds no number starts again at 1. At
+// the most its Long column holds the issue posts nothing.
+TEST_F(MovementPosterTest, TheCounterIsReadAsANumberAndNeverSetBack)
+{
+    addItem("00", "000", "A1");
+    snapshot();
+    const std::pair<const char *, const char *> cases[] = {{"1,234", "1235"}, {"no number", "1"}};
+    for (const auto &[stored, reference] : cases) {
+        SCOPED_TRACE(stored);
+        db->execute("UPDATE [Company Setup] SET IssueUseAutoIncrement = 1, LastIssueNo = ? WHERE CompanyCode = '00' "
+                    "AND BranchCode = '000'",
+                    {QString::fromLatin1(stored)});
+        const MovementOutcome r =
+                post(movement(MovementKind::Issue, StockMovementMode::Plain, kPeriod3, {line("A1", 1)}, "9"));
+        ASSERT_TRUE(r.posted()) << r.refusal->text.toStdString();
+        EXPECT_EQ(r.reference, QString::fromLatin1(reference));
+        EXPECT_EQ(counter("00"), reference);
+    }
+    setCounter(2147483647, 7);
+    const MovementOutcome r =
+            post(movement(MovementKind::Issue, StockMovementMode::Plain, kPeriod3, {line("A1", 1)}, "9"));
+    EXPECT_FALSE(r.posted());
+    EXPECT_EQ(counter("00"), "2147483647");
+    EXPECT_EQ(rows("SELECT Reference FROM Issues ORDER BY ID"), Rows({"1235", "1"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(MovementPosterTest, AJobReferenceIsKeptAndRaisesTheCounterNeverLowersIt)
 {
     addItem("00", "000", "A1", {{"QtyInStock", 10.0}});
