@@ -40,21 +40,45 @@ CounterStatements counterStatements(DocumentCounter counter)
 
 } // namespace
 
+namespace {
+
+// The stored counter read as a number; no value when the row is not there.
+std::optional<double> readDocumentCounter(Database &db, const CounterStatements &sql, const QString &company,
+                                          const QString &branch)
+{
+    Statement read(db, sql.read);
+    read.bindAll({company, branch});
+    if (!read.step()) return std::nullopt;
+    return TextToNumber(read.value(0));
+}
+
+// The whole number a counter stores for number; error 6 past the Long range.
+std::int64_t storedCounterNumber(double number)
+{
+    if (!std::isfinite(number) || number > double(kGreatestDocumentCounter) + 0.5)
+        throw TavError(6, QStringLiteral("Overflow"));
+    return vb::CLng(number);
+}
+
+} // namespace
+
 std::optional<std::int64_t> raiseDocumentCounter(Database &db, DocumentCounter counter, const QString &company,
                                                  const QString &branch)
 {
     const CounterStatements sql = counterStatements(counter);
-    Variant stored;
-    {
-        Statement read(db, sql.read);
-        read.bindAll({company, branch});
-        if (!read.step()) return std::nullopt;
-        stored = read.value(0);
-    }
-    const double next = TextToNumber(stored) + 1;
-    if (!std::isfinite(next) || next > double(kGreatestDocumentCounter) + 0.5)
-        throw TavError(6, QStringLiteral("Overflow"));
-    const std::int64_t number = vb::CLng(next);
+    const std::optional<double> stored = readDocumentCounter(db, sql, company, branch);
+    if (!stored) return std::nullopt;
+    const std::int64_t number = storedCounterNumber(*stored + 1);
     db.execute(sql.write, {Variant(number), company, branch});
     return number;
+}
+
+void raiseDocumentCounterTo(Database &db, DocumentCounter counter, const QString &company, const QString &branch,
+                            double number)
+{
+    const CounterStatements sql = counterStatements(counter);
+    const std::int64_t wanted = storedCounterNumber(number);
+    const std::optional<double> stored = readDocumentCounter(db, sql, company, branch);
+    if (!stored || *stored >= double(wanted)) return;
+    db.execute(sql.write, {Variant(wanted), company, branch});
 }

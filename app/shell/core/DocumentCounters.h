@@ -31,3 +31,9 @@ enum class DocumentCounter {
 // the counter cannot hold or take one twice.
 std::optional<std::int64_t> raiseDocumentCounter(Database &db, DocumentCounter counter, const QString &company,
                                                  const QString &branch);
+
+// Raises the counter of the company's branch row to number when it stands
+// below it (read as above), never lowers it; nothing when there is no such
+// row. A number past what the Long column holds raises error 6 (Overflow).
+void raiseDocumentCounterTo(Database &db, DocumentCounter counter, const QString &company, const QString &branch,
+                            double number);

@@ -155,10 +155,8 @@ public:
     void raiseCounterTo(const QString &reference)
     {
         if (!m_p.autoNumber || m_h.mode != StockMovementMode::Job || !vb::IsNumericText(reference)) return;
-        const long long n = std::llround(TextToNumber(Variant(reference)));
-        m_db.execute(QStringLiteral("UPDATE [Company Setup] SET LastIssueNo = ? WHERE CompanyCode = ? AND "
-                                    "BranchCode = ? AND LastIssueNo < ?"),
-                     {Variant(n), m_p.company, MainBranchCode, Variant(n)});
+        raiseDocumentCounterTo(m_db, DocumentCounter::Issue, m_p.company, MainBranchCode,
+                               std::round(TextToNumber(Variant(reference))));
     }
 
     void issue(const PlannedLine &pl, const QString &reference)
