@@ -5,6 +5,7 @@
 #include "cashbook/core/CostLedgerCheck.h"
 #include "cashbook/messages.h"
 #include "shell/core/CompanySettings.h"
+#include "shell/core/DocumentCounters.h"
 #include "shell/core/PostingPeriods.h"
 
 #include "base/tav_error.h"
@@ -117,14 +118,10 @@ const Controls &Poster::controlsOf(const QString &branch)
 
 long long Poster::reserveJournalNumber()
 {
-    if (exec(QStringLiteral("UPDATE [Company Setup] SET LastJournalNo = LastJournalNo + 1 WHERE CompanyCode = ? "
-                            "AND BranchCode = ?"),
-             {m_req.company, MainBranchCode}) != 1)
-        throw TavError(3021, QStringLiteral("The company's main branch settings row does not exist."));
-    return m_db
-            .scalar(QStringLiteral("SELECT LastJournalNo FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?"),
-                    {m_req.company, MainBranchCode})
-            .toLongLong();
+    const std::optional<std::int64_t> number =
+            raiseDocumentCounter(m_db, DocumentCounter::Journal, m_req.company, MainBranchCode);
+    if (!number) throw TavError(3021, QStringLiteral("The company's main branch settings row does not exist."));
+    return *number;
 }
 
 void Poster::moveLedger(const QString &branch, const QString &code, const Currency &amount)

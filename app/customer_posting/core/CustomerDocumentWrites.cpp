@@ -4,6 +4,7 @@
 #include "customer_posting/keys.h"
 #include "shell/core/CalendarService.h"
 #include "shell/core/CompanySettings.h"
+#include "shell/core/DocumentCounters.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/messages.h"
 #include "shell/core/PostingPeriods.h"
@@ -114,22 +115,17 @@ QString CustomerDocumentWriter::takeNumber(const QString &stepText)
 {
     m_step = stepText;
     const bool cn = m_style.creditNote;
-    execOne(cn ? QStringLiteral("UPDATE [Company Setup] SET LastCreditNoteNo = IFNULL(LastCreditNoteNo, 0) + 1 "
-                                "WHERE CompanyCode = ? AND BranchCode = ?")
-               : QStringLiteral("UPDATE [Company Setup] SET LastInvNo = IFNULL(LastInvNo, 0) + 1 "
-                                "WHERE CompanyCode = ? AND BranchCode = ?"),
-            {m_target.company, m_target.docBranch});
+    const std::optional<std::int64_t> counter = raiseDocumentCounter(
+            m_db, cn ? DocumentCounter::CreditNote : DocumentCounter::Invoice, m_target.company, m_target.docBranch);
+    if (!counter) throw TavError(3021, errorDescription(3021));
     Statement &s = m_db.cached(
-            cn ? QStringLiteral("SELECT LastCreditNoteNo, CrnPrefix FROM [Company Setup] WHERE CompanyCode = ? AND "
-                                "BranchCode = ?")
-               : QStringLiteral("SELECT LastInvNo, InvPrefix FROM [Company Setup] WHERE CompanyCode = ? AND "
-                                "BranchCode = ?"));
+            cn ? QStringLiteral("SELECT CrnPrefix FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?")
+               : QStringLiteral("SELECT InvPrefix FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?"));
     s.bindAll({m_target.company, m_target.docBranch});
     s.step();
-    const std::int64_t counter = s.readInt64(0);
-    const QString prefix = NonBlankText(s.value(1)).trimmed();
+    const QString prefix = NonBlankText(s.value(0)).trimmed();
     s.reset();
-    return prefix + QString::number(counter);
+    return prefix + QString::number(*counter);
 }
 
 void CustomerDocumentWriter::header(const QString &number, const QString &stepText)

@@ -3,6 +3,7 @@
 #include "sales_orders/messages.h"
 #include "shell/core/CalendarService.h"
 #include "shell/core/CompanySettings.h"
+#include "shell/core/DocumentCounters.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/PostingPeriods.h"
 #include "shell/messages.h"
@@ -83,19 +84,12 @@ std::variant<QString, MsgRequest> SaveSalesOrderLines(Database &db, const SalesO
     }
 
     Transaction transaction(db);
-    db.execute(QStringLiteral("UPDATE [Company Setup] SET LastSalesOrdNo = LastSalesOrdNo + 1 "
-                              "WHERE CompanyCode = ? AND BranchCode = ?"),
-               {company, branch});
-    if (db.changes() != 1) {
+    const std::optional<std::int64_t> counter = raiseDocumentCounter(db, DocumentCounter::SalesOrder, company, branch);
+    if (!counter) {
         transaction.rollback();
         return Msgs::customerNotFound(draft.customerCode, branch);
     }
-    const QString number =
-            db.scalar(QStringLiteral("SELECT LastSalesOrdNo FROM [Company Setup] WHERE CompanyCode = ? AND "
-                                     "BranchCode = ?"),
-                      {company, branch})
-                    .toText()
-                    .trimmed();
+    const QString number = QString::number(*counter);
 
     if (!found(db, "SELECT 1 FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?",
                {company, branch, draft.customerCode})) {

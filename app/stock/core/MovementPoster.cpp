@@ -10,6 +10,7 @@
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "shell/core/CompanySettings.h"
+#include "shell/core/DocumentCounters.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/PostingPeriods.h"
 #include "shell/messages.h"
@@ -145,25 +146,17 @@ public:
     {
         const QString typed = m_h.reference.trimmed();
         if (!m_p.autoNumber || m_h.mode == StockMovementMode::Job) return typed;
-        const int changed =
-                m_db.execute(QStringLiteral("UPDATE [Company Setup] SET LastIssueNo = LastIssueNo + 1 WHERE "
-                                            "CompanyCode = ? AND BranchCode = ?"),
-                             {m_p.company, MainBranchCode});
-        if (!changed) return typed;
-        return QString::number(m_db.scalar(QStringLiteral("SELECT LastIssueNo FROM [Company Setup] WHERE "
-                                                          "CompanyCode = ? AND BranchCode = ?"),
-                                           {m_p.company, MainBranchCode})
-                                       .toLongLong());
+        const std::optional<std::int64_t> number =
+                raiseDocumentCounter(m_db, DocumentCounter::Issue, m_p.company, MainBranchCode);
+        return number ? QString::number(*number) : typed;
     }
 
     // A job's own numeric reference raises the counter to it, never lowers it.
     void raiseCounterTo(const QString &reference)
     {
         if (!m_p.autoNumber || m_h.mode != StockMovementMode::Job || !vb::IsNumericText(reference)) return;
-        const long long n = std::llround(TextToNumber(Variant(reference)));
-        m_db.execute(QStringLiteral("UPDATE [Company Setup] SET LastIssueNo = ? WHERE CompanyCode = ? AND "
-                                    "BranchCode = ? AND LastIssueNo < ?"),
-                     {Variant(n), m_p.company, MainBranchCode, Variant(n)});
+        raiseDocumentCounterTo(m_db, DocumentCounter::Issue, m_p.company, MainBranchCode,
+                               std::round(TextToNumber(Variant(reference))));
     }
 
     void issue(const PlannedLine &pl, const QString &reference)

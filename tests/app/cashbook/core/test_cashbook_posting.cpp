@@ -143,6 +143,41 @@ TEST_F(CashBookTest, JournalReferenceByModeAndBox)
     }
 }
 
+// The journal counter is read as a number the way the program reads every
+// counter: one that holds the text "1,234" goes on at J1235, not back at J2
+// (a reference already used); one that holds no number starts again at J1.
+// At the most its Long column holds, the journal is refused and leaves no trace.
+TEST_F(CashBookTest, TheJournalCounterIsReadAsANumberAndNeverSetBack)
+{
+    const std::pair<const char *, const char *> cases[] = {{"1,234", "J1235"}, {"no number", "J1"}};
+    for (const auto &[stored, reference] : cases) {
+        SCOPED_TRACE(stored);
+        exec(QStringLiteral("DELETE FROM LedTrans"));
+        exec(QStringLiteral("UPDATE GeneralLedger SET Actual3 = 0"));
+        setOption("LastJournalNo", QString::fromLatin1(stored));
+        books = std::make_unique<BooksSnapshot>(BooksSnapshot::take(*db, QStringLiteral("00")));
+        CashBookEntry entry(CashBookMode::Journal);
+        entry.store(line(QStringLiteral("5000"), "40"));
+        entry.store(line(QStringLiteral("8400"), "-40"));
+        const CashBookPostResult r = post(entry, 3, true);
+        ASSERT_TRUE(r.posted);
+        EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT [Transaction]) FROM LedTrans")),
+                  QString::fromLatin1(reference));
+        EXPECT_EQ(text(QStringLiteral("SELECT LastJournalNo FROM [Company Setup] WHERE BranchCode = '000'")),
+                  QString::fromLatin1(reference).mid(1));
+        expectBooks();
+    }
+    setOption("LastJournalNo", 2147483647);
+    const QString before = cashbook::dumpAll(*db);
+    CashBookEntry entry(CashBookMode::Journal);
+    entry.store(line(QStringLiteral("5000"), "40"));
+    entry.store(line(QStringLiteral("8400"), "-40"));
+    const CashBookPostResult r = post(entry, 3, true);
+    EXPECT_FALSE(r.posted);
+    ASSERT_TRUE(r.refusal);
+    EXPECT_EQ(cashbook::dumpAll(*db), before);
+}
+
 // A refused or failed entry leaves no trace: every table as it was, the
 // journal counter included; the message names what was missing.
 TEST_F(CashBookTest, RefusedEntryLeavesNoTrace)

@@ -305,6 +305,41 @@ TEST_F(PostingTest, CreditNoteWithEmptyPrefixIsNumberedWithoutABlank)
     expectBooks();
 }
 
+// The counter is read as the invoice window reads it: a counter that holds
+// the text "1,234" goes on at 1235, not back at 2 (a number the branch used
+// long ago), and one that holds no number starts again at 1. A counter at the
+// most its Long column holds posts nothing: the document is refused with the
+// overflow, the counter and the books as they were.
+TEST_F(PostingTest, TheCounterIsReadAsANumberAndNeverSetBack)
+{
+    struct Case {
+        DocumentKind kind;
+        const char *field;
+        const char *stored;
+        const char *number;
+    };
+    const Case cases[] = {
+            {DocumentKind::CustomerInvoice, "LastInvNo", "1,234", "INV1235"},
+            {DocumentKind::CustomerCreditNote, "LastCreditNoteNo", "1,234", "CRN1235"},
+            {DocumentKind::CustomerInvoice, "LastInvNo", "no number", "INV1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        setOption(c.field, QString::fromLatin1(c.stored));
+        EXPECT_EQ(postOk(firstExample(c.kind)), QString::fromLatin1(c.number));
+        EXPECT_EQ(text(QStringLiteral("SELECT %1 FROM [Company Setup] WHERE BranchCode = '000'").arg(c.field)),
+                  QString::fromLatin1(c.number).mid(3));
+    }
+    setOption("LastInvNo", 2147483647);
+    const QString before = dumpAll(*db);
+    const PostResult r = post(firstExample());
+    EXPECT_FALSE(r.posted());
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->number, 6);
+    EXPECT_EQ(dumpAll(*db), before);
+    expectBooks();
+}
+
 TEST_F(PostingTest, CounterIsTheRowOfTheCurrentCompanyAndTheDocumentsBranch)
 {
     // Another company with the same branch code, listed first, must not lend its counter.

@@ -83,6 +83,39 @@ TEST_F(OrdersTest, SaveWritesOneRowPerLineUnderTheNextNumber)
               QStringLiteral("41"));
 }
 
+// The counter is read as a number the way the other windows read counters: one
+// that holds the text "1,234" goes on at 1235, not back at 2 (an order number
+// already used); one that holds no number starts again at 1. At the most its
+// Long column holds, nothing is saved and the counter stays.
+TEST_F(OrdersTest, TheCounterIsReadAsANumberAndNeverSetBack)
+{
+    const std::pair<const char *, const char *> cases[] = {{"1,234", "1235"}, {"no number", "1"}};
+    for (const auto &[stored, number] : cases) {
+        SCOPED_TRACE(stored);
+        db->execute(QStringLiteral("UPDATE [Company Setup] SET LastSalesOrdNo = ? WHERE CompanyCode = '00' AND "
+                                   "BranchCode = '000'"),
+                    {QString::fromLatin1(stored)});
+        const auto result =
+                SaveSalesOrderLines(*db, draft({line(QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("1"))}));
+        ASSERT_TRUE(std::holds_alternative<QString>(result));
+        EXPECT_EQ(std::get<QString>(result), QString::fromLatin1(number));
+        EXPECT_EQ(scalar(kCounter).toText(), QString::fromLatin1(number));
+    }
+    db->execute(QStringLiteral("UPDATE [Company Setup] SET LastSalesOrdNo = 2147483647 WHERE CompanyCode = '00' AND "
+                               "BranchCode = '000'"));
+    try {
+        SaveSalesOrderLines(*db, draft({line(QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("1"))}));
+        ADD_FAILURE() << "an order past the counter's range was saved";
+    } catch (const TavError &e) {
+        EXPECT_EQ(e.number(), 6);
+    }
+    EXPECT_EQ(scalar(kCounter).toText(), QStringLiteral("2147483647"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(IntOrderNumber) FROM (SELECT IntOrderNumber FROM SalesOrders "
+                                    "ORDER BY rowid)"))
+                      .toText(),
+              QStringLiteral("1235,1"));
+}
+
 TEST_F(OrdersTest, RefusalsLeaveCounterAndTableUnchanged)
 {
     std::vector<SalesOrderCaptureLine> five;

@@ -252,6 +252,70 @@ TEST_F(MovementPosterTest, NumbersComeFromTheCompanysCounterInsideThePosting)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// The counter is read as the window reads it to propose the reference: one
+// that holds the text "1,234" (shown as 1235) goes on at 1235, not back at 2,
+// a reference already used; one that holds no number starts again at 1. At
+// the most its Long column holds the issue posts nothing.
+TEST_F(MovementPosterTest, TheCounterIsReadAsANumberAndNeverSetBack)
+{
+    addItem("00", "000", "A1");
+    snapshot();
+    const std::pair<const char *, const char *> cases[] = {{"1,234", "1235"}, {"no number", "1"}};
+    for (const auto &[stored, reference] : cases) {
+        SCOPED_TRACE(stored);
+        db->execute("UPDATE [Company Setup] SET IssueUseAutoIncrement = 1, LastIssueNo = ? WHERE CompanyCode = '00' "
+                    "AND BranchCode = '000'",
+                    {QString::fromLatin1(stored)});
+        const MovementOutcome r =
+                post(movement(MovementKind::Issue, StockMovementMode::Plain, kPeriod3, {line("A1", 1)}, "9"));
+        ASSERT_TRUE(r.posted()) << r.refusal->text.toStdString();
+        EXPECT_EQ(r.reference, QString::fromLatin1(reference));
+        EXPECT_EQ(counter("00"), reference);
+    }
+    setCounter(2147483647, 7);
+    const MovementOutcome r =
+            post(movement(MovementKind::Issue, StockMovementMode::Plain, kPeriod3, {line("A1", 1)}, "9"));
+    EXPECT_FALSE(r.posted());
+    EXPECT_EQ(counter("00"), "2147483647");
+    EXPECT_EQ(rows("SELECT Reference FROM Issues ORDER BY ID"), Rows({"1235", "1"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// A job's reference is weighed against the counter read as a number: past a
+// counter that holds the text "1,234" it raises the counter, so the next plain
+// issue does not take the job's number a second time; below it, the counter
+// stays. A reference past what the Long counter holds posts nothing.
+TEST_F(MovementPosterTest, AJobReferenceRaisesACounterHeldAsText)
+{
+    addItem("00", "000", "A1", {{"QtyInStock", 10.0}});
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '000', '57', 'C7')");
+    snapshot();
+    const auto setText = [this](const char *stored) {
+        db->execute("UPDATE [Company Setup] SET IssueUseAutoIncrement = 1, LastIssueNo = ? WHERE CompanyCode = '00' "
+                    "AND BranchCode = '000'",
+                    {QString::fromLatin1(stored)});
+    };
+    StockMovement job = movement(MovementKind::Issue, StockMovementMode::Job, kPeriod3, {line("A1", 1)}, "2000");
+    job.header.jobCard = "57";
+    setText("1,234");
+    ASSERT_TRUE(post(job).posted());
+    EXPECT_EQ(counter("00"), "2000");
+    MovementOutcome plain =
+            post(movement(MovementKind::Issue, StockMovementMode::Plain, kPeriod3, {line("A1", 1)}, "9"));
+    ASSERT_TRUE(plain.posted());
+    EXPECT_EQ(plain.reference, QStringLiteral("2001"));
+
+    setText("5,000");
+    ASSERT_TRUE(post(job).posted());
+    EXPECT_EQ(counter("00"), "5,000");
+
+    job.header.reference = "2147483648";
+    EXPECT_FALSE(post(job).posted());
+    EXPECT_EQ(counter("00"), "5,000");
+    EXPECT_EQ(rows("SELECT Reference FROM Issues ORDER BY ID"), Rows({"2000", "2001", "2000"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(MovementPosterTest, AJobReferenceIsKeptAndRaisesTheCounterNeverLowersIt)
 {
     addItem("00", "000", "A1", {{"QtyInStock", 10.0}});
