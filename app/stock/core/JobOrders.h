@@ -18,8 +18,11 @@ class Database;
 QString jobOrderBatchReference(const QString &jobCard, const QString &orderNo);
 
 // Moves every line of the company's order to the job card, whatever job it
-// was on before. Nothing, or the refusal "Unable To Assign Order To Job Card"
-// with the database's description (the order is then unchanged).
+// was on before, while a line of it stands on no job card (the order the
+// clerk picked and agreed to). Nothing, or the refusal "Unable To Assign Order
+// To Job Card": with the database's description, or naming the card another
+// clerk tied the whole order to meanwhile (the order is then unchanged). An
+// order all of whose lines are on this card already is left as it is.
 std::optional<MsgRequest> AssignOrderToJobCard(Database &db, const QString &company, const QString &jobCard,
                                                const QString &orderNo);
 
