@@ -65,9 +65,10 @@ bool BuildJobReceiptsBatch(Database &db, const JobReceiptsBatchRequest &r)
                            "money_add(o.LandedCost), ?, 'IS', ? "
                            "FROM PurchaseOrders o INNER JOIN StockMast s ON s.CompanyCode = o.CompanyCode AND "
                            "s.BranchCode = o.BranchCode AND s.Code = o.StockCode "
-                           "WHERE o.CompanyCode = ? AND o.OrderNo = ? AND NOT o.BilledToJob AND o.QtyReceived > 0 "
-                           "ORDER BY o.ID"),
-                   {r.destination, reference, Variant(r.today), period, r.user, company, r.orderNo.trimmed()});
+                           "WHERE o.CompanyCode = ? AND o.OrderNo = ? AND o.JobOrBatchNo = ? AND NOT o.BilledToJob "
+                           "AND o.QtyReceived > 0 ORDER BY o.ID"),
+                   {r.destination, reference, Variant(r.today), period, r.user, company, r.orderNo.trimmed(),
+                    r.jobCard.trimmed()});
         t.commit();
         return true;
     } catch (const TavError &) {

@@ -37,8 +37,9 @@ struct JobReceiptsBatchRequest {
 };
 
 // Replaces the batch of the order's reference and branch, every user's, with
-// the user's batch of one line per order line that is received and not yet
-// billed to the job and whose item the line's branch stocks: the quantity
+// the user's batch of one line per order line on the job card that is received
+// and not yet billed to the job and whose item the line's branch stocks (a
+// line of the order on another card is that card's to issue): the quantity
 // received, the order's landed costs, the item's sales account and sell price,
 // document type "IS" and today's stock period. Delete and insert are one
 // transaction. True when the batch was rebuilt; false (nothing changed) when

@@ -93,6 +93,25 @@ TEST_F(JobOrdersTest, TheBatchTakesReceivedUnbilledLinesAndReplacesEveryUsersRow
     EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE StockCode = 'A1'"), "1");
 }
 
+// The clerk agreed to issue the order's goods to this job card: a line of the
+// order on another card (tied there from the start, or moved there by another
+// clerk after the list was shown) is that card's to issue. Taken into this
+// card's batch, its goods would go to this job and, not marked billed to its
+// own card, could be issued to that card again.
+TEST_F(JobOrdersTest, TheBatchTakesOnlyTheLinesOnTheJobCard)
+{
+    db->execute("UPDATE PurchaseOrders SET BilledToJob = 0 WHERE CompanyCode = '00' AND StockCode = 'B1'");
+    db->execute("UPDATE PurchaseOrders SET JobOrBatchNo = '12' WHERE CompanyCode = '00' AND StockCode = 'B1'");
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    EXPECT_EQ(rows("SELECT StockCode FROM ReceiptsBatch WHERE Reference = 'Job57/PO9' ORDER BY ID"), Rows({"A1"}));
+
+    // Every line moved to card 12 meanwhile: nothing of the order is left to
+    // issue to card 57.
+    db->execute("UPDATE PurchaseOrders SET JobOrBatchNo = '12' WHERE CompanyCode = '00'");
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE Reference = 'Job57/PO9'"), "0");
+}
+
 TEST_F(JobOrdersTest, ARefusedBatchKeepsTheOldOne)
 {
     ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
