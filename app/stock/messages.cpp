@@ -337,6 +337,13 @@ MsgRequest unableToAssignOrder(const QString &errorDescription)
     return warning(QStringLiteral("Unable To Assign Order To Job Card"), errorDescription);
 }
 
+MsgRequest orderAssignedMeanwhile(const QString &orderNo, const QString &jobCard)
+{
+    return warning(QStringLiteral("Unable To Assign Order To Job Card"),
+                   QStringLiteral("Order Number ") + orderNo + QStringLiteral(" has been assigned to Job Card ") +
+                           jobCard + QStringLiteral(" by another user meanwhile."));
+}
+
 MsgRequest confirmExitJobCard()
 {
     return {QStringLiteral("Confirm Exit Job Card"),

@@ -88,6 +88,8 @@ MsgRequest confirmWriteOff();
 // A supplier's order issued to a job card.
 // "Unable To Assign Order To Job Card": the database's description.
 MsgRequest unableToAssignOrder(const QString &errorDescription);
+// The same title: the order picked was tied to another job card meanwhile.
+MsgRequest orderAssignedMeanwhile(const QString &orderNo, const QString &jobCard);
 // "Confirm Exit Job Card": save the job card before the order is issued (Yes/No/Cancel).
 MsgRequest confirmExitJobCard();
 // "Update Unsuccessfull": issuing the order failed.

@@ -70,6 +70,14 @@ JobCardHeader withOthersChanges(Database &db, const JobCardHeader &shown, const 
         merge.keep(text);
     merge.keep(&JobCardHeader::complete);
     merge.keep(&JobCardHeader::invoiced);
+    // An appointment made for the card since it was read (by another clerk's
+    // save of the card, or in the diary) is the card's: the save moves it
+    // rather than asking to create one, which would give the card a second.
+    // A time left as read takes the appointment's.
+    if (!shown.hasAppointment && now.hasAppointment) {
+        h.hasAppointment = true;
+        if (shown.timeText == read.timeText) h.timeText = now.timeText;
+    }
     return h;
 }
 

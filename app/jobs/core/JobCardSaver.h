@@ -41,7 +41,8 @@ struct JobCardHeader {
     QString customerOrderNo;
     QString category; // InternalOrderNo and StoreCode
     QString salesAgent;
-    bool hasAppointment = false; // an appointment carried the card's number at load
+    bool hasAppointment = false; // an appointment carried the card's number at load (a save also
+                                 // takes one made since the card was read)
 };
 
 enum class SaveResult { Saved, Refused, Failed };

@@ -30,6 +30,12 @@ void CreateNewFinancialYear()
         ShowFinancialCalendar();
         return;
     }
+    if (r.refusal) {
+        // Another clerk created the new year after this one was asked.
+        Msg::show(*r.refusal);
+        ShowFinancialCalendar();
+        return;
+    }
     ShowFinancialCalendar();
     if (!r.calendarWasEmpty) Msg::show(rollOverDone());
     UnloadSetupForms();

@@ -49,6 +49,13 @@ RollOverResult createNewFinancialYear(Database &db, const QString &companyCode, 
     RollOverResult result;
     try {
         Transaction t(db);
+        // The clerk agreed to create the year that follows the calendar as it
+        // stood when asked. Another clerk's roll-over since then began a year
+        // whose last period has not begun: this one is refused, writing nothing.
+        if (std::optional<MsgRequest> refusal = rollOverRefusal(db, today)) {
+            result.refusal = std::move(refusal);
+            return result;
+        }
         const auto oldEnd = readDate(db.scalar(
                 QStringLiteral("SELECT PeriodEndDate FROM FinancialCalendar ORDER BY Period DESC, ID DESC LIMIT 1")));
         const bool empty = db.scalar(QStringLiteral("SELECT 1 FROM FinancialCalendar LIMIT 1")).isNull();

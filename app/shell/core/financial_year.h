@@ -11,8 +11,10 @@
 //    the answer is "A new financial year can only be created from <that day>."
 //    ("Create New Financial Year"); this also refuses a second roll-over of the
 //    same year. An empty calendar is never refused.
-//  - createNewFinancialYear, in one BEGIN IMMEDIATE transaction: every period
-//    moves back 12 (its end date kept); twelve periods 1 to 12 are added, each
+//  - createNewFinancialYear, in one BEGIN IMMEDIATE transaction: refused as
+//    rollOverRefusal refuses, checked again there (another clerk's roll-over
+//    since the question was asked); else every period moves back 12 (its end
+//    date kept); twelve periods 1 to 12 are added, each
 //    ending on the last day of the month i months after the old year end (the
 //    last period's end; for an empty calendar the end of the month before
 //    today's); EndOfFinPeriod becomes period 12's end; PeriodCleared of cleared
@@ -37,6 +39,10 @@ struct RollOverResult {
     bool calendarWasEmpty = false;
     vb::Date newYearEnd;
     std::optional<TavError> error; // the failure, everything rolled back
+    // Refused as rollOverRefusal refuses, checked again in the roll-over's own
+    // transaction: another clerk's roll-over since the clerk was asked has
+    // begun a year whose last period has not begun. Nothing is written.
+    std::optional<MsgRequest> refusal;
 };
 RollOverResult createNewFinancialYear(Database &db, const QString &companyCode, const vb::Date &today);
 

@@ -19,10 +19,26 @@ QString jobOrderBatchReference(const QString &jobCard, const QString &orderNo)
 std::optional<MsgRequest> AssignOrderToJobCard(Database &db, const QString &company, const QString &jobCard,
                                                const QString &orderNo)
 {
+    const QString c = NormaliseCompanyCode(company);
+    const QString card = jobCard.trimmed();
+    const QString order = orderNo.trimmed();
     try {
-        db.execute(QStringLiteral("UPDATE PurchaseOrders SET JobOrBatchNo = ? WHERE CompanyCode = ? AND OrderNo = ?"),
-                   {jobCard.trimmed(), NormaliseCompanyCode(company), orderNo.trimmed()});
-        return std::nullopt;
+        // The clerk agreed to take an order that stood on no job card. One
+        // statement checks and writes: when no line of the order is on no card
+        // any more (another clerk tied it to a card meanwhile), nothing moves.
+        const int moved = db.execute(
+                QStringLiteral("UPDATE PurchaseOrders SET JobOrBatchNo = ? WHERE CompanyCode = ? AND OrderNo = ? AND "
+                               "EXISTS (SELECT 1 FROM PurchaseOrders f WHERE f.CompanyCode = ? AND f.OrderNo = ? AND "
+                               "(trim(coalesce(f.JobOrBatchNo, '')) = '' OR trim(f.JobOrBatchNo) = '0'))"),
+                {card, c, order, c, order});
+        if (moved > 0) return std::nullopt;
+        // Every line already on this card: what the clerk asked for stands.
+        const Variant other = db.scalar(QStringLiteral("SELECT trim(JobOrBatchNo) FROM PurchaseOrders WHERE "
+                                                       "CompanyCode = ? AND OrderNo = ? AND trim(JobOrBatchNo) <> ? "
+                                                       "ORDER BY ID LIMIT 1"),
+                                        {c, order, card});
+        if (other.isNull()) return std::nullopt;
+        return StockMessages::orderAssignedMeanwhile(order, other.toString());
     } catch (const TavError &e) {
         return StockMessages::unableToAssignOrder(e.description());
     }
@@ -49,9 +65,10 @@ bool BuildJobReceiptsBatch(Database &db, const JobReceiptsBatchRequest &r)
                            "money_add(o.LandedCost), ?, 'IS', ? "
                            "FROM PurchaseOrders o INNER JOIN StockMast s ON s.CompanyCode = o.CompanyCode AND "
                            "s.BranchCode = o.BranchCode AND s.Code = o.StockCode "
-                           "WHERE o.CompanyCode = ? AND o.OrderNo = ? AND NOT o.BilledToJob AND o.QtyReceived > 0 "
-                           "ORDER BY o.ID"),
-                   {r.destination, reference, Variant(r.today), period, r.user, company, r.orderNo.trimmed()});
+                           "WHERE o.CompanyCode = ? AND o.OrderNo = ? AND o.JobOrBatchNo = ? AND NOT o.BilledToJob "
+                           "AND o.QtyReceived > 0 ORDER BY o.ID"),
+                   {r.destination, reference, Variant(r.today), period, r.user, company, r.orderNo.trimmed(),
+                    r.jobCard.trimmed()});
         t.commit();
         return true;
     } catch (const TavError &) {

@@ -18,8 +18,11 @@ class Database;
 QString jobOrderBatchReference(const QString &jobCard, const QString &orderNo);
 
 // Moves every line of the company's order to the job card, whatever job it
-// was on before. Nothing, or the refusal "Unable To Assign Order To Job Card"
-// with the database's description (the order is then unchanged).
+// was on before, while a line of it stands on no job card (the order the
+// clerk picked and agreed to). Nothing, or the refusal "Unable To Assign Order
+// To Job Card": with the database's description, or naming the card another
+// clerk tied the whole order to meanwhile (the order is then unchanged). An
+// order all of whose lines are on this card already is left as it is.
 std::optional<MsgRequest> AssignOrderToJobCard(Database &db, const QString &company, const QString &jobCard,
                                                const QString &orderNo);
 
@@ -34,8 +37,9 @@ struct JobReceiptsBatchRequest {
 };
 
 // Replaces the batch of the order's reference and branch, every user's, with
-// the user's batch of one line per order line that is received and not yet
-// billed to the job and whose item the line's branch stocks: the quantity
+// the user's batch of one line per order line on the job card that is received
+// and not yet billed to the job and whose item the line's branch stocks (a
+// line of the order on another card is that card's to issue): the quantity
 // received, the order's landed costs, the item's sales account and sell price,
 // document type "IS" and today's stock period. Delete and insert are one
 // transaction. True when the batch was rebuilt; false (nothing changed) when

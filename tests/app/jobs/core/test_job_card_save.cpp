@@ -203,6 +203,59 @@ TEST_F(JobsTest, AppointmentQuestionsDecideWhetherOneIsCreated)
     }
 }
 
+// The questions offer to create the appointment of a card that has none. A
+// card that has one by the time it is saved (another clerk's save of the card
+// answered Yes, or the diary made one for it) is not asked about again, and a
+// Yes does not give it a second one: its one appointment stays the card's.
+TEST_F(JobsTest, ACardGivenAnAppointmentSinceItWasReadIsNotGivenASecond)
+{
+    const struct {
+        const char *name;
+        const char *made; // the appointment made since the card was read
+        const char *at;   // where the card's appointment stands after the save
+    } cases[] = {
+            {"another save of the card", nullptr, "2024-03-20"},
+            {"the diary", "2024-03-20 09:00:00", "2024-03-20 09:00:00"},
+    };
+    int n = 50;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = QString::number(n++);
+        addCard(number);
+        // The card as both windows read it, with no appointment; the clerk
+        // dates it in the future.
+        const std::optional<JobCardRecord> record = readJobCard(*db, QStringLiteral("00"), number);
+        ASSERT_TRUE(record);
+        const JobCardHeader read = record->header;
+        ASSERT_FALSE(read.hasAppointment);
+        JobCardHeader shown = read;
+        shown.dateText = QStringLiteral("2024-03-20");
+        if (c.made) {
+            exec(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details, JobCardNo, "
+                                "CompanyCode, BranchCode) VALUES (?, ?, 'C1', 'Diary', ?, '00', '000')"),
+                 {Variant(QString::fromLatin1(c.made)), Variant(QString::fromLatin1(c.made)), number});
+        } else {
+            Asked first;
+            first.answer = vbYes;
+            JobCardSaver other(*db, first.fn());
+            other.setNow(vb::Date(2024, 3, 10, 12, 0));
+            ASSERT_EQ(other.save(shown, read), SaveResult::Saved);
+            ASSERT_EQ(first.titles.join(QLatin1Char(',')), QStringLiteral("Create Appointment For Job?"));
+        }
+        Asked asked;
+        asked.answer = vbYes;
+        JobCardSaver saver(*db, asked.fn());
+        saver.setNow(vb::Date(2024, 3, 10, 12, 0));
+        ASSERT_EQ(saver.save(shown, read), SaveResult::Saved);
+        EXPECT_EQ(asked.titles.join(QLatin1Char(',')), QString());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Appointments WHERE JobCardNo = ?"), {number}), 1);
+        EXPECT_EQ(text(QStringLiteral("SELECT a.FromDateTime FROM JobCards c JOIN Appointments a ON a.AppointmentID = "
+                                      "c.AppointmentID AND a.JobCardNo = c.JobCardNo WHERE c.JobCardNo = ?"),
+                       {number}),
+                  QString::fromLatin1(c.at));
+    }
+}
+
 TEST_F(JobsTest, ACardWithoutLinesGetsOnePlaceholderAndTotalsComeFromTheLines)
 {
     addCard(QStringLiteral("31"), QStringLiteral("001"), QStringLiteral("C7"));

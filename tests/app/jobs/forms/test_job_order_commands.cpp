@@ -237,6 +237,32 @@ TEST_F(OrderCommandsTest, AFailedAssignmentShowsTheStepsOwnMessageFirst)
     EXPECT_TRUE(list->isVisible());
 }
 
+// The Yes covers the order the list showed on no job card. Another clerk
+// ties it to a card of theirs before the clerk's pick: the Yes does not
+// take it from that card unasked. The refusal names the card it is on, the
+// order keeps it, and the list stays.
+TEST_F(OrderCommandsTest, AYesDoesNotTakeAnOrderAnotherClerkTiedToACardMeanwhile)
+{
+    line("P1", Variant(""));
+    line("P1", Variant::null(), false, "NUT");
+    action("JobMenuAddExistingSuppliersOrders")->trigger();
+    SalesAgents *list = openList();
+    ASSERT_NE(list, nullptr);
+    // Another clerk ties the order to their card 13 after the list showed it.
+    exec("UPDATE PurchaseOrders SET JobOrBatchNo = '13' WHERE OrderNo = 'P1'");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Confirm Reassign Order"), vbYes)
+            .expect({QStringLiteral("Unable To Assign Order To Job Card"), vbOK,
+                     QStringLiteral("Order Number P1 has been assigned to Job Card 13 by another user meanwhile."),
+                     MsgIcon::Exclamation, MsgButtons::OK})
+            .expect({QStringLiteral("Unable to assign Order to Job Card"), vbOK,
+                     QStringLiteral("Unable to assign Order to Job Card"), MsgIcon::Exclamation, MsgButtons::OK});
+    pick(list, QStringLiteral("P1"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(jobs("P1"), QStringLiteral("13 13"));
+    EXPECT_TRUE(list->isVisible());
+}
+
 TEST_F(OrderCommandsTest, RemoveUntiesTheOrderAndEditWithTheListOpenGoesOnWithTheOrder)
 {
     line("P5", Variant("12"));

@@ -85,6 +85,34 @@ TEST_F(FinancialYearTest, TheWorkedExample)
     EXPECT_EQ(refusal->text, "A new financial year can only be created from 2/1/2006.");
 }
 
+// Two clerks asked at once whether to create the new year both answer Yes:
+// each was asked about the year that had begun its last period. The first
+// roll-over creates the new year; the second, written after it, finds that
+// year's last period not yet begun and is refused as a roll-over asked for
+// then would be, writing nothing: the calendar moves one year, not two.
+TEST_F(FinancialYearTest, ARollOverWrittenAfterAnotherClerksIsRefused)
+{
+    workedExample();
+    exec("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Period, PeriodCleared) VALUES ('00', '000', 'C1', 0, "
+         "3)");
+    const vb::Date today(2005, 2, 10);
+    ASSERT_FALSE(rollOverRefusal(*db, today).has_value()); // both clerks' checks, before their questions
+    {
+        auto other = Database::open(tempPath(QStringLiteral("Tav.db")));
+        ASSERT_TRUE(createNewFinancialYear(*other, "00", today).done);
+    }
+    const QStringList once = calendar();
+    const RollOverResult r = createNewFinancialYear(*db, "00", today);
+    EXPECT_FALSE(r.done);
+    EXPECT_FALSE(r.error.has_value());
+    ASSERT_TRUE(r.refusal.has_value());
+    EXPECT_EQ(r.refusal->title, "Create New Financial Year");
+    EXPECT_EQ(r.refusal->text, "A new financial year can only be created from 2/1/2006.");
+    EXPECT_EQ(calendar(), once);
+    EXPECT_EQ(db->scalar("SELECT group_concat(EndOfFinPeriod) FROM [Company Setup]").toText(), "2006-02-28,2006-02-28");
+    EXPECT_EQ(db->scalar("SELECT PeriodCleared FROM DrsTrans").toText(), "-9");
+}
+
 TEST_F(FinancialYearTest, AnEmptyCalendarGetsThisAndTheNextElevenMonthEnds)
 {
     EXPECT_FALSE(rollOverRefusal(*db, vb::Date(2024, 3, 15)).has_value());

@@ -45,10 +45,30 @@ TEST_F(JobOrdersTest, TheBatchReferenceNamesTheJobCardAndTheOrder)
 
 TEST_F(JobOrdersTest, AssigningMovesEveryLineOfTheCompanysOrderOnly)
 {
+    // A line on no card makes it an order the clerk may pick.
     db->execute("UPDATE PurchaseOrders SET JobOrBatchNo = '12' WHERE CompanyCode = '00' AND StockCode = 'A1'");
+    db->execute("UPDATE PurchaseOrders SET JobOrBatchNo = NULL WHERE CompanyCode = '00' AND StockCode = 'C1'");
     EXPECT_FALSE(AssignOrderToJobCard(*db, "00", "60", "PO9"));
     EXPECT_EQ(rows("SELECT DISTINCT CompanyCode || ':' || JobOrBatchNo FROM PurchaseOrders ORDER BY 1"),
               Rows({"00:60", "01:12"}));
+}
+
+// The clerk agreed to take an order that stood on no card. Once another clerk
+// has tied every line of it to a card (here 57, the fixture's), the Yes moves
+// nothing and the refusal names that card; an order already wholly on the
+// card asked for is left as it is, with no refusal.
+TEST_F(JobOrdersTest, AnOrderTiedToAnotherCardMeanwhileIsNotTakenFromIt)
+{
+    const std::optional<MsgRequest> refusal = AssignOrderToJobCard(*db, "00", "60", " PO9 ");
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->title, "Unable To Assign Order To Job Card");
+    EXPECT_EQ(refusal->text, "Order Number PO9 has been assigned to Job Card 57 by another user meanwhile.");
+    EXPECT_EQ(rows("SELECT DISTINCT CompanyCode || ':' || JobOrBatchNo FROM PurchaseOrders ORDER BY 1"),
+              Rows({"00:57", "01:12"}));
+
+    EXPECT_FALSE(AssignOrderToJobCard(*db, "00", " 57 ", "PO9"));
+    EXPECT_EQ(rows("SELECT DISTINCT CompanyCode || ':' || JobOrBatchNo FROM PurchaseOrders ORDER BY 1"),
+              Rows({"00:57", "01:12"}));
 }
 
 TEST_F(JobOrdersTest, TheBatchTakesReceivedUnbilledLinesAndReplacesEveryUsersRowsOfItsReferenceAndBranch)
@@ -71,6 +91,25 @@ TEST_F(JobOrdersTest, TheBatchTakesReceivedUnbilledLinesAndReplacesEveryUsersRow
     // Building it again gives the same one line.
     ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
     EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE StockCode = 'A1'"), "1");
+}
+
+// The clerk agreed to issue the order's goods to this job card: a line of the
+// order on another card (tied there from the start, or moved there by another
+// clerk after the list was shown) is that card's to issue. Taken into this
+// card's batch, its goods would go to this job and, not marked billed to its
+// own card, could be issued to that card again.
+TEST_F(JobOrdersTest, TheBatchTakesOnlyTheLinesOnTheJobCard)
+{
+    db->execute("UPDATE PurchaseOrders SET BilledToJob = 0 WHERE CompanyCode = '00' AND StockCode = 'B1'");
+    db->execute("UPDATE PurchaseOrders SET JobOrBatchNo = '12' WHERE CompanyCode = '00' AND StockCode = 'B1'");
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    EXPECT_EQ(rows("SELECT StockCode FROM ReceiptsBatch WHERE Reference = 'Job57/PO9' ORDER BY ID"), Rows({"A1"}));
+
+    // Every line moved to card 12 meanwhile: nothing of the order is left to
+    // issue to card 57.
+    db->execute("UPDATE PurchaseOrders SET JobOrBatchNo = '12' WHERE CompanyCode = '00'");
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE Reference = 'Job57/PO9'"), "0");
 }
 
 TEST_F(JobOrdersTest, ARefusedBatchKeepsTheOldOne)
