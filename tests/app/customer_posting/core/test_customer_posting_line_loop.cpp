@@ -55,6 +55,24 @@ TEST_F(PostingTest, AnInvoicesNonStockLineOfAnItemWithoutASalesCodeAsksNothingAn
     expectBooks();
 }
 
+TEST_F(PostingTest, ACreditNotesNonStockLineOfAnItemsCodeTakesTheItemsSalesAccountAndLeavesItsStock)
+{
+    // A credit note reads no account on a line: a non-stock line whose code is
+    // an item's goes to that item's sales account (B1's, 4100 here, not the
+    // default 4000), while the item keeps its stock and period sales and no
+    // issue row is written for the line.
+    exec("UPDATE StockMast SET SalesCode = '4100' WHERE Code = 'B1' AND BranchCode = '000'");
+    DocumentLine back = line(QStringLiteral("B1"), 2, 10);
+    back.nonStock = true;
+    back.account = QStringLiteral("4500");
+    const QString doc = postOk(document(DocumentKind::CustomerCreditNote, {back}));
+    EXPECT_EQ(ledgerRows(doc), QStringList({"1100 000 -22.80", "4500 000 0.00", "2200 000 2.80", "4100 000 20.00"}));
+    EXPECT_EQ(row("SELECT QtyInStock, Sales4 FROM StockMast WHERE Code = 'B1'"), QStringLiteral("50|0"));
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Issues WHERE Reference = ?", {doc}), 0);
+    EXPECT_EQ(text("SELECT Ledger FROM InvoiceHistItems WHERE Reference = ?", {doc}), QStringLiteral("4100"));
+    expectBooks();
+}
+
 TEST_F(PostingTest, InvoicesTakeTheStockAnotherClerkLeftAndMayTakeItBelowNothing)
 {
     // B1 has 50 in stock. Each posting takes its quantity from what the item
