@@ -133,8 +133,10 @@ void BM_ReceiveIndent_200Lines(benchmark::State &state)
 {
     IndentBenchDb &b = indentDb();
     const ReceiveRequest request{QStringLiteral("00"), QStringLiteral("2024-03-15"), b.lines};
+    // Every pass receives the same lines again: each one is answered Yes to
+    // receiving again.
     ReceiptAnswers answers;
-    answers.receiveAgain = true;
+    answers.receiveAgain.insert(b.lines.begin(), b.lines.end());
     if (b.lines.size() != std::size_t(kIndentLines)) state.SkipWithError("the indent has not 200 lines");
     double raw = 0, layer = 0;
     for (auto _ : state) {
