@@ -52,6 +52,18 @@ namespace {
 // A radio button as wide as its caption: a click beside the caption would miss it.
 void fitWidth(QRadioButton *b) { b->resize(std::min(b->width(), b->sizeHint().width()), b->height()); }
 
+// Tab stops in a frame of options on the option chosen there, whichever it
+// is; left to itself Qt stops on the option that last had the focus (before
+// any had it, on every option in turn), not on the chosen one.
+void tabStopOnChosen(const QList<QRadioButton *> &options)
+{
+    const auto follow = [options] {
+        for (QRadioButton *b : options) b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton *b : options) QObject::connect(b, &QAbstractButton::toggled, b, follow);
+    follow();
+}
+
 const QString kFormName = QStringLiteral("JobCostReports");
 // The key the lists return a choice under (the window's name).
 const QString kCallerKey = QStringLiteral("JobCostReports");
@@ -247,17 +259,16 @@ void JobCostReports::buildControls()
     // Rows of the product group and stock lists are dropped on their boxes only.
     takeDropsOn(this, {m_productType, m_productCode});
 
-    setTabOrder(exit, m_byNumber);
-    setTabOrder(m_byNumber, m_from);
-    setTabOrder(m_from, m_to);
-    setTabOrder(m_to, m_all);
-    setTabOrder(m_all, m_notInvoiced);
-    setTabOrder(m_notInvoiced, m_what);
-    setTabOrder(m_what, m_costCentre);
-    setTabOrder(m_costCentre, m_technician);
-    setTabOrder(m_technician, m_productType);
-    setTabOrder(m_productType, m_productCode);
-    setTabOrder(m_productCode, print);
+    // Top to bottom, every option of each frame in the chain: Tab stops on
+    // the option chosen in a frame, whichever it is (the others are passed
+    // over), so a frame whose choice was changed is still reached in its turn.
+    tabStopOnChosen({m_byNumber, m_byDate});
+    tabStopOnChosen({m_all, m_complete, m_incomplete});
+    tabStopOnChosen({m_invoicedAndNot, m_invoiced, m_notInvoiced});
+    const QList<QWidget *> order{exit,         m_byNumber,   m_byDate,         m_from,        m_to,          m_all,
+                                 m_complete,   m_incomplete, m_invoicedAndNot, m_invoiced,    m_notInvoiced, m_what,
+                                 m_costCentre, m_technician, m_productType,    m_productCode, print};
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 JobCostReports *JobCostReports::open(const std::shared_ptr<Database> &db)
