@@ -57,8 +57,10 @@ DocumentModel document(DocumentKind kind, const std::vector<DocumentLine> &lines
 void recalc(DocumentModel &model);
 
 // Every row of every table of the file, as text: equal before and after a
-// refused posting when nothing was written.
-QString dumpAll(Database &db);
+// refused posting when nothing was written. The tables named in `leaveOut`
+// are left out (an allocation's work rows, which its window drops as it
+// closes).
+QString dumpAll(Database &db, const QStringList &leaveOut = {});
 } // namespace posting
 
 class PostingTest : public TavTest {

@@ -154,13 +154,14 @@ DocumentModel document(DocumentKind kind, const std::vector<DocumentLine> &lines
 
 void recalc(DocumentModel &model) { recalcDocument(model); }
 
-QString dumpAll(Database &db)
+QString dumpAll(Database &db, const QStringList &leaveOut)
 {
     QStringList tables;
     {
         Statement s(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
                                        "'sqlite_%' ORDER BY name"));
-        while (s.step()) tables << s.readText(0);
+        while (s.step())
+            if (const QString t = s.readText(0); !leaveOut.contains(t)) tables << t;
     }
     QString out;
     for (const QString &t : tables) {

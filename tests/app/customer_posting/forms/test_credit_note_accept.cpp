@@ -44,6 +44,15 @@ protected:
         return scalar("SELECT ID FROM DrsTrans WHERE [Transaction] = ?", {number}).toLongLong();
     }
 
+    // The file without the allocation's work rows, which the window drops as
+    // it closes (left behind, they would stand for a settlement under way),
+    // and how many of the credit note's work rows stand.
+    QString booksWithoutWorkRows() { return dumpAll(*db, {QStringLiteral("DrsTrans Tmp")}); }
+    long long creditWorkRows()
+    {
+        return scalar("SELECT COUNT(*) FROM [DrsTrans Tmp] WHERE BatchNo = 'CustCredit'").toLongLong();
+    }
+
     // A credit note of one A1 at 100 typed on the form and accepted: the allocation window opens.
     Aging *acceptCreditNote(ScriptedMsg &msg, const QString &customer = QStringLiteral("C1"))
     {
@@ -156,12 +165,14 @@ TEST_F(CreditNoteAcceptTest, AnAllocationAnotherClerkOvertookIsAnAgingErrorAndTh
     ASSERT_NE(documentForm(DocumentKind::CustomerCreditNote), nullptr);
     EXPECT_TRUE(printed.isEmpty());
 
-    // Abort: the credit note stays on its form, unposted.
+    // Abort: the credit note stays on its form, unposted; its work rows go.
+    const QString books = booksWithoutWorkRows();
     w->Exit_Click();
     EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
     ASSERT_NE(documentForm(DocumentKind::CustomerCreditNote), nullptr);
     EXPECT_FALSE(documentForm(DocumentKind::CustomerCreditNote)->model().posted);
-    EXPECT_EQ(dumpAll(*db), before);
+    EXPECT_EQ(booksWithoutWorkRows(), books);
+    EXPECT_EQ(creditWorkRows(), 0);
 }
 
 TEST_F(CreditNoteAcceptTest, AllocationsOfAtMostNineTenthsOfACentAreNotWritten)
@@ -215,7 +226,7 @@ TEST_F(CreditNoteAcceptTest, ACreditNoteChangedWhileItsAllocationIsOpenIsNotPost
         Invoice *form = documentForm(DocumentKind::CustomerCreditNote);
         ASSERT_NE(form, nullptr);
         c.change(form);
-        const QString before = dumpAll(*db);
+        const QString before = booksWithoutWorkRows();
 
         // Nothing allocated row by row: the rest is spread over C1's buckets.
         msg.expect(ExpectedBox{QStringLiteral("Balnce To Be Aged"), vbYes});
@@ -226,7 +237,8 @@ TEST_F(CreditNoteAcceptTest, ACreditNoteChangedWhileItsAllocationIsOpenIsNotPost
                                MsgIcon::Exclamation, MsgButtons::OK});
         w->ButtonAccept_Click();
         EXPECT_TRUE(msg.done());
-        EXPECT_EQ(dumpAll(*db), before);
+        EXPECT_EQ(booksWithoutWorkRows(), before);
+        EXPECT_EQ(creditWorkRows(), 0);
         // The stale allocation has gone; the credit note waits on its form.
         EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
         ASSERT_EQ(documentForm(DocumentKind::CustomerCreditNote), form);
@@ -242,7 +254,7 @@ TEST_F(CreditNoteAcceptTest, AbandoningTheCreditNoteTakesItsAllocationWindowWith
     Aging *w = acceptCreditNote(msg);
     ASSERT_NE(w, nullptr);
     doubleClick(w, rowOf(w, inv));
-    const QString before = dumpAll(*db);
+    const QString before = booksWithoutWorkRows();
 
     // The clerk goes back to the credit note and abandons it.
     Invoice *form = documentForm(DocumentKind::CustomerCreditNote);
@@ -252,9 +264,11 @@ TEST_F(CreditNoteAcceptTest, AbandoningTheCreditNoteTakesItsAllocationWindowWith
     QCoreApplication::processEvents();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(documentForm(DocumentKind::CustomerCreditNote), nullptr);
-    // No allocation is left open for a credit note that is no longer there.
+    // No allocation is left open for a credit note that is no longer there,
+    // nor its work rows.
     EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
-    EXPECT_EQ(dumpAll(*db), before);
+    EXPECT_EQ(booksWithoutWorkRows(), before);
+    EXPECT_EQ(creditWorkRows(), 0);
 }
 
 // A customer billed in US dollars (F1, rate 2): the invoice of 114.00 dollars
@@ -303,12 +317,13 @@ TEST_F(CreditNoteAcceptTest, AForeignCreditNotesAllocationPutAsideOvertakenOrOut
         Aging *w = acceptCreditNote(msg, QStringLiteral("F1"));
         ASSERT_NE(w, nullptr);
         doubleClick(w, rowOf(w, inv));
-        const QString before = dumpAll(*db);
+        const QString before = booksWithoutWorkRows();
         w->Exit_Click();
         EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
         Invoice *form = documentForm(DocumentKind::CustomerCreditNote);
         ASSERT_NE(form, nullptr);
-        EXPECT_EQ(dumpAll(*db), before);
+        EXPECT_EQ(booksWithoutWorkRows(), before);
+        EXPECT_EQ(creditWorkRows(), 0);
 
         // Taken up again: the window opens afresh on the credit in home currency.
         msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
@@ -333,11 +348,12 @@ TEST_F(CreditNoteAcceptTest, AForeignCreditNotesAllocationPutAsideOvertakenOrOut
         // The dollar's rate moves while the window is open: the credit is
         // another amount at home than the window spreads.
         exec("UPDATE ForeignExchange SET ExchangeRate = 2.5 WHERE ForeignCurrency = 'USD'");
-        const QString rateMoved = dumpAll(*db);
+        const QString rateMoved = booksWithoutWorkRows();
         msg.expect(ExpectedBox{QStringLiteral("Credit Note Changed"), vbOK});
         w->ButtonAccept_Click();
         EXPECT_TRUE(msg.done());
-        EXPECT_EQ(dumpAll(*db), rateMoved);
+        EXPECT_EQ(booksWithoutWorkRows(), rateMoved);
+        EXPECT_EQ(creditWorkRows(), 0);
         EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
         ASSERT_EQ(documentForm(DocumentKind::CustomerCreditNote), form);
         EXPECT_FALSE(form->model().posted);

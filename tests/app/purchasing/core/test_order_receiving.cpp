@@ -586,6 +586,8 @@ TEST_F(OrderReceivingTest, TwoClerksReceivingTheSameItemsAddUp)
 TEST_F(OrderReceivingTest, JobReceiptsBatchReadsTheReceivedLines)
 {
     const std::int64_t a = addLine("A1", "4711", 10, 10, 8, 80);
+    // The order's line stands on the job card the batch is built for.
+    db->execute("UPDATE PurchaseOrders SET JobOrBatchNo = 'J1' WHERE ID = ?", {a});
     ASSERT_TRUE(postReceipt(*db, request({a}), {}).posted());
     JobReceiptsBatchRequest r;
     r.company = "00";

@@ -178,19 +178,6 @@ TEST_F(SupplierAcceptTest, AnInvoicePartSettledByAPostedCreditNoteGoesIntoThePay
 // No keeps both.
 TEST_F(SupplierAcceptTest, AnAbandonedCreditNoteTakesItsAllocationWindowWithIt)
 {
-    // The dump without the allocation work rows' own lines.
-    const auto withoutWorkRows = [](const QString &dump) {
-        QStringList kept;
-        bool inWorkRows = false;
-        for (const QString &line : dump.split(QLatin1Char('\n'))) {
-            if (!line.contains(QLatin1Char('|')))
-                inWorkRows = line == QStringLiteral("CrsTrans Tmp");
-            else if (inWorkRows)
-                continue;
-            kept << line;
-        }
-        return kept.join(QLatin1Char('\n'));
-    };
     const auto allocationRows = [this] {
         return scalar("SELECT COUNT(*) FROM [CrsTrans Tmp] WHERE BatchNo = 'SuppCredit'").toLongLong();
     };
@@ -207,7 +194,7 @@ TEST_F(SupplierAcceptTest, AnAbandonedCreditNoteTakesItsAllocationWindowWithIt)
     EXPECT_EQ(FormRegistry::global().find<Aging>(QStringLiteral("Aging")), w);
     ASSERT_GT(allocationRows(), 0);
 
-    const QString before = dumpAll(*db);
+    const QString before = dumpAll(*db, {QStringLiteral("CrsTrans Tmp")});
     msg.expect(ExpectedBox{QStringLiteral("Supplier Credit Note Abort"), vbYes});
     form->InvAbort_Click();
     EXPECT_TRUE(msg.done());
@@ -216,7 +203,7 @@ TEST_F(SupplierAcceptTest, AnAbandonedCreditNoteTakesItsAllocationWindowWithIt)
         left->ButtonAccept_Click();
     }
     EXPECT_EQ(allocationRows(), 0);
-    EXPECT_EQ(withoutWorkRows(dumpAll(*db)), withoutWorkRows(before));
+    EXPECT_EQ(dumpAll(*db, {QStringLiteral("CrsTrans Tmp")}), before);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CrsTrans WHERE [Transaction] = 'RET-1'").toLongLong(), 0);
 }
 
