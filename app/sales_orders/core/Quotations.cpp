@@ -97,8 +97,8 @@ std::vector<QuoteLine> quoteLines(Database &db, const QString &companyCode, std:
 {
     std::vector<QuoteLine> out;
     Statement s(db, QStringLiteral("SELECT ID, Description, Comments, Quantity, Cost, SellPrice, JobCategory, "
-                                   "Invoiced, StockLinked FROM QuoteItems WHERE CompanyCode = ? AND RemoteTableID = ? "
-                                   "ORDER BY ID"));
+                                   "Invoiced, StockLinked, BranchCode FROM QuoteItems WHERE CompanyCode = ? AND "
+                                   "RemoteTableID = ? ORDER BY ID"));
     s.bindAll({companyCode, Variant(static_cast<double>(headerId))});
     while (s.step()) {
         QuoteLine l;
@@ -111,6 +111,7 @@ std::vector<QuoteLine> quoteLines(Database &db, const QString &companyCode, std:
         l.jobCategory = s.readText(6);
         l.hide = s.value(7).toBool();
         l.exStock = s.value(8).toBool();
+        l.branchCode = s.readText(9);
         out.push_back(std::move(l));
     }
     return out;
@@ -119,23 +120,24 @@ std::vector<QuoteLine> quoteLines(Database &db, const QString &companyCode, std:
 std::optional<MsgRequest> saveQuoteLine(Database &db, const QuoteHeader &header, QuoteLine &line)
 {
     const Variant headerId(static_cast<double>(header.id));
+    const QString branch = line.branchCode.isEmpty() ? header.branchCode : line.branchCode;
     try {
         Transaction transaction(db);
         if (line.id == 0) {
             db.execute(QStringLiteral("INSERT INTO QuoteItems (CompanyCode, BranchCode, QuoteNo, Description, "
                                       "Comments, Quantity, Cost, SellPrice, JobCategory, Invoiced, StockLinked, "
                                       "RemoteTableID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {header.companyCode, header.branchCode, header.quoteNo, line.description, line.comments,
-                        line.quantity, line.cost, Currency::fromDouble(line.sellPrice), line.jobCategory, line.hide,
-                        line.exStock, headerId});
+                       {header.companyCode, branch, header.quoteNo, line.description, line.comments, line.quantity,
+                        line.cost, Currency::fromDouble(line.sellPrice), line.jobCategory, line.hide, line.exStock,
+                        headerId});
             line.id = db.lastInsertRowId();
         } else {
-            db.execute(QStringLiteral("UPDATE QuoteItems SET Description = ?, Comments = ?, Quantity = ?, Cost = ?, "
-                                      "SellPrice = ?, JobCategory = ?, Invoiced = ?, StockLinked = ? WHERE ID = ? AND "
-                                      "CompanyCode = ? AND RemoteTableID = ?"),
-                       {line.description, line.comments, line.quantity, line.cost, Currency::fromDouble(line.sellPrice),
-                        line.jobCategory, line.hide, line.exStock, Variant(static_cast<double>(line.id)),
-                        header.companyCode, headerId});
+            db.execute(QStringLiteral("UPDATE QuoteItems SET BranchCode = ?, Description = ?, Comments = ?, "
+                                      "Quantity = ?, Cost = ?, SellPrice = ?, JobCategory = ?, Invoiced = ?, "
+                                      "StockLinked = ? WHERE ID = ? AND CompanyCode = ? AND RemoteTableID = ?"),
+                       {branch, line.description, line.comments, line.quantity, line.cost,
+                        Currency::fromDouble(line.sellPrice), line.jobCategory, line.hide, line.exStock,
+                        Variant(static_cast<double>(line.id)), header.companyCode, headerId});
             if (db.changes() == 0) {
                 // Another clerk deleted the line since it was read.
                 line.id = 0;

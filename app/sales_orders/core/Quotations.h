@@ -67,6 +67,7 @@ struct QuoteLine {
     QString jobCategory;
     bool hide = false;    // Invoiced
     bool exStock = false; // StockLinked
+    QString branchCode;   // the item's branch when picked at another; empty: the quotation's
 };
 
 // The header's lines, lowest ID first.

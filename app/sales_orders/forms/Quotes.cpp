@@ -10,6 +10,7 @@
 #include "picklists/forms/pick_dispatch.h"
 #include "picklists/keys.h"
 #include "printing/reports/order_documents.h"
+#include "shell/core/CompanySettings.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/Calendar.h"
@@ -459,6 +460,7 @@ void Quotes::fillLines(const std::vector<QuoteLine> &lines)
     m_filling = true;
     m_grid->setRowCount(static_cast<int>(lines.size()) + 1); // and the new-line row
     m_lineIds.assign(lines.size() + 1, 0);
+    m_pickedBranches.clear();
     auto put = [this](int r, const QStringList &cells) {
         for (int c = 0; c < lCount; ++c) m_grid->setItem(r, c, new QTableWidgetItem(cells.value(c)));
     };
@@ -467,6 +469,8 @@ void Quotes::fillLines(const std::vector<QuoteLine> &lines)
         put(r, {l.description, l.comments, plain(l.quantity), plain(l.cost), plain(l.sellPrice), l.jobCategory,
                 yesNo(l.hide), yesNo(l.exStock), QString::number(m_header.id)});
         m_lineIds[std::size_t(r)] = l.id;
+        if (!l.branchCode.isEmpty() && NormaliseBranchCode(l.branchCode) != NormaliseBranchCode(m_header.branchCode))
+            m_pickedBranches[r] = l.branchCode;
         ++r;
     }
     put(r, {QString(), QString(), QString(), QString(), QString(), QString(), yesNo(false), yesNo(false)});
@@ -491,18 +495,25 @@ void Quotes::fitFigureColumns()
     }
 }
 
-void Quotes::descriptionChanged(int row)
+void Quotes::descriptionChanged(int row, const QString &branch)
 {
-    // A stock code typed into a line's description brings the item: its code
-    // as stored, its name, average cost and selling price, over what the line
-    // held. A text that is no stock code stays a free description.
+    // A stock code typed into a line's description brings the item of the
+    // quotation's branch (a picked one, the item of the branch it was picked
+    // at): its code as stored, its name, average cost and selling price, over
+    // what the line held. A text that is no stock code stays a free
+    // description. The line is of that branch.
     const QTableWidgetItem *typed = m_grid->item(row, lDescription);
     if (!typed || m_header.id == 0) return;
+    if (branch.isEmpty())
+        m_pickedBranches.erase(row);
+    else
+        m_pickedBranches[row] = branch;
     if (QTableWidgetItem *id = m_grid->item(row, lRemoteTableID)) {
         const QSignalBlocker stamp(m_grid);
         id->setText(QString::number(m_header.id));
     }
-    const auto item = findQuoteStockItem(*m_db, m_header.companyCode, m_header.branchCode, typed->text());
+    const auto item = findQuoteStockItem(*m_db, m_header.companyCode, branch.isEmpty() ? m_header.branchCode : branch,
+                                         typed->text());
     if (!item) return;
     const QSignalBlocker block(m_grid);
     auto set = [this, row](int col, const QString &text) {
@@ -600,6 +611,7 @@ bool Quotes::writeRow(int row)
     l.jobCategory = text(lCategory);
     l.hide = text(lHide) == QLatin1String("Yes");
     l.exStock = text(lExStock) == QLatin1String("Yes");
+    if (const auto picked = m_pickedBranches.find(row); picked != m_pickedBranches.end()) l.branchCode = picked->second;
     if (const auto refusal = saveQuoteLine(*m_db, m_header, l)) {
         Msg::show(*refusal);
         if (isNew || l.id != 0) return false; // kept as typed, to be written again
@@ -614,14 +626,19 @@ bool Quotes::writeRow(int row)
     return true;
 }
 
-void Quotes::pickStock(const QString &code, const QString &name)
+void Quotes::pickStock(const QString &code, const QString &name, const QString &branch)
 {
     int row = m_grid->currentRow();
     if (row < 0) row = m_grid->rowCount() - 1;
-    // The code goes in as if typed, so the line takes the item's cost and
-    // price with its name.
-    m_grid->item(row, lDescription)->setText(code);
-    m_grid->item(row, lComments)->setText(name);
+    // The code goes in as if typed at the list's branch, so the line takes
+    // the picked item's cost and price with its name, and that branch.
+    {
+        const QSignalBlocker block(m_grid);
+        m_grid->item(row, lDescription)->setText(code);
+        m_grid->item(row, lComments)->setText(name);
+    }
+    m_changedRows.insert(row);
+    descriptionChanged(row, branch.trimmed().isEmpty() ? m_header.branchCode : branch);
     writeRow(row);
 }
 
@@ -792,11 +809,13 @@ void installQuoteSteps()
     // A stock item into the current line of a quotation.
     for (const auto &[key, kind] :
          {std::pair{kso::QuoteCaller, QuoteKind::Customer}, std::pair{kso::SupplierQuoteCaller, QuoteKind::Supplier}})
-        addPickRow(keys::picklists::StockItemsCaption,
-                   {key.toString(),
-                    instanceName(kind),
-                    TagClear::First,
-                    [](QWidget *t, const PickSelection &s) { static_cast<Quotes *>(t)->pickStock(s.code, s.name); },
-                    {},
-                    QStringLiteral("DBGrid1")});
+        addPickRow(keys::picklists::StockItemsCaption, {key.toString(),
+                                                        instanceName(kind),
+                                                        TagClear::First,
+                                                        [](QWidget *t, const PickSelection &s) {
+                                                            static_cast<Quotes *>(t)->pickStock(s.code, s.name,
+                                                                                                s.recordBranch);
+                                                        },
+                                                        {},
+                                                        QStringLiteral("DBGrid1")});
 }

@@ -11,6 +11,7 @@
 #include "ui/MdiChild.h"
 
 #include <memory>
+#include <map>
 #include <set>
 
 class Database;
@@ -41,8 +42,9 @@ public:
     QuoteKind kind() const { return m_kind; }
     const QuoteHeader &header() const { return m_header; }
     QTableWidget *grid() const { return m_grid; }
-    // A stock item picked for the current line.
-    void pickStock(const QString &code, const QString &name);
+    // A stock item picked for the current line from the Stock Items list
+    // standing on the item's branch.
+    void pickStock(const QString &code, const QString &name, const QString &branch);
 
 public slots:
     void Update_Click();
@@ -72,8 +74,9 @@ private:
     void fitFigureColumns();
     // Reads the lines and their total again, keeping the current cell.
     void refreshLines();
-    // A line's description changed: a stock code brings the item.
-    void descriptionChanged(int row);
+    // A line's description changed: a stock code brings the item of the
+    // branch given (the quotation's own when none).
+    void descriptionChanged(int row, const QString &branch = QString());
     void deleteCurrentLine();
     void Form_Activate();
     // Writes a grid row to its line; false when the write was refused.
@@ -86,7 +89,8 @@ private:
     QuoteHeader m_shown;                 // the boxes as the quotation was read or last saved
     std::vector<std::int64_t> m_lineIds; // per grid row; 0 for the new-line row
     bool m_filling = false;
-    std::set<int> m_changedRows; // grid rows typed into since the lines were read
+    std::set<int> m_changedRows;             // grid rows typed into since the lines were read
+    std::map<int, QString> m_pickedBranches; // grid rows whose item was picked at another branch
 
     QLineEdit *m_quoteNumber = nullptr;
     QLineEdit *m_code = nullptr;

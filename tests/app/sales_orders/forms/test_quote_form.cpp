@@ -503,7 +503,7 @@ TEST_F(QuoteFormTest, ADoubleClickInADescriptionOpensTheStockItemsList)
     QWidget *focus = QApplication::focusWidget();
     EXPECT_FALSE(focus && focus != g && g->isAncestorOf(focus));
 
-    f->pickStock(QStringLiteral("C1"), QStringLiteral("Item C1"));
+    f->pickStock(QStringLiteral("C1"), QStringLiteral("Item C1"), QStringLiteral("000"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Description || '|' || Comments || '|' || Cost || '|' || SellPrice || '|' "
                                     "|| RemoteTableID FROM QuoteItems WHERE Description = 'C1'"))
                       .toText(),
