@@ -2208,8 +2208,16 @@ void Invoice::Accept_Click()
 
 bool Invoice::acceptAccountKnown()
 {
-    if (auto unknown = checkDocumentAccount(*m_db, m_model)) {
-        Msg::show(*unknown);
+    std::optional<MsgRequest> refusal = checkDocumentAccount(*m_db, m_model);
+    // A branch picked for the account after it was chosen: the header, the
+    // lines' rates and prices are still the first branch's account's, and
+    // would be posted to the account of the branch the box names.
+    const QString branch = NormaliseBranchCode(m_model.header.accountBranch);
+    if (!refusal && m_account && NormaliseBranchCode(m_account->branchCode) != branch)
+        refusal = InvoicingMessages::accountBranchChanged(isCustomerKind(m_kind), m_account->code.trimmed(),
+                                                          NormaliseBranchCode(m_account->branchCode), branch);
+    if (refusal) {
+        Msg::show(*refusal);
         SSTab1->setCurrentIndex(0);
         CodeSelect->setFocus(Qt::OtherFocusReason);
         return false;
