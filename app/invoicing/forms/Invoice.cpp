@@ -1678,6 +1678,16 @@ bool Invoice::storeEntryLine()
     m_entry.description = StkNameSelect->text();
     m_entry.unit = Unit->text();
     if (m_entry.code.trimmed().isEmpty() && m_entry.description.trimmed().isEmpty()) return false;
+    // A stock branch picked after the item was looked up: the line holds the
+    // first branch's item (its price, unit, rate) and would be posted from
+    // the other branch's stock.
+    const QString stockBranch = NormaliseBranchCode(StkBranchCode->text());
+    if (newLineMode() && !m_entry.nonStock && m_item && m_item->branchCode != stockBranch &&
+        m_item->code.compare(m_entry.code.trimmed(), Qt::CaseInsensitive) == 0) {
+        Msg::show(InvoicingMessages::stockBranchChanged(m_item->code.trimmed(), m_item->branchCode, stockBranch));
+        focusBack(StkCodeSelect);
+        return false;
+    }
     if (priceRefused()) return false;
     const DocumentLine before = m_entry;
     m_entry.price = moneyOf(SellPrice->currentText());
