@@ -75,6 +75,29 @@ MsgRequest accountNotFound(bool customerKind, const QString &code)
             MsgButtons::OK, 0};
 }
 
+MsgRequest stockBranchChanged(const QString &code, const QString &itemBranch, const QString &branch)
+{
+    return {QStringLiteral("Branch Changed"),
+            QStringLiteral("The stock branch was changed to ") + branch + QStringLiteral(" after item ") + code +
+                    QStringLiteral(" of branch ") + itemBranch +
+                    QStringLiteral(" was looked up.\n\nLeave the stock code box to take item ") + code +
+                    QStringLiteral(" of branch ") + branch + QStringLiteral(", or choose branch ") + itemBranch +
+                    QStringLiteral(" again."),
+            MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+
+MsgRequest accountBranchChanged(bool customerKind, const QString &code, const QString &chosenBranch,
+                                const QString &branch)
+{
+    const QString who = customerKind ? QStringLiteral("customer ") : QStringLiteral("supplier ");
+    return {QStringLiteral("Branch Changed"),
+            QStringLiteral("The branch was changed to ") + branch + QStringLiteral(" after ") + who + code +
+                    QStringLiteral(" of branch ") + chosenBranch + QStringLiteral(" was chosen.\n\nLeave the ") +
+                    who.trimmed() + QStringLiteral(" code box to take ") + who + code + QStringLiteral(" of branch ") +
+                    branch + QStringLiteral(", or choose branch ") + chosenBranch + QStringLiteral(" again."),
+            MsgIcon::Exclamation, MsgButtons::OK, 0};
+}
+
 MsgRequest onlyAccountsMayBeDropped(bool customerKind)
 {
     return {kDragAndDrop,

@@ -27,6 +27,11 @@ MsgRequest errorLoadingForm(const QString &description);
 MsgRequest invalidBranchForAccount(const QString &accountCode, const QString &branchCode);
 // A code typed in the account box that names no account of the kind.
 MsgRequest accountNotFound(bool customerKind, const QString &code);
+// The line's stock branch changed after its item was looked up.
+MsgRequest stockBranchChanged(const QString &code, const QString &itemBranch, const QString &branch);
+// The account's branch changed after the account was chosen.
+MsgRequest accountBranchChanged(bool customerKind, const QString &code, const QString &chosenBranch,
+                                const QString &branch);
 MsgRequest onlyAccountsMayBeDropped(bool customerKind);
 MsgRequest onlyStockItemsMayBeDropped();
 MsgRequest invalidDate();

@@ -136,6 +136,15 @@ MsgRequest stockCodeNotFound(const QString &code)
                    QStringLiteral("Stock Code - ") + code + QStringLiteral(" - Not Found!"));
 }
 
+MsgRequest branchChangedAfterLines(const QString &linesBranch, const QString &branch)
+{
+    return warning(QStringLiteral("Branch Changed"),
+                   QStringLiteral("The lines were captured at branch ") + linesBranch +
+                           QStringLiteral(" and the branch is now ") + branch +
+                           QStringLiteral(".\n\nChoose each line's stock item again to take it from branch ") + branch +
+                           QStringLiteral(", or put the branch back to ") + linesBranch + QStringLiteral("."));
+}
+
 MsgRequest itemWithoutSalesCode()
 {
     return {QStringLiteral("Tavora"),

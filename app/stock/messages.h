@@ -47,6 +47,9 @@ MsgRequest onlyCustomersDropped();
 MsgRequest onlySuppliersDropped();
 MsgRequest noStockCodeOnRecord(int recordNumber);
 MsgRequest stockCodeNotFound(const QString &code);
+// A movement whose lines were captured at one branch while the window now
+// names another.
+MsgRequest branchChangedAfterLines(const QString &linesBranch, const QString &branch);
 // A movement line's item without a sales account (the line takes "000").
 MsgRequest itemWithoutSalesCode();
 MsgRequest jobCardNotFound(const QString &jobCard);

@@ -2,6 +2,7 @@
 #include "stock/core/StockMovement.h"
 
 #include "value/rounding.h"
+#include "value/tolerances.h"
 
 #include <algorithm>
 
@@ -184,6 +185,23 @@ bool takeAccountVatRate(DocumentLine &line, double accountVatRate)
     line.vatPerc = accountVatRate;
     line.vatAwaitsAccount = false;
     return true;
+}
+
+bool followAccountTerms(DocumentLine &line, const AccountLineTerms &from, const AccountLineTerms &to)
+{
+    if (line.salesOrder) return false;
+    bool changed = false;
+    if (!line.vatAwaitsAccount && withinTolerance(line.vatPerc, from.vatRate, Tolerance::Vat) &&
+        !withinTolerance(from.vatRate, to.vatRate, Tolerance::Vat)) {
+        line.vatPerc = to.vatRate;
+        changed = true;
+    }
+    if (from.listPrice && to.listPrice && moneyEqual(line.price, *from.listPrice) &&
+        !moneyEqual(*from.listPrice, *to.listPrice)) {
+        line.price = *to.listPrice;
+        changed = true;
+    }
+    return changed;
 }
 
 DocumentTotals computeTotals(const DocumentModel &model)

@@ -253,6 +253,21 @@ void recalcLine(DocumentLine &line);
 // and waits no more; true when the line was one (its figures then want
 // recalcLine).
 bool takeAccountVatRate(DocumentLine &line, double accountVatRate);
+
+// What a document's account gives a line when the line is taken: its VAT %
+// and, on a customer's stock line, the price of the account's price list (no
+// value where the price does not come from a list).
+struct AccountLineTerms {
+    double vatRate = 0;
+    std::optional<Currency> listPrice;
+};
+// A line taken while the document had another account: its VAT % and its
+// price, where they are still what that account gave, become what the new
+// account gives, so the document is not posted at the first account's rate or
+// price; a rate or a price the clerk typed stays. A line delivered from a sales
+// order keeps the order's figures. True when the line changed (its figures
+// then want recalcLine).
+bool followAccountTerms(DocumentLine &line, const AccountLineTerms &from, const AccountLineTerms &to);
 // Money rounded to the cent, halves away from zero (after 15 significant digits).
 Currency roundToCent(double amount);
 

@@ -1226,6 +1226,7 @@ void Invoice::markOrderLoaded()
 
 void Invoice::setAccount(const DocumentAccount &a)
 {
+    const std::optional<DocumentAccount> previous = m_account;
     m_account = a;
     m_fillingControls = true;
     CodeSelect->setText(a.code);
@@ -1271,9 +1272,38 @@ void Invoice::setAccount(const DocumentAccount &a)
             recalcLine(line);
             linesChanged = true;
         }
+    if (previous && (previous->branchCode != a.branchCode || previous->code.compare(a.code, Qt::CaseInsensitive) != 0))
+        linesChanged = followAccountChange(*previous, a) || linesChanged;
     if (linesChanged) m_linesModel->reload();
     showEntryLine();
     InvRecalcTotals();
+}
+
+bool Invoice::followAccountChange(const DocumentAccount &from, const DocumentAccount &to)
+{
+    // The lines taken for the first account carry its VAT rate and, on a
+    // customer's stock line, its list price: the new account's come in their
+    // place (what the clerk typed over them stays).
+    const auto follow = [&](DocumentLine &line, const std::optional<StockItemRecord> &item) {
+        AccountLineTerms was{from.vatRate, std::nullopt};
+        AccountLineTerms now{to.vatRate, std::nullopt};
+        if (isCustomerKind(m_kind) && !line.nonStock && item) {
+            was.listPrice = item->prices[size_t(CustomerPriceListEntry(Variant(from.priceList)))];
+            now.listPrice = item->prices[size_t(CustomerPriceListEntry(Variant(to.priceList)))];
+        }
+        if (!followAccountTerms(line, was, now)) return false;
+        recalcLine(line);
+        return true;
+    };
+    const auto itemOf = [&](const DocumentLine &line) -> std::optional<StockItemRecord> {
+        if (line.nonStock || line.code.trimmed().isEmpty()) return std::nullopt;
+        return findStockItem(*m_db, companyCode(), NormaliseBranchCode(line.stockBranch), line.code.trimmed());
+    };
+    bool changed = false;
+    for (DocumentLine &line : m_model.lines) changed = follow(line, itemOf(line)) || changed;
+    // The line being typed, its item looked up under the first account.
+    if (newLineMode() && m_item && !m_entry.code.trimmed().isEmpty()) follow(m_entry, m_item);
+    return changed;
 }
 
 void Invoice::InvDate_LostFocus()
@@ -1648,6 +1678,16 @@ bool Invoice::storeEntryLine()
     m_entry.description = StkNameSelect->text();
     m_entry.unit = Unit->text();
     if (m_entry.code.trimmed().isEmpty() && m_entry.description.trimmed().isEmpty()) return false;
+    // A stock branch picked after the item was looked up: the line holds the
+    // first branch's item (its price, unit, rate) and would be posted from
+    // the other branch's stock.
+    const QString stockBranch = NormaliseBranchCode(StkBranchCode->text());
+    if (newLineMode() && !m_entry.nonStock && m_item && m_item->branchCode != stockBranch &&
+        m_item->code.compare(m_entry.code.trimmed(), Qt::CaseInsensitive) == 0) {
+        Msg::show(InvoicingMessages::stockBranchChanged(m_item->code.trimmed(), m_item->branchCode, stockBranch));
+        focusBack(StkCodeSelect);
+        return false;
+    }
     if (priceRefused()) return false;
     const DocumentLine before = m_entry;
     m_entry.price = moneyOf(SellPrice->currentText());
@@ -2178,8 +2218,16 @@ void Invoice::Accept_Click()
 
 bool Invoice::acceptAccountKnown()
 {
-    if (auto unknown = checkDocumentAccount(*m_db, m_model)) {
-        Msg::show(*unknown);
+    std::optional<MsgRequest> refusal = checkDocumentAccount(*m_db, m_model);
+    // A branch picked for the account after it was chosen: the header, the
+    // lines' rates and prices are still the first branch's account's, and
+    // would be posted to the account of the branch the box names.
+    const QString branch = NormaliseBranchCode(m_model.header.accountBranch);
+    if (!refusal && m_account && NormaliseBranchCode(m_account->branchCode) != branch)
+        refusal = InvoicingMessages::accountBranchChanged(isCustomerKind(m_kind), m_account->code.trimmed(),
+                                                          NormaliseBranchCode(m_account->branchCode), branch);
+    if (refusal) {
+        Msg::show(*refusal);
         SSTab1->setCurrentIndex(0);
         CodeSelect->setFocus(Qt::OtherFocusReason);
         return false;

@@ -94,6 +94,9 @@ public:
     bool lookUpAccount();
     // Fills the header from an account (the account chosen).
     void setAccount(const DocumentAccount &account);
+    // The lines taken for the account before (the entry row too) follow a
+    // change of account; true when a stored line changed.
+    bool followAccountChange(const DocumentAccount &from, const DocumentAccount &to);
     // Looks up and sets the account of (code, branch); false when it is not found.
     bool selectAccount(const QString &code, const QString &branchCode);
     // Writes the header fields of the model into the controls and back.

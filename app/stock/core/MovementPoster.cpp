@@ -84,6 +84,13 @@ Plan plan(Database &db, const StockMovement &m)
             p.warnings.push_back(StockMessages::noStockCodeOnRecord(int(i) + 1));
             continue;
         }
+        // A line carries the item, cost and price of the branch it was
+        // captured at: under another branch it would move that branch's stock
+        // at the first one's figures.
+        if (!line.branchCode.trimmed().isEmpty() && NormaliseBranchCode(line.branchCode) != p.branch) {
+            p.refusal = StockMessages::branchChangedAfterLines(NormaliseBranchCode(line.branchCode), p.branch);
+            return p;
+        }
         const QString code = line.stockCode.trimmed();
         const std::optional<StockItemRow> item = readStockItem(db, p.company, p.branch, code);
         const bool found = item && (!m.isTransfer() || readStockItem(db, p.company, p.toBranch, code));

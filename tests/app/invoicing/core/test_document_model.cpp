@@ -138,3 +138,46 @@ TEST_F(DocumentModelTest, KindKeys)
 }
 
 } // namespace
+
+// A change of account: what the first account gave a line follows the new one;
+// a typed rate or price, an order's line and a line still awaiting its account stay.
+TEST_F(DocumentModelTest, LineFollowsAChangeOfAccount)
+{
+    const AccountLineTerms from{0, Currency::fromDouble(20)};
+    const AccountLineTerms to{14, Currency::fromDouble(23)};
+    struct Case {
+        const char *name;
+        double vat;
+        double price;
+        bool fromOrder;
+        bool awaits;
+        double vatAfter;
+        double priceAfter;
+        bool changed;
+    };
+    const Case cases[] = {
+            {"both given by the first account", 0, 20, false, false, 14, 23, true},
+            {"price typed", 0, 30, false, false, 14, 30, true},
+            {"rate typed", 5, 20, false, false, 5, 23, true},
+            {"both typed", 5, 30, false, false, 5, 30, false},
+            {"from a sales order", 0, 20, true, false, 0, 20, false},
+            {"awaiting the account", 0, 30, false, true, 0, 30, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentLine l;
+        l.vatPerc = c.vat;
+        l.price = Currency::fromDouble(c.price);
+        l.vatAwaitsAccount = c.awaits;
+        if (c.fromOrder) l.salesOrder = SalesOrderSource{QStringLiteral("PO1"), QString(), 7};
+        EXPECT_EQ(followAccountTerms(l, from, to), c.changed);
+        EXPECT_DOUBLE_EQ(l.vatPerc, c.vatAfter);
+        EXPECT_EQ(l.price, Currency::fromDouble(c.priceAfter));
+    }
+    // No list price known (a non-stock line, a supplier's document): only the rate follows.
+    DocumentLine l;
+    l.price = Currency::fromDouble(20);
+    EXPECT_TRUE(followAccountTerms(l, {0, std::nullopt}, {14, std::nullopt}));
+    EXPECT_DOUBLE_EQ(l.vatPerc, 14);
+    EXPECT_EQ(l.price, Currency::fromDouble(20));
+}

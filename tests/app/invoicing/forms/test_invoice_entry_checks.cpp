@@ -183,13 +183,18 @@ TEST_F(InvoiceEntryChecks, LinesEnteredBeforeTheCustomerTakeTheCustomersVatRate)
     EXPECT_EQ(text(form, "VAT"), QStringLiteral("9.50"));
     EXPECT_EQ(text(form, "OverAllTotal"), QStringLiteral("109.50"));
 
-    // Once they have the customer's rate, another customer leaves them as they are.
+    // Another customer: the lines at the first customer's rate take the new
+    // customer's (the invoice is his now), the rate the clerk typed stays.
     CustomerSpec other;
     other.code = QStringLiteral("C2");
     other.vat = 0;
     addCustomer(other);
     type(form, "CodeSelect", QStringLiteral("C2"));
-    EXPECT_EQ(cell(form, 0, 10), QStringLiteral("14"));
+    EXPECT_EQ(cell(form, 0, 10), QStringLiteral("0"));
+    EXPECT_EQ(cell(form, 0, 11), QStringLiteral("50.00"));
+    EXPECT_EQ(cell(form, 1, 10), QStringLiteral("5"));
+    EXPECT_EQ(text(form, "VATPerc"), QStringLiteral("0"));
+    EXPECT_EQ(text(form, "VAT"), QStringLiteral("2.50"));
     EXPECT_TRUE(msg.done());
 }
 
