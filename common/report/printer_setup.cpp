@@ -4,6 +4,7 @@
 
 #include "base/tav_error.h"
 #include "platform/platform.h"
+#include "ui/Controls.h"
 #include "ui/msg.h"
 
 #include <QAbstractItemView>
@@ -151,6 +152,8 @@ PrinterSetup::PrinterSetup(QWidget *parent)
     m_landscape->setObjectName(QStringLiteral("Option1_1"));
     ol->addWidget(m_portrait);
     ol->addWidget(m_landscape);
+    // Tab stops in the frame on the orientation chosen, whichever it is.
+    tabStopOnChosen({m_portrait, m_landscape});
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("btnOK"));

@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QPushButton>
+#include <QRadioButton>
 
 QLineEdit *makeTextBox(QWidget *parent, const QString &name, double left, double top, double width, double height,
                        const TextBoxOptions &options)
@@ -196,4 +197,13 @@ void typeDatesWhole(QDateTimeEdit *box)
     auto *typing = new DateTyping(box, text);
     box->installEventFilter(typing);
     text->installEventFilter(typing);
+}
+
+void tabStopOnChosen(const QList<QRadioButton *> &options)
+{
+    const auto follow = [options] {
+        for (QRadioButton *b : options) b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton *b : options) QObject::connect(b, &QAbstractButton::toggled, b, follow);
+    follow();
 }

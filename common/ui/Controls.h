@@ -3,6 +3,7 @@
 // place and size in twips (placeTwips): one maker for each kind, so that every
 // form's boxes, buttons, frames and labels are made the same way.
 
+#include <QList>
 #include <QString>
 #include <Qt>
 
@@ -14,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QToolButton;
 class QWidget;
 
@@ -92,3 +94,12 @@ void makeEditable(QComboBox *combo);
 // box's own Tab walks its parts). Without this the box drops what is typed
 // after a click or Ctrl+A, or puts the digits into the wrong part.
 void typeDatesWhole(QDateTimeEdit *box);
+
+// The options of one frame stop the Tab key on the option chosen there,
+// whichever it is, following each change of choice (by click, arrow key or
+// the program); the others are passed over. Left to itself Qt stops on the
+// option that last had the focus (before any had it, on every option in
+// turn), and a window's tab chain that names only the designed option passes
+// over the frame once another is chosen: a window puts every option of the
+// frame in its chain and calls this for the frame.
+void tabStopOnChosen(const QList<QRadioButton *> &options);

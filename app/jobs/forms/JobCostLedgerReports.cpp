@@ -145,8 +145,11 @@ void JobCostLedgerReports::buildControls()
     placeTwips(print, 120, 5260, 3240, 420);
     connect(print, &QPushButton::clicked, this, &JobCostLedgerReports::btnPrint_Click);
 
+    // Tab stops in the report frame on the report chosen, whichever it is.
+    tabStopOnChosen({m_listing, m_condensed});
     setTabOrder(exit, m_listing);
-    setTabOrder(m_listing, m_fromAccount);
+    setTabOrder(m_listing, m_condensed);
+    setTabOrder(m_condensed, m_fromAccount);
     setTabOrder(m_fromAccount, m_toAccount);
     setTabOrder(m_toAccount, m_fromSub);
     setTabOrder(m_fromSub, m_toSub);

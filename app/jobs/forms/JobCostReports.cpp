@@ -52,18 +52,6 @@ namespace {
 // A radio button as wide as its caption: a click beside the caption would miss it.
 void fitWidth(QRadioButton *b) { b->resize(std::min(b->width(), b->sizeHint().width()), b->height()); }
 
-// Tab stops in a frame of options on the option chosen there, whichever it
-// is; left to itself Qt stops on the option that last had the focus (before
-// any had it, on every option in turn), not on the chosen one.
-void tabStopOnChosen(const QList<QRadioButton *> &options)
-{
-    const auto follow = [options] {
-        for (QRadioButton *b : options) b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-    };
-    for (QRadioButton *b : options) QObject::connect(b, &QAbstractButton::toggled, b, follow);
-    follow();
-}
-
 const QString kFormName = QStringLiteral("JobCostReports");
 // The key the lists return a choice under (the window's name).
 const QString kCallerKey = QStringLiteral("JobCostReports");

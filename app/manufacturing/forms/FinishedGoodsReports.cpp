@@ -134,6 +134,8 @@ void FinishedGoodsReports::buildControls()
     }
     for (QLineEdit *box : {m_fromDate, m_toDate}) box->installEventFilter(this);
 
+    // Tab stops in the report frame on the report chosen, whichever it is.
+    tabStopOnChosen({m_finishedGoods, m_workInProgress, m_history, m_variance});
     setTabOrder(exit, m_finishedGoods);
     setTabOrder(m_finishedGoods, m_workInProgress);
     setTabOrder(m_workInProgress, m_history);

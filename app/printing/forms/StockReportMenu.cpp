@@ -214,8 +214,11 @@ void StockReportMenu::buildControls()
     takeDropsOn(this, {this, m_byBranch, m_byStock, m_branch, m_group, m_from, m_to});
 
     setTabOrder(m_report, print);
+    // Tab stops in the order frame on the order chosen, whichever it is.
+    tabStopOnChosen({m_byBranch, m_byStock});
     setTabOrder(print, m_byBranch);
-    setTabOrder(m_byBranch, m_branch);
+    setTabOrder(m_byBranch, m_byStock);
+    setTabOrder(m_byStock, m_branch);
     setTabOrder(m_branch, m_group);
     setTabOrder(m_group, m_from);
     setTabOrder(m_from, m_to);

@@ -249,6 +249,12 @@ void StockSalesReps::buildControls()
     m_graphGP->setObjectName(QStringLiteral("optGraphGP"));
     placeTwips(m_graphGP, 2400, 2940, 2040, 285);
     m_graphSales->setChecked(true);
+    // Tab stops in each set of options on the option chosen there, whichever it is.
+    tabStopOnChosen({m_byStock, m_byCustomer});
+    tabStopOnChosen({m_bar, m_bar3D, m_pie});
+    tabStopOnChosen({m_groupAgent, m_groupCategory, m_groupArea});
+    tabStopOnChosen({m_acrossBranches, m_acrossGroups});
+    tabStopOnChosen({m_graphSales, m_graphGP});
 
     // The summary box, the "Other" threshold and the periods.
     m_summaryOnly = new QCheckBox(QStringLiteral("Print Summary Only (Required For Graphs)"), this);

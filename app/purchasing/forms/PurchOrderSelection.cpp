@@ -90,6 +90,10 @@ void PurchOrderSelection::buildControls()
     m_filters[1] = option(filter, "OutStanding", QStringLiteral("O&ut Standing"), 480);
     m_filters[2] = option(filter, "Received", QStringLiteral("&Received Items Only"), 720);
     m_filters[0]->setChecked(true);
+    // Tab stops in each frame on the option chosen there, whichever it is.
+    tabStopOnChosen({m_local, m_import});
+    tabStopOnChosen({m_keys[0], m_keys[1], m_keys[2], m_factory, m_keys[3]});
+    tabStopOnChosen({m_filters[0], m_filters[1], m_filters[2]});
 
     auto label = [this](const QString &text, int top) {
         auto *l = new QLabel(text, this);

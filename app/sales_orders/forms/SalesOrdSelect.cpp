@@ -128,6 +128,8 @@ SalesOrdSelect::SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent)
     m_outstanding = option("OutStanding", "Outstandin&g Items Only", 560);
     m_delivered = option("DeliveredOnly", " D&elivered Items Only", 880);
     m_outstanding->setChecked(true);
+    // Tab stops in the frame on the option chosen, whichever it is.
+    tabStopOnChosen({m_all, m_outstanding, m_delivered});
     // Enter on an option moves the focus on, as it does in the filters.
     for (QRadioButton *r : {m_all, m_outstanding, m_delivered}) EnterAsTab::install(r);
 

@@ -187,6 +187,51 @@ TEST_F(PrintingTest, ThePrinterFormOpensWithTheCurrentPrintersOrientation)
     PrinterDevMode() = {};
 }
 
+// Tab from the printer list stops in the orientation frame on the
+// orientation the form opened with, Landscape as well as Portrait, and
+// Shift+Tab from OK comes back to it.
+TEST_F(PrintingTest, TabStopsOnTheOrientationTheFormOpenedWith)
+{
+    REQUIRE_TEST_CUPS_SERVER(cupsServer);
+    const QString queue = QStringLiteral("Orientation");
+    struct Case {
+        const char *setting; // orientation-requested-default
+        const char *chosen;
+    } cases[] = {{"3", "Option1_0"}, {"4", "Option1_1"}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.setting);
+        ASSERT_TRUE(cupsServer.addQueue(queue));
+        ASSERT_EQ(runTool(QStringLiteral("lpadmin"),
+                          {QStringLiteral("-h"), cupsServer.server, QStringLiteral("-p"), queue, QStringLiteral("-o"),
+                           QStringLiteral("orientation-requested-default=") + QLatin1String(k.setting)}),
+                  0);
+        setCurrentReportPrinter(queue);
+        QString checked, afterTab, afterBackTab;
+        answerPrinterForm("btnCancel", false, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != QLatin1String("PrinterSetup") || !w->isVisible()) continue;
+                for (auto *b : w->findChildren<QRadioButton *>())
+                    if (b->isChecked()) checked = b->objectName();
+                const auto tab = [w](const char *from, Qt::KeyboardModifiers modifiers) {
+                    auto *control = w->findChild<QWidget *>(QLatin1String(from));
+                    control->setFocus(Qt::OtherFocusReason);
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, modifiers);
+                    QApplication::sendEvent(control, &press);
+                    return w->focusWidget() ? w->focusWidget()->objectName() : QString();
+                };
+                afterTab = tab("cmbPrinter", Qt::NoModifier);
+                afterBackTab = tab("btnOK", Qt::ShiftModifier);
+            }
+        });
+        EXPECT_FALSE(ChooseReportPrinter());
+        EXPECT_EQ(checked, QLatin1String(k.chosen));
+        EXPECT_EQ(afterTab, QLatin1String(k.chosen));
+        EXPECT_EQ(afterBackTab, QLatin1String(k.chosen));
+        cupsServer.removeQueue(queue);
+    }
+    PrinterDevMode() = {};
+}
+
 // GLOpenBalances to the cups-pdf queue: the job id comes back, the queue's PDF
 // appears with as many pages as the report, and no spool file is left.
 TEST_F(PrintingTest, LedgerPrintsToTheQueueWithItsPages)
