@@ -1,9 +1,11 @@
 #include "graph_canvas.h"
 
 #include "printer_setup.h"
+#include "report_job.h"
 #include "report_printing.h"
 
 #include "ui/Twips.h"
+#include "ui/WindowPlace.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -15,6 +17,8 @@
 #include <QLegendMarker>
 #include <QGraphicsTextItem>
 #include <QLinearGradient>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -377,6 +381,24 @@ bool GraphCanvas::printGraph()
     return result.printed();
 }
 
+void GraphCanvas::showGraph()
+{
+    QMdiSubWindow *sub = formSubWindow(this);
+    if (!sub && !isVisible()) {
+        showForm(this, ReportEngine::previewHost());
+        return;
+    }
+    // A graph drawn again on the window shown brings it forward as it is
+    // (a window maximised for printing stays maximised).
+    if (sub) {
+        sub->raise();
+        if (sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    } else {
+        raise();
+        activateWindow();
+    }
+}
+
 void GraphCanvas::BPrint_Click()
 {
     if (!ChooseReportPrinter()) return;
@@ -398,4 +420,13 @@ void GraphCanvas::closeEvent(QCloseEvent *event)
     // The window state goes back to normal before it unloads, so the next graph opens at normal size.
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     event->accept();
+    // Closed by its Exit inside the main window, it takes its frame with it (no
+    // empty frame is left) and hands the activation to the window beneath. A
+    // close that came from the frame's own close box does nothing more here.
+    if (QPointer<QMdiSubWindow> sub = formSubWindow(this)) {
+        QMdiArea *area = sub->mdiArea();
+        const bool wasActive = area && area->activeSubWindow() == sub;
+        sub->close();
+        if (wasActive && area) activateTopWindow(area, sub);
+    }
 }

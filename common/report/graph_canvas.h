@@ -75,6 +75,11 @@ public:
     QChart *chart() const;
     QChartView *chartView() const { return m_view; }
 
+    // Shows the window with the graph drawn: inside the main window as a sub-window
+    // of its area, as a report's preview is (a window of its own where there is no
+    // main window), in front and active. Shown already, it keeps its place and size.
+    void showGraph();
+
     // Draws the graph on a painter's device (printing, PDF).
     void paintGraph(QPainter &painter, const QRectF &target);
     // Prints the graph on the current printer (one page in the chosen orientation);

@@ -431,9 +431,7 @@ std::optional<MsgRequest> ShowStockValueGraph(const std::shared_ptr<Database> &d
                 if (std::holds_alternative<std::monostate>(r)) return;
                 GraphCanvas *canvas = GraphCanvas::instance();
                 canvas->setGraph(std::get<GraphSpec>(r));
-                canvas->show();
-                canvas->raise();
-                canvas->activateWindow();
+                canvas->showGraph();
             },
             reportPolicy());
     return stop;

@@ -228,8 +228,6 @@ std::optional<GraphSpec> BuildStockSalesGraph(Database &db, const StockSalesCrit
             stockSalesGraphSpec(folded, c, GraphCanvas::exists() ? GraphCanvas::instance()->graph() : GraphSpec());
     GraphCanvas *canvas = GraphCanvas::instance();
     canvas->setGraph(spec);
-    canvas->show();
-    canvas->raise();
-    canvas->activateWindow();
+    canvas->showGraph();
     return spec;
 }

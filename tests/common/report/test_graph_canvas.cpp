@@ -5,6 +5,8 @@
 
 #include "report/graph_canvas.h"
 #include "report/printer_setup.h"
+#include "report/report_job.h"
+#include "ui/WindowPlace.h"
 
 #include <QApplication>
 #include <QBarSeries>
@@ -16,7 +18,10 @@
 #include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPieSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QTimer>
@@ -276,6 +281,36 @@ TEST_F(GraphCanvasTest, PrintDrawsTheGraphInColourPrintStyle)
     canvas->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setPdfFileNameAsker({});
+}
+
+// Inside the main window the graph opens as a sub-window of its area, as a
+// report's preview does; printing maximises it there, and its Exit unloads it
+// with its frame.
+TEST_F(GraphCanvasTest, InsideTheMainWindowItIsASubWindowThatPrintingMaximises)
+{
+    QMdiArea area;
+    area.resize(1000, 800);
+    ReportEngine::setPreviewHost(&area);
+    setCurrentReportPrinter(PrintToPdfName);
+    setPdfFileNameAsker([&](const QString &) { return tempPath(QStringLiteral("graph.pdf")); });
+    GraphCanvas *canvas = GraphCanvas::instance();
+    canvas->setGraph(pieSpec());
+    canvas->showGraph();
+    QPointer<QMdiSubWindow> sub = formSubWindow(canvas);
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->mdiArea(), &area);
+    EXPECT_EQ(area.activeSubWindow(), sub.data());
+
+    clickPrinterForm("btnOK");
+    canvas->findChild<QPushButton *>(QStringLiteral("BPrint"))->click();
+    EXPECT_TRUE(sub->isMaximized());
+
+    canvas->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(GraphCanvas::exists());
+    EXPECT_FALSE(sub);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    ReportEngine::setPreviewHost(nullptr);
 }
 
 // The window opens at its designed place and size (120, 2316; 7548 x 6000

@@ -14,6 +14,7 @@
 #include "picklists/keys.h"
 
 #include "shell/core/UserRights.h"
+#include "ui/WindowPlace.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "printing/forms/branch_list_failure.h"
 
@@ -24,6 +25,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -350,6 +353,11 @@ TEST_F(StockSalesRepsTest, TheGraphTakesTheWindowsGroupingMeasureAndKind)
         control<QPushButton>(f, "ButtonGenerateReport")->click();
     }
     ASSERT_TRUE(GraphCanvas::exists());
+    // The graph opens inside the main window, as a report's preview does.
+    QPointer<QMdiSubWindow> frame = formSubWindow(GraphCanvas::instance());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->mdiArea(), &area);
+    EXPECT_TRUE(frame->isVisibleTo(&area));
     const GraphSpec g = GraphCanvas::instance()->graph();
     EXPECT_EQ(g.bottomTitle, QStringLiteral("Relative Product Type Gross Profit"));
     EXPECT_EQ(g.graphType, int(GraphSpec::Bar2D));
@@ -357,8 +365,11 @@ TEST_F(StockSalesRepsTest, TheGraphTakesTheWindowsGroupingMeasureAndKind)
     EXPECT_EQ(g.pointAt(1, 1)->label, QStringLiteral("R1"));
     EXPECT_EQ(g.pointAt(1, 1)->value, 295);
     EXPECT_EQ(g.pointAt(1, 2)->value, 450);
-    GraphCanvas::instance()->close();
+    // Its Exit unloads it with its frame: no empty frame is left in the area.
+    control<QPushButton>(GraphCanvas::instance(), "Exit")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(GraphCanvas::exists());
+    EXPECT_FALSE(frame);
 }
 
 // A branch or product group row dropped on the branch or group box unloads the
