@@ -6,6 +6,8 @@
 
 #include "ledger_reports/reports/PurchaseOrderReports.h"
 
+#include "errors/error_log.h"
+
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include "test_values.h"
@@ -241,6 +243,7 @@ TEST_F(PurchaseOrderReportsTest, PrinterWarningAndErrorsAreTheShortForms)
     }
     QDir(tempDir()).mkpath(QStringLiteral("Empty"));
     ReportEngine::setReportsFolder(tempPath(QStringLiteral("Empty")));
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
     for (Print print : {Print(PrintPurchaseOrdersList), Print(PrintPOReceiptsSummary), Print(PrintPaymentsBatch)}) {
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(ExpectedBox{QStringLiteral("Tavora"), vbOK, std::nullopt, MsgIcon::None, MsgButtons::OK});
@@ -248,7 +251,11 @@ TEST_F(PurchaseOrderReportsTest, PrinterWarningAndErrorsAreTheShortForms)
         EXPECT_TRUE(msg.done());
         EXPECT_FALSE(msg.last().text.isEmpty());
     }
+    ErrorLog::close();
     EXPECT_EQ(previews(), 0);
+    // The plain box is all: nothing goes to the error log.
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    EXPECT_TRUE(!log.exists() || log.size() == 0);
 }
 
 // A purchase orders layout without the earlier orders' subreport: the list
