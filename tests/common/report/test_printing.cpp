@@ -193,7 +193,8 @@ TEST_F(PrintingTest, ThePrinterFormOpensWithTheCurrentPrintersOrientation)
 TEST_F(PrintingTest, TabStopsOnTheOrientationTheFormOpenedWith)
 {
     REQUIRE_TEST_CUPS_SERVER(cupsServer);
-    const QString queue = QStringLiteral("Orientation");
+    // A queue of its own: the tests run side by side on one print server.
+    const QString queue = QStringLiteral("TabOrientation");
     struct Case {
         const char *setting; // orientation-requested-default
         const char *chosen;
