@@ -18,8 +18,8 @@
 //  - saveAllocation: one row's Allocate, as the window changes it (the rows
 //    keep the user's allocations after an Exit, as the next preparation finds
 //    them).
-//  - dropOpenItems: the rows of an allocation that a posting has applied
-//    (a credit note or a return posted with it). Left behind, they would
+//  - dropOpenItems: the rows of an allocation that has ended (a credit note,
+//    a return or a match, posted, applied or given up). Left behind, they would
 //    stand for a settlement still under way: the reconciliation's payment
 //    batch passes over the transactions they name.
 //  - markEntryAllocations: the rows set to what an entry's stored lines

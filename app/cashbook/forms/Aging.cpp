@@ -539,20 +539,9 @@ struct HandedOverCreditNote {
     }
 };
 
-// The work rows of an allocation that its posting applied go with it: left
-// behind they would read as a settlement still under way, and the supplier's
-// reconciliation would keep the transactions they name out of its payment
-// batch. Rows the database keeps are cleared with the session.
-void dropAppliedAllocation(const AllocationSource &source)
-{
-    try {
-        dropOpenItems(*PrimaryDBPtr(), source);
-    } catch (const TavError &) {}
-}
-
 // A credit note posted with the window's allocation; true when the window is
 // done (posted, or the allocation given up).
-bool postCreditNote(const CreditNoteHandOver &h, const HandedOverCreditNote &handedOver, const AllocationSource &source,
+bool postCreditNote(const CreditNoteHandOver &h, const HandedOverCreditNote &handedOver,
                     const AllocationResult &allocation)
 {
     Invoice *form = h.form;
@@ -582,7 +571,6 @@ bool postCreditNote(const CreditNoteHandOver &h, const HandedOverCreditNote &han
     if (!poster) return false;
     const std::optional<PostOutcome> outcome = postWithQuestions(*poster, model, allocation);
     if (!outcome) return false;
-    dropAppliedAllocation(source);
     const bool customerStock = model.kind == DocumentKind::CustomerCreditNote && model.layout == DocumentLayout::Stock;
     if (h.posted) h.posted(*outcome); // prints the credit note and closes its window
     if (customerStock) Msg::show(AgingMessages::customerCreditNoteUpdated());
@@ -599,12 +587,8 @@ void installAgingWindow()
         s.period = r.period;
         s.amount = r.amount;
         s.keepPrepared = r.keepPreparedAllocations;
-        s.accept = [accepted = r.accepted, post = r.post, source = s.source](const AllocationResult &a) {
-            if (post) {
-                const bool posted = post(a);
-                if (posted) dropAppliedAllocation(source);
-                return posted;
-            }
+        s.accept = [accepted = r.accepted, post = r.post](const AllocationResult &a) {
+            if (post) return post(a);
             if (accepted) accepted(a);
             return true;
         };
@@ -623,8 +607,9 @@ void installAgingWindow()
         s.name = model.header.accountName;
         s.period = h.period;
         s.amount = h.amount;
-        s.accept = [h, handedOver = HandedOverCreditNote(model, h.amount),
-                    source = s.source](const AllocationResult &a) { return postCreditNote(h, handedOver, source, a); };
+        s.accept = [h, handedOver = HandedOverCreditNote(model, h.amount)](const AllocationResult &a) {
+            return postCreditNote(h, handedOver, a);
+        };
         s.abort = h.aborted;
         const QString docKey = model.docKey;
         Aging *w = Aging::open(std::move(s));
