@@ -450,6 +450,56 @@ TEST_F(GLReportsTest, TwelveMonthTrialBalanceSources)
               QStringLiteral("1000|12|178;9000|0|-1"));
 }
 
+// Each archive year of the twelve-month trial balance: refused with its own
+// words while no history database stands for it, and headed by its own name
+// and year end (one year back for the first, two for the second, when the
+// archive has no calendar of its own) once one does.
+TEST_F(GLReportsTest, EachArchiveYearIsRefusedOrHeadedByItsOwnName)
+{
+    account("00", "000", "1000", "Bank", "ASSET", {{"Actual1", cur("1")}});
+    const vb::Date yearEnd = vb::DateSerial(2024, 12, 31);
+    const struct {
+        GLDataSource source;
+        int history;
+        const char *missing, *heading;
+        vb::Date end;
+    } cases[] = {
+            {GLDataSource::Archive1, 1, "No First Year Archive database has been specified.",
+             "12 Month Trial Balance Previous Year For The Year Ended ", vb::DateSerial(2023, 12, 31)},
+            {GLDataSource::Archive2, 2, "No Second Year Archive database has been specified.",
+             "12 Month Trial Balance Previous Year 2 For The Year Ended ", vb::DateSerial(2022, 12, 31)},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.history);
+        GLReportCriteria c = criteria(GLReport::TrialBalance, "1", "12");
+        c.dataSource = k.source;
+        {
+            ScriptedMsg msg(gtestMsgFailure());
+            msg.expect(ExpectedBox{QStringLiteral("No Archive Database"), vbOK,
+                                   QString::fromLatin1(k.missing) +
+                                           QStringLiteral("\n\nYou must specify a database to be used as an archive "
+                                                          "in order to report from it."),
+                                   MsgIcon::Information, std::nullopt});
+            PrintTrialBalance(db, calendarService(), c);
+            EXPECT_TRUE(msg.done());
+            EXPECT_EQ(printerForms, 0);
+            EXPECT_TRUE(previews().isEmpty());
+        }
+        const QString hist = tempPath(QStringLiteral("hist%1.db").arg(k.history));
+        createCompanyDatabase(hist);
+        Database::open(hist)->execute(
+                QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName, Type, Actual3) "
+                               "VALUES ('00', '000', '1000', 'Bank then', 'ASSET', ?)"),
+                {Variant(k.history * 10)});
+        OpenDatabases::attachHistory(k.history, hist);
+        const LedgerBuild built = buildTwelveMonthData(*db, calendarService(), c, yearEnd);
+        ASSERT_TRUE(built.built());
+        EXPECT_EQ(built.heading, QString::fromLatin1(k.heading) + reportDate(k.end));
+        EXPECT_EQ(rows(QStringLiteral("SELECT LedgName, Actual3 FROM rpt.LedgerMasterData")),
+                  QStringLiteral("Bank then|%1").arg(k.history * 10));
+    }
+}
+
 // Both trial balances keep to what the window asked for, the same way: the
 // branch (blank: every branch), the department ("* All *": every one; a blank
 // department the accounts without one; compared without regard to case) and an
