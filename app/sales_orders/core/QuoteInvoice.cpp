@@ -23,7 +23,9 @@ JobCardValues quoteInvoiceValues(const QuoteHeader &header, const std::vector<Qu
         sell += Currency::fromDouble(l.quantity * l.sellPrice);
         if (l.hide) continue;
         JobCardItemValues item;
-        item.branchCode = header.branchCode;
+        // An item picked at another branch is that branch's line (its sales
+        // are posted there); a line without a branch is the quotation's.
+        item.branchCode = l.branchCode.trimmed().isEmpty() ? header.branchCode : l.branchCode;
         item.description = l.description;
         item.comments = l.comments;
         item.sellPrice = Currency::fromDouble(l.sellPrice);

@@ -11,9 +11,11 @@
 //    "Quotation : " and the number, under the delivery-note caption "Quotation";
 //  - items marked "Hide" are passed over on an itemised invoice, and a quotation
 //    whose items are all hidden gives an invoice without lines (not a refusal);
+//  - each itemised line is of its item's branch (one picked at another branch
+//    keeps it);
 //  - the summary line is the total of all items (the marks ignored), on the
-//    quotation's branch; a quotation without items is summarised at the
-//    total sell its header holds;
+//    branch of the first item invoiced (the quotation's when none); a
+//    quotation without items is summarised at the total sell its header holds;
 //  - with InvoiceRepNotSpecific the rep is the quotation's sales agent, or the
 //    clerk's name when the quotation has none.
 

@@ -145,6 +145,22 @@ TEST_F(QuoteInvoiceTest, ItemisedLinesPassHiddenItemsOverAndWriteNothing)
     EXPECT_EQ(dumpQuotes(), before);
 }
 
+// An item picked for the quotation at another branch is invoiced as a line
+// of that branch (where its sales are posted); the others are of the
+// quotation's branch.
+TEST_F(QuoteInvoiceTest, AnItemPickedAtAnotherBranchKeepsItsBranchOnTheInvoice)
+{
+    exec(QStringLiteral("UPDATE QuoteItems SET BranchCode = '001' WHERE Description = 'Parts'"));
+    Invoice *inv = convertWithoutQuestions();
+    ASSERT_TRUE(inv);
+    std::vector<std::pair<QString, QString>> lines;
+    for (const DocumentLine &l : inv->model().lines)
+        if (!l.code.trimmed().isEmpty()) lines.emplace_back(l.code, l.stockBranch);
+    const std::vector<std::pair<QString, QString>> expected{{QStringLiteral("A1"), QStringLiteral("000")},
+                                                            {QStringLiteral("Parts"), QStringLiteral("001")}};
+    EXPECT_EQ(lines, expected);
+}
+
 // The questions before the invoice is touched, and what each answer gives.
 // Yes to the default sales account while none is set up is told so (a plain
 // box under the program's title) and stops there: no line names no account.
