@@ -33,7 +33,7 @@ bool allocatesInFull(const AllocationRow &row, const Currency &allocate)
 AgingAllocation::AgingAllocation(const Currency &totalPaid, int finPeriod, const std::array<Currency, 5> &accountAgeing,
                                  std::vector<AllocationRow> rows, bool keepPrepared)
         : m_totalPaid(totalPaid), m_balPaid(totalPaid), m_finPeriod(finPeriod), m_account(accountAgeing),
-          m_rows(std::move(rows))
+          m_rows(std::move(rows)), m_cutRows(m_rows.size(), false)
 {
     for (AllocationRow &r : m_rows) {
         if (!keepPrepared) {
@@ -81,6 +81,7 @@ Currency AgingAllocation::toggle(std::size_t i)
         // Release the row.
         m_balPaid += before;
         r.allocate = Currency();
+        m_cutRows[i] = false;
     } else {
         const Currency outstanding = r.amount + r.paid;
         const bool settledBefore = r.paid.abs() > Tolerance::AllocationCurrency;
@@ -88,13 +89,14 @@ Currency AgingAllocation::toggle(std::size_t i)
         // amount, which reopens it by the whole of that settlement.
         r.allocate = settledBefore && outstanding.abs() <= Tolerance::AllocationCurrency ? r.amount : -outstanding;
         // A row that uses up the amount takes no more than is left of it; a
-        // row so settled in part leaves the payment not marked as cleared.
-        // With nothing left the click allocates nothing and changes nothing.
+        // row so settled in part leaves the payment not marked as cleared
+        // while it stays allocated. With nothing left the click allocates
+        // nothing and changes nothing.
         if (usesUpAmount(r.allocate)) {
             const Currency left = leftToAllocate();
             if (r.allocate.abs() > left.abs()) {
                 r.allocate = left;
-                if (!left.isZero()) m_markAllCleared = false;
+                m_cutRows[i] = !left.isZero();
             }
         }
         m_balPaid -= r.allocate;
@@ -114,6 +116,7 @@ std::optional<MsgRequest> AgingAllocation::typeAllocation(std::size_t i, const C
     if (usesUpAmount(typed - before) && (typed - before).abs() > leftToAllocate().abs())
         return AgingMessages::beyondAmountToAllocate();
     if (!allocatesInFull(r, typed)) m_markAllCleared = false;
+    m_cutRows[i] = false;
     m_balPaid = m_balPaid - typed + before;
     moveBucket(r, typed - before);
     r.allocate = typed;
@@ -126,6 +129,14 @@ bool AgingAllocation::usesUpAmount(const Currency &c) const
 }
 
 Currency AgingAllocation::leftToAllocate() const { return usesUpAmount(m_balPaid) ? m_balPaid : Currency(); }
+
+bool AgingAllocation::markAllCleared() const
+{
+    if (!m_markAllCleared) return false;
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_cutRows[i] && !m_rows[i].allocate.isZero()) return false;
+    return true;
+}
 
 bool AgingAllocation::hasRemainder() const { return beyondRemainder(m_balPaid); }
 
@@ -154,7 +165,7 @@ AllocationResult AgingAllocation::result() const
 {
     AllocationResult out;
     out.buckets = m_pay;
-    out.markAllCleared = m_markAllCleared;
+    out.markAllCleared = markAllCleared();
     out.period = m_finPeriod;
     for (const AllocationRow &r : m_rows)
         if (r.allocate.abs() > Tolerance::AllocationCurrency) out.rows.push_back({r.transactionId, r.allocate});

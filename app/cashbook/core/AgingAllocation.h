@@ -15,7 +15,8 @@
 //    reopens it by its whole earlier settlement. An allocation that uses up
 //    the amount (it has the amount's sign) takes at most what is left of it:
 //    a row larger than the rest is allocated the rest only (then it is not
-//    settled in full), and with nothing left the click allocates nothing and
+//    settled in full, and the payment does not count as fully settled while
+//    the row stays so allocated), and with nothing left the click allocates nothing and
 //    changes nothing. With no amount to allocate (open items matched against
 //    each other) and for rows that add to the amount, BalPaid is no limit.
 //    BalPaid moves by the change and so does the row's bucket.
@@ -81,7 +82,7 @@ public:
     const Currency &balPaid() const { return m_balPaid; }
     const std::array<Currency, 5> &pay() const { return m_pay; }
     const std::array<Currency, 5> &accountAgeing() const { return m_account; }
-    bool markAllCleared() const { return m_markAllCleared; }
+    bool markAllCleared() const;
     int finPeriod() const { return m_finPeriod; }
     const std::vector<AllocationRow> &rows() const { return m_rows; }
     const AllocationRow &row(std::size_t i) const { return m_rows.at(i); }
@@ -100,4 +101,8 @@ private:
     std::array<Currency, 5> m_pay{};
     bool m_markAllCleared = true;
     std::vector<AllocationRow> m_rows;
+    // Rows a double click cut to what was left of the amount (settled in
+    // part): the payment is not settled in full while one of them stays
+    // allocated so; released, or typed over, the row no longer counts.
+    std::vector<bool> m_cutRows;
 };

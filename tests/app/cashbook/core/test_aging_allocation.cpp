@@ -135,6 +135,37 @@ TEST(AgingAllocation, DoubleClickAllocatesNoMoreThanIsLeftToAllocate)
     }
 }
 
+TEST(AgingAllocation, ARowCutToWhatIsLeftAndReleasedLeavesThePaymentCleared)
+{
+    // A receipt of 100; the invoice of 150 is double-clicked by mistake (cut
+    // to the 100 left, so settled in part), released, and the invoice of 100
+    // double-clicked instead: the receipt settles that invoice in full.
+    AgingAllocation a(cur("-100"), 5, {}, {row("150", "0", 5, 1), row("100", "0", 4, 2)}, false);
+    EXPECT_EQ(a.toggle(0), cur("-100"));
+    EXPECT_FALSE(a.markAllCleared());
+    EXPECT_FALSE(a.result().markAllCleared);
+    EXPECT_EQ(a.toggle(0), Currency());
+    EXPECT_EQ(a.toggle(1), cur("-100"));
+    EXPECT_EQ(a.balPaid(), Currency());
+    EXPECT_TRUE(a.markAllCleared());
+    EXPECT_TRUE(a.result().markAllCleared);
+
+    // A cut row given its whole outstanding amount by typing is no longer
+    // settled in part; a typed part stays (the payment then never counts as
+    // settled in full again, released or not).
+    AgingAllocation typed(cur("-150"), 5, {}, {row("120", "0", 5, 1), row("40", "0", 5, 2)}, false);
+    EXPECT_EQ(typed.toggle(1), cur("-40"));
+    EXPECT_EQ(typed.toggle(0), cur("-110"));
+    EXPECT_FALSE(typed.markAllCleared());
+    EXPECT_EQ(typed.toggle(1), Currency());
+    EXPECT_FALSE(typed.typeAllocation(0, cur("-120")).has_value());
+    EXPECT_TRUE(typed.markAllCleared());
+    EXPECT_FALSE(typed.typeAllocation(0, cur("-100")).has_value());
+    EXPECT_FALSE(typed.markAllCleared());
+    EXPECT_EQ(typed.toggle(0), Currency());
+    EXPECT_FALSE(typed.markAllCleared());
+}
+
 TEST(AgingAllocation, TypedAllocationStaysWithinTheAmountOutstanding)
 {
     // An invoice of 100 with 40 paid, already allocated -60 by a double click.
