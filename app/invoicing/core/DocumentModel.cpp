@@ -196,12 +196,14 @@ bool followAccountTerms(DocumentLine &line, const AccountLineTerms &from, const 
         line.vatPerc = to.vatRate;
         changed = true;
     }
-    if (from.listPrice && to.listPrice && moneyEqual(line.price, *from.listPrice) &&
-        !moneyEqual(*from.listPrice, *to.listPrice)) {
-        line.price = *to.listPrice;
-        changed = true;
-    }
-    return changed;
+    return followListPrice(line.price, from.listPrice, to.listPrice) || changed;
+}
+
+bool followListPrice(Currency &price, const std::optional<Currency> &from, const std::optional<Currency> &to)
+{
+    if (!from || !to || !moneyEqual(price, *from) || moneyEqual(*from, *to)) return false;
+    price = *to;
+    return true;
 }
 
 DocumentTotals computeTotals(const DocumentModel &model)

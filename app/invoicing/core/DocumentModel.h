@@ -268,6 +268,11 @@ struct AccountLineTerms {
 // order keeps the order's figures. True when the line changed (its figures
 // then want recalcLine).
 bool followAccountTerms(DocumentLine &line, const AccountLineTerms &from, const AccountLineTerms &to);
+// The price part of it, for any line priced from a customer's price list (an
+// invoice's line, a sales order's quoted price): a price that is still the
+// first account's list price becomes the new account's; a price typed, or a
+// list price missing on either side, stays. True when the price changed.
+bool followListPrice(Currency &price, const std::optional<Currency> &from, const std::optional<Currency> &to);
 // Money rounded to the cent, halves away from zero (after 15 significant digits).
 Currency roundToCent(double amount);
 

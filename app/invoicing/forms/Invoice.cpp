@@ -2216,23 +2216,31 @@ void Invoice::Accept_Click()
     acceptStock();
 }
 
-bool Invoice::acceptAccountKnown()
+std::optional<MsgRequest> Invoice::accountBranchRefusal() const
 {
-    std::optional<MsgRequest> refusal = checkDocumentAccount(*m_db, m_model);
     // A branch picked for the account after it was chosen: the header, the
     // lines' rates and prices are still the first branch's account's, and
     // would be posted to the account of the branch the box names.
     const QString branch = NormaliseBranchCode(m_model.header.accountBranch);
-    if (!refusal && m_account && NormaliseBranchCode(m_account->branchCode) != branch)
-        refusal = InvoicingMessages::accountBranchChanged(isCustomerKind(m_kind), m_account->code.trimmed(),
-                                                          NormaliseBranchCode(m_account->branchCode), branch);
-    if (refusal) {
-        Msg::show(*refusal);
-        SSTab1->setCurrentIndex(0);
-        CodeSelect->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    return true;
+    if (!m_account || NormaliseBranchCode(m_account->branchCode) == branch) return std::nullopt;
+    return InvoicingMessages::accountBranchChanged(isCustomerKind(m_kind), m_account->code.trimmed(),
+                                                   NormaliseBranchCode(m_account->branchCode), branch);
+}
+
+bool Invoice::acceptAccountKnown()
+{
+    std::optional<MsgRequest> refusal = checkDocumentAccount(*m_db, m_model);
+    if (!refusal) refusal = accountBranchRefusal();
+    return acceptAccount(refusal);
+}
+
+bool Invoice::acceptAccount(const std::optional<MsgRequest> &refusal)
+{
+    if (!refusal) return true;
+    Msg::show(*refusal);
+    SSTab1->setCurrentIndex(0);
+    CodeSelect->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 bool Invoice::acceptStock()
@@ -2361,14 +2369,18 @@ void Invoice::ProInvoiceAccept_Click()
 {
     if (!acceptPendingReason().isEmpty()) return;
     if (!leaveFocusFor(ProInvoiceAccept)) return;
-    // A company without customers is told so. Neither kind has an account
-    // check of its own on this road: the posting names a customer it cannot
+    // A company without customers is told so. Neither kind checks that the
+    // account exists on this road: the posting names a customer it cannot
     // find ("Error Detected"), a credit note's once its allocation is accepted.
     if (!companyHasCustomers(*m_db, companyCode())) {
         Msg::show(InvoicingMessages::customerMasterFilesRequired());
         return;
     }
     gatherHeader();
+    // The stock layout's check of a branch picked after the account holds
+    // here too: the invoice would go to the other branch's customer under the
+    // first one's name and address.
+    if (!acceptAccount(accountBranchRefusal())) return;
     InvRecalcTotals();
     if (auto refusal = checkBeforePosting(*m_db, m_model)) {
         Msg::show(refusal->box);

@@ -268,8 +268,13 @@ private:
     bool entryRefusedAsTooLarge(const DocumentLine &before, QWidget *typedInto);
 
     // Accept.
-    // The header's account exists (else says so and puts the focus on its code).
+    // The header's account exists and is the one chosen for the branch shown
+    // (else says so and puts the focus on its code).
     bool acceptAccountKnown();
+    // The refusal of an account whose branch was picked after it was chosen.
+    std::optional<MsgRequest> accountBranchRefusal() const;
+    // A refusal of the account shown, the focus put on its code; true when none.
+    bool acceptAccount(const std::optional<MsgRequest> &refusal);
     bool acceptStock();
     bool handOverCreditNote();
     bool postDocument(DocumentPoster &poster);

@@ -450,8 +450,11 @@ void RecalcDebtorPeriodSales(Database &db, const QString &company, const RecalcR
 void RecalcCreditorPeriodPurchases(Database &db, const QString &company, const RecalcRange &range,
                                    ProgressSink &progress)
 {
+    // A journal's supplier rows ("JN") count as well: the journal's posting
+    // moves the supplier's purchases column by them, as the purchase journal's
+    // "PO" rows do, so the rebuilt column equals what posting left.
     const Member m{lit("Creditors"), lit("CrsTrans"), lit("Code"), lit("Amount"), lit("Actual"),
-                   lit(" AND t.Type IN ('CI', 'CC', 'PO')"), true, false, false};
+                   lit(" AND t.Type IN ('CI', 'CC', 'PO', 'JN')"), true, false, false};
     rebuildMember(db, m, company, range, false, progress, lit("Updating Creditors to Trans - year 1"));
 }
 

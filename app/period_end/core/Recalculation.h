@@ -82,8 +82,9 @@ struct RecalcRange {
 // the previous year whole, and for the ledger Actual0 as the sum of every entry
 // before period 1 for accounts with such entries. "YE" entries are left out of
 // the ledger's previous-year columns; customers count IN and CN, suppliers CI,
-// CC and PO; stock counts every issue (Sales) and receipt (Purch). Each member
-// writes in one transaction; a failure leaves its columns as they were.
+// CC, PO and JN (every row whose posting moves the purchases column); stock
+// counts every issue (Sales) and receipt (Purch). Each member writes in one
+// transaction; a failure leaves its columns as they were.
 void RecalcLedgerPeriodActuals(Database &db, const QString &company, const RecalcRange &range,
                                ProgressSink &progress);
 void RecalcDebtorPeriodSales(Database &db, const QString &company, const RecalcRange &range, ProgressSink &progress);

@@ -6,6 +6,7 @@
 #include "sales_orders/messages.h"
 
 #include "accounts/forms/EnquirySubject.h"
+#include "invoicing/core/DocumentLookups.h"
 #include "invoicing/core/SalesOrderLoader.h"
 #include "invoicing/forms/InvoiceSetup.h"
 #include "invoicing/messages.h"
@@ -773,8 +774,8 @@ void OrdersDisplay::pickCustomer(const QString &code, const QString &name, const
 
 bool OrdersDisplay::findCustomer(const QString &code, const QString &branch)
 {
-    Statement s(*m_db, QStringLiteral("SELECT LedgName, BranchCode, Rep FROM Debtors WHERE CompanyCode = ? AND "
-                                      "BranchCode = ? AND Code = ?"));
+    Statement s(*m_db, QStringLiteral("SELECT LedgName, BranchCode, Rep, Code, PriceList FROM Debtors WHERE "
+                                      "CompanyCode = ? AND BranchCode = ? AND Code = ?"));
     s.bindAll({companyCode(), NormaliseBranchCode(branch), code});
     m_customerFound = s.step();
     if (!m_customerFound) return false;
@@ -783,7 +784,48 @@ bool OrdersDisplay::findCustomer(const QString &code, const QString &branch)
     m_branch->setText(s.readText(1));
     m_salesAgent->setText(s.readText(2));
     m_branchName->setText(lookupBranch(m_db, companyCode(), s.readText(1)).name);
+    const PricedCustomer found{s.readText(3), s.readText(1), s.value(4)};
+    if (m_pricedFor && (m_pricedFor->branch != found.branch || m_pricedFor->code != found.code))
+        followCustomerChange(m_pricedFor->priceList, found.priceList);
+    m_pricedFor = found;
     return true;
+}
+
+void OrdersDisplay::followCustomerChange(const Variant &fromList, const Variant &toList)
+{
+    const size_t from = size_t(CustomerPriceListEntry(fromList));
+    const size_t to = size_t(CustomerPriceListEntry(toList));
+    if (from == to) return;
+    // A quoted price still at the first customer's list price takes the new
+    // customer's; a price the clerk typed stays.
+    const auto follow = [&](const QString &quoted, const std::array<Currency, 7> &prices) -> std::optional<QString> {
+        Currency price = Currency::fromDouble(TextToNumber(Variant(quoted)));
+        if (!followListPrice(price, prices[from], prices[to])) return std::nullopt;
+        return plain(price.toDouble());
+    };
+    bool rowsChanged = false;
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        SalesOrderCaptureLine stored;
+        stored.stockCode = cell(m_grid, r, cStock);
+        stored.summarise = cell(m_grid, r, cSummarise) == QLatin1String("True");
+        const std::optional<StockItemRecord> item =
+                findStockItem(*m_db, companyCode(), NormaliseBranchCode(cell(m_grid, r, cBranch)),
+                              savedStockCode(stored, programState().SemiColSizeMode));
+        if (!item) continue;
+        if (const auto price = follow(cell(m_grid, r, cQuoted), item->prices)) {
+            setCell(m_grid, r, cQuoted, *price);
+            rowsChanged = true;
+        }
+    }
+    // The line being typed: its item's prices are the price list's entries.
+    if (!m_entryItem.isEmpty() && m_sellPrice->count() == 7) {
+        std::array<Currency, 7> prices{};
+        for (int i = 0; i < 7; ++i) prices[size_t(i)] = Currency::fromDouble(TextToNumber(Variant(m_sellPrice->itemText(i))));
+        const std::optional<QString> price = follow(m_quotedPrice->text(), prices);
+        m_sellPrice->setCurrentIndex(int(to));
+        if (price) m_quotedPrice->setText(m_sellPrice->currentText());
+    }
+    if (rowsChanged) recalcTotals();
 }
 
 bool OrdersDisplay::focusLeftForm() const

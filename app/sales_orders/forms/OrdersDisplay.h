@@ -18,11 +18,13 @@
 #include "stock/forms/AttributeSteps.h"
 
 #include "ui/MdiChild.h"
+#include "value/variant.h"
 
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Criteria;
@@ -123,6 +125,9 @@ private:
     // Positions the order on a customer of the branch: name, branch and sales
     // agent from it. False (nothing changed) when there is none.
     bool findCustomer(const QString &code, const QString &branch);
+    // The lines (the one being typed too) priced from the first customer's
+    // price list follow a change to a customer of another list.
+    void followCustomerChange(const Variant &fromList, const Variant &toList);
     bool focusLeftForm() const;
     void refocus(QWidget *field);
     void CustCode_LostFocus();
@@ -153,6 +158,13 @@ private:
     std::vector<QStringList> m_asideRows; // the put-aside new order's grid rows
     int m_asideEditedRow = -1;
     bool m_customerFound = false; // the header's code is a customer found in its branch
+    // The customer found last, whose price list priced the lines.
+    struct PricedCustomer {
+        QString code;
+        QString branch;
+        Variant priceList;
+    };
+    std::optional<PricedCustomer> m_pricedFor;
     bool m_focusingBack = false;  // a refused field is taking the focus back
 
     QLabel *m_description = nullptr;

@@ -7,7 +7,6 @@
 
 #include <QStringList>
 #include <cmath>
-#include <set>
 #include <tuple>
 
 namespace {
@@ -140,8 +139,7 @@ public:
     // moves for a row that does not exist are faults of their own.
     template <class T>
     void compareMoves(const QString &rule, const QString &table, const Table<T> &before, const Table<T> &now,
-                      const Table<T> &moves, const QStringList &columns,
-                      const std::set<std::pair<Key, QString>> &exempt)
+                      const Table<T> &moves, const QStringList &columns)
     {
         for (const auto &[key, f] : moves)
             if (!now.count(key))
@@ -150,7 +148,6 @@ public:
             const auto b = before.find(key);
             const auto m = moves.find(key);
             for (const QString &c : columns) {
-                if (exempt.count({key, c})) continue;
                 const T was = b == before.end() ? T() : b->second.at(c);
                 const T found = f.at(c) - was;
                 T expected = T();
@@ -166,15 +163,14 @@ public:
     // Customers or suppliers: the balance columns against the new rows'
     // buckets and amounts, the statistics against the counted types.
     void checkAccounts(const QString &rule, const QString &table, const QString &transTable,
-                       const QStringList &countedTypes, const QString &uncountedMover, std::int64_t lastRow,
-                       const Table<Currency> &before, const Table<Currency> &now)
+                       const QStringList &countedTypes, std::int64_t lastRow, const Table<Currency> &before,
+                       const Table<Currency> &now)
     {
         Statement st(m_db, QStringLiteral("SELECT [BranchCode], [Code], [Type], [Period], [Amount], %1 FROM [%2] "
                                           "WHERE [CompanyCode] = ? AND [ID] > ?")
                                    .arg(bracketed(AgeColumns), transTable));
         st.bindAll({m_company, Variant(static_cast<long long>(lastRow))});
         Table<Currency> moves;
-        std::set<std::pair<Key, QString>> exempt;
         while (st.step()) {
             const Key key{st.readText(0), st.readText(1)};
             const QString type = st.readText(2).trimmed();
@@ -185,12 +181,9 @@ public:
             m[Balance] += amount;
             const QString column = periodColumn(QStringLiteral("Actual"), period);
             if (column.isEmpty()) continue;
-            if (countedTypes.contains(type))
-                m[column] += amount;
-            else if (!uncountedMover.isEmpty() && type == uncountedMover)
-                exempt.insert({key, column});
+            if (countedTypes.contains(type)) m[column] += amount;
         }
-        compareMoves(rule, table, before, now, moves, accountColumns() << Balance, exempt);
+        compareMoves(rule, table, before, now, moves, accountColumns() << Balance);
     }
 
     void checkStock(std::int64_t lastIssue, std::int64_t lastReceipt, const Table<double> &before,
@@ -213,7 +206,7 @@ public:
         };
         add(QStringLiteral("Issues"), QStringLiteral("QtyIssued"), QStringLiteral("Sales"), -1.0, lastIssue);
         add(QStringLiteral("Receipts"), QStringLiteral("QtyReceived"), QStringLiteral("Purch"), 1.0, lastReceipt);
-        compareMoves(QStringLiteral("stock"), QStringLiteral("StockMast"), before, now, moves, stockColumns(), {});
+        compareMoves(QStringLiteral("stock"), QStringLiteral("StockMast"), before, now, moves, stockColumns());
     }
 
     // Every ledger period column against all of the account's rows.
@@ -237,7 +230,7 @@ public:
                 s[periodColumn(QStringLiteral("Actual"), period)] += amount;
         }
         // The same comparison as a move from nothing.
-        compareMoves(QStringLiteral("ledger"), QStringLiteral("GeneralLedger"), {}, now, sums, ledgerColumns(), {});
+        compareMoves(QStringLiteral("ledger"), QStringLiteral("GeneralLedger"), {}, now, sums, ledgerColumns());
     }
 
     // The LedTrans rows of each document written since the snapshot sum to 0.
@@ -391,9 +384,9 @@ BooksCheck checkBooks(Database &db, const BooksSnapshot &before)
     c.checkDocuments(was.lastLed);
     c.checkLedger(now.ledger);
     c.checkAccounts(QStringLiteral("customer"), QStringLiteral("Debtors"), QStringLiteral("DrsTrans"),
-                    {QStringLiteral("IN"), QStringLiteral("CN")}, {}, was.lastDrs, was.debtors, now.debtors);
+                    {QStringLiteral("IN"), QStringLiteral("CN")}, was.lastDrs, was.debtors, now.debtors);
     c.checkAccounts(QStringLiteral("supplier"), QStringLiteral("Creditors"), QStringLiteral("CrsTrans"),
-                    {QStringLiteral("CI"), QStringLiteral("CC"), QStringLiteral("PO")}, QStringLiteral("JN"),
+                    {QStringLiteral("CI"), QStringLiteral("CC"), QStringLiteral("PO"), QStringLiteral("JN")},
                     was.lastCrs, was.creditors, now.creditors);
     c.checkStock(was.lastIssue, was.lastReceipt, was.stock, now.stock);
     c.checkCostLedger(was.lastLed, was.lastCostLedger);

@@ -19,9 +19,7 @@
 //             rows' AgeCurr..Age120Days, the balance (their sum) by the rows'
 //             Amount, Actual<p> (p 1..12) and Year1Actual<p+12> (p -11..0) by
 //             the Amount of the rows the period recalculation counts (customers
-//             IN and CN; suppliers CI, CC and PO). A supplier's period column
-//             that a new JN row of its period may move is left out (the
-//             journal's purchases figure is outside the check).
+//             IN and CN; suppliers CI, CC, PO and JN).
 //   stock     each StockMast row moved by its Issues and Receipts rows written
 //             since: QtyInStock by received less issued, Sales<p>/Year1Sales and
 //             Purch<p>/Year1Purch by QtyIssued and QtyReceived of the period.

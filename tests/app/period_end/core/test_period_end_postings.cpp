@@ -5,6 +5,9 @@
 
 #include "supplier_posting/supplier_fixture.h"
 
+#include "cashbook/core/CashBookEntry.h"
+#include "cashbook/core/CashBookPosting.h"
+
 #include "period_end/core/CalendarFlags.h"
 #include "period_end/core/ProgressSink.h"
 #include "period_end/core/Recalculation.h"
@@ -21,8 +24,34 @@ class PeriodEndPostingTest : public SupplierPostingTest {
 protected:
     DocumentModel customerDoc(DocumentKind kind, vb::Date date)
     {
-        return posting::document(kind, {line(QStringLiteral("A1"), 2, 50)}, QStringLiteral("C1"),
-                                 QStringLiteral("000"), date);
+        return posting::document(kind, {line(QStringLiteral("A1"), 2, 50)}, QStringLiteral("C1"), QStringLiteral("000"),
+                                 date);
+    }
+    // A journal or purchase journal posted as the journal window posts it:
+    // one line on a control account for the customer or supplier, its other
+    // side on an expense account.
+    void postJournal(CashBookMode mode, const QString &control, const QString &sub, int amount, vb::Date date,
+                     int period)
+    {
+        CashBookEntry entry(mode);
+        for (const bool onAccount : {true, false}) {
+            CashBookLine l;
+            l.ledgerCode = onAccount ? control : QStringLiteral("5000");
+            l.subAccount = onAccount ? sub : QString();
+            l.reference = QStringLiteral("JR");
+            l.date = date;
+            l.description = QStringLiteral("Journal line");
+            l.branch = QStringLiteral("000");
+            l.amount = Currency(onAccount ? amount : -amount);
+            if (onAccount) l.buckets[0] = l.amount;
+            entry.store(l);
+        }
+        CashBookPostRequest r;
+        r.company = QStringLiteral("00");
+        r.user = QStringLiteral("CLERK");
+        r.period = period;
+        const CashBookPostResult posted = postCashBookEntry(*db, entry, r);
+        ASSERT_TRUE(posted.posted) << (posted.refusal ? posted.refusal->text.toStdString() : std::string());
     }
     std::optional<MsgRequest> recalc(const ModuleRecalcOptions &o, QStringList &asked)
     {
@@ -86,15 +115,23 @@ TEST_F(PeriodEndPostingTest, RecalculatingEveryModuleAfterRealPostingsChangesNot
     for (const vb::Date &date : {posting::period3Date(), posting::periodM2Date()}) {
         PostingTest::postOk(customerDoc(DocumentKind::CustomerInvoice, date));
         PostingTest::postOk(customerDoc(DocumentKind::CustomerCreditNote, date));
-        PostingTest::postOk(posting::document(DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 30, 0, 14,
-                                                                                   QStringLiteral("001"))},
+        PostingTest::postOk(posting::document(DocumentKind::CustomerInvoice,
+                                              {line(QStringLiteral("A1"), 1, 30, 0, 14, QStringLiteral("001"))},
                                               QStringLiteral("C2"), QStringLiteral("001"), date));
         const QString tag = date == posting::period3Date() ? QStringLiteral("P3") : QStringLiteral("M2");
         for (DocumentKind kind : {DocumentKind::SupplierInvoice, DocumentKind::SupplierCreditNote}) {
-            const QString ref = tag + (kind == DocumentKind::SupplierInvoice ? QStringLiteral("-I") : QStringLiteral("-C"));
+            const QString ref =
+                    tag + (kind == DocumentKind::SupplierInvoice ? QStringLiteral("-I") : QStringLiteral("-C"));
             SupplierPostingTest::postOk(supplier::document(kind, {line(QStringLiteral("B1"), 3, 40)}, ref,
                                                            QStringLiteral("V1"), QStringLiteral("000"), date));
         }
+        // Journals: a supplier's journal and purchase journal rows move its
+        // purchases; a customer's journal row moves no sales.
+        const int period = date == posting::period3Date() ? 3 : -2;
+        postJournal(CashBookMode::Journal, QStringLiteral("2100"), QStringLiteral("V1"), -35, date, period);
+        postJournal(CashBookMode::Journal, QStringLiteral("2100"), QStringLiteral("V1"), 12, date, period);
+        postJournal(CashBookMode::PurchaseOrder, QStringLiteral("2100"), QStringLiteral("V1"), -45, date, period);
+        postJournal(CashBookMode::Journal, QStringLiteral("1100"), QStringLiteral("C1"), 25, date, period);
     }
     expectBooks();
     const QString before = posting::dumpAll(*db);

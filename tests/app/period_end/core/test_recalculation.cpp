@@ -599,7 +599,8 @@ TEST_F(RecalculationTest, CustomerAndSupplierTotalsCountTheirDocumentTypes)
             {"DrsTrans", "000", "C1", "CB", -100, 3}, {"DrsTrans", "000", "C1", "IN", 80, -2},
             {"DrsTrans", "001", "C1", "IN", 999, 3},  {"CrsTrans", "000", "S1", "CI", -200, 3},
             {"CrsTrans", "000", "S1", "PO", -20, 3},  {"CrsTrans", "000", "S1", "CB", 150, 3},
-            {"CrsTrans", "000", "S1", "CC", 30, -2},
+            {"CrsTrans", "000", "S1", "CC", 30, -2},  {"CrsTrans", "000", "S1", "JN", -15, 3},
+            {"CrsTrans", "000", "S1", "JN", 5, -2},   {"DrsTrans", "000", "C1", "JN", 40, 3},
     };
     // As the postings leave them: the rows and the balance buckets, not yet the period columns.
     for (const Row &r : rows) {
@@ -621,7 +622,9 @@ TEST_F(RecalculationTest, CustomerAndSupplierTotalsCountTheirDocumentTypes)
     RecalcDebtorPeriodSales(*db, QStringLiteral("00"), range, nullProgress());
     RecalcCreditorPeriodPurchases(*db, QStringLiteral("00"), range, nullProgress());
     EXPECT_EQ(cols("SELECT Actual3, Year1Actual10 FROM Debtors ORDER BY BranchCode"), QStringLiteral("250 80|0 0"));
-    EXPECT_EQ(cols("SELECT Actual3, Year1Actual10 FROM Creditors"), QStringLiteral("-220 30"));
+    // A supplier's journal rows count, as the journal's posting moves the
+    // purchases column by them; a customer's journal rows move no sales.
+    EXPECT_EQ(cols("SELECT Actual3, Year1Actual10 FROM Creditors"), QStringLiteral("-235 35"));
     range.branch = QStringLiteral("001");
     RecalcDebtorPeriodSales(*db, QStringLiteral("00"), range, nullProgress());
     // The rows stand alone here, without their ledger side: every rule but the control accounts' holds.

@@ -112,7 +112,9 @@ protected:
     void supplier(const QString &type, const QString &ref, int period, double amount, const Buckets &buckets)
     {
         account(QStringLiteral("Creditors"), QStringLiteral("CrsTrans"), type, ref, period, QStringLiteral("S001"),
-                amount, buckets, type != QLatin1String("JN"));
+                amount, buckets,
+                QStringList{QStringLiteral("CI"), QStringLiteral("CC"), QStringLiteral("PO"), QStringLiteral("JN")}
+                        .contains(type));
     }
 
     // A stock movement: issued (sales) or received (purchases).
@@ -155,13 +157,11 @@ protected:
         customer(QStringLiteral("CB"), QStringLiteral("R1"), period, -100, {-100, 0, 0, 0, 0});
         customer(QStringLiteral("CB"), QStringLiteral("R2"), period, -15, {0, -15, 0, 0, 0});
     }
-    // A journal on the creditors control account; its purchases figure moves
-    // the supplier's period column by credit plus debit, outside the check.
+    // A journal on the creditors control account: it moves the supplier's
+    // purchases column by its signed amount, as an invoice does.
     void supplierJournal(int period)
     {
         supplier(QStringLiteral("JN"), QStringLiteral("J1"), period, -10, {-10, 0, 0, 0, 0});
-        addMoney(QStringLiteral("Creditors"), QStringLiteral("S001"), periodColumn(QStringLiteral("Actual"), period),
-                 10);
         ledger(QStringLiteral("JN"), QStringLiteral("J1"), period, QStringLiteral("9000"), -10);
         ledger(QStringLiteral("JN"), QStringLiteral("J2"), period, QStringLiteral("2000"), 10);
     }
@@ -355,6 +355,12 @@ TEST_F(CheckBooksTest, FindsEachPlantedFaultAndNothingElse)
                  money("Creditors", "S001", "Year1Actual10", 30);
              },
              {QStringLiteral("supplier: Creditors 000/S001, Year1Actual10: expected a move of -230, found -200")}},
+            {"a supplier journal that missed the supplier's period column",
+             [&] {
+                 supplierJournal(3);
+                 money("Creditors", "S001", "Actual3", 10);
+             },
+             {QStringLiteral("supplier: Creditors 000/S001, Actual3: expected a move of -10, found 0")}},
             {"an issue that left the quantity in stock",
              [&] {
                  invoice(QStringLiteral("105"), 3);
