@@ -684,6 +684,40 @@ TEST_F(QuoteFormTest, EachLoadGivesTheWindowItsOwnWidth)
     }
 }
 
+// Each load places the window down the main window's height: a window
+// shorter than the main window stands in its middle; one at least as tall
+// goes to the top, as near the 200 twips down as it can stand while it stays
+// inside the main window (whose frames never reach past its edges). Its left
+// edge stays where the clerk left it.
+TEST_F(QuoteFormTest, EachLoadPlacesTheWindowDownTheMainWindowsHeight)
+{
+    QMdiArea area;
+    area.show();
+    FormRegistry::global().setMdiArea(&area);
+    for (const QuoteKind kind : {QuoteKind::Customer, QuoteKind::Supplier}) {
+        SCOPED_TRACE(int(kind));
+        auto load = [&] {
+            return kind == QuoteKind::Customer ? Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012"))
+                                               : Quotes::LoadSupplierQuoteRequest(db, QStringLiteral("Q0012"));
+        };
+        area.resize(twipsToPixels(14000), twipsToPixels(12000));
+        ASSERT_TRUE(load());
+        Quotes *f = form(kind);
+        moveFormTwips(f, 600, 50);
+        ASSERT_TRUE(load());
+        const int mainHeight = int(pixelsToTwips(area.viewport()->height()));
+        const int height = int(pixelsToTwips(formWindow(f)->height()));
+        ASSERT_LT(height, mainHeight);
+        EXPECT_NEAR(formTopTwips(f), mainHeight / 2 - height / 2, 15);
+        EXPECT_NEAR(formLeftTwips(f), 600, 15);
+        area.resize(twipsToPixels(14000), formWindow(f)->height() - 10);
+        moveFormTwips(f, 900, 50);
+        ASSERT_TRUE(load());
+        EXPECT_EQ(formTopTwips(f), 0);
+        EXPECT_NEAR(formLeftTwips(f), 900, 15);
+    }
+}
+
 // What a load fills: the account's name from the customers (a quote) or the
 // suppliers (a request) of the quotation's branch, the date in the short date
 // form, the company's notes text when the quotation has none, the two ticks,
