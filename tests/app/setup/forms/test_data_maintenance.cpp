@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -281,6 +282,66 @@ TEST_F(DataMaintenanceTest, EachTabShowsItsButtonsAndTextsAsDesigned)
         EXPECT_TRUE(w->tabs()->widget(1)->isAncestorOf(box));
         EXPECT_GT(box->y(), above);
         above = box->y();
+    }
+}
+
+// The "Data Export" tab: a block per branch, its path row headed in dark red,
+// then a row per ledger with its caption before the last-ID box and the
+// "Export" and "Print" buttons after it, each row below the one before.
+TEST_F(DataMaintenanceTest, TheDataExportTabShowsABlockPerBranchAsDesigned)
+{
+    DataMaintenance *w = open();
+    ASSERT_NE(w, nullptr);
+    QWidget *page = w->tabs()->widget(4);
+    ASSERT_EQ(w->tabs()->tabText(4), QStringLiteral("Data Export"));
+    const auto labelNamed = [page](const QString &text, int from) -> QLabel * {
+        QLabel *found = nullptr;
+        for (QLabel *l : page->findChildren<QLabel *>())
+            if (l->text() == text && l->y() >= from && (!found || l->y() < found->y())) found = l;
+        return found;
+    };
+    const struct {
+        const char *caption, *kind;
+    } rows[] = {{"Last Debtors Trans ID", "Drs"},
+                {"Last Creditors Trans ID", "Crs"},
+                {"Last Ledger Trans ID", "Led"},
+                {"Last Cost Ledger Trans ID", "CostLed"}};
+    int above = -1;
+    for (int branch = 1; branch <= 2; ++branch) {
+        SCOPED_TRACE(branch);
+        QLabel *head = labelNamed(QStringLiteral("Path to Company 00%1").arg(branch - 1), above + 1);
+        ASSERT_NE(head, nullptr);
+        head->ensurePolished();
+        EXPECT_EQ(head->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+        QLineEdit *path = w->box(QStringLiteral("txtCompany%1Path").arg(branch));
+        QPushButton *change = w->findChild<QPushButton *>(QStringLiteral("btnPathToCompany%1").arg(branch));
+        ASSERT_TRUE(path && change);
+        EXPECT_EQ(change->text(), QStringLiteral("change"));
+        EXPECT_LT(head->geometry().right(), path->x());
+        EXPECT_LT(path->geometry().right(), change->x());
+        above = path->geometry().bottom();
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.caption);
+            QLabel *label = labelNamed(QString::fromLatin1(row.caption), above + 1);
+            QLineEdit *box = w->box(QStringLiteral("txt%1TransID%2").arg(QLatin1String(row.kind)).arg(branch));
+            auto *exportButton = w->findChild<QPushButton *>(
+                    QStringLiteral("btnExport%1Company%2").arg(QLatin1String(row.kind)).arg(branch));
+            auto *print = w->findChild<QPushButton *>(
+                    QStringLiteral("btn%1%2Print").arg(QLatin1String(row.kind)).arg(branch));
+            ASSERT_TRUE(label && box && exportButton && print);
+            EXPECT_EQ(exportButton->text(), QStringLiteral("Export"));
+            EXPECT_EQ(print->text(), QStringLiteral("Print"));
+            for (QWidget *c :
+                 {static_cast<QWidget *>(box), static_cast<QWidget *>(exportButton), static_cast<QWidget *>(print)}) {
+                EXPECT_TRUE(page->isAncestorOf(c));
+                EXPECT_GT(c->y(), above); // below the row before
+            }
+            EXPECT_LT(label->geometry().right(), box->x());
+            EXPECT_LT(box->geometry().right(), exportButton->x());
+            EXPECT_LT(exportButton->geometry().right(), print->x());
+            EXPECT_LE(print->geometry().right(), page->width());
+            above = box->geometry().bottom();
+        }
     }
 }
 
