@@ -18,6 +18,7 @@
 #include "base/tav_error.h"
 #include "errors/error_texts.h"
 #include "db/database.h"
+#include "ui/ControlEvents.h"
 #include "ui/FieldText.h"
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
@@ -95,6 +96,8 @@ ManufactureWIP::ManufactureWIP(std::shared_ptr<Database> db, QWidget *parent)
     resizeTwips(this, kWidthTwips, kHeightTwips);
     setFixedSize(twipsToPixels(kWidthTwips), twipsToPixels(kHeightTwips));
     buildControls();
+    // Enter in a field or on the check box moves on, as Tab does.
+    EnterAsTab::installOnForm(this);
     setMode(ProductionMode::Issue);
     // Issuing waits for a work list: pressed before any retrieval it would
     // close the window as if the materials had gone into production.
@@ -347,14 +350,6 @@ bool ManufactureWIP::eventFilter(QObject *watched, QEvent *event)
     if ((dropBox == m_fromItem || dropBox == m_fromItemName || dropBox == m_ticket) &&
         acceptPickDrop(event, [&](const PickDrag &drag) { dropOn(dropBox, drag); }))
         return true;
-    // Enter in a field moves on, as Tab does.
-    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
     return MdiChild::eventFilter(watched, event);
 }
 
