@@ -1,5 +1,6 @@
 #include "sales_orders/core/SalesOrderSave.h"
 
+#include "customer_posting/messages.h"
 #include "sales_orders/messages.h"
 #include "shell/core/CalendarService.h"
 #include "shell/core/CompanySettings.h"
@@ -84,10 +85,12 @@ std::variant<QString, MsgRequest> SaveSalesOrderLines(Database &db, const SalesO
     }
 
     Transaction transaction(db);
+    // The orders are numbered from the header branch's own set-up row: a
+    // branch without one is refused as its invoices are.
     const std::optional<std::int64_t> counter = raiseDocumentCounter(db, DocumentCounter::SalesOrder, company, branch);
     if (!counter) {
         transaction.rollback();
-        return Msgs::customerNotFound(draft.customerCode, branch);
+        return CustomerPostingMessages::branchNotFound(branch);
     }
     const QString number = QString::number(*counter);
 
@@ -120,11 +123,10 @@ std::variant<QString, MsgRequest> SaveSalesOrderLines(Database &db, const SalesO
             transaction.rollback();
             return Msgs::stockNotFound(stock, l.branchCode);
         }
-        insert.bindAll({company, l.branchCode, stock, l.stockCode.trimmed(), l.description, draft.customerCode,
-                        number, draft.customerOrderNo, TextToNumber(Variant(l.quantity)), Variant(draft.orderDate),
-                        TextToNumber(Variant(l.cost)),
-                        Currency::fromDouble(TextToNumber(Variant(l.quoted))), Variant(draft.dueDate), draft.salesAgent,
-                        period, period, l.summarise});
+        insert.bindAll({company, l.branchCode, stock, l.stockCode.trimmed(), l.description, draft.customerCode, number,
+                        draft.customerOrderNo, TextToNumber(Variant(l.quantity)), Variant(draft.orderDate),
+                        TextToNumber(Variant(l.cost)), Currency::fromDouble(TextToNumber(Variant(l.quoted))),
+                        Variant(draft.dueDate), draft.salesAgent, period, period, l.summarise});
         insert.execute();
         insert.reset();
     }

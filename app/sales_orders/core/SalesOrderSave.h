@@ -63,7 +63,8 @@ std::optional<MsgRequest> lineToStoreRefusal(Database &db, const QString &compan
 
 // Saves the draft as one new order: the order date's debtors period (closed
 // periods refused) first; then in one write transaction the counter of the
-// company's row of the header branch is raised and read back, the customer
+// company's row of the header branch is raised and read back (a branch without
+// a row of its own is refused: "Branch Information Not Found"), the customer
 // checked in the header branch, each line checked in order (customer = the
 // header's, stock item in the line's branch) and written. Returns the new
 // internal order number, or the refusal; a refusal leaves the counter and

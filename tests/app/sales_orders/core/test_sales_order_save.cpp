@@ -7,7 +7,8 @@
 namespace {
 
 SalesOrderCaptureLine line(const QString &stock, const QString &quantity, const QString &quoted,
-                           const QString &customer = QStringLiteral("C001"), const QString &branch = QStringLiteral("000"))
+                           const QString &customer = QStringLiteral("C001"),
+                           const QString &branch = QStringLiteral("000"))
 {
     SalesOrderCaptureLine l;
     l.branchCode = branch;
@@ -41,10 +42,9 @@ const QString kCounter =
 
 TEST(SalesOrderTotals, TwoLinesAtTheDefaultTaxRate)
 {
-    const SalesOrderTotals t = salesOrderTotals(
-            {line(QStringLiteral("A1"), QStringLiteral("100"), QStringLiteral("1")),
-             line(QStringLiteral("B1"), QStringLiteral("50"), QStringLiteral("1"))},
-            15);
+    const SalesOrderTotals t = salesOrderTotals({line(QStringLiteral("A1"), QStringLiteral("100"), QStringLiteral("1")),
+                                                 line(QStringLiteral("B1"), QStringLiteral("50"), QStringLiteral("1"))},
+                                                15);
     EXPECT_EQ(t.sellExVat.toFixed(2), QStringLiteral("150.00"));
     EXPECT_EQ(t.vat.toFixed(2), QStringLiteral("22.50"));
     EXPECT_EQ(t.totalSell.toFixed(2), QStringLiteral("172.50"));
@@ -53,20 +53,19 @@ TEST(SalesOrderTotals, TwoLinesAtTheDefaultTaxRate)
 
 TEST(SalesOrderTotals, CellsThatAreNoNumberCountAsZero)
 {
-    const SalesOrderTotals t = salesOrderTotals(
-            {line(QStringLiteral("A1"), QStringLiteral("abc"), QStringLiteral("1")),
-             line(QStringLiteral("B1"), QStringLiteral("2"), QStringLiteral("x")),
-             line(QStringLiteral("C1"), QStringLiteral(""), QStringLiteral(""))},
-            15);
+    const SalesOrderTotals t = salesOrderTotals({line(QStringLiteral("A1"), QStringLiteral("abc"), QStringLiteral("1")),
+                                                 line(QStringLiteral("B1"), QStringLiteral("2"), QStringLiteral("x")),
+                                                 line(QStringLiteral("C1"), QStringLiteral(""), QStringLiteral(""))},
+                                                15);
     EXPECT_EQ(t.sellExVat.toFixed(2), QStringLiteral("0.00"));
     EXPECT_EQ(t.totalCost.toFixed(2), QStringLiteral("10.00")); // only the second line has a quantity
 }
 
 TEST_F(OrdersTest, SaveWritesOneRowPerLineUnderTheNextNumber)
 {
-    const auto result = SaveSalesOrderLines(
-            *db, draft({line(QStringLiteral("A1"), QStringLiteral("100"), QStringLiteral("1")),
-                        line(QStringLiteral("B1"), QStringLiteral("50"), QStringLiteral("1"))}));
+    const auto result =
+            SaveSalesOrderLines(*db, draft({line(QStringLiteral("A1"), QStringLiteral("100"), QStringLiteral("1")),
+                                            line(QStringLiteral("B1"), QStringLiteral("50"), QStringLiteral("1"))}));
     ASSERT_TRUE(std::holds_alternative<QString>(result));
     EXPECT_EQ(std::get<QString>(result), QStringLiteral("42"));
     EXPECT_EQ(scalar(kCounter).toText(), QStringLiteral("42"));
@@ -121,8 +120,8 @@ TEST_F(OrdersTest, RefusalsLeaveCounterAndTableUnchanged)
     std::vector<SalesOrderCaptureLine> five;
     for (const char *code : {"A1", "B1", "ZZ", "D1", "E1"})
         five.push_back(line(QString::fromLatin1(code), QStringLiteral("1"), QStringLiteral("2")));
-    std::vector<SalesOrderCaptureLine> mismatch{line(QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("1"),
-                                                     QStringLiteral("C002"))};
+    std::vector<SalesOrderCaptureLine> mismatch{
+            line(QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("C002"))};
     SalesOrderDraft closed = draft({line(QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("1"))});
     closed.orderDate = vb::Date(2024, 2, 10);
     SalesOrderDraft outside = closed;
@@ -156,12 +155,8 @@ TEST_F(OrdersTest, RefusalsLeaveCounterAndTableUnchanged)
         const auto result = SaveSalesOrderLines(*db, c.draft);
         ASSERT_TRUE(std::holds_alternative<MsgRequest>(result));
         const MsgRequest &m = std::get<MsgRequest>(result);
-        if (!c.title.isEmpty()) {
-            EXPECT_EQ(m.title, c.title);
-        }
-        if (!c.text.isEmpty()) {
-            EXPECT_EQ(m.text, c.text);
-        }
+        if (!c.title.isEmpty()) { EXPECT_EQ(m.title, c.title); }
+        if (!c.text.isEmpty()) { EXPECT_EQ(m.text, c.text); }
         EXPECT_FALSE(m.text.isEmpty());
         EXPECT_EQ(dumpOrders(), before);
     }
@@ -224,4 +219,26 @@ TEST_F(OrdersTest, TwoSavesTakeTwoNumbers)
     const auto d = draft({line(QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("1"))});
     EXPECT_EQ(std::get<QString>(SaveSalesOrderLines(*db, d)), QStringLiteral("42"));
     EXPECT_EQ(std::get<QString>(SaveSalesOrderLines(*db, d)), QStringLiteral("43"));
+}
+
+// A customer of a branch that has no [Company Setup] row of its own: the
+// order has no counter to be numbered from and is refused as every document
+// of that branch is, naming the branch, not the customer it did find; nothing
+// is written.
+TEST_F(OrdersTest, ACustomerOfABranchWithoutItsSetUpIsRefusedForTheBranch)
+{
+    exec(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '002', 'C7', "
+                        "'Seventh')"));
+    SalesOrderDraft d =
+            draft({line(QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("C7"))},
+                  QStringLiteral("C7"));
+    d.branchCode = QStringLiteral("002");
+    const QString before = dumpOrders();
+    const auto result = SaveSalesOrderLines(*db, d);
+    ASSERT_TRUE(std::holds_alternative<MsgRequest>(result));
+    const MsgRequest &m = std::get<MsgRequest>(result);
+    EXPECT_EQ(m.title, QStringLiteral("Branch Information Not Found"));
+    EXPECT_EQ(m.text, QStringLiteral("Branch information could not be found for branch code 002"));
+    EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(dumpOrders(), before);
 }
