@@ -296,3 +296,21 @@ TEST_F(PostingTest, TheLineLoopsRefusalsReadAsTheClerkSeesThem)
         EXPECT_EQ(dumpAll(*db), before);
     }
 }
+
+// A line of no quantity still makes its sales entry, at the row of its first
+// line, and under "Show Transaction For Trade Discount" an entry without any
+// discount still gets its discount row of nothing; the stock line beside it
+// moves its item as usual.
+TEST_F(PostingTest, AZeroQuantityLineStillMakesItsSalesEntryWithItsShownDiscount)
+{
+    setOption("ShowTradeDisc", true);
+    DocumentLine zero = line(QStringLiteral("A1"), 0, 25);
+    zero.nonStock = true;
+    zero.account = QStringLiteral("4100");
+    const QString doc = postOk(document(DocumentKind::CustomerInvoice, {zero, line(QStringLiteral("B1"), 2, 10)}));
+    EXPECT_EQ(ledgerRows(doc), QStringList({"1100 000 22.80", "4500 000 0.00", "2200 000 -2.80", "4100 000 0.00",
+                                            "4100 000 0.00", "4000 000 -20.00", "4000 000 0.00"}));
+    EXPECT_EQ(row("SELECT QtyInStock, Sales4 FROM StockMast WHERE Code = 'B1' AND BranchCode = '000'"),
+              QStringLiteral("48|2"));
+    expectBooks();
+}
