@@ -6,6 +6,7 @@
 #include "ledger_reports/ledger_reports_fixture.h"
 
 #include "ledger_reports/core/LedgerReportStaging.h"
+#include "ledger_reports/reports/LedgerReportPrints.h"
 #include "ledger_reports/reports/LedgerReports.h"
 
 #include "errors/error_log.h"
@@ -258,6 +259,42 @@ TEST_F(LedgerReportsTest, ABalanceForwardDetailedAnalysisPrintsItsBroughtForward
     c.balanceForward = false;
     text = printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, c, pdf); }, "DetailedOpen");
     EXPECT_FALSE(text.contains(QStringLiteral("Brought forward"))) << text.toStdString();
+}
+
+// The customer name and address list and the customer age analysis build one
+// work table: each run drops what the other left and builds its own, in either
+// order, and each previews. The list takes the buckets the analysis just
+// stored (no ageing of its own); the nil customer stays out of both.
+TEST_F(LedgerReportsTest, DetailsListAndAgeAnalysisReplaceEachOthersTable)
+{
+    printerTimer.start();
+    const ReportCriteria c = criteria(ReportMode::Customers, 3);
+    const auto columns = [this] {
+        return scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info('DrsAgeAnalysis', 'rpt')")).toDouble();
+    };
+    const double debtorsColumns =
+            scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info('Debtors')")).toDouble();
+
+    ASSERT_TRUE(PrintDebtorsAgeAnalysis(db, c));
+    const double analysisColumns = columns();
+    ASSERT_NE(analysisColumns, debtorsColumns);
+
+    PrintDebtorsDetail(db, c);
+    EXPECT_EQ(columns(), debtorsColumns);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code, AgeCurr, Age60Days FROM rpt.DrsAgeAnalysis ORDER BY Code")),
+              QStringList{QStringLiteral("A1|250|1000")});
+
+    ASSERT_TRUE(PrintDebtorsAgeAnalysis(db, c));
+    EXPECT_EQ(columns(), analysisColumns);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM rpt.DrsAgeAnalysis ORDER BY Code")),
+              QStringList{QStringLiteral("A1")});
+
+    QStringList titles;
+    for (QMdiSubWindow *w : area.subWindowList()) titles << w->widget()->windowTitle();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Customers Age Analysis Preview"),
+                                   QStringLiteral("Customers Invoice Preview"),
+                                   QStringLiteral("Customers Age Analysis Preview")}));
+    EXPECT_EQ(printerForms, 3);
 }
 
 // A cancelled printer: the message, no preview; a blank single code: its
