@@ -35,7 +35,8 @@ AgingAllocation::AgingAllocation(const Currency &totalPaid, int finPeriod, const
         : m_totalPaid(totalPaid), m_balPaid(totalPaid), m_finPeriod(finPeriod), m_account(accountAgeing),
           m_rows(std::move(rows)), m_cutRows(m_rows.size(), false)
 {
-    for (AllocationRow &r : m_rows) {
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        AllocationRow &r = m_rows[i];
         if (!keepPrepared) {
             r.allocate = Currency();
             continue;
@@ -43,7 +44,10 @@ AgingAllocation::AgingAllocation(const Currency &totalPaid, int finPeriod, const
         if (r.allocate.isZero()) continue;
         m_balPaid -= r.allocate;
         moveBucket(r, r.allocate);
-        if (!allocatesInFull(r, r.allocate)) m_markAllCleared = false;
+        // A row taken up settled in part (a double click cut it to what was
+        // left before the entry was put aside) leaves the payment uncleared
+        // while it stays so allocated, as it did then.
+        m_cutRows[i] = !allocatesInFull(r, r.allocate);
     }
 }
 

@@ -55,8 +55,8 @@ public:
     AgingAllocation() = default;
     // keepPrepared: the rows carry allocations made earlier (a prepared
     // supplier payment batch); BalPaid, the payment buckets and
-    // MarkAllCleared are worked out from them. Otherwise every row's Allocate
-    // counts as 0.
+    // MarkAllCleared are worked out from them (a row settled in part counts
+    // as one cut to what was left). Otherwise every row's Allocate counts as 0.
     AgingAllocation(const Currency &totalPaid, int finPeriod, const std::array<Currency, 5> &accountAgeing,
                     std::vector<AllocationRow> rows, bool keepPrepared);
 
@@ -101,8 +101,9 @@ private:
     std::array<Currency, 5> m_pay{};
     bool m_markAllCleared = true;
     std::vector<AllocationRow> m_rows;
-    // Rows a double click cut to what was left of the amount (settled in
-    // part): the payment is not settled in full while one of them stays
-    // allocated so; released, or typed over, the row no longer counts.
+    // Rows a double click cut to what was left of the amount, or taken up
+    // settled in part (prepared): the payment is not settled in full while
+    // one of them stays allocated so; released, or typed over, the row no
+    // longer counts.
     std::vector<bool> m_cutRows;
 };

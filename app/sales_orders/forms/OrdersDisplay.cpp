@@ -517,6 +517,9 @@ void OrdersDisplay::startNewOrder(const QString &customerCode, const QString &cu
     m_branchName->clear();
     m_salesAgent->clear();
     m_customerFound = false;
+    // An order begun afresh has no line priced for any customer yet: the one
+    // an earlier order named moves none of its prices.
+    if (!keepLines && !restoreLines) m_pricedFor.reset();
     if (!customerCode.trimmed().isEmpty()) {
         // The customer's first branch in this company.
         const Variant branch = m_db->scalar(QStringLiteral("SELECT BranchCode FROM Debtors WHERE CompanyCode = ? "
@@ -784,6 +787,10 @@ bool OrdersDisplay::findCustomer(const QString &code, const QString &branch)
     m_branch->setText(s.readText(1));
     m_salesAgent->setText(s.readText(2));
     m_branchName->setText(lookupBranch(m_db, companyCode(), s.readText(1)).name);
+    // Only the new order's customer prices its lines: a customer dropped on
+    // the customer view or on called-up orders names the lines to show, and
+    // leaves a new order put aside meanwhile priced as it was.
+    if (m_mode != Mode::NewOrder) return true;
     const PricedCustomer found{s.readText(3), s.readText(1), s.value(4)};
     if (m_pricedFor && (m_pricedFor->branch != found.branch || m_pricedFor->code != found.code))
         followCustomerChange(m_pricedFor->priceList, found.priceList);

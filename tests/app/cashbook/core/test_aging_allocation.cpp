@@ -348,6 +348,28 @@ TEST(AgingAllocation, PreparedAllocationsCountUnlessTheyAreCleared)
     EXPECT_EQ(fresh.row(0).allocate, Currency());
 }
 
+// A supplier payment of 200 put aside with the invoice of 500 double-clicked
+// by mistake (cut to the 200) and taken up again: the row comes back settled
+// in part, so the payment is not cleared while it stays so; released, and
+// the invoice of 200 allocated in full instead, the payment is settled in
+// full and counts as cleared, as it does without the entry put aside.
+TEST(AgingAllocation, APreparedRowSettledInPartCountsOnlyWhileItStaysAllocated)
+{
+    std::vector<AllocationRow> rows{row("-500", "0", 4, 1), row("-200", "0", 5, 2)};
+    rows[0].allocate = cur("200");
+    AgingAllocation kept(cur("200"), 5, {}, rows, true);
+    EXPECT_FALSE(kept.markAllCleared());
+    EXPECT_EQ(kept.toggle(0), Currency());
+    EXPECT_EQ(kept.toggle(1), cur("200"));
+    EXPECT_EQ(kept.balPaid(), Currency());
+    EXPECT_TRUE(kept.markAllCleared());
+    EXPECT_TRUE(kept.result().markAllCleared);
+    // Allocated again in part, it counts again.
+    EXPECT_EQ(kept.toggle(1), Currency());
+    EXPECT_EQ(kept.toggle(0), cur("200"));
+    EXPECT_FALSE(kept.markAllCleared());
+}
+
 // Prepared allocations kept for an amount smaller than they are leave the
 // rows holding more than the amount: that is no remainder to spread, and a
 // row left to allocate, or the amount allocated exactly, is none either.

@@ -31,7 +31,7 @@ protected:
     // one line on a control account for the customer or supplier, its other
     // side on an expense account.
     void postJournal(CashBookMode mode, const QString &control, const QString &sub, int amount, vb::Date date,
-                     int period)
+                     int period, const QString &branch = QStringLiteral("000"))
     {
         CashBookEntry entry(mode);
         for (const bool onAccount : {true, false}) {
@@ -41,7 +41,7 @@ protected:
             l.reference = QStringLiteral("JR");
             l.date = date;
             l.description = QStringLiteral("Journal line");
-            l.branch = QStringLiteral("000");
+            l.branch = branch;
             l.amount = Currency(onAccount ? amount : -amount);
             if (onAccount) l.buckets[0] = l.amount;
             entry.store(l);
@@ -132,6 +132,13 @@ TEST_F(PeriodEndPostingTest, RecalculatingEveryModuleAfterRealPostingsChangesNot
         postJournal(CashBookMode::Journal, QStringLiteral("2100"), QStringLiteral("V1"), 12, date, period);
         postJournal(CashBookMode::PurchaseOrder, QStringLiteral("2100"), QStringLiteral("V1"), -45, date, period);
         postJournal(CashBookMode::Journal, QStringLiteral("1100"), QStringLiteral("C1"), 25, date, period);
+        // The same at the other branch, on its own supplier and customer.
+        postJournal(CashBookMode::Journal, QStringLiteral("2100"), QStringLiteral("V2"), -27, date, period,
+                    QStringLiteral("001"));
+        postJournal(CashBookMode::PurchaseOrder, QStringLiteral("2100"), QStringLiteral("V2"), -18, date, period,
+                    QStringLiteral("001"));
+        postJournal(CashBookMode::Journal, QStringLiteral("1100"), QStringLiteral("C2"), 9, date, period,
+                    QStringLiteral("001"));
     }
     expectBooks();
     const QString before = posting::dumpAll(*db);
