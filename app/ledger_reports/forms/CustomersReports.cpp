@@ -337,8 +337,11 @@ CustomersReports *CustomersReports::open(const std::shared_ptr<Database> &db, Re
     const PeriodLookup today = lookupPeriodOf(vb::Date::today(), mode);
     form->m_period->setText(QString::number(today.period));
     if (today.refusal) Msg::show(*today.refusal);
+    // "Detailed" is shown in both windows; the customers' window also makes it
+    // usable again, the suppliers' leaves it as the report chosen there left
+    // it (greyed after any report but the age analysis).
     form->m_detailed->show();
-    form->m_detailed->setEnabled(true);
+    if (mode == ReportMode::Customers) form->m_detailed->setEnabled(true);
     form->showForm();
     if (!wasOpen) {
         setFormFrame(form, FormBorder::FixedDialog, FrameButtons::None);

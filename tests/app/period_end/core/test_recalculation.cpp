@@ -676,6 +676,77 @@ TEST_F(RecalculationTest, APostingDuringTheRebuildIsNotWrittenOver)
             << (clerk.posted ? "posted meanwhile" : "held off");
 }
 
+// Customers, suppliers and stock take the asked-for current-year periods only
+// (periods 2 to 4 here: period 1 and 5 keep what they held, even with entries
+// of their own) and the whole previous year every run.
+TEST_F(RecalculationTest, EachMemberRewritesTheAskedPeriodsAndTheWholePreviousYear)
+{
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C1"));
+    addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"));
+    sql("INSERT INTO StockMast (CompanyCode, BranchCode, Code) VALUES ('00', '000', 'A1')");
+    using Member = void (*)(Database &, const QString &, const RecalcRange &, ProgressSink &);
+    const struct {
+        const char *table, *master, *current, *previous, *insert;
+        Member member;
+    } cases[] = {
+            {"DrsTrans", "Debtors", "Actual", "Year1Actual",
+             "INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Type, Amount, Period) VALUES ('00', '000', 'C1', "
+             "'IN', 10, 1), ('00', '000', 'C1', 'IN', 20, 3), ('00', '000', 'C1', 'IN', 40, 5), "
+             "('00', '000', 'C1', 'IN', 30, -3)",
+             RecalcDebtorPeriodSales},
+            {"CrsTrans", "Creditors", "Actual", "Year1Actual",
+             "INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, Type, Amount, Period) VALUES ('00', '000', 'S1', "
+             "'CI', 10, 1), ('00', '000', 'S1', 'CI', 20, 3), ('00', '000', 'S1', 'CI', 40, 5), "
+             "('00', '000', 'S1', 'CI', 30, -3)",
+             RecalcCreditorPeriodPurchases},
+            {"Issues", "StockMast", "Sales", "Year1Sales",
+             "INSERT INTO Issues (CompanyCode, BranchCode, StockCode, QtyIssued, Period) VALUES ('00', '000', 'A1', "
+             "10, 1), ('00', '000', 'A1', 20, 3), ('00', '000', 'A1', 40, 5), ('00', '000', 'A1', 30, -3)",
+             RecalcStockIssuePeriods},
+            {"Receipts", "StockMast", "Purch", "Year1Purch",
+             "INSERT INTO Receipts (CompanyCode, BranchCode, StockCode, QtyReceived, Period) VALUES ('00', '000', "
+             "'A1', 10, 1), ('00', '000', 'A1', 20, 3), ('00', '000', 'A1', 40, 5), ('00', '000', 'A1', 30, -3)",
+             RecalcStockReceiptPeriods},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString cur = QString::fromLatin1(c.current);
+        const QString prev = QString::fromLatin1(c.previous);
+        sql(c.insert);
+        sql(QStringLiteral("UPDATE %1 SET %2 = 9, %3 = 9, %4 = 9, %5 = 9, %6 = 9, %7 = 9")
+                    .arg(QString::fromLatin1(c.master), cur + u'1', cur + u'2', cur + u'3', cur + u'5', prev + u'9',
+                         prev + u'1')
+                    .toUtf8()
+                    .constData());
+        RecalcRange range;
+        range.first = 2;
+        range.last = 4;
+        c.member(*db, QStringLiteral("00"), range, nullProgress());
+        EXPECT_EQ(cols(QStringLiteral("SELECT %2, %3, %4, %5, %6, %7 FROM %1")
+                               .arg(QString::fromLatin1(c.master), cur + u'1', cur + u'2', cur + u'3', cur + u'5',
+                                    prev + u'9', prev + u'1')),
+                  QStringLiteral("9 0 20 9 30 0"));
+    }
+}
+
+// Every refused date asks anew, after the date's own message: Yes leaves that
+// row as it was (an order's missing due date is then not asked about) and the
+// walk goes on to the next refused row and to the rows after it.
+TEST_F(RecalculationTest, EachRefusedDateAsksAndYesLeavesItsRowAlone)
+{
+    sql("INSERT INTO SalesOrders (CompanyCode, BranchCode, OrderDate, OrderPeriod, DueDate, DeliveryPeriod) VALUES "
+        "('00', '000', '2026-01-10', 4, NULL, 5), ('00', '000', '2026-02-10', 6, '2024-06-03', 7), "
+        "('00', '000', '2024-05-10', 7, '2024-06-03', 7)");
+    EXPECT_FALSE(run(RecalcModule::Debtors).has_value());
+    ASSERT_EQ(asked.size(), 4) << asked.join(u'|').toStdString();
+    for (int i : {0, 2})
+        EXPECT_TRUE(asked[i].contains(QStringLiteral("is outside the financial year of this set of accounts")));
+    EXPECT_TRUE(asked[1].contains(QStringLiteral("closed to postings : 1/10/2026\n\n"))) << asked[1].toStdString();
+    EXPECT_TRUE(asked[3].contains(QStringLiteral("closed to postings : 2/10/2026\n\n"))) << asked[3].toStdString();
+    EXPECT_EQ(cols("SELECT OrderPeriod, coalesce(DueDate, '-'), DeliveryPeriod FROM SalesOrders ORDER BY rowid"),
+              QStringLiteral("4 - 5|6 2024-06-03 7|3 2024-06-03 4"));
+}
+
 // An order without an order date is left alone: its missing due date is not
 // asked about and its periods stay as they were.
 TEST_F(RecalculationTest, AnUndatedOrderIsLeftAlone)
