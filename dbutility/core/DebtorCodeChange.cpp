@@ -49,8 +49,9 @@ bool hasColumn(const std::vector<FieldInfo> &fields, const QString &name) { retu
 bool keyedByTrimmedCode(const QString &table) { return table == QLatin1String("ContactsStatus"); }
 
 // Issues, receipts and serial-number transactions also hold destinations that are no
-// customer (job cards, work tickets, "WIP"): only customer rows follow a
-// rename. Empty when the table has no such restriction.
+// customer (job cards, work tickets, "WIP"), and quotations and alternative
+// addresses also hold suppliers' rows: only customer rows follow a rename.
+// Empty when the table has no such restriction.
 QString customerRowsOnly(const QString &table, const std::vector<FieldInfo> &fields)
 {
     auto blank = [](const QString &column) {
@@ -74,6 +75,17 @@ QString customerRowsOnly(const QString &table, const std::vector<FieldInfo> &fie
                        ? QStringLiteral("%1 = 'ReceiptDebtor'").arg(sqlName(QStringLiteral("ReceiptType")))
                        : QStringLiteral("0");
     }
+    // Suppliers keep their quotation requests (kind "Supplier") and their
+    // alternative addresses (master file "Creditor") in these tables under
+    // their own codes: a supplier of the renamed customer's code keeps them.
+    if (table == QLatin1String("Quotes"))
+        return hasColumn(fields, QStringLiteral("StockCode"))
+                       ? QStringLiteral("COALESCE(%1, '') <> 'Supplier'").arg(sqlName(QStringLiteral("StockCode")))
+                       : QString();
+    if (table == QLatin1String("DebtorsAltAddress"))
+        return hasColumn(fields, QStringLiteral("MasterFile"))
+                       ? QStringLiteral("COALESCE(%1, '') <> 'Creditor'").arg(sqlName(QStringLiteral("MasterFile")))
+                       : QString();
     if (table == QLatin1String("SerialNumberTransactions")) {
         QStringList kinds;
         if (hasColumn(fields, QStringLiteral("DestinationType")))

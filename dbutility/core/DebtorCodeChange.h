@@ -5,7 +5,9 @@
 //
 // Every customer-keyed column of the main program's tables is rewritten from
 // the old code to the new one (the contact status by both codes trimmed, the
-// form the contact log files and reads it under). When the new code is still held by another
+// form the contact log files and reads it under), on the customers' rows only:
+// a supplier's quotation requests and alternative addresses, and movements
+// that name a job card or a supplier, keep their codes. When the new code is still held by another
 // customer, that customer is first moved aside onto a placeholder code (the
 // next placeholder, the counter with y in front to six characters
 // (yyyyy0, yyyy10), that no customer holds), and the DebtorsUpdate row that

@@ -84,6 +84,9 @@ const Exemption kCompanyScopeAllowlist[] = {
          "shows, by its ID, whichever company of the file made it"},
         {"app/picklists/core/list_sources.cpp", "SELECT PeriodEndDate FROM FinancialCalendar WHERE Period = ?",
          "the calendar of the file: a reconciliation period's dates are read by its number"},
+        {"app/picklists/core/list_rows.cpp", "SELECT 1 WHERE EXISTS (SELECT 1 FROM GeneralLedger WHERE [Type] = ?1)",
+         "the account types are one list for the whole file ([Account Categories] has no company): a type that "
+         "an account of any company names is in use"},
         {"app/stock/core/StockTakes.cpp", "SELECT DISTINCT StockTakeID FROM StockTake",
          "a stock take ID is unique in the whole table, across companies: the next automatic ID skips every "
          "company's IDs"},

@@ -33,6 +33,17 @@ std::optional<vb::Date> latestOpeningBalanceDate(Database &db, ListKind kind, co
 
 } // namespace
 
+bool listCellKept(Database &db, ListKind kind, const QString &field, const Variant &stored)
+{
+    if (kind != ListKind::AccountTypes || field.compare(QLatin1String("AccountType"), Qt::CaseInsensitive) != 0)
+        return false;
+    if (stored.isNull() || stored.toText().isEmpty()) return false;
+    return !db.scalar(QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM GeneralLedger WHERE [Type] = ?1) OR "
+                                     "EXISTS (SELECT 1 FROM [Account Parents] WHERE Category = ?1)"),
+                      {stored})
+                    .isNull();
+}
+
 QString alternativeAddressMasterFile(const QString &callerKey)
 {
     if (callerKey == QLatin1String("DebtorsMaster") || callerKey == QLatin1String("Invoice") ||

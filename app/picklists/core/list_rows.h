@@ -60,5 +60,13 @@ using FieldValues = std::vector<std::pair<QString, Variant>>;
 FieldValues newRowDefaults(Database &db, ListKind kind, const QString &tag, const ListContext &context,
                            const QString &companyCode, const vb::Date &today);
 
+// A cell of a saved row that the list keeps as it stands, because other rows
+// find theirs by its value: the name of an account type ("Account Types")
+// that a ledger account of any company, or a parent account, names as its
+// type. Renaming it would leave those accounts naming a type that does not
+// exist, and the income statement, the balance sheet and the year-end close
+// would pass them by. Its Income / Balance mark and multiplier still change.
+bool listCellKept(Database &db, ListKind kind, const QString &field, const Variant &stored);
+
 // The caller keys of the alternative-address list and the master file each stands for.
 QString alternativeAddressMasterFile(const QString &callerKey); // "" for any other key

@@ -234,6 +234,14 @@ void SalesAgents::setRecordset(std::unique_ptr<Recordset> rs)
         if (kind() != ListKind::SalesAgents) return;
         QMetaObject::invokeMethod(this, &SalesAgents::rereadRows, Qt::QueuedConnection);
     };
+    // A saved row's cell that other rows find theirs by (an account type's
+    // name that accounts use) keeps its value.
+    hooks.cellLocked = [this](int row, int column) {
+        const std::optional<ListKind> k = kind();
+        if (!k || !m_db || column < 0 || size_t(column) >= m_model->columns().size()) return false;
+        const QString field = m_model->columns()[size_t(column)].field;
+        return listCellKept(*m_db, *k, field, m_model->value(row, field));
+    };
     m_model->setEditHooks(hooks);
 }
 

@@ -23,7 +23,9 @@
 //    click or a key; when that save is refused (its message shown) the grid
 //    goes back to the row, so the row shown current is the row every command
 //    acts on; a new row takes its kind's defaults before its first save
-//    (list_rows.h); a saved new "Sales Agents" row is followed by the list
+//    (list_rows.h); a saved row's cell that other rows find theirs by (the
+//    name of an account type that accounts use, listCellKept) does not open;
+//    a saved new "Sales Agents" row is followed by the list
 //    read again in name order; a full text cell refuses the next key with "Cannot enter
 //    any more data into this column." ("Tavora");
 //  - F1 opens the help of the window's help context; column borders cannot be

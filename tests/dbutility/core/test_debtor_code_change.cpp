@@ -328,6 +328,30 @@ TEST_F(DebtorCodeChangeTest, DestinationsFollowOnlyOnCustomerRows)
               (QStringList{"Z", "Z", "Z", "Z", "Z", "A", "A", "Z"}));
 }
 
+// Suppliers keep their quotation requests and alternative addresses in the
+// customers' tables (Quotes marked "Supplier", DebtorsAltAddress marked
+// "Creditor"). A supplier of the same code as a renamed customer keeps them
+// under its own code; the customer's rows (and rows that name no kind) follow.
+TEST_F(DebtorCodeChangeTest, ASuppliersRowsOfTheSameCodeStayWithTheSupplier)
+{
+    addCustomer(QStringLiteral("A"));
+    addRename(QStringLiteral("A"), QStringLiteral("Z"));
+    int n = 0;
+    for (const char *kind : {"Customer", "Supplier", "S1"})
+        db->execute(QStringLiteral("INSERT INTO Quotes (CompanyCode, BranchCode, QuoteNo, StockCode, CustCode) VALUES "
+                                   "('00', '000', ?, ?, 'A')"),
+                    {Variant(QStringLiteral("Q%1").arg(++n)), Variant(QString::fromLatin1(kind))});
+    const char *addressKinds[] = {"Debtor", "Creditor", nullptr};
+    for (const char *kind : addressKinds)
+        db->execute(QStringLiteral("INSERT INTO DebtorsAltAddress (CompanyCode, BranchCode, Code, MasterFile, City) "
+                                   "VALUES ('00', '000', 'A', ?, ?)"),
+                    {kind ? Variant(kind) : Variant::null(), Variant(QString::fromLatin1(kind ? kind : "none"))});
+
+    ASSERT_TRUE(changeDebtorCodes(*db).ok);
+    EXPECT_EQ(column(QStringLiteral("Quotes"), QStringLiteral("CustCode")), (QStringList{"Z", "A", "Z"}));
+    EXPECT_EQ(column(QStringLiteral("DebtorsAltAddress"), QStringLiteral("Code")), (QStringList{"Z", "A", "Z"}));
+}
+
 TEST_F(DebtorCodeChangeTest, CodesWithQuotesAreBoundNotPasted)
 {
     addCustomerWithLedger(QStringLiteral("O\"Neil"));
