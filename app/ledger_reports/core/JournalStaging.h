@@ -19,7 +19,9 @@
 // the branch in the window's box as it stands, blanks trimmed: no text of the
 // box ("*" included) stands for every branch. A purchase or return is listed
 // once, with the sum of its ledger lines on the VAT-input account with the
-// same company, branch, date, reference and type (nil when it has none);
+// same company, branch, date, reference and type (nil when it has none; when
+// another document shares all five, only the lines that carry its
+// own description, alone or after its supplier's code);
 // purchases, returns and payments need their supplier in Creditors.
 
 #ifndef Q_MOC_RUN
