@@ -53,10 +53,20 @@ MsgRequest invalidCommissionRate();
 long long StageSalesRepsCommission(Database &db, const QString &company, const QString &branch, const QString &agent,
                                    const DateRange &range);
 
+// A supplier document (CrsTrans AS `document`) finds its ledger lines
+// (LedTrans AS `line`) by company, branch, date, reference and type; a line
+// names no supplier. The reference is the supplier's own number, so two
+// suppliers' documents may share all five: then each keeps to the lines that
+// carry its own description (as the non-stock entry and the cash book write
+// it) or its supplier's code followed by it (as a stock invoice or return
+// writes it), and neither takes the other's. This is that condition.
+QString ownLedgerLinesCondition(const QString &line, const QString &document);
+
 // The statement that fills rpt.BuyersReports for the buyer report: each
 // supplier transaction of the company paired with its ledger line on the
-// input-VAT account (same branch, date, reference and type), the supplier's
-// name beside it; the buyer ("*": every buyer) is the transaction's Rep.
+// input-VAT account (same branch, date, reference and type; its own lines
+// where another document shares them), the supplier's name beside it; the
+// buyer ("*": every buyer) is the transaction's Rep.
 // Columns LedTrans_CODE, CrsTrans_CODE, DATE, Transaction, CrsTrans_Amount,
 // Rep, DESC, LedTrans_Amount, LedgName.
 struct BuyersStatement {

@@ -55,12 +55,8 @@ void stageDebtorsRows(Database &db, const ReportCriteria &c, const DateRange &ra
 // whose VAT is then nil; two lines are added up). A join on the VAT-input line
 // alone would leave a document without one out of the journal and list a
 // document with two twice.
-// A ledger line names no supplier: it is found by the document's company,
-// branch, date, reference and type. A reference is the supplier's own number,
-// so two suppliers' documents may share all five; then each document takes the
-// lines that carry its own description (as the non-stock entry and the cash
-// book write it) or its supplier's code followed by it (as a supplier invoice
-// or return of stock writes it), and neither counts the other's VAT.
+// Where another document shares its key, a document keeps to its own VAT
+// lines (ownLedgerLinesCondition).
 void stagePurchases(Database &db, const ReportCriteria &c, const DateRange &range, bool returnsOnly,
                     const QString &vatInputAccount)
 {
@@ -70,18 +66,17 @@ void stagePurchases(Database &db, const ReportCriteria &c, const DateRange &rang
     Binds binds{Variant(vatInputAccount), Variant(vatInputAccount), Variant(c.company), Variant(returnsOnly)};
     for (const Variant &d : dateBinds(range)) binds.push_back(d);
     db.execute(
-            QStringLiteral("INSERT INTO rpt.CreditorsJournals SELECT ?, t.Code, t.[Date], t.[Transaction], "
-                           "t.Amount, t.Rep, t.[Desc], coalesce((SELECT money_sum(l.Amount) FROM LedTrans AS l "
-                           "WHERE l.CompanyCode = t.CompanyCode AND l.BranchCode = t.BranchCode AND l.[Date] = "
-                           "t.[Date] AND l.[Transaction] = t.[Transaction] AND l.[Type] = t.[Type] AND l.Code = ? AND "
-                           "(l.[Desc] = t.[Desc] OR l.[Desc] = t.Code || coalesce(t.[Desc], '') OR NOT EXISTS "
-                           "(SELECT 1 FROM CrsTrans AS o WHERE o.CompanyCode = t.CompanyCode AND o.BranchCode = "
-                           "t.BranchCode AND o.[Date] = t.[Date] AND o.[Transaction] = t.[Transaction] AND o.[Type] "
-                           "= t.[Type] AND o.ID <> t.ID))), 0), s.LedgName FROM CrsTrans AS t INNER JOIN Creditors AS "
-                           "s ON s.CompanyCode = "
-                           "t.CompanyCode AND s.BranchCode = t.BranchCode AND s.Code = t.Code WHERE t.CompanyCode "
-                           "= ? AND (CASE WHEN ? <> 0 THEN t.[Type] = 'CC' ELSE t.[Type] IN ('CI', 'CC', 'PO') END) "
-                           "AND t.[Date] >= ? AND t.[Date] < ? ORDER BY t.[Date], t.[Transaction], t.ID"),
+            QStringLiteral(
+                    "INSERT INTO rpt.CreditorsJournals SELECT ?, t.Code, t.[Date], t.[Transaction], "
+                    "t.Amount, t.Rep, t.[Desc], coalesce((SELECT money_sum(l.Amount) FROM LedTrans AS l "
+                    "WHERE l.CompanyCode = t.CompanyCode AND l.BranchCode = t.BranchCode AND l.[Date] = "
+                    "t.[Date] AND l.[Transaction] = t.[Transaction] AND l.[Type] = t.[Type] AND l.Code = ? AND ") +
+                    ownLedgerLinesCondition(QStringLiteral("l"), QStringLiteral("t")) +
+                    QStringLiteral(
+                            "), 0), s.LedgName FROM CrsTrans AS t INNER JOIN Creditors AS s ON s.CompanyCode = "
+                            "t.CompanyCode AND s.BranchCode = t.BranchCode AND s.Code = t.Code WHERE t.CompanyCode "
+                            "= ? AND (CASE WHEN ? <> 0 THEN t.[Type] = 'CC' ELSE t.[Type] IN ('CI', 'CC', 'PO') END) "
+                            "AND t.[Date] >= ? AND t.[Date] < ? ORDER BY t.[Date], t.[Transaction], t.ID"),
             binds);
 }
 
