@@ -105,10 +105,15 @@ QString BuyersStatement::finishedText() const
 
 QString ownLedgerLinesCondition(const QString &line, const QString &document)
 {
-    return QStringLiteral("(%1.[Desc] = %2.[Desc] OR %1.[Desc] = %2.Code || coalesce(%2.[Desc], '') OR NOT EXISTS "
-                          "(SELECT 1 FROM CrsTrans AS o WHERE o.CompanyCode = %2.CompanyCode AND o.BranchCode = "
-                          "%2.BranchCode AND o.[Date] = %2.[Date] AND o.[Transaction] = %2.[Transaction] AND o.[Type] "
-                          "= %2.[Type] AND o.ID <> %2.ID))")
+    return QStringLiteral(
+                   "((%1.BranchCode = %2.BranchCode AND (%1.[Desc] = %2.[Desc] OR %1.[Desc] = %2.Code || "
+                   "coalesce(%2.[Desc], '') OR NOT EXISTS (SELECT 1 FROM CrsTrans AS o WHERE o.CompanyCode = "
+                   "%2.CompanyCode AND o.BranchCode = %2.BranchCode AND o.[Date] = %2.[Date] AND o.[Transaction] = "
+                   "%2.[Transaction] AND o.[Type] = %2.[Type] AND o.ID <> %2.ID))) OR (%1.BranchCode <> %2.BranchCode "
+                   "AND (%1.[Desc] = %2.[Desc] OR %1.[Desc] = %2.Code || coalesce(%2.[Desc], '')) AND NOT EXISTS "
+                   "(SELECT 1 FROM CrsTrans AS b WHERE b.CompanyCode = %2.CompanyCode AND b.BranchCode = "
+                   "%1.BranchCode AND b.[Date] = %2.[Date] AND b.[Transaction] = %2.[Transaction] AND b.[Type] = "
+                   "%2.[Type])))")
             .arg(line, document);
 }
 
@@ -120,7 +125,7 @@ BuyersStatement buyersReportsStatement(const QString &company, const QString &va
             " Rep, [DESC], LedTrans_Amount, LedgName)"
             " SELECT l.Code, c.Code, c.[Date], c.[Transaction], c.Amount, c.Rep, c.[Desc], l.Amount, s.LedgName"
             " FROM CrsTrans AS c"
-            " INNER JOIN LedTrans AS l ON l.CompanyCode = c.CompanyCode AND l.BranchCode = c.BranchCode"
+            " INNER JOIN LedTrans AS l ON l.CompanyCode = c.CompanyCode"
             " AND l.[Date] = c.[Date] AND l.[Transaction] = c.[Transaction] AND l.Type = c.Type AND ") +
             ownLedgerLinesCondition(QStringLiteral("l"), QStringLiteral("c")) +
             QStringLiteral(" INNER JOIN Creditors AS s ON s.CompanyCode = c.CompanyCode AND s.BranchCode = c.BranchCode"

@@ -55,8 +55,9 @@ void stageDebtorsRows(Database &db, const ReportCriteria &c, const DateRange &ra
 // whose VAT is then nil; two lines are added up). A join on the VAT-input line
 // alone would leave a document without one out of the journal and list a
 // document with two twice.
-// Where another document shares its key, a document keeps to its own VAT
-// lines (ownLedgerLinesCondition).
+// The lines are the document's own by ownLedgerLinesCondition: of its branch
+// (only those that carry its description where another document shares its
+// key), or of the branch its posting sent them to.
 void stagePurchases(Database &db, const ReportCriteria &c, const DateRange &range, bool returnsOnly,
                     const QString &vatInputAccount)
 {
@@ -69,7 +70,7 @@ void stagePurchases(Database &db, const ReportCriteria &c, const DateRange &rang
             QStringLiteral(
                     "INSERT INTO rpt.CreditorsJournals SELECT ?, t.Code, t.[Date], t.[Transaction], "
                     "t.Amount, t.Rep, t.[Desc], coalesce((SELECT money_sum(l.Amount) FROM LedTrans AS l "
-                    "WHERE l.CompanyCode = t.CompanyCode AND l.BranchCode = t.BranchCode AND l.[Date] = "
+                    "WHERE l.CompanyCode = t.CompanyCode AND l.[Date] = "
                     "t.[Date] AND l.[Transaction] = t.[Transaction] AND l.[Type] = t.[Type] AND l.Code = ? AND ") +
                     ownLedgerLinesCondition(QStringLiteral("l"), QStringLiteral("t")) +
                     QStringLiteral(
