@@ -31,6 +31,14 @@ const Exemption kBindingAllowlist[] = {
         // app/
         {"app/printing/reports/order_documents.cpp", "d.BranchCode = {orderCustomerBranchSql(QStringLiteral(\"o\"))}",
          "the order line's customer branch, the fixed expression of orderCustomerBranchSql over the alias o"},
+        {"app/ledger_reports/core/AnalysisStaging.cpp",
+         "l.Type = c.Type AND {ownLedgerLinesCondition(QStringLiteral(\"l\"), QStringLiteral(\"c\"))} INNER JOIN",
+         "a supplier document's own ledger lines, the fixed condition of ownLedgerLinesCondition over the aliases l "
+         "and c"},
+        {"app/ledger_reports/core/JournalStaging.cpp",
+         "l.Code = ? AND {ownLedgerLinesCondition(QStringLiteral(\"l\"), QStringLiteral(\"t\"))}), 0)",
+         "a supplier document's own ledger lines, the fixed condition of ownLedgerLinesCondition over the aliases l "
+         "and t"},
         {"app/setup/core/TakeOn.cpp",
          "INSERT INTO {target} ({columns}) SELECT {values} FROM {sqlName(master)} AS m WHERE m.CompanyCode = ? AND NOT "
          "EXISTS (SELECT 1 FROM {target}",

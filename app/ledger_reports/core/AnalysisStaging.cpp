@@ -103,6 +103,20 @@ QString BuyersStatement::finishedText() const
     return text;
 }
 
+QString ownLedgerLinesCondition(const QString &line, const QString &document)
+{
+    return QStringLiteral(
+                   "((%1.BranchCode = %2.BranchCode AND (%1.[Desc] = %2.[Desc] OR %1.[Desc] = %2.Code || "
+                   "coalesce(%2.[Desc], '') OR NOT EXISTS (SELECT 1 FROM CrsTrans AS o WHERE o.CompanyCode = "
+                   "%2.CompanyCode AND o.BranchCode = %2.BranchCode AND o.[Date] = %2.[Date] AND o.[Transaction] = "
+                   "%2.[Transaction] AND o.[Type] = %2.[Type] AND o.ID <> %2.ID))) OR (%1.BranchCode <> %2.BranchCode "
+                   "AND (%1.[Desc] = %2.[Desc] OR %1.[Desc] = %2.Code || coalesce(%2.[Desc], '')) AND NOT EXISTS "
+                   "(SELECT 1 FROM CrsTrans AS b WHERE b.CompanyCode = %2.CompanyCode AND b.BranchCode = "
+                   "%1.BranchCode AND b.[Date] = %2.[Date] AND b.[Transaction] = %2.[Transaction] AND b.[Type] = "
+                   "%2.[Type])))")
+            .arg(line, document);
+}
+
 BuyersStatement buyersReportsStatement(const QString &company, const QString &vatInputAccount, const QString &buyer)
 {
     BuyersStatement s;
@@ -111,11 +125,12 @@ BuyersStatement buyersReportsStatement(const QString &company, const QString &va
             " Rep, [DESC], LedTrans_Amount, LedgName)"
             " SELECT l.Code, c.Code, c.[Date], c.[Transaction], c.Amount, c.Rep, c.[Desc], l.Amount, s.LedgName"
             " FROM CrsTrans AS c"
-            " INNER JOIN LedTrans AS l ON l.CompanyCode = c.CompanyCode AND l.BranchCode = c.BranchCode"
-            " AND l.[Date] = c.[Date] AND l.[Transaction] = c.[Transaction] AND l.Type = c.Type"
-            " INNER JOIN Creditors AS s ON s.CompanyCode = c.CompanyCode AND s.BranchCode = c.BranchCode"
-            " AND s.Code = c.Code"
-            " WHERE c.CompanyCode = ? AND l.Code = ?");
+            " INNER JOIN LedTrans AS l ON l.CompanyCode = c.CompanyCode"
+            " AND l.[Date] = c.[Date] AND l.[Transaction] = c.[Transaction] AND l.Type = c.Type AND ") +
+            ownLedgerLinesCondition(QStringLiteral("l"), QStringLiteral("c")) +
+            QStringLiteral(" INNER JOIN Creditors AS s ON s.CompanyCode = c.CompanyCode AND s.BranchCode = c.BranchCode"
+                           " AND s.Code = c.Code"
+                           " WHERE c.CompanyCode = ? AND l.Code = ?");
     s.values = {Variant(company), Variant(vatInputAccount)};
     if (buyer != kEvery) {
         s.sql += QStringLiteral(" AND c.Rep = ?");

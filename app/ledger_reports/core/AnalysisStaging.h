@@ -53,10 +53,25 @@ MsgRequest invalidCommissionRate();
 long long StageSalesRepsCommission(Database &db, const QString &company, const QString &branch, const QString &agent,
                                    const DateRange &range);
 
+// A supplier document (CrsTrans AS `document`) finds its ledger lines
+// (LedTrans AS `line`) by company, date, reference and type; a line names no
+// supplier. This condition (with those four) keeps it to its own lines:
+// - those of its own branch. The reference is the supplier's own number, so
+//   two suppliers' documents may share the key: then each keeps to the lines
+//   that carry its own description (as the non-stock entry and the cash book
+//   write it) or its supplier's code followed by it (as a stock invoice or
+//   return writes it), and neither takes the other's;
+// - those of another branch that carry its description so, where no document
+//   of that branch shares the key: under strict branch control a stock
+//   document posts its VAT, carriage and discount lines in its last line's
+//   branch.
+QString ownLedgerLinesCondition(const QString &line, const QString &document);
+
 // The statement that fills rpt.BuyersReports for the buyer report: each
 // supplier transaction of the company paired with its ledger line on the
-// input-VAT account (same branch, date, reference and type), the supplier's
-// name beside it; the buyer ("*": every buyer) is the transaction's Rep.
+// input-VAT account (same date, reference and type, its own lines by
+// ownLedgerLinesCondition), the supplier's name beside it; the buyer ("*":
+// every buyer) is the transaction's Rep.
 // Columns LedTrans_CODE, CrsTrans_CODE, DATE, Transaction, CrsTrans_Amount,
 // Rep, DESC, LedTrans_Amount, LedgName.
 struct BuyersStatement {

@@ -55,6 +55,9 @@ void stageDebtorsRows(Database &db, const ReportCriteria &c, const DateRange &ra
 // whose VAT is then nil; two lines are added up). A join on the VAT-input line
 // alone would leave a document without one out of the journal and list a
 // document with two twice.
+// The lines are the document's own by ownLedgerLinesCondition: of its branch
+// (only those that carry its description where another document shares its
+// key), or of the branch its posting sent them to.
 void stagePurchases(Database &db, const ReportCriteria &c, const DateRange &range, bool returnsOnly,
                     const QString &vatInputAccount)
 {
@@ -63,15 +66,19 @@ void stagePurchases(Database &db, const ReportCriteria &c, const DateRange &rang
                               "[DESC] TEXT(255), LedTrans_Amount CURRENCY, LedgName TEXT(50))"));
     Binds binds{Variant(vatInputAccount), Variant(vatInputAccount), Variant(c.company), Variant(returnsOnly)};
     for (const Variant &d : dateBinds(range)) binds.push_back(d);
-    db.execute(QStringLiteral("INSERT INTO rpt.CreditorsJournals SELECT ?, t.Code, t.[Date], t.[Transaction], "
-                              "t.Amount, t.Rep, t.[Desc], coalesce((SELECT money_sum(l.Amount) FROM LedTrans AS l "
-                              "WHERE l.CompanyCode = t.CompanyCode AND l.BranchCode = t.BranchCode AND l.[Date] = "
-                              "t.[Date] AND l.[Transaction] = t.[Transaction] AND l.[Type] = t.[Type] AND l.Code = ?), "
-                              "0), s.LedgName FROM CrsTrans AS t INNER JOIN Creditors AS s ON s.CompanyCode = "
-                              "t.CompanyCode AND s.BranchCode = t.BranchCode AND s.Code = t.Code WHERE t.CompanyCode "
-                              "= ? AND (CASE WHEN ? <> 0 THEN t.[Type] = 'CC' ELSE t.[Type] IN ('CI', 'CC', 'PO') END) "
-                              "AND t.[Date] >= ? AND t.[Date] < ? ORDER BY t.[Date], t.[Transaction], t.ID"),
-               binds);
+    db.execute(
+            QStringLiteral(
+                    "INSERT INTO rpt.CreditorsJournals SELECT ?, t.Code, t.[Date], t.[Transaction], "
+                    "t.Amount, t.Rep, t.[Desc], coalesce((SELECT money_sum(l.Amount) FROM LedTrans AS l "
+                    "WHERE l.CompanyCode = t.CompanyCode AND l.[Date] = "
+                    "t.[Date] AND l.[Transaction] = t.[Transaction] AND l.[Type] = t.[Type] AND l.Code = ? AND ") +
+                    ownLedgerLinesCondition(QStringLiteral("l"), QStringLiteral("t")) +
+                    QStringLiteral(
+                            "), 0), s.LedgName FROM CrsTrans AS t INNER JOIN Creditors AS s ON s.CompanyCode = "
+                            "t.CompanyCode AND s.BranchCode = t.BranchCode AND s.Code = t.Code WHERE t.CompanyCode "
+                            "= ? AND (CASE WHEN ? <> 0 THEN t.[Type] = 'CC' ELSE t.[Type] IN ('CI', 'CC', 'PO') END) "
+                            "AND t.[Date] >= ? AND t.[Date] < ? ORDER BY t.[Date], t.[Transaction], t.ID"),
+            binds);
 }
 
 void stagePayments(Database &db, const ReportCriteria &c, const DateRange &range)

@@ -18,8 +18,9 @@
 // From date to the To date, both days whole. The sales journal also keeps to
 // the branch in the window's box as it stands, blanks trimmed: no text of the
 // box ("*" included) stands for every branch. A purchase or return is listed
-// once, with the sum of its ledger lines on the VAT-input account with the
-// same company, branch, date, reference and type (nil when it has none);
+// once, with the sum of its own ledger lines on the VAT-input account (same
+// company, date, reference and type; ownLedgerLinesCondition says which are
+// its own), nil when it has none;
 // purchases, returns and payments need their supplier in Creditors.
 
 #ifndef Q_MOC_RUN

@@ -257,9 +257,13 @@ public:
         const double balance = l.qtyToOrder - l.qtyReceived;
         // A local order is its own indent: its back order keeps it, and is
         // checked in by it. An import's back order waits for an indent of its own.
-        const Variant indent = m_plan.type == OrderType::Local && !l.indentNo.trimmed().isEmpty()
-                                       ? Variant(l.indentNo)
-                                       : Variant::null();
+        const bool keepsIndent = m_plan.type == OrderType::Local && !l.indentNo.trimmed().isEmpty();
+        const Variant indent = keepsIndent ? Variant(l.indentNo) : Variant::null();
+        // The indent's costs were apportioned over its lines when it was
+        // costed and stay on the line received: a back order that stays in
+        // the indent carries none of them until the indent is costed again,
+        // or the indent's totals and costing print would count them twice.
+        const Variant shippingShare = keepsIndent ? Variant(0.0) : l.costVal;
         m_db.execute(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, "
                                     "OrderNo, IndentNo, QtyToOrder, BalOwing, OrdPrice, ForeignPri, OrderDate, "
                                     "Supplier, SupplierBranchCode, SupCode, DutyRate, CostVal, Received, OrderPlaced, "
@@ -267,7 +271,7 @@ public:
                                     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1, ?, 0, ?, 1, ?)"),
                      {l.company, l.branch, l.stockCode, l.description, backOrderNumber(l), indent, balance, balance,
                       l.ordPrice, l.foreignPri.isNull() ? Variant(Currency()) : l.foreignPri, l.orderDate,
-                      l.supplier, l.supplierBranch, l.supCode, l.dutyRate, l.costVal, l.orderPeriod,
+                      l.supplier, l.supplierBranch, l.supCode, l.dutyRate, shippingShare, l.orderPeriod,
                       l.jobOrBatchNo, Variant(storedAsImported(m_plan.type))});
     }
 

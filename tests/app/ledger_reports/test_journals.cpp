@@ -5,6 +5,9 @@
 
 #include "ledger_reports/core/JournalStaging.h"
 #include "ledger_reports/reports/LedgerReportPrints.h"
+#include "supplier_posting/core/NonStockPosting.h"
+
+#include "check_books.h"
 
 #include "value/locale.h"
 
@@ -313,4 +316,58 @@ TEST_F(JournalsTest, SupplierMissingFromCreditorsLeavesOnlyThePaymentsJournal)
     EXPECT_EQ(rows(QStringLiteral("SELECT Code, [Transaction] FROM rpt.CreditorsJournals ORDER BY [Transaction]")),
               QStringLiteral("S002|J2;GONE|J9"));
     EXPECT_EQ(previews().size(), 2);
+}
+
+// Two suppliers' purchases posted through the non-stock entry under one
+// reference on one day in one branch (a supplier's invoice number is its own,
+// so two suppliers may use the same): each is listed with its own VAT, and the
+// journal's VAT adds up to what the VAT-input account received. Matched by
+// reference alone, each document took both documents' VAT lines.
+TEST_F(JournalsTest, PurchasesOfTwoSuppliersUnderOneReferenceKeepTheirOwnVat)
+{
+    sql("UPDATE [Company Setup] SET DefaultVatInPut = '9500', DefaultCrsControl = '8000' WHERE CompanyCode = '00'");
+    account(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("8000"), QStringLiteral("Creditors control"),
+            QStringLiteral("LIABILITY"));
+    account(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("9500"), QStringLiteral("VAT input"),
+            QStringLiteral("ASSET"));
+    account(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("5000"), QStringLiteral("Purchases"),
+            QStringLiteral("EXPENSE"));
+    creditor("00", "000", "S001", "Steel Supplies");
+    creditor("00", "000", "S002", "Paper Mill");
+    const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
+    const vb::Date d = vb::DateSerial(2024, 7, 10);
+    const auto post = [&](const char *supplier, const char *description, const char *total, const char *net) {
+        NonStockEntry e;
+        e.company = QStringLiteral("00");
+        e.user = QStringLiteral("ANNA");
+        e.supplier = QString::fromLatin1(supplier);
+        e.branch = QStringLiteral("000");
+        e.reference = QStringLiteral("1001");
+        e.description = QString::fromLatin1(description);
+        e.date = d;
+        e.total = cur(total);
+        e.lines = {{QStringLiteral("5000"), cur(net), 0}};
+        e.vat = nonStockVat(e.total, e.lines);
+        const NonStockResult r = postNonStock(*db, e);
+        ASSERT_TRUE(r.posted) << (r.refusal.empty() ? std::string() : r.refusal[0].text.toStdString());
+    };
+    post("S001", "Steel plate", "115.00", "100.00");
+    post("S002", "Copy paper", "23.00", "20.00");
+    ASSERT_TRUE(booksHold(*db, before));
+    EXPECT_EQ(rows(QStringLiteral("SELECT money_sum(Amount) FROM LedTrans WHERE Code = '9500'")), QStringLiteral("18"));
+
+    // A supplier invoice of stock writes its ledger lines under the supplier's
+    // code followed by the document's description.
+    row("CrsTrans", "00", "000", "S001", "CI", d, "2002", "-57.50", 7, "Bolts");
+    row("LedTrans", "00", "000", "9500", "CI", d, "2002", "7.50", 7, "S001Bolts");
+    row("CrsTrans", "00", "000", "S002", "CI", d, "2002", "-11.50", 7, "Envelopes");
+    row("LedTrans", "00", "000", "9500", "CI", d, "2002", "1.50", 7, "S002Envelopes");
+
+    const QString day = shortDate(2024, 7, 10);
+    PrintCreditorsJournals(db, journal(true, 0, day, day));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CrsTrans_CODE, [Transaction], CrsTrans_Amount, LedTrans_Amount FROM "
+                                  "rpt.CreditorsJournals ORDER BY [Transaction], CrsTrans_CODE")),
+              QStringLiteral("S001|1001|-115|15;S002|1001|-23|3;S001|2002|-57.5|7.5;S002|2002|-11.5|1.5"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT money_sum(LedTrans_Amount) FROM rpt.CreditorsJournals")),
+              rows(QStringLiteral("SELECT money_sum(Amount) FROM LedTrans WHERE Code = '9500'")));
 }

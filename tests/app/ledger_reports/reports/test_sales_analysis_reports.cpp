@@ -284,7 +284,8 @@ protected:
     {
         QStringList out;
         Statement st(*db, QStringLiteral("SELECT [Transaction], LedTrans_CODE, CrsTrans_CODE, CrsTrans_Amount, "
-                                         "LedTrans_Amount, LedgName FROM rpt.BuyersReports ORDER BY [Transaction]"));
+                                         "LedTrans_Amount, LedgName FROM rpt.BuyersReports ORDER BY [Transaction], "
+                                         "CrsTrans_CODE"));
         while (st.step())
             out << QStringList{st.readText(0), st.readText(1), st.readText(2), money(st.value(3).toCurrency()),
                                money(st.value(4).toCurrency()), st.readText(5)}
@@ -381,6 +382,39 @@ TEST_F(BuyerSalesTest, ABranchWithoutItsOwnSetUpReadsTheMainBranchsVATAccount)
         ASSERT_TRUE(printBuyers(buyerCriteria("*", branch)));
         EXPECT_EQ(stagedPairs(), QStringLiteral("P1|9500|S1|-115.00|15.00|Steel Supplies 00"));
     }
+}
+
+// Two suppliers' documents under one reference on one day in one branch (each
+// supplier numbers its own invoices): each is paired with its own VAT-input
+// line only, found by the description its posting gave the line (the
+// document's own, or the supplier's code followed by it), so the report's VAT
+// is what the account received. Paired by reference alone, each document
+// took both lines and the VAT came out twice.
+TEST_F(BuyerSalesTest, TwoSuppliersUnderOneReferenceKeepTheirOwnVAT)
+{
+    db->execute(QStringLiteral("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', "
+                               "'S2', 'Paper Mill')"));
+    struct {
+        const char *supplier, *ref, *amount, *vat, *desc, *ledgerDesc;
+    } docs[] = {{"S1", "1001", "-115", "15", "Steel plate", "Steel plate"},
+                {"S2", "1001", "-23", "3", "Copy paper", "Copy paper"},
+                {"S1", "2002", "-57.50", "7.50", "Bolts", "S1Bolts"},
+                {"S2", "2002", "-11.50", "1.50", "Envelopes", "S2Envelopes"}};
+    for (const auto &d : docs) {
+        db->execute(QStringLiteral("INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Type, "
+                                   "Amount, Rep, [Desc]) VALUES ('00', '000', ?, '2024-03-04', ?, 'CI', ?, 'Jo', ?)"),
+                    {Variant(d.supplier), Variant(d.ref), Variant(cur(d.amount)), Variant(d.desc)});
+        db->execute(QStringLiteral("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Type, "
+                                   "Amount, [Desc]) VALUES ('00', '000', '9500', '2024-03-04', ?, 'CI', ?, ?)"),
+                    {Variant(d.ref), Variant(cur(d.vat)), Variant(d.ledgerDesc)});
+    }
+    ASSERT_TRUE(printBuyers(buyerCriteria("*")));
+    EXPECT_EQ(stagedPairs(), QStringLiteral("1001|9500|S1|-115.00|15.00|Steel Supplies 00 "
+                                            "1001|9500|S2|-23.00|3.00|Paper Mill "
+                                            "2002|9500|S1|-57.50|7.50|Steel Supplies 00 "
+                                            "2002|9500|S2|-11.50|1.50|Paper Mill"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT money_sum(LedTrans_Amount) FROM rpt.BuyersReports")).toCurrency(),
+              db->scalar(QStringLiteral("SELECT money_sum(Amount) FROM LedTrans WHERE Code = '9500'")).toCurrency());
 }
 
 // A selection that finds nothing still prints: the agent report of a range

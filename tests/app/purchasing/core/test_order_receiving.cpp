@@ -368,6 +368,29 @@ TEST_F(OrderReceivingTest, ALocalOrdersBackOrderKeepsItsIndent)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// A local order's back order stays in the order's indent: the indent's costs,
+// apportioned over its lines when it was costed, are counted once, on the line
+// received. The back order carries none of them until the indent is costed
+// again, so the costing print and the indent's totals do not count the
+// shipping share of the short line twice.
+TEST_F(OrderReceivingTest, ALocalBackOrderDoesNotCountTheIndentsCostsTwice)
+{
+    const std::int64_t a = addLine("A1", "4713", 10, 4, 8, 32);
+    const auto indentCosts = [this] {
+        return one("SELECT money_sum(CostVal) FROM PurchaseOrders WHERE CompanyCode = '00' AND IndentNo = 'IND1' AND "
+                   "(Imported = 0 OR Imported IS NULL)");
+    };
+    ASSERT_EQ(indentCosts(), "1.5");
+    ReceiveRequest r = request({a});
+    r.type = OrderType::Local;
+    ReceiptAnswers answers;
+    answers.backOrderLines = {a};
+    ASSERT_TRUE(postReceipt(*db, r, answers).posted());
+    EXPECT_EQ(one("SELECT COUNT(*) FROM PurchaseOrders WHERE IsABackOrder AND IndentNo = 'IND1'"), "1");
+    EXPECT_EQ(indentCosts(), "1.5");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 // A date in a closed stock period is refused with the period's own message.
 TEST_F(OrderReceivingTest, ClosedPeriodIsRefused)
 {
