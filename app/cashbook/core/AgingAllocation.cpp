@@ -119,8 +119,10 @@ std::optional<MsgRequest> AgingAllocation::typeAllocation(std::size_t i, const C
     // settled by more than was paid or credited.
     if (usesUpAmount(typed - before) && (typed - before).abs() > leftToAllocate().abs())
         return AgingMessages::beyondAmountToAllocate();
-    if (!allocatesInFull(r, typed)) m_markAllCleared = false;
-    m_cutRows[i] = false;
+    // A typed part leaves the payment not settled in full while the row stays
+    // so allocated, as a cut row does: typed over in full or released, a
+    // mistyped row no longer keeps a payment that settles its rows uncleared.
+    m_cutRows[i] = !allocatesInFull(r, typed);
     m_balPaid = m_balPaid - typed + before;
     moveBucket(r, typed - before);
     r.allocate = typed;

@@ -101,9 +101,9 @@ private:
     std::array<Currency, 5> m_pay{};
     bool m_markAllCleared = true;
     std::vector<AllocationRow> m_rows;
-    // Rows a double click cut to what was left of the amount, or taken up
-    // settled in part (prepared): the payment is not settled in full while
-    // one of them stays allocated so; released, or typed over, the row no
-    // longer counts.
+    // Rows settled in part (a double click cut to what was left of the
+    // amount, a part typed, or a prepared row taken up so): the payment is not
+    // settled in full while one of them stays allocated so; released, or
+    // given its whole outstanding amount, the row no longer counts.
     std::vector<bool> m_cutRows;
 };

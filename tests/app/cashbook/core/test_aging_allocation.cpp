@@ -151,8 +151,9 @@ TEST(AgingAllocation, ARowCutToWhatIsLeftAndReleasedLeavesThePaymentCleared)
     EXPECT_TRUE(a.result().markAllCleared);
 
     // A cut row given its whole outstanding amount by typing is no longer
-    // settled in part; a typed part stays (the payment then never counts as
-    // settled in full again, released or not).
+    // settled in part; a typed part counts as a cut does, only while the row
+    // stays allocated so (a part mistyped, then released, leaves a payment
+    // that settles its rows in full cleared).
     AgingAllocation typed(cur("-150"), 5, {}, {row("120", "0", 5, 1), row("40", "0", 5, 2)}, false);
     EXPECT_EQ(typed.toggle(1), cur("-40"));
     EXPECT_EQ(typed.toggle(0), cur("-110"));
@@ -163,7 +164,15 @@ TEST(AgingAllocation, ARowCutToWhatIsLeftAndReleasedLeavesThePaymentCleared)
     EXPECT_FALSE(typed.typeAllocation(0, cur("-100")).has_value());
     EXPECT_FALSE(typed.markAllCleared());
     EXPECT_EQ(typed.toggle(0), Currency());
+    EXPECT_EQ(typed.toggle(1), cur("-40"));
+    EXPECT_FALSE(typed.typeAllocation(0, cur("-60")).has_value());
     EXPECT_FALSE(typed.markAllCleared());
+    EXPECT_FALSE(typed.typeAllocation(0, cur("-110")).has_value());
+    EXPECT_EQ(typed.balPaid(), Currency());
+    EXPECT_FALSE(typed.markAllCleared()); // 110 of 120: still settled in part
+    EXPECT_FALSE(typed.typeAllocation(0, Currency()).has_value());
+    EXPECT_TRUE(typed.markAllCleared());
+    EXPECT_TRUE(typed.result().markAllCleared);
 }
 
 TEST(AgingAllocation, TypedAllocationStaysWithinTheAmountOutstanding)
