@@ -53,9 +53,11 @@ std::optional<QString> realFileDialog(QWidget *parent, const ConfigurationDetail
 
 void ConfigurationDetails::setFileDialog(FileDialogFunction dialog) { fileDialog() = std::move(dialog); }
 
+// A fixed frame whose title bar has its close box only: no minimise or
+// maximise button (the window manager draws both unless told otherwise).
 ConfigurationDetails::ConfigurationDetails(QWidget *parent)
-        : QDialog(parent,
-                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+        : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                                  Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(FormName);

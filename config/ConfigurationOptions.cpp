@@ -42,9 +42,11 @@ protected:
 
 } // namespace
 
+// A fixed frame whose title bar has its close box only: no minimise or
+// maximise button (the window manager draws both unless told otherwise).
 ConfigurationOptions::ConfigurationOptions(QWidget *parent)
-        : QDialog(parent,
-                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+        : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                                  Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(FormName);

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 
 namespace {
@@ -40,6 +41,10 @@ TableView::TableView(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("Table"));
     auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
     exit->setObjectName(QStringLiteral("Exit"));
+    // Exit carries its picture as the utility's other windows' Exit does; Import
+    // Data shows its caption alone, which a picture beside it would cut at the
+    // width it was laid out at.
+    exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     placeTwips(exit, 0, 120, 1332, 852);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     m_import = new QPushButton(QStringLiteral("Import Data"), this);
@@ -211,6 +216,8 @@ void TableView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (isMinimized()) return;
+    // The window's size is its inside (its frame not counted): the grid keeps
+    // the width less 200 twips and leaves room below it for the row count.
     m_grid->resize(qMax(0, width() - twipsToPixels(200)), qMax(0, height() - twipsToPixels(1080 + 400)));
     m_count->move(m_count->x(), m_grid->y() + m_grid->height());
 }

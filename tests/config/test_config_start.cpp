@@ -3,6 +3,7 @@
 #include "tavconfig_fixture.h"
 
 #include "platform/platform.h"
+#include "ui/testing/frame_checks.h"
 #include "ui/testing/help_heading.h"
 
 #include <cmath>
@@ -215,8 +216,13 @@ TEST_F(ConfigStartTest, BothWindowsAreFixedWithoutMinimiseOrMaximiseAndTheOption
     for (QWidget *w : {static_cast<QWidget *>(options), static_cast<QWidget *>(details)}) {
         SCOPED_TRACE(w->objectName().toStdString());
         EXPECT_EQ(w->minimumSize(), w->maximumSize());
-        EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-        EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
+        // As the window manager draws the title bar: a title bar the program
+        // does not customise gets every button.
+        const tavtest::FrameShown frame = tavtest::frameShown(w);
+        EXPECT_TRUE(frame.fixed);
+        EXPECT_FALSE(frame.minimise);
+        EXPECT_FALSE(frame.maximise);
+        EXPECT_TRUE(frame.closeBox);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

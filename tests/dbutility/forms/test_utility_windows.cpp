@@ -105,6 +105,8 @@ TEST_F(UtilityWindowsTest, TheTableViewShowsRowsInIdOrderAndSavesEdits)
     // At the size it was laid out at, the grid down to the count below it.
     EXPECT_EQ(view->size(), QSize(twipsToPixels(5760), twipsToPixels(6408)));
     EXPECT_EQ(view->findChild<QLabel *>(QStringLiteral("Data1"))->text(), QStringLiteral("3"));
+    // Exit carries a picture beside its caption, as the utility's other Exits do.
+    EXPECT_FALSE(view->findChild<QPushButton *>(QStringLiteral("Exit"))->icon().isNull());
     RecordsetModel *model = view->model();
     EXPECT_EQ(model->cellText(0, 1), QStringLiteral("A"));
     EXPECT_EQ(model->cellText(2, 1), QStringLiteral("C"));
