@@ -67,10 +67,11 @@ std::vector<CommissionShare> shareCommission(::Currency profit, const std::vecto
 // rebuilds rpt.SalesAgentsSales: the company's bands with, for every band of
 // the chosen agent (every agent for "ALL") and product type ("*": every one),
 // the profit of the company's job cards in the date range (not cancelled,
-// completion and invoicing as chosen; SellPrice - Cost of the items whose
-// Brand is the product type) divided over the bands of that branch, agent and
-// product type. Bands not computed keep 0 and 0. One transaction: a failure
-// leaves the work table as it was. Raises database errors.
+// completion and invoicing as chosen; Quantity x (SellPrice - Cost) of the
+// items whose Brand is the product type) divided over the agent's bands of
+// that product type, whatever branch each was entered under. Bands not
+// computed keep 0 and 0. One transaction: a failure leaves the work table as
+// it was. Raises database errors.
 std::optional<MsgRequest> ComputeSalesAgentCommission(Database &db, const QString &companyCode,
                                                       const JobCostReportCriteria &criteria);
 

@@ -770,6 +770,50 @@ TEST_F(ReconcileWindow, ALockedRetrievalEndsTheProgramWhenTheRetryIsDeclined)
     EXPECT_TRUE(ended);
 }
 
+// Yes to the retry runs the retrieval again once the other clerk has let go;
+// a retrieval the error handler gives up (a write the database refuses) is
+// logged under the retrieval's own location and leaves the rows and the
+// figures of the last retrieval as they were.
+TEST_F(ReconcileWindow, ARetriedRetrievalListsTheRowsAndAFailedOneLeavesTheWindowAsItWas)
+{
+    addSupplierTrans("00", "S1", vb::Date(2024, 6, 4), "INV1", "-500", 4);
+    Reconcile *form = openFor(ReconMode::Creditors, "S1", "2024-06-01", "2024-06-30", "4");
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    auto other = Database::open(dbPath);
+    other->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    db->setBusyTimeout(20);
+    QTimer::singleShot(0, [&other] { other->execute(QStringLiteral("ROLLBACK")); });
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect("Data Contention", vbYes);
+    form->RetrieveReconItems();
+    db->setBusyTimeout(5000);
+    EXPECT_TRUE(msg.done());
+    ASSERT_TRUE(form->grid()->isVisibleTo(form));
+    ASSERT_EQ(form->grid()->rowCount(), 1);
+    EXPECT_EQ(cell(form, 0, Reconcile::ColReference), "INV1");
+    EXPECT_EQ(text(form, "Label1_6"), "-500.00");
+
+    sql("CREATE TABLE Refusals (Reason TEXT NOT NULL)");
+    sql("CREATE TRIGGER refuse_difference BEFORE UPDATE OF Allocate ON CrsTrans "
+        "BEGIN INSERT INTO Refusals VALUES (NULL); END");
+    child(form, "ToDate")->setText("2024-07-31");
+    msg.expect(
+            {QStringLiteral("Compulsory Data Not Entered"), vbOK, std::nullopt, MsgIcon::Information, MsgButtons::OK});
+    form->RetrieveReconItems();
+    ErrorLog::close();
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(form->grid()->isVisibleTo(form));
+    ASSERT_EQ(form->grid()->rowCount(), 1);
+    EXPECT_EQ(cell(form, 0, Reconcile::ColReference), "INV1");
+    EXPECT_EQ(text(form, "Label1_6"), "-500.00");
+    EXPECT_EQ(text(form, "Label1_7"), "0.00");
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - Reconcile - RetrieveRecords - Date")), 2)
+            << logged.toStdString();
+}
+
 TEST_F(ReconcileWindow, SupplierMatchAndThePaymentBatchTellWhatHappened)
 {
     const auto inv = addSupplierTrans("00", "S1", vb::Date(2024, 6, 4), "INV1", "-500", 4);
