@@ -78,14 +78,14 @@ RollOverResult createNewFinancialYear(Database &db, const QString &companyCode, 
         db.execute(QStringLiteral("UPDATE [Company Setup] SET EndOfFinPeriod = ?"), {Variant(vb::Date(last))});
         db.execute(QStringLiteral("UPDATE CashBookTrans SET PeriodCleared = PeriodCleared - 12 WHERE Cleared <> 0 AND "
                                   "PeriodCleared <> 100"));
-        db.execute(QStringLiteral(
-                "UPDATE CrsTrans SET PeriodCleared = CASE WHEN PeriodCleared = 100 THEN 100 ELSE PeriodCleared - 12 "
-                "END, PeriodReconciled = CASE WHEN PeriodReconciled = 100 THEN 100 ELSE PeriodReconciled - 12 END "
-                "WHERE Clear <> 0"));
-        // Every customer entry cleared in the year just ended moves back with it, those
-        // still filed in periods 1 to 12 included: left as they were, an item settled in
-        // last year's period 5 would read as settled in the new year's period 5 and come
-        // back on the new year's open-item statements.
+        db.execute(QStringLiteral("UPDATE CrsTrans SET PeriodReconciled = CASE WHEN PeriodReconciled = 100 THEN 100 "
+                                  "ELSE PeriodReconciled - 12 END WHERE Clear <> 0"));
+        // Every customer and supplier entry cleared in the year just ended moves back with
+        // it, those still filed in periods 1 to 12 and those not reconciled included: left
+        // as they were, an item settled in last year's period 5 would read as settled in
+        // the new year's period 5 and come back on the new year's open-item statements and
+        // remittance advices.
+        db.execute(QStringLiteral("UPDATE CrsTrans SET PeriodCleared = PeriodCleared - 12 WHERE PeriodCleared <> 100"));
         db.execute(QStringLiteral("UPDATE DrsTrans SET PeriodCleared = PeriodCleared - 12 WHERE PeriodCleared <> 100"));
         t.commit();
         result.done = true;
