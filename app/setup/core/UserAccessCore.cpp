@@ -192,6 +192,11 @@ int applyAccessToAllBranches(Database &db, const UserKey &shown, const QString &
         binds.back() = Variant(name);
         written += db.execute(update, binds);
     }
+    // Another clerk removed the user at every branch meanwhile: nothing was
+    // applied, which the clerk is told rather than that it succeeded.
+    if (written == 0)
+        throw TavError(3021, QStringLiteral("User %1 no longer exists: nothing was applied.").arg(shown.user.trimmed()),
+                       QStringLiteral("applyAccessToAllBranches"));
     t.commit();
     return written;
 }

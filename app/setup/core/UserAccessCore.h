@@ -63,7 +63,8 @@ bool markSelected(Database &db, const UserKey &key, int box, bool granted);
 // Writes the password (its hash; the row's current hash when typedPassword is
 // empty) and the 42 shown rights of the boxes to every row of the user name in
 // the company, in one transaction. The rows written. Throws TavError, writing
-// nothing, when no password is typed and the shown row is gone.
+// nothing, when no password is typed and the shown row is gone, or when no row
+// of the user name is left in the company.
 int applyAccessToAllBranches(Database &db, const UserKey &shown, const QString &typedPassword,
                              const std::array<bool, 43> &boxes);
 

@@ -23,6 +23,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/WindowDrops.h"
 #include "ui/msg.h"
+#include "value/conversions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -135,10 +136,8 @@ UserAccess::UserAccess(std::shared_ptr<Database> db, QWidget *parent) : MdiChild
     while (st.step()) {
         const int r = m_branches->rowCount();
         m_branches->insertRow(r);
-        m_branches->setItem(r, 0,
-                            new QTableWidgetItem(st.value(0).isNull() ? QStringLiteral(" ") : st.value(0).toText()));
-        m_branches->setItem(r, 1,
-                            new QTableWidgetItem(st.value(1).isNull() ? QStringLiteral(" ") : st.value(1).toText()));
+        m_branches->setItem(r, 0, new QTableWidgetItem(NonBlankText(st.value(0))));
+        m_branches->setItem(r, 1, new QTableWidgetItem(NonBlankText(st.value(1))));
     }
     const bool grid = m_branches->rowCount() > 0;
     m_branches->setVisible(grid);

@@ -47,6 +47,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <algorithm>
@@ -504,6 +505,46 @@ TEST_F(SetupWindowsTest, ApplyToAllRefusesWhenTheRowShownWasRemovedMeanwhile)
     EXPECT_TRUE(msg.done());
     EXPECT_TRUE(PasswordHash::verify(QStringLiteral("pw"),
                                      db->scalar(QStringLiteral("SELECT PassWord FROM Users WHERE UserName = 'BOB'"))));
+    formWindow(form)->close();
+}
+
+// The branch rows show each branch's code and name as the rest of the program
+// shows a text: without blanks around it, and a single space for a name never
+// given.
+TEST_F(SetupWindowsTest, TheBranchRowsShowCodeAndNameTrimmed)
+{
+    db->execute(QStringLiteral("INSERT INTO [Company Setup] (CompanyCode, BranchCode, Branchname) VALUES "
+                               "('00', '002', '  South  '), ('00', '003', '')"));
+    UserAccess *form = UserAccess::open(db);
+    auto *grid = form->findChild<QTableWidget *>(QStringLiteral("grdBranches"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->rowCount(), 4);
+    QStringList rows;
+    for (int r = 0; r < grid->rowCount(); ++r) rows << grid->item(r, 0)->text() + '|' + grid->item(r, 1)->text();
+    EXPECT_EQ(rows.join(','), QStringLiteral("000|Main Branch,001|North,002|South,003| "));
+    formWindow(form)->close();
+}
+
+// A second clerk removed the user at every branch while a password was typed
+// for it: apply-to-all finds no row to write and says so, rather than
+// reporting the rights applied; no row comes back.
+TEST_F(SetupWindowsTest, ApplyToAllWithNoRowLeftOfTheUserSaysNothingWasApplied)
+{
+    addUser(QStringLiteral("BOB"), QStringLiteral("pw"), {7});
+    UserAccess *form = UserAccess::open(db);
+    form->setUser(QStringLiteral("BOB"));
+    form->setBranch(QStringLiteral("000"));
+    ScriptedMsg msg(gtestMsgFailure());
+    form->FindUser(QStringLiteral("BOB"), QStringLiteral("000"));
+    ASSERT_TRUE(form->loaded());
+    box(form, "txtPassword")->setText(QStringLiteral("newpw"));
+    db->execute(QStringLiteral("DELETE FROM Users WHERE UserName = 'BOB'"));
+    msg.expect(QStringLiteral("Apply User Access Rights"), vbYes)
+            .expect({QStringLiteral("Unable To Update User Access"), vbOK,
+                     QStringLiteral("User BOB no longer exists: nothing was applied.")});
+    form->ApplyAccessToAllBranches();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserName = 'BOB'")), 0);
     formWindow(form)->close();
 }
 
