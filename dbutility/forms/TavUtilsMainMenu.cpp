@@ -37,6 +37,8 @@ const QString kDatabaseFilter = QStringLiteral("MS Access Database|*.MDB|dBase D
 // not from the file chosen before (only the destination of a repair starts
 // from its source).
 const QString kDatabasePattern = QStringLiteral("*.MDB");
+// What a database name typed without an extension is given in every one of them.
+const QString kDatabaseExtension = QStringLiteral("MDB");
 
 // A button of the menu: its picture beside its caption.
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, QStyle::StandardPixmap picture, int l,
@@ -150,7 +152,7 @@ void TavUtilsMainMenu::openDatabase(const QString &commandLine)
     const bool fromCommandLine = !path.isEmpty();
     if (!fromCommandLine) {
         path = chooseUtilityFile(this, {QStringLiteral("Select Path To Database To Open"), kDatabaseFilter, false, true,
-                                        kDatabasePattern});
+                                        kDatabasePattern, kDatabaseExtension});
         if (path.isEmpty()) return;
     }
     if (!login(fromCommandLine ? QString() : utilityDialogFileName())) return;
@@ -166,8 +168,8 @@ void TavUtilsMainMenu::openDatabase(const QString &commandLine)
 
 void TavUtilsMainMenu::createDatabase()
 {
-    const QString path = chooseUtilityFile(
-            this, {QStringLiteral("Select Path To Database To Open"), kDatabaseFilter, true, false, kDatabasePattern});
+    const QString path = chooseUtilityFile(this, {QStringLiteral("Select Path To Database To Open"), kDatabaseFilter,
+                                                  true, false, kDatabasePattern, kDatabaseExtension});
     if (path.isEmpty()) return;
     if (!namesOneFile(path) || QFileInfo::exists(path)) {
         Msg::show(QStringLiteral("Create A Database"),
@@ -189,16 +191,17 @@ void TavUtilsMainMenu::createDatabase()
 
 void TavUtilsMainMenu::repairDatabase()
 {
-    const QString source = chooseUtilityFile(this, {QStringLiteral("Select Path To Database To Repair / Compact"),
-                                                    QStringLiteral("*.MDB"), false, true, kDatabasePattern});
+    const QString source =
+            chooseUtilityFile(this, {QStringLiteral("Select Path To Database To Repair / Compact"),
+                                     QStringLiteral("*.MDB"), false, true, kDatabasePattern, kDatabaseExtension});
     if (source.isEmpty()) return;
     if (!QFileInfo(source).isFile()) {
         showInvalidDatabasePath();
         return;
     }
-    const QString destination =
-            chooseUtilityFile(this, {QStringLiteral("Select Destination And Name Of Compacted Database"),
-                                     QStringLiteral("Database (*.MDB)|*.MDB"), true, false});
+    const QString destination = chooseUtilityFile(
+            this, {QStringLiteral("Select Destination And Name Of Compacted Database"),
+                   QStringLiteral("Database (*.MDB)|*.MDB"), true, false, QString(), kDatabaseExtension});
     if (destination.isEmpty()) return;
     if (!namesOneFile(destination)) {
         Msg::show(QStringLiteral("Repair A Database"), QStringLiteral("%1 does not name one file.").arg(destination),
@@ -243,8 +246,9 @@ void TavUtilsMainMenu::equaliseDatabase()
                   MsgIcon::Exclamation);
         return;
     }
-    const QString target = chooseUtilityFile(this, {QStringLiteral("Select Path To Database File To Be Modified"),
-                                                    QStringLiteral("*.MDB"), false, true, kDatabasePattern});
+    const QString target =
+            chooseUtilityFile(this, {QStringLiteral("Select Path To Database File To Be Modified"),
+                                     QStringLiteral("*.MDB"), false, true, kDatabasePattern, kDatabaseExtension});
     if (target.isEmpty()) return;
     if (!QFileInfo(target).isFile()) {
         showInvalidDatabasePath();
@@ -265,7 +269,7 @@ void TavUtilsMainMenu::equaliseDatabase()
 void TavUtilsMainMenu::upgradeDatabase()
 {
     const QString path = chooseUtilityFile(this, {QStringLiteral("Select Path To Database To Upgrade"), kDatabaseFilter,
-                                                  false, true, kDatabasePattern});
+                                                  false, true, kDatabasePattern, kDatabaseExtension});
     if (path.isEmpty()) return;
     const QString title = QStringLiteral("Upgrade A Database");
     if (!QFileInfo(path).isFile()) {

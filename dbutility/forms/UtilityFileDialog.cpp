@@ -32,11 +32,42 @@ QStringList qtFilters(const QString &filter)
     return out;
 }
 
+// The dialog with a default extension. A save dialog adds it to a name typed
+// without one ("New" becomes "New.MDB"). An open dialog takes the name with it
+// when that file is there ("Company" finds "Company.MDB"), else the name as
+// typed, so a file without an extension can still be chosen.
+class DefaultExtensionFileDialog : public QFileDialog {
+public:
+    DefaultExtensionFileDialog(QWidget *parent, const QString &title, const QString &extension, bool save)
+            : QFileDialog(parent, title), m_openExtension(save ? QString() : extension)
+    {
+        if (save && !extension.isEmpty()) setDefaultSuffix(extension);
+    }
+
+protected:
+    void accept() override
+    {
+        if (!m_openExtension.isEmpty()) {
+            const QStringList typed = selectedFiles();
+            if (typed.size() == 1 && !QFileInfo(typed.front()).fileName().contains(QLatin1Char('.'))) {
+                const QString extended = typed.front() + QLatin1Char('.') + m_openExtension;
+                // The name box holds the focus, where selectFile() leaves it as typed.
+                auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                if (name && QFileInfo(extended).isFile()) name->setText(extended);
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_openExtension;
+};
+
 } // namespace
 
 QString chooseUtilityFile(QWidget *parent, const FileDialogRequest &request)
 {
-    QFileDialog dialog(parent, request.title);
+    DefaultExtensionFileDialog dialog(parent, request.title, request.defaultSuffix, request.save);
     dialog.setObjectName(QStringLiteral("Dialog1"));
     prepareFileNameDialog(&dialog, request.save, request.mustExist);
     dialog.setNameFilters(qtFilters(request.filter));

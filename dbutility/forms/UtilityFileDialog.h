@@ -14,6 +14,7 @@ struct FileDialogRequest {
     bool save = false;     // a save dialog (the file need not exist) or an open one
     bool mustExist = true; // open dialogs: only an existing file is accepted
     QString fileName;      // the name the dialog opens with ("*.CSV"); empty: the last one chosen
+    QString defaultSuffix; // the extension of a name typed without one ("MDB"); empty: none
 };
 
 // Shows the dialog (modal, object name "Dialog1"); the chosen path, or empty on Cancel.
