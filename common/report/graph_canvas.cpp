@@ -367,7 +367,7 @@ bool GraphCanvas::printGraph()
 {
     PrintRequest request;
     request.title = QStringLiteral("Graph");
-    request.pageLayout = QPageLayout(QPageSize(QPageSize::A4), PrinterDevMode().orientation, QMarginsF(0, 0, 0, 0));
+    request.pageLayout = reportPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
     const PrintResult result = printToCurrentPrinter(request, [this](QPdfWriter &writer, QPainter &p) {
         const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
         // A landscape-shaped graph across the page's width, at the top.

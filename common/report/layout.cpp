@@ -18,6 +18,14 @@ const ReportBand *ReportDataSet::band(BandKind kind, const QString &group) const
     return nullptr;
 }
 
+ReportLayout ReportLayout::turned(QPageLayout::Orientation to) const
+{
+    ReportLayout out = *this;
+    out.orientation = to;
+    for (ReportItem &item : out.noDataBand.items) item.w = out.printableWidthMM();
+    return out;
+}
+
 QSizeF ReportLayout::pageSizeMM() const
 {
     QSizeF s = pageSize.size(QPageSize::Millimeter);
@@ -582,7 +590,7 @@ void Parser::validate()
         text.kind = ItemKind::Text;
         text.text = m_layout.noData;
         text.y = 3;
-        text.w = page.width() - m_layout.margins.left() - m_layout.margins.right();
+        text.w = m_layout.printableWidthMM();
         text.italic = true;
         nd.items.push_back(text);
     }

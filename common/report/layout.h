@@ -143,6 +143,11 @@ struct ReportLayout {
 
     // Page size in millimetres after orientation.
     QSizeF pageSizeMM() const;
+    // The width between the left and right margins, in millimetres.
+    double printableWidthMM() const { return pageSizeMM().width() - margins.left() - margins.right(); }
+    // The same layout on paper turned to the given orientation: the bands keep
+    // their places from the top left corner, the nodata line spans the new width.
+    ReportLayout turned(QPageLayout::Orientation to) const;
     const ReportDataSet *subreport(const QString &name) const; // case-insensitive
 };
 

@@ -70,6 +70,12 @@ bool &PrinterChosen()
     return chosen;
 }
 
+QPageLayout reportPageLayout(const QPageSize &size, QPageLayout::Orientation own)
+{
+    const ReportPrinterSettings &dm = PrinterDevMode();
+    return QPageLayout(size, dm.confirmed ? dm.orientation : own, QMarginsF(0, 0, 0, 0));
+}
+
 QStringList reportPrinterNames()
 {
     QStringList names = cups::printerNames();

@@ -29,6 +29,10 @@ struct ReportPrinterSettings {
 ReportPrinterSettings &PrinterDevMode();
 // The outcome of the last printer choice.
 bool &PrinterChosen();
+// The paper pages are printed on: the page size given, turned to the
+// orientation last confirmed in the form, or to `own` (the page's own
+// orientation) while nothing has been confirmed; no margins.
+QPageLayout reportPageLayout(const QPageSize &size, QPageLayout::Orientation own);
 // The application's current printer (device name): the system default printer at
 // first, "Print to PDF" when the system has none.
 QString currentReportPrinter();

@@ -152,8 +152,10 @@ constexpr int kNoEnd = INT_MAX;
 
 class ReportBuilder {
 public:
-    ReportBuilder(ReportDocument &d, const ReportDocument::Progress &progress)
-            : d(d), L(*d.m_in.layout), m_progress(progress)
+    // rows: a document of the same report whose rows are laid out again instead
+    // of running the queries (the queries run in the same order whatever the page).
+    ReportBuilder(ReportDocument &d, const ReportDocument::Progress &progress, const ReportDocument *rows = nullptr)
+            : d(d), L(*d.m_in.layout), m_progress(progress), m_rows(rows)
     {}
 
     void run()
@@ -167,6 +169,8 @@ public:
 
         d.m_dataSets.push_back({&L.main, {}});
         for (const auto &[name, ds] : L.subreports) d.m_dataSets.push_back({&ds, {}});
+        if (m_rows)
+            for (size_t i = 0; i < d.m_dataSets.size(); ++i) d.m_dataSets[i].columns = m_rows->m_dataSets[i].columns;
 
         const int block = query(0, -1, -1);
         startPage(m_nextSeq);
@@ -223,6 +227,15 @@ private:
     // Runs the query of a data set (a subreport: with its links to the parent row).
     int query(int dsIndex, int parentBlock, int parentRow)
     {
+        if (m_rows) {
+            // The next block the first run read; a different data set there is a
+            // builder fault, never a report's.
+            const size_t next = d.m_blocks.size();
+            if (next >= m_rows->m_blocks.size() || m_rows->m_blocks[next].dataSet != dsIndex)
+                throw TavError(3265, QStringLiteral("the report's rows cannot be laid out again"), L.name);
+            d.m_blocks.push_back(m_rows->m_blocks[next]);
+            return int(next);
+        }
         const ReportDataSet &ds = *d.m_dataSets[size_t(dsIndex)].dataSet;
         QStringList names;
         QString sql = positionalSql(ds.sql, names);
@@ -586,6 +599,7 @@ private:
     ReportDocument &d;
     const ReportLayout &L;
     const ReportDocument::Progress &m_progress;
+    const ReportDocument *m_rows;
     std::unique_ptr<ReportTextMeasure> m_measure;
     const ReportBand *m_pageHeader = nullptr;
     const ReportBand *m_pageFooter = nullptr;
@@ -624,6 +638,19 @@ std::shared_ptr<ReportDocument> ReportDocument::build(const Inputs &inputs, cons
     for (const auto &[n, ds] : inputs.layout->subreports) checkCalcs(ds);
     try {
         ReportBuilder(*doc, progress).run();
+    } catch (const BuildCancelled &) {
+        return nullptr;
+    }
+    return doc;
+}
+
+std::shared_ptr<ReportDocument> ReportDocument::turned(QPageLayout::Orientation to, const Progress &progress) const
+{
+    std::shared_ptr<ReportDocument> doc(new ReportDocument());
+    doc->m_in = m_in;
+    doc->m_in.layout = std::make_shared<const ReportLayout>(m_in.layout->turned(to));
+    try {
+        ReportBuilder(*doc, progress, this).run();
     } catch (const BuildCancelled &) {
         return nullptr;
     }

@@ -86,6 +86,10 @@ public:
     // selections, narrowed to the group's rows, laid out anew. Database failures
     // raise their TavError; nullptr when progress stopped the run.
     std::shared_ptr<ReportDocument> drillDown(const Group &group, const Progress &progress = {}) const;
+    // The same report on paper turned to the given orientation: the rows read
+    // for these pages (the database is not asked again), laid out anew on the
+    // turned page. nullptr when progress stopped it.
+    std::shared_ptr<ReportDocument> turned(QPageLayout::Orientation to, const Progress &progress = {}) const;
 
     // Internal layout of the pages (public for the builder and the painter).
     struct Block {

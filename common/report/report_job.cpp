@@ -414,8 +414,16 @@ bool ReportJob::run()
     if (!m_layout || m_refused || m_connectFailed) return false;
     if (!m_db) throw TavError(91, errorDescription(91), m_layout->name);
 
+    // Previewed and printed pages lie on the paper the printer was confirmed with
+    // (the preview shows what will print); a file written straight, and pages laid
+    // out only, keep the layout's own orientation.
+    const bool onPaper = m_destination == Destination::Window || m_destination == Destination::Printer;
+    const QPageLayout paper = onPaper ? reportPageLayout(m_layout->pageSize, m_layout->orientation)
+                                      : QPageLayout(m_layout->pageSize, m_layout->orientation, QMarginsF(0, 0, 0, 0));
     ReportDocument::Inputs in;
-    in.layout = m_layout;
+    in.layout = paper.orientation() == m_layout->orientation
+                        ? m_layout
+                        : std::make_shared<const ReportLayout>(m_layout->turned(paper.orientation()));
     in.db = m_db;
     in.params = m_params;
     in.flags = m_flags;
@@ -448,7 +456,7 @@ bool ReportJob::run()
     case Destination::Printer: {
         PrintRequest request;
         request.title = title;
-        request.pageLayout = QPageLayout(m_layout->pageSize, m_layout->orientation, QMarginsF(0, 0, 0, 0));
+        request.pageLayout = paper;
         request.copies = m_copies;
         PrintSteps steps;
         steps.prepare = build;

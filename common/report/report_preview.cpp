@@ -168,6 +168,15 @@ ReportPreview *ReportPreview::drillDown(int group)
 
 int ReportPreview::pageCount() const { return m_document->pageCount(); }
 
+void ReportPreview::showDocument(std::shared_ptr<ReportDocument> document)
+{
+    m_document = std::move(document);
+    // The same groups in the same order, on the pages they now start on.
+    if (m_options.hasGroupTree || m_options.canDrillDown) m_groups = m_document->groups();
+    m_page = std::clamp(m_page, 0, std::max(0, pageCount() - 1));
+    refresh();
+}
+
 void ReportPreview::showPage(int page)
 {
     page = std::clamp(page, 0, std::max(0, pageCount() - 1));
@@ -210,17 +219,27 @@ bool ReportPreview::printReport()
     const ReportLayout &L = m_document->layout();
     PrintRequest request;
     request.title = windowTitle();
-    request.pageLayout = QPageLayout(L.pageSize, L.orientation, QMarginsF(0, 0, 0, 0));
+    request.pageLayout = reportPageLayout(L.pageSize, L.orientation);
     ReportProgress progress(windowTitle());
+    // Paper turned the other way than the pages shown: the kept rows are laid
+    // out again on it, printed, and shown from then on.
+    std::shared_ptr<ReportDocument> pages = m_document;
     PrintSteps steps;
+    if (request.pageLayout.orientation() != L.orientation)
+        steps.prepare = [&] {
+            pages = m_document->turned(request.pageLayout.orientation(),
+                                       [&](int laid) { return progress.layingOut(laid); });
+            return pages != nullptr;
+        };
     steps.sending = [&] { progress.sending(); };
     const PrintResult result = printToCurrentPrinter(
             request,
             [&](QPdfWriter &writer, QPainter &painter) {
-                return m_document->writePages(writer, painter,
-                                              [&](int page) { return progress.writing(page, pageCount()); });
+                return pages->writePages(writer, painter,
+                                         [&](int page) { return progress.writing(page, pages->pageCount()); });
             },
             steps);
+    if (pages && pages != m_document) showDocument(pages);
     if (result.status == PrintResult::Status::Failed) printFailureMessage(result.reason);
     return result.printed();
 }

@@ -55,6 +55,8 @@ public slots:
 private:
     void buildGroupTree();
     void refresh();
+    // Shows other pages of the same report (laid out on turned paper).
+    void showDocument(std::shared_ptr<ReportDocument> document);
     std::shared_ptr<ReportDocument> m_document;
     ReportWindowOptions m_options;
     std::vector<ReportDocument::Group> m_groups;

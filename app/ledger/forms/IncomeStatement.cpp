@@ -164,7 +164,7 @@ void IncomeStatement::Accept_Click()
     // does: no printer is asked for.
     PrintRequest request;
     request.title = QStringLiteral("Income Statement");
-    request.pageLayout = QPageLayout(QPageSize(QPageSize::A4), PrinterDevMode().orientation, QMarginsF(0, 0, 0, 0));
+    request.pageLayout = reportPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
     const PrintResult result = printToCurrentPrinter(request, [this](QPdfWriter &writer, QPainter &painter) {
         const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
         const double inset = page.width() * 0.05;

@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <array>
 #include <ostream>
@@ -62,6 +63,7 @@ protected:
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible()) {
                     ++printerForms;
+                    if (printerLandscape) w->findChild<QRadioButton *>(QStringLiteral("Option1_1"))->setChecked(true);
                     w->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
                 }
         });
@@ -194,4 +196,6 @@ protected:
     QMdiArea area;
     QTimer printerTimer;
     int printerForms = 0;
+    // Landscape chosen in the printer forms (a wide report), else the form's own choice.
+    bool printerLandscape = false;
 };

@@ -155,6 +155,7 @@ TEST_F(JournalsTest, SalesJournalByBranchWithCreditNotesNegative)
     invoice("00", "000", "IN", "1002", vb::DateSerial(2024, 8, 1), "C001", "1.00", "0");
     const QString day = shortDate(2024, 7, 10);
 
+    printerLandscape = true; // the wide sales journal
     PrintDebtorsJournals(db, journal(false, 0, day, day, QStringLiteral("000")));
     EXPECT_EQ(rows(QStringLiteral("SELECT InvNo, DocType FROM rpt.SalesRepsCommission")),
               QStringLiteral("1001|IN;5001|CN"));

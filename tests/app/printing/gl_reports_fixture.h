@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 class GLReportsFixture : public ReportTestBase {
@@ -63,6 +64,7 @@ protected:
                 if (w->objectName() == QLatin1String("PrinterSetup") && w->isVisible()) {
                     ++printerForms;
                     const QString answer = printerAnswers.isEmpty() ? printerAnswer : printerAnswers.takeFirst();
+                    if (printerLandscape) w->findChild<QRadioButton *>(QStringLiteral("Option1_1"))->setChecked(true);
                     w->findChild<QPushButton *>(answer)->click();
                 }
         });
@@ -174,5 +176,7 @@ protected:
     QString printerAnswer = QStringLiteral("btnOK");
     // The answers for the next printer forms, in turn, before printerAnswer.
     QStringList printerAnswers;
+    // Landscape chosen in the printer forms (a wide report), else the form's own choice.
+    bool printerLandscape = false;
     int pdfCount = 0;
 };

@@ -54,6 +54,18 @@ inline int pdfPageCount(const QString &pdf)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// The size of a PDF file's first page in points (pdfinfo); empty when it cannot be read.
+inline QSizeF pdfPageSize(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    const auto m = QRegularExpression(QStringLiteral("^Page size:\\s+([0-9.]+) x ([0-9.]+) pts"),
+                                      QRegularExpression::MultilineOption)
+                           .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
 // Runs a command line tool; its exit code (-1 when it did not run) and output.
 inline int runTool(const QString &program, const QStringList &args, QString *output = nullptr)
 {
@@ -189,6 +201,9 @@ protected:
         ReportEngine::open();
         setCurrentReportPrinter(PrintToPdfName);
         setPdfFileNameAsker({});
+        // No printer confirmed yet: every layout prints in its own orientation.
+        PrinterDevMode() = {};
+        PrinterChosen() = false;
         QDir(tempDir()).mkpath(QStringLiteral("spool"));
         setPrintSpoolFolder(tempPath(QStringLiteral("spool")));
     }
@@ -198,6 +213,8 @@ protected:
         ReportEngine::setPreviewHost(nullptr);
         ReportEngine::setReportsFolder(QString());
         setPdfFileNameAsker({});
+        PrinterDevMode() = {};
+        PrinterChosen() = false;
         setPrintSpoolFolder(QString());
         cups::setServer(QString());
         ReportProgress::setDelay(500);

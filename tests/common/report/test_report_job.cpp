@@ -289,6 +289,7 @@ TEST_F(ReportJobTest, SubreportPrintsTheLinkedRowsOfEachParentRow)
             " ('00', '000', 'C001', '2026-09-01', 'IN1009', 'IN', 99.99, 9),"
             " ('00', '000', 'C002', '2026-07-02', 'IN1002', 'IN', 250, 1),"
             " ('00', '001', 'C001', '2026-07-03', 'IN1003', 'IN', 75.5, 1)"));
+    std::shared_ptr<ReportDocument> last;
     auto runJob = [&](std::optional<Criteria> sub, const QString &name = QStringLiteral("Transactions")) {
         ReportJob job;
         job.open(QStringLiteral("CustomerTransactions"));
@@ -301,6 +302,7 @@ TEST_F(ReportJobTest, SubreportPrintsTheLinkedRowsOfEachParentRow)
         EXPECT_TRUE(job.ConnectReportToCompanyDB(db));
         job.outputToPdf(tempPath(QStringLiteral("sub.pdf")));
         EXPECT_TRUE(job.run());
+        last = job.document();
         return job.document()->pageTexts(0).join(QLatin1Char('|'));
     };
     const QString all = runJob(std::nullopt);
@@ -324,6 +326,20 @@ TEST_F(ReportJobTest, SubreportPrintsTheLinkedRowsOfEachParentRow)
     // A subreport is found by its name exactly as written: the name in other
     // letters finds none, and the subreport keeps all its rows.
     EXPECT_EQ(runJob(gt("Amount", Variant(0)), QStringLiteral("TRANSACTIONS")), all);
+
+    // Laid out again on turned paper the report keeps the rows it read, its
+    // subreports' too (tables emptied since change nothing), and turned back it
+    // has the pages it had.
+    ASSERT_NE(last, nullptr);
+    db->execute(QStringLiteral("DELETE FROM DrsTrans"));
+    const auto wide = last->turned(QPageLayout::Landscape);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->pageSizeMM(), last->pageSizeMM().transposed());
+    EXPECT_EQ(wide->pageTexts(0).join(QLatin1Char('|')), all);
+    const auto back = wide->turned(QPageLayout::Portrait);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->pageCount(), last->pageCount());
+    for (int p = 0; p < last->pageCount(); ++p) EXPECT_EQ(back->pageTexts(p), last->pageTexts(p));
 }
 
 // Totals of every kind, Currency sums exact, computed fields and family flags.
@@ -524,6 +540,104 @@ TEST_F(ReportJobTest, PrinterFormOkKeepsTheSelectedOrientationAndItsCloseBoxCanc
     EXPECT_EQ(PrinterDevMode().orientation, QPageLayout::Portrait);
     EXPECT_EQ(PrinterDevMode().printerName, PrintToPdfName);
     PrinterDevMode() = {};
+}
+
+// The orientation confirmed in the printer form is the pages' orientation: the
+// report is laid out on paper turned that way and printed so, its preview shows
+// those pages, and the preview's Print takes the orientation chosen there (the
+// pages laid out again from the rows kept). Before any choice, and for a report
+// written straight to a PDF file, the layout's own orientation holds.
+TEST_F(ReportJobTest, PagesTakeTheOrientationChosenInThePrinterForm)
+{
+    auto db = openDb(QStringLiteral("company.tdb"));
+    fillLedger(*db, 45);
+    QString file;
+    setPdfFileNameAsker([&](const QString &) { return file; });
+    const auto landscape = [](QSizeF s) { return s.width() > s.height(); };
+
+    // Nothing chosen yet: the layout's own portrait pages.
+    QMdiArea area;
+    ReportJob own;
+    ReportPreview *ownPreview = ledgerPreview(own, area, db);
+    ASSERT_NE(ownPreview, nullptr);
+    EXPECT_FALSE(landscape(ownPreview->document()->pageSizeMM()));
+    const int portraitPages = ownPreview->pageCount();
+
+    // Landscape chosen: the printed pages are landscape, more of them, nothing lost.
+    file = tempPath(QStringLiteral("landscape.pdf"));
+    ReportJob job;
+    openLedgerJob(job, db);
+    job.outputToPrinter(1);
+    answerPrinterForm("btnOK", true);
+    ASSERT_TRUE(job.choosePrinter());
+    ASSERT_TRUE(job.run());
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(landscape(pdfPageSize(file))) << pdfPageSize(file).width() << " x " << pdfPageSize(file).height();
+    EXPECT_GT(pdfPageCount(file), portraitPages);
+    EXPECT_TRUE(pdfText(file).contains(QStringLiteral("Total of all branches")));
+
+    // Written straight to a file, the report keeps its layout's orientation.
+    ReportJob exported;
+    openLedgerJob(exported, db);
+    exported.outputToPdf(tempPath(QStringLiteral("exported.pdf")));
+    ASSERT_TRUE(exported.run());
+    EXPECT_FALSE(landscape(pdfPageSize(tempPath(QStringLiteral("exported.pdf")))));
+
+    // The preview after that choice shows landscape pages; Portrait chosen at its
+    // Print prints portrait pages, and the preview then shows those.
+    ReportJob shown;
+    ReportPreview *preview = ledgerPreview(shown, area, db);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(landscape(preview->document()->pageSizeMM()));
+    EXPECT_EQ(preview->pageCount(), job.document()->pageCount());
+    file = tempPath(QStringLiteral("portrait.pdf"));
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(preview->printReport());
+    EXPECT_EQ(PrinterDevMode().orientation, QPageLayout::Portrait);
+    EXPECT_FALSE(landscape(pdfPageSize(file)));
+    EXPECT_EQ(pdfPageCount(file), portraitPages);
+    EXPECT_FALSE(landscape(preview->document()->pageSizeMM()));
+    EXPECT_EQ(preview->pageCount(), portraitPages);
+    EXPECT_EQ(preview->document()->pageTexts(portraitPages - 1), ownPreview->document()->pageTexts(portraitPages - 1));
+}
+
+// A wide layout printed after Portrait was chosen comes out on portrait pages
+// as wide as the paper: what lies beyond the right edge is cut (the layout is
+// not squeezed), every row is still printed.
+TEST_F(ReportJobTest, WideLayoutPrintedInPortraitKeepsEveryRow)
+{
+    auto db = openDb(QStringLiteral("company.tdb"));
+    fillLedger(*db, 45);
+    QFile f(sourceDir() + QStringLiteral("/Reports/GLOpenBalances.rpt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(f.readAll());
+    text.replace(QStringLiteral("orientation  portrait"), QStringLiteral("orientation  landscape"));
+    // A heading past the portrait paper's width (210 mm less the 15 mm margins).
+    text.replace(QStringLiteral("line   0 14 180 14 width=0.4"),
+                 QStringLiteral("line   0 14 180 14 width=0.4\n"
+                                "text   \"Far right heading\"  x=200 y=7 w=60"));
+    writeLayout(QStringLiteral("WideBalances.rpt"), text);
+    const QString file = tempPath(QStringLiteral("wide.pdf"));
+    setPdfFileNameAsker([&](const QString &) { return file; });
+
+    ReportJob job;
+    job.open(QStringLiteral("WideBalances"));
+    ASSERT_EQ(job.layout().orientation, QPageLayout::Landscape);
+    job.setParam(QStringLiteral("CompanyName"), QVariant(QStringLiteral("Acme Trading (Pty) Ltd")));
+    job.setParam(QStringLiteral("CompanyCode"), QVariant(QStringLiteral("00")));
+    ASSERT_TRUE(job.ConnectReportToCompanyDB(db));
+    job.outputToPrinter(1);
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(job.choosePrinter());
+    ASSERT_TRUE(job.run());
+    const QSizeF page = pdfPageSize(file);
+    EXPECT_LT(page.width(), page.height());
+    const QString printed = pdfText(file);
+    for (const char *code : {"1000", "1440", "Total of all branches"})
+        EXPECT_TRUE(printed.contains(QLatin1String(code))) << code;
+    EXPECT_FALSE(printed.contains(QStringLiteral("Far right heading")));
+    EXPECT_TRUE(job.document()->pageTexts(0).contains(QStringLiteral("Far right heading")));
+    if (qEnvironmentVariableIsSet("TAV_KEEP_WIDE_PDF")) QFile::copy(file, qEnvironmentVariable("TAV_KEEP_WIDE_PDF"));
 }
 
 TEST_F(ReportJobTest, ConnectionFailureWarnsAndPrintsNothing)

@@ -86,7 +86,8 @@ protected:
 TEST_F(PurchaseOrderReportsTest, PurchaseOrdersOfThePeriodWithEarlierOrdersReceived)
 {
     fill();
-    answerPrinterForm("btnOK");
+    // The list is wide: the clerk prints it in Landscape (in Portrait its right edge is cut).
+    answerPrinterForm("btnOK", true);
     ASSERT_TRUE(PrintPurchaseOrdersList(db, period("3")));
     EXPECT_EQ(shownTitle(), QStringLiteral("Suppliers Purchase Orders"));
     EXPECT_EQ(orders(), (QStringList{QStringLiteral("PO31"), QStringLiteral("PO31"), QStringLiteral("PO21"),
@@ -158,7 +159,7 @@ TEST_F(PurchaseOrderReportsTest, ThePreviewListsTheGroupsAndOpensOneAlone)
     for (int i = 0; i < 80; ++i)
         line("00", "000", "S2", QStringLiteral("PX%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1().constData(), 3, 3,
              false);
-    answerPrinterForm("btnOK");
+    answerPrinterForm("btnOK", true); // the wide list in Landscape
     ASSERT_TRUE(PrintPurchaseOrdersList(db, period("3")));
     auto *preview = qobject_cast<ReportPreview *>(area.subWindowList().last()->widget());
     ASSERT_NE(preview, nullptr);

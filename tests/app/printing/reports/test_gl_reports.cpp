@@ -427,8 +427,10 @@ TEST_F(GLReportsTest, TwelveMonthTrialBalanceSources)
                                      reportDate(vb::DateSerial(2024, 2, 29)));
     EXPECT_EQ(built.forPeriodEnded, QStringLiteral("12    ") + reportDate(vb::DateSerial(2024, 2, 29)));
 
-    // The print: the twelve-month layout with the closing balance and totals.
+    // The print: the twelve-month layout with the closing balance and totals,
+    // wide, printed in Landscape.
     c.dataSource = GLDataSource::Actual;
+    printerLandscape = true;
     PrintTrialBalance(db, calendarService(), c);
     ASSERT_EQ(previews().size(), 1);
     EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("12 Month Trial Balance Preview"));
