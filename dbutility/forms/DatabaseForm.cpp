@@ -378,9 +378,11 @@ void DatabaseForm::copyData()
     if (refusedOnDbaseFolder(QStringLiteral("Copy Data"))) return;
     if (!UtilityDB().isOpen()) return;
     // The dialog opens on "*.MDB", never on the file chosen before, so Enter
-    // alone names no file to overwrite.
-    const QString target = chooseUtilityFile(this, {QStringLiteral("Select Path To New Database To Create"),
-                                                    QStringLiteral("*.MDB"), true, false, QStringLiteral("*.MDB")});
+    // alone names no file to overwrite; a name typed without an extension
+    // takes ".MDB", so the copy shows in every later *.MDB dialog.
+    const QString target =
+            chooseUtilityFile(this, {QStringLiteral("Select Path To New Database To Create"), QStringLiteral("*.MDB"),
+                                     true, false, QStringLiteral("*.MDB"), QStringLiteral("MDB")});
     if (target.isEmpty()) return;
     const QString title = QStringLiteral("Copy Data");
     if (!namesOneFile(target)) {

@@ -40,6 +40,9 @@ void showFileFailure(const QString &title, const TavError &e)
 }
 
 const QString kScriptFilter = QStringLiteral("Script Files|*.SCR");
+// The name the script dialogs open with, and the extension of a name typed without one.
+const QString kScriptPattern = QStringLiteral("*.scr");
+const QString kScriptExtension = QStringLiteral("scr");
 
 } // namespace
 
@@ -213,7 +216,7 @@ void ExecuteSql::exportRecords()
         }
         const std::optional<QString> path =
                 chooseFile({QStringLiteral("Select Path To Export File To Create"), QStringLiteral("Text Files|*.CSV"),
-                            false, QStringLiteral("*.csv")},
+                            false, QStringLiteral("*.csv"), QStringLiteral("csv")},
                            this);
         if (!path) return;
         const bool names = Msg::question(QStringLiteral("Export Field Names"),
@@ -226,9 +229,9 @@ void ExecuteSql::exportRecords()
 
 void ExecuteSql::openScript()
 {
-    const std::optional<QString> path = chooseFile(
-            {QStringLiteral("Select Path To Script File To Open"), kScriptFilter, false, QStringLiteral("*.scr")},
-            this);
+    const std::optional<QString> path = chooseFile({QStringLiteral("Select Path To Script File To Open"), kScriptFilter,
+                                                    false, kScriptPattern, kScriptExtension},
+                                                   this);
     if (!path) return;
     try {
         const QString text = readScriptFile(*path);
@@ -242,7 +245,8 @@ void ExecuteSql::openScript()
 void ExecuteSql::saveScript()
 {
     const std::optional<QString> path = chooseFile(
-            {QStringLiteral("Name to save script file as :"), kScriptFilter, true, QStringLiteral("*.scr")}, this);
+            {QStringLiteral("Name to save script file as :"), kScriptFilter, true, kScriptPattern, kScriptExtension},
+            this);
     if (!path) return;
     if (QFileInfo::exists(*path) && !Msg::question(QStringLiteral("Overwrite Existing File"),
                                                    QStringLiteral("File %1 Exists!\n\nOverwrite?").arg(*path))) {

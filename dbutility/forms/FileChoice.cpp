@@ -27,7 +27,8 @@ std::optional<QString> chooseFile(const FileChoice &choice, QWidget *parent)
         path = installed()(choice);
     } else {
         // The windows check the file themselves (a missing one has its own message).
-        const QString chosen = chooseUtilityFile(parent, {choice.title, choice.filter, choice.save, false, choice.fileName});
+        const QString chosen = chooseUtilityFile(
+                parent, {choice.title, choice.filter, choice.save, false, choice.fileName, choice.defaultSuffix});
         // The window manager hands the focus back only once the dialog is
         // gone: ask for the window again when the events have run.
         if (parent) {

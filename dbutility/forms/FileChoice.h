@@ -10,9 +10,10 @@
 
 struct FileChoice {
     QString title;
-    QString filter;  // "Name|*.EXT|Name|*.EXT" as the utility's dialog takes it
+    QString filter; // "Name|*.EXT|Name|*.EXT" as the utility's dialog takes it
     bool save = false;
-    QString fileName; // the name the dialog opens with; empty: the last one chosen
+    QString fileName;      // the name the dialog opens with; empty: the last one chosen
+    QString defaultSuffix; // the extension of a name typed without one ("csv"); empty: none
 };
 
 class QWidget;

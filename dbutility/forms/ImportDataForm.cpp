@@ -112,7 +112,7 @@ void ImportDataForm::openInputFile()
     const std::optional<QString> path =
             chooseFile({QStringLiteral("Select text file to import"),
                         QStringLiteral("Comma Separated Text|*.CSV|Text|*.TXT|DBase Files|*.DBF|All Files|*.*"), false,
-                        QStringLiteral("*.CSV")},
+                        QStringLiteral("*.CSV"), QStringLiteral("CSV")},
                        this);
     if (!path) return;
     if (!QFileInfo(*path).isFile()) {

@@ -34,8 +34,11 @@ QStringList qtFilters(const QString &filter)
 
 // The dialog with a default extension. A save dialog adds it to a name typed
 // without one ("New" becomes "New.MDB"). An open dialog takes the name with it
-// when that file is there ("Company" finds "Company.MDB"), else the name as
-// typed, so a file without an extension can still be chosen.
+// when that file is there ("Company" finds "Company.MDB", and "company.mdb",
+// as the filter lists both spellings), else the name as typed when that is
+// there, so a file without an extension can still be chosen. Where the file
+// need not exist yet (an export to create), a name that names neither takes
+// the extension, as in a save dialog.
 class DefaultExtensionFileDialog : public QFileDialog {
 public:
     DefaultExtensionFileDialog(QWidget *parent, const QString &title, const QString &extension, bool save)
@@ -49,17 +52,32 @@ protected:
     {
         if (!m_openExtension.isEmpty()) {
             const QStringList typed = selectedFiles();
-            if (typed.size() == 1 && !QFileInfo(typed.front()).fileName().contains(QLatin1Char('.'))) {
-                const QString extended = typed.front() + QLatin1Char('.') + m_openExtension;
+            const QString typedName = typed.size() == 1 ? QFileInfo(typed.front()).fileName() : QString();
+            if (!typedName.isEmpty() && !typedName.contains(QLatin1Char('.')) &&
+                !typedName.contains(QLatin1Char('*')) && !typedName.contains(QLatin1Char('?'))) {
+                const QString extended = openName(typed.front());
                 // The name box holds the focus, where selectFile() leaves it as typed.
                 auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                if (name && QFileInfo(extended).isFile()) name->setText(extended);
+                if (name && !extended.isEmpty()) name->setText(extended);
             }
         }
         QFileDialog::accept();
     }
 
 private:
+    // The name taken for a path typed without an extension; empty: the path as typed.
+    QString openName(const QString &typed) const
+    {
+        QStringList spellings{m_openExtension, m_openExtension.toUpper(), m_openExtension.toLower()};
+        spellings.removeDuplicates();
+        for (const QString &extension : spellings) {
+            const QString extended = typed + QLatin1Char('.') + extension;
+            if (QFileInfo(extended).isFile()) return extended;
+        }
+        if (fileMode() != QFileDialog::AnyFile || QFileInfo::exists(typed)) return QString();
+        return typed + QLatin1Char('.') + m_openExtension;
+    }
+
     QString m_openExtension;
 };
 
