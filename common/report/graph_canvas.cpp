@@ -386,6 +386,9 @@ void GraphCanvas::showGraph()
     QMdiSubWindow *sub = formSubWindow(this);
     if (!sub && !isVisible()) {
         showForm(this, ReportEngine::previewHost());
+        // Opened afresh: at its designed place (120, 2316 twips), inside the
+        // main window as on its own.
+        if (formSubWindow(this)) moveFormTwips(this, 120, 2316);
         return;
     }
     // A graph drawn again on the window shown brings it forward as it is

@@ -408,3 +408,30 @@ TEST_F(GraphCanvasTest, LegendLinesAreDrawnWholeAtTheOpeningSize)
     canvas->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Inside the main window the graph opens at its designed place in the main
+// window's area (120, 2316 twips), at its designed size; shown again while it
+// is open it keeps the place the clerk gave it.
+TEST_F(GraphCanvasTest, InsideTheMainWindowItOpensAtItsDesignedPlace)
+{
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    ReportEngine::setPreviewHost(&area);
+    GraphCanvas *canvas = GraphCanvas::instance();
+    canvas->setGraph(pieSpec());
+    canvas->showGraph();
+    QPointer<QMdiSubWindow> sub = formSubWindow(canvas);
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->pos(), QPoint(8, 154));
+    EXPECT_EQ(canvas->size(), QSize(503, 400));
+
+    sub->move(40, 30);
+    canvas->setGraph(pieSpec());
+    canvas->showGraph();
+    EXPECT_EQ(sub->pos(), QPoint(40, 30));
+
+    canvas->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReportEngine::setPreviewHost(nullptr);
+}
