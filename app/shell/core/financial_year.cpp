@@ -78,10 +78,15 @@ RollOverResult createNewFinancialYear(Database &db, const QString &companyCode, 
         db.execute(QStringLiteral("UPDATE [Company Setup] SET EndOfFinPeriod = ?"), {Variant(vb::Date(last))});
         db.execute(QStringLiteral("UPDATE CashBookTrans SET PeriodCleared = PeriodCleared - 12 WHERE Cleared <> 0 AND "
                                   "PeriodCleared <> 100"));
+        // A supplier entry settled in the year just ended moves back with it
+        // whether or not it is reconciled, as a customer entry does below: an
+        // invoice paid in last year's period 7 would otherwise read as settled
+        // in the new year's period 7 and come back on the new year's
+        // remittances. The reconciliation period moves for reconciled entries.
         db.execute(QStringLiteral(
                 "UPDATE CrsTrans SET PeriodCleared = CASE WHEN PeriodCleared = 100 THEN 100 ELSE PeriodCleared - 12 "
-                "END, PeriodReconciled = CASE WHEN PeriodReconciled = 100 THEN 100 ELSE PeriodReconciled - 12 END "
-                "WHERE Clear <> 0"));
+                "END, PeriodReconciled = CASE WHEN Clear = 0 OR PeriodReconciled = 100 THEN PeriodReconciled ELSE "
+                "PeriodReconciled - 12 END WHERE Clear <> 0 OR PeriodCleared <> 100"));
         // Every customer entry cleared in the year just ended moves back with it, those
         // still filed in periods 1 to 12 included: left as they were, an item settled in
         // last year's period 5 would read as settled in the new year's period 5 and come

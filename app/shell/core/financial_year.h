@@ -18,9 +18,9 @@
 //    ending on the last day of the month i months after the old year end (the
 //    last period's end; for an empty calendar the end of the month before
 //    today's); EndOfFinPeriod becomes period 12's end; PeriodCleared of cleared
-//    cash-book lines, PeriodCleared and PeriodReconciled of reconciled supplier
-//    entries, and PeriodCleared of every cleared customer entry move back 12, the
-//    open marker 100 never. Any error rolls everything back and is
+//    cash-book lines, PeriodCleared of every cleared supplier and customer
+//    entry and PeriodReconciled of reconciled supplier entries move back 12,
+//    the open marker 100 never. Any error rolls everything back and is
 //    returned.
 
 #include "base/tav_error.h"

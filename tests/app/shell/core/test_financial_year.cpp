@@ -74,7 +74,7 @@ TEST_F(FinancialYearTest, TheWorkedExample)
     EXPECT_EQ(db->scalar("SELECT group_concat(PeriodCleared || '/' || PeriodReconciled) FROM (SELECT * FROM CrsTrans "
                          "ORDER BY Code, CompanyCode)")
                       .toText(),
-              "100/-9,-8/-8,7/7");
+              "100/-9,-8/-8,-5/7"); // S2, settled in 7 but not reconciled: its settlement moves back
     EXPECT_EQ(db->scalar("SELECT group_concat(PeriodCleared) FROM (SELECT PeriodCleared FROM DrsTrans ORDER BY Code)")
                       .toText(),
               "-9,100,-9"); // C3, filed in period 2 and cleared in 3, moves back too
