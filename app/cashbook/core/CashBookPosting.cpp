@@ -300,6 +300,13 @@ std::optional<long long> Poster::run()
 
     // An entry without a line writes no row: it takes no journal number either.
     if (m_entry.lineCount() == 0) throw Refusal{CashBookMessages::noEntries()};
+    // The entry is dated by its first line. Two years back no period column
+    // of the ledger or the accounts reaches: the entry would move the
+    // customers' and suppliers' balances but not their control accounts, and
+    // no brought-forward balance; refused as a date outside the years.
+    if (auto beyond = refusalBeyondPostingColumns(m_req.period, m_entry.line(1).date,
+                                                  CompanySettings(m_db.shared_from_this(), m_req.company)))
+        throw Refusal{*beyond};
     // Each line on an account with a cost-ledger code carries its allocation in full.
     if (auto imbalance = checkCostLedgerBalance(m_db, m_entry, m_req.company, m_req.user)) throw Refusal{*imbalance};
 

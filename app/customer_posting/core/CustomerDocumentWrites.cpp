@@ -36,10 +36,8 @@ CustomerDocumentPeriod customerDocumentPeriod(CompanySettings &main, vb::Date da
         return out;
     }
     // Two years back the previous-year columns do not reach: refuse as a date outside the years.
-    if (!Periods::isCurrentYear(lookup.period) && !Periods::isPreviousYear(lookup.period)) {
-        out.refusal = StartupMessages::dateOutsideFinancialYear(
-                vb::Format(Variant(date), QStringLiteral("Short Date")),
-                vb::Format(Variant(main.EndOfFinPeriod()), QStringLiteral("Short Date")));
+    if (auto beyond = refusalBeyondPostingColumns(lookup.period, date, main)) {
+        out.refusal = *beyond;
         return out;
     }
     out.period = lookup.period;

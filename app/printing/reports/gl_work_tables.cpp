@@ -115,6 +115,8 @@ std::optional<Range> periodRange(const GLReportCriteria &c, std::optional<MsgReq
 vb::Date ledgerPeriodEndDate(CalendarService &calendar, int period)
 {
     if (period >= 1) return GetPeriodEndDate(Variant(period), calendar);
+    // A calendar rolled into a new year holds last year's periods itself.
+    if (const vb::Date own = GetPeriodEndDate(Variant(period), calendar); own != vb::Date()) return own;
     if (calendar.hasHistory(1))
         for (const CalendarPeriod &r : calendar.history(1))
             if (r.period == period + Periods::History1Offset && r.endDate) return *r.endDate;

@@ -28,8 +28,10 @@ class CalendarService;
 class Database;
 
 // The end date of a period: 1..12 from the current calendar; -11..0 from the
-// first history calendar when one is attached, else the same period's end in
-// the current calendar twelve months earlier. The zero date when none is known.
+// current calendar when it holds them (a calendar rolled into a new year), else
+// from the first history calendar when one is attached, else the same period's
+// end in the current calendar twelve months earlier. The zero date when none is
+// known.
 vb::Date ledgerPeriodEndDate(CalendarService &calendar, int period);
 // A date in the regional short date form.
 QString reportDate(const vb::Date &date);

@@ -112,6 +112,13 @@ Place place(const std::vector<CalendarPeriod> &rows, const vb::Date &date, const
 
 } // namespace
 
+std::optional<MsgRequest> refusalBeyondPostingColumns(int period, const vb::Date &PostingDate,
+                                                      const CompanySettings &settings)
+{
+    if (Periods::isCurrentYear(period) || Periods::isPreviousYear(period)) return std::nullopt;
+    return refuseOutside(PostingDate.datePart(), settings).refusal;
+}
+
 void markSetupModeWhenCalendarEmpty(const PeriodLookup &lookup, CompanySettings &settings)
 {
     if (lookup.calendarEmpty) settings.setCompanyWide(QStringLiteral("InSetupMode"), true);

@@ -92,6 +92,14 @@ struct PeriodLookup {
 //    every other date outside the three years is refused with the message.
 PeriodLookup ClassifyPostingPeriod(const vb::Date &PostingDate, const QString &ModuleName, bool AllowClosed,
                                    CalendarService &calendar, const CompanySettings &settings);
+// A posting's period that no period column reaches (two years back or earlier:
+// the ledger, customers and suppliers keep this year's and last year's): the
+// outside-the-years message for PostingDate, as a date after the calendar
+// gets; none for a period of this year or the last. settings is the company's
+// main-branch row (EndOfFinPeriod).
+std::optional<MsgRequest> refusalBeyondPostingColumns(int period, const vb::Date &PostingDate,
+                                                      const CompanySettings &settings);
+
 // The one write a look-up leads to: a company without a financial calendar
 // goes into set-up mode, on every branch row, as the look-up's message says.
 void markSetupModeWhenCalendarEmpty(const PeriodLookup &lookup, CompanySettings &settings);

@@ -431,10 +431,7 @@ bool Planner::build(Plan &plan)
             return refuse(lookup.refusal ? *lookup.refusal : StartupMessages::notConfiguredCorrectly());
         }
         plan.period = lookup.period;
-        if (!Periods::isCurrentYear(plan.period) && !Periods::isPreviousYear(plan.period))
-            return refuse(StartupMessages::dateOutsideFinancialYear(
-                    vb::Format(Variant(h.date), QStringLiteral("Short Date")),
-                    vb::Format(Variant(main.EndOfFinPeriod()), QStringLiteral("Short Date"))));
+        if (auto beyond = refusalBeyondPostingColumns(plan.period, h.date, main)) return refuse(*beyond);
     }
     const CompanySettings &settings = *plan.settings;
     plan.serialTracking = settings.flag(QStringLiteral("SerialNumberTracking"));

@@ -9,6 +9,7 @@
 
 #include "db/statement.h"
 
+#include <QDate>
 #include <QDir>
 
 #include <algorithm>
@@ -379,6 +380,49 @@ TEST_F(CashBookTest, PreviousYearPeriodMovesThePreviousYearColumns)
     EXPECT_EQ(row(QStringLiteral("SELECT Year1Actual10, Actual10 FROM Creditors WHERE Code = 'S1'")),
               QStringLiteral("-75|0"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans WHERE Period = -2")).toLongLong(), 2);
+    expectBooks();
+}
+
+// The ledger and the accounts have period columns for this year and the last
+// only: an entry the calendar places two years back (or further) is refused as
+// a date outside the financial years, before anything is written; the
+// earliest and latest periods that have columns still post.
+TEST_F(CashBookTest, AnEntryTwoYearsBackIsRefusedAsOutsideTheYears)
+{
+    const struct {
+        int period;
+        QDate date;
+        bool posts;
+    } cases[] = {
+            {12, QDate(2024, 12, 31), true}, {1, QDate(2024, 1, 1), true},      {0, QDate(2023, 12, 31), true},
+            {-11, QDate(2023, 1, 1), true},  {-12, QDate(2022, 12, 31), false}, {-14, QDate(2022, 10, 15), false},
+            {-23, QDate(2022, 1, 1), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.period);
+        const QString before = cashbook::dumpAll(*db);
+        CashBookEntry entry(CashBookMode::CashBook);
+        CashBookLine a = line(QStringLiteral("8400"), "40");
+        a.date = vb::Date(c.date);
+        CashBookLine b = line(QStringLiteral("2100"), "-40", QStringLiteral("S1"));
+        b.date = vb::Date(c.date);
+        entry.store(a);
+        entry.store(b);
+        const CashBookPostResult r = post(entry, c.period);
+        EXPECT_EQ(r.posted, c.posts);
+        if (c.posts) {
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LedTrans WHERE Period = ?"), {Variant(c.period)})
+                              .toLongLong(),
+                      2);
+            continue;
+        }
+        ASSERT_TRUE(r.refusal.has_value());
+        EXPECT_EQ(r.refusal->title, QStringLiteral("Invalid Date"));
+        EXPECT_TRUE(r.refusal->text.contains(QStringLiteral(" is outside the financial year of this set of accounts ")))
+                << r.refusal->text.toStdString();
+        EXPECT_EQ(r.refusal->icon, MsgIcon::Critical);
+        EXPECT_EQ(cashbook::dumpAll(*db), before);
+    }
     expectBooks();
 }
 

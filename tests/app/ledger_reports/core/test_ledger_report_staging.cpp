@@ -10,6 +10,7 @@
 #include "ledger_reports/core/LedgerReportStaging.h"
 
 #include "shell/core/OpenDatabases.h"
+#include "shell/core/financial_year.h"
 
 #include <sqlite3.h>
 
@@ -811,6 +812,41 @@ TEST_F(LedgerReportStagingTest, RemittanceLinesFollowTheBoxes)
         EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT SumOfAmount FROM rpt.Remittance")),
                   QStringList{k.broughtForward});
         EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction] FROM rpt.Remittance ORDER BY [Transaction]")), k.lines);
+    }
+}
+
+// An item settled in last year's period 7 keeps to last year once the new
+// year is created (and the period recalculation has filed the entries of last
+// year anew, period 7 as -5): the new year's period-2 statement and remittance
+// with "settled in the current period" list only what is open, not an item
+// settled eight months before, on the customers' side and the suppliers' alike.
+TEST_F(LedgerReportStagingTest, AnItemSettledLastYearIsNotSettledInTheNewYearsPeriods)
+{
+    customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
+    supplier(QStringLiteral("S1"), QStringLiteral("Supplier One"));
+    drs({.code = QStringLiteral("A1"), .period = 7, .amount = 40, .paid = -40, .periodCleared = 7,
+         .ref = QStringLiteral("OLDPAID")});
+    drs({.code = QStringLiteral("A1"), .period = 7, .amount = 10, .ref = QStringLiteral("OLDOPEN")});
+    crs({.code = QStringLiteral("S1"), .period = 7, .amount = -40, .paid = 40, .periodCleared = 7,
+         .ref = QStringLiteral("OLDPAID")});
+    crs({.code = QStringLiteral("S1"), .period = 7, .amount = -10, .ref = QStringLiteral("OLDOPEN")});
+
+    ASSERT_TRUE(createNewFinancialYear(*db, QStringLiteral("00"), vb::Date(2024, 12, 15)).done);
+    sql("UPDATE DrsTrans SET Period = Period - 12");
+    sql("UPDATE CrsTrans SET Period = Period - 12");
+
+    for (const ReportMode mode : {ReportMode::Customers, ReportMode::Suppliers}) {
+        SCOPED_TRACE(mode == ReportMode::Customers ? "customers" : "suppliers");
+        ReportCriteria c = statements(mode, 2);
+        c.unsettledOnly = true;
+        c.settledCurrentPeriod = true;
+        c.balanceForward = false;
+        ASSERT_TRUE((mode == ReportMode::Suppliers ? stageRemittance(*db, c) : stageStatements(*db, c, false))
+                            .staged());
+        EXPECT_EQ(rows(mode == ReportMode::Suppliers
+                               ? QStringLiteral("SELECT [Transaction] FROM rpt.Remittance ORDER BY [Transaction]")
+                               : QStringLiteral("SELECT [Transaction] FROM rpt.Statements ORDER BY [Transaction]")),
+                  QStringList{QStringLiteral("OLDOPEN")});
     }
 }
 

@@ -199,6 +199,25 @@ TEST_F(GLReportsTest, PreviousYearTrialBalance)
                                      QStringLiteral(") For The Year Ended ") + histEnd);
 }
 
+// A calendar rolled into a new year holds last year's periods itself: the
+// previous-year heading names their own end dates, not the new year's dates a
+// year back. Last year's periods ended on the 25th, the new year's on month
+// ends (as a roll-over builds them).
+TEST_F(GLReportsTest, PreviousYearHeadingOfARolledCalendarNamesItsOwnEndDates)
+{
+    for (int p = -11; p <= 0; ++p)
+        db->execute(QStringLiteral("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, "
+                                   "'00')"),
+                    {Variant(p), Variant(vb::DateSerial(2023, p + 12, 25))});
+    calendarService().invalidate();
+    account("00", "000", "1000", "Bank", "ASSET", {{"Year1Actual6", cur("10")}});
+    const LedgerBuild built = buildMonthData(*db, calendarService(), criteria(GLReport::TrialBalance, "-11", "-6"));
+    ASSERT_TRUE(built.built());
+    EXPECT_EQ(built.heading, QStringLiteral("Trial Balance To Period -6 (") + reportDate(vb::DateSerial(2023, 6, 25)) +
+                                     QStringLiteral(") For The Year Ended ") +
+                                     reportDate(vb::DateSerial(2023, 12, 25)));
+}
+
 // The statements' amounts are summed exactly and multiplied by ReportMult once:
 // 1,234,567.89 + 0.01 times -1 is -1,234,567.90 (single precision gave
 // -1,234,567.88); an account whose type has no category row, or whose category

@@ -14,6 +14,7 @@
 #include "errors/program_end.h"
 #include "base/tav_error.h"
 #include "schema/schema_builder.h"
+#include "value/format.h"
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
@@ -223,6 +224,35 @@ TEST_F(PostingPeriodsTest, InvalidDateMessageNamesTheDateAndTheYearEnd)
                 MsgIcon::Critical, MsgButtons::OK});
     EXPECT_EQ(period(d(2025, 1, 15)), 100);
     EXPECT_TRUE(msg.done());
+}
+
+// A posting's period past the previous year (the second history year) has no
+// period column to move: refused with the outside-the-years message naming the
+// document's date; this year's and last year's periods, its edges included,
+// are not.
+TEST_F(PostingPeriodsTest, PeriodsBeyondThePreviousYearAreRefusedForPosting)
+{
+    const struct {
+        int period;
+        vb::Date date;
+        bool refused;
+    } cases[] = {
+            {12, d(2024, 12, 31), false}, {1, d(2024, 1, 1), false},    {0, d(2023, 12, 31), false},
+            {-11, d(2023, 1, 1), false},  {-12, d(2022, 12, 31), true}, {-19, d(2022, 5, 1), true},
+            {-23, d(2022, 1, 1), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.period);
+        const std::optional<MsgRequest> r = refusalBeyondPostingColumns(c.period, c.date, *settings);
+        ASSERT_EQ(r.has_value(), c.refused);
+        if (!r) continue;
+        EXPECT_EQ(r->title, QStringLiteral("Invalid Date"));
+        EXPECT_EQ(r->icon, MsgIcon::Critical);
+        EXPECT_EQ(r->text, vb::Format(Variant(c.date), QStringLiteral("Short Date")) +
+                                   QStringLiteral(" is outside the financial year of this set of accounts 12/31/2024. "
+                                                  "Re enter a valid date or use the set of accounts created for the "
+                                                  "financial year that you want to post into."));
+    }
 }
 
 TEST_F(PostingPeriodsTest, ClosedModuleFlagRefusesPostingsButNotClassification)
