@@ -187,6 +187,36 @@ TEST_F(CashBookTest, PostingCopiesTheCheckedCostLedgerRowsOnly)
     expectBooks();
 }
 
+// A journal with the system reference: every row it writes carries J13 (the
+// counter 12 plus one), the ledger, bank, customer, supplier and cost-ledger
+// rows alike; the cost-ledger rows also take the line's date and description,
+// the clerk, the journal's type code and the posting period.
+TEST_F(CashBookTest, AJournalsCostLedgerRowsCarryTheSystemReferenceAndTheLinesTexts)
+{
+    CashBookEntry entry(CashBookMode::Journal);
+    entry.setDocKey(kDocKey);
+    entry.store(line(QStringLiteral("5100"), "100", QString(), QStringLiteral("OWN")));
+    entry.store(line(QStringLiteral("8400"), "50", QString(), QStringLiteral("OWN")));
+    entry.store(line(QStringLiteral("1100"), "-30", QStringLiteral("C1"), QStringLiteral("OWN")));
+    entry.store(line(QStringLiteral("2100"), "-120", QStringLiteral("S1"), QStringLiteral("OWN")));
+    analyse(*db, 1, "60");
+    analyse(*db, 1, "40");
+
+    const CashBookPostResult r = post(entry, 3, true);
+    ASSERT_TRUE(r.posted) << (r.refusal ? r.refusal->text.toStdString() : std::string());
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT [Transaction]) FROM LedTrans")), QStringLiteral("J13"));
+    EXPECT_EQ(row(QStringLiteral("SELECT [Transaction], TransType FROM CashBookTrans")), QStringLiteral("J13|JN"));
+    EXPECT_EQ(row(QStringLiteral("SELECT [Transaction], [Type] FROM DrsTrans WHERE Period = 3")),
+              QStringLiteral("J13|JN"));
+    EXPECT_EQ(row(QStringLiteral("SELECT [Transaction], [Type] FROM CrsTrans WHERE Period = 3")),
+              QStringLiteral("J13|JN"));
+    EXPECT_EQ(text(QStringLiteral("SELECT GROUP_CONCAT(TransactionRef || '/' || [Type] || '/' || "
+                                  "date(TransactionDate) || '/' || [User] || '/' || Description || '/' || Period || "
+                                  "'/' || Amount, ';') FROM CostLedgerTrans")),
+              QStringLiteral("J13/JN/2024-03-15/CLERK/Line 5100/3/60;J13/JN/2024-03-15/CLERK/Line 5100/3/40"));
+    expectBooks();
+}
+
 // The posting itself refuses a line whose allocations do not add up to it
 // (allocated 100, the line then 120), whatever window called it: the same
 // message, and nothing written.
