@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -405,6 +406,18 @@ void CalendarApptView::resizeEvent(QResizeEvent *event)
 {
     MdiChild::resizeEvent(event);
     if (isMinimized()) return;
+    layOut();
+    DateToView_Change();
+}
+
+void CalendarApptView::showEvent(QShowEvent *event)
+{
+    MdiChild::showEvent(event);
+    // Restored from its icon, the diary is laid out and read afresh as after any
+    // resize: its frame shows it again at the size it had, so no resize tells
+    // it, and a diary restored while it stays the active window is not
+    // activated either.
+    if (formWindow(this)->isMinimized()) return;
     layOut();
     DateToView_Change();
 }

@@ -1781,3 +1781,39 @@ TEST_F(DiaryWindowTest, AJobCardFollowsOnlyADropAnsweredYes)
         EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '00'")), c.card);
     }
 }
+
+// Minimised by its frame's button the diary stays the active window and reads
+// nothing; restored from its icon it is read afresh, as after any resize: a
+// call written meanwhile shows (no activation and no change of size tells it).
+TEST_F(DiaryWindowTest, ADiaryRestoredFromItsIconRebuildsTheView)
+{
+    QMdiArea area;
+    area.resize(1270, 900);
+    FormRegistry::global().setMdiArea(&area);
+    area.show();
+    area.activateWindow();
+    CalendarApptView *f = CalendarApptView::show(db, QStringLiteral("View Of Appointments - Acme Trading"));
+    f->setDate(vb::Date(2001, 3, 7));
+    QCoreApplication::processEvents();
+    QMdiSubWindow *sub = formSubWindow(f);
+    ASSERT_NE(sub, nullptr);
+    const QSize size = f->size();
+    const int nine = slotRow(QStringLiteral("09:00"));
+
+    sub->showMinimized();
+    QCoreApplication::processEvents();
+    const std::int64_t id = add(at(7, 3, 9), at(7, 3, 10));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area.activeSubWindow(), sub);
+    EXPECT_EQ(f->grid()->item(nine, 1)->text(), QString()); // nothing is read while minimised
+
+    sub->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area.activeSubWindow(), sub);
+    EXPECT_EQ(f->size(), size);
+    EXPECT_EQ(f->grid()->item(nine, 1)->text(), QString::number(id));
+
+    for (QWidget *w : FormRegistry::global().loadedForms()) delete w;
+    FormRegistry::global().clear();
+    FormRegistry::global().setMdiArea(nullptr);
+}
