@@ -310,8 +310,10 @@ PostResult ProfessionalDocumentPoster::post(const DocumentModel &model, const Po
             s.bindAll({plan.company, plan.branch, c.line->details, c.line->hours, c.line->rate, Variant(c.value),
                        number, model.header.accountCode, plan.salesAccountText, Variant(model.header.date),
                        writer.headerId()});
-            s.execute();
+            // The row's fields are filled under the line rows' step; saving it
+            // is the ledger step's, the first charged line's too.
             step = kStepLineLedger;
+            s.execute();
         }
         writer.customer(number, alloc);
         writer.ledger(number);

@@ -347,6 +347,43 @@ TEST_F(ProfessionalTest, AChargedLineWithoutReadableHoursOrRateTakesTheErrorPath
     expectBooks();
 }
 
+// A charged line's history row is written under the step "Updating General
+// Ledger ", set once the row's fields are filled and before the row is saved:
+// a write of the first charged line refused by the database names that step
+// as well as a later line's does. Nothing is written.
+TEST_F(ProfessionalTest, AHistoryLineRefusedOnItsWriteIsNamedUnderTheLedgerStep)
+{
+    struct Case {
+        const char *trigger;
+        DocumentKind kind;
+    };
+    for (const Case &c :
+         {Case{"BEFORE INSERT ON InvoiceHistItems", DocumentKind::CustomerInvoice},
+          Case{"BEFORE INSERT ON InvoiceHistItems", DocumentKind::CustomerCreditNote},
+          Case{"BEFORE INSERT ON InvoiceHistItems WHEN NEW.Description = 'Travel'", DocumentKind::CustomerInvoice}}) {
+        SCOPED_TRACE(c.trigger);
+        const bool creditNote = c.kind == DocumentKind::CustomerCreditNote;
+        SCOPED_TRACE(creditNote ? "credit note" : "invoice");
+        exec(QStringLiteral("CREATE TRIGGER fail_line %1 BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                     .arg(QString::fromLatin1(c.trigger)));
+        const DocumentModel m = proDocument(c.kind, {{"Consulting", 2, 50}, {"Travel", 1, 30}}, 15);
+        AllocationResult alloc;
+        alloc.buckets[0] = -m.totals.total;
+        alloc.markAllCleared = true;
+        const QString before = dumpAll(*db);
+        ASSERT_FALSE(proCheck(m).refused());
+        const PostResult r = proPost(m, creditNote ? std::optional(alloc) : std::nullopt);
+        EXPECT_FALSE(r.posted());
+        ASSERT_TRUE(r.error.has_value());
+        ASSERT_EQ(r.refusal.size(), 1u);
+        EXPECT_EQ(r.refusal.front().text,
+                  QStringLiteral("Updating General Ledger \n\n  ") + errorDescription(r.error->number));
+        EXPECT_EQ(dumpAll(*db), before);
+        exec(QStringLiteral("DROP TRIGGER fail_line"));
+    }
+    expectBooks();
+}
+
 struct RefusalCase {
     const char *name;
     DocumentKind kind;
