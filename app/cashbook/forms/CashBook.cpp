@@ -516,6 +516,10 @@ void CashBook::LedgerCode_LostFocus()
     // not been entered yet: shutting or opening the sub-account, and the move
     // below, take the focus from it without running its leaving.
     const QScopedValueRollback<bool> redirecting(m_redirecting, true);
+    // An account found on leaving the code takes the customer or supplier
+    // away on a new line too, the code unchanged; a line picked back keeps
+    // it while its account stays.
+    if (!m_editingLine) m_sub->clear();
     pickLedger(s.readText(0), NonBlankText(s.value(1)).trimmed());
     // The account found sends the cursor on, however the code was left: to
     // the customer or supplier of a control account, else to the reference.
@@ -526,14 +530,15 @@ void CashBook::LedgerCode_LostFocus()
 
 void CashBook::pickLedger(const QString &code, const QString &name)
 {
-    // Another account (chosen in the list or dropped) is a change of the
-    // field: the customer or supplier of the old one goes with it, on a line
-    // picked back as on a new one.
+    // Another account (chosen in the list, dropped or found in other
+    // letters) is a change of the field: the customer or supplier of the old
+    // one goes with it, on a line picked back as on a new one. The same
+    // account again changes nothing, and keeps the customer typed for it.
     const bool changed = m_ledger->text().trimmed() != code.trimmed();
     m_ledger->setText(code);
     m_accName->setText(name);
     m_sub->setEnabled(isDebtorsControl() || isCreditorsControl());
-    if (changed || !m_editingLine) m_sub->clear();
+    if (changed) m_sub->clear();
     m_lineAllocated = false;
 }
 
