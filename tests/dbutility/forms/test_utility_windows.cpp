@@ -326,6 +326,8 @@ TEST_F(UtilityWindowsTest, ALongFieldListScrollsInThePreviewAndPrintsWhole)
     PrintPreviewForm &p = PrintPreviewForm::showStructure(QStringLiteral("Debtors"), rows, 4500, 3600);
     ASSERT_EQ(p.rowCount(), 84);
     auto *frame = p.findChild<QScrollArea *>();
+    // The page is as wide as the window shows it, beside the scroll bar.
+    if (frame) { EXPECT_EQ(frame->widget()->width(), frame->viewport()->width()); }
     for (const int i : {0, 40, 83}) {
         SCOPED_TRACE(i);
         QLabel *label = p.cell(i, 0);
