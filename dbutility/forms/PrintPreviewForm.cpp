@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -34,7 +36,22 @@ PrintPreviewForm::PrintPreviewForm(QWidget *parent)
     // A page: the system's window colour (the colour behind text), not the button face.
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
-    m_title = new QLabel(this);
+    // The lines stand on a page that fills the window and scrolls in it where
+    // they need more room than the window has.
+    m_frame = new QScrollArea(this);
+    m_frame->setObjectName(QStringLiteral("PageFrame"));
+    m_frame->setFrameShape(QFrame::NoFrame);
+    m_frame->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frame->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frame->setBackgroundRole(QPalette::Base);
+    m_frame->viewport()->setBackgroundRole(QPalette::Base);
+    m_frame->viewport()->setAutoFillBackground(true);
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("Page"));
+    m_page->setBackgroundRole(QPalette::Base);
+    m_page->setAutoFillBackground(true);
+    m_frame->setWidget(m_page);
+    m_title = new QLabel(m_page);
     m_title->setObjectName(QStringLiteral("Label1"));
     m_title->setFont(formFont(7.8, true));
     placeTwips(m_title, 0, 0, 3372, kLabelHeight);
@@ -73,12 +90,12 @@ void PrintPreviewForm::layOut(const QString &caption, const QList<QStringList> &
         Row r{};
         for (int c = 0; c < 3; ++c) {
             static const char *const names[] = {"lblCol0", "lblCol1", "lblCol2"};
-            auto *l = new QLabel(rows.at(i).value(c), this);
+            auto *l = new QLabel(rows.at(i).value(c), m_page);
             l->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(names[c])).arg(i));
             widths[c] = qMax(widths[c], l->sizeHint().width());
             r.cells[c] = l;
         }
-        r.rule = new QFrame(this);
+        r.rule = new QFrame(m_page);
         r.rule->setObjectName(QStringLiteral("Line1_%1").arg(i));
         r.rule->setFrameShape(QFrame::HLine);
         r.rule->setFrameShadow(QFrame::Plain);
@@ -98,16 +115,26 @@ void PrintPreviewForm::layOut(const QString &caption, const QList<QStringList> &
     // The editor grid's size, and never narrower than the three columns.
     resize(qMax(twipsToPixels(gridWidth + 200), widths[0] + widths[1] + widths[2]), twipsToPixels(gridHeight + 300));
     m_title->setText(caption);
-    m_title->resize(qMax(0, width() - twipsToPixels(100)), m_title->height());
-    placeRules();
+    m_frame->verticalScrollBar()->setValue(0);
+    placePage();
 }
 
-void PrintPreviewForm::placeRules()
+void PrintPreviewForm::placePage()
 {
+    m_frame->setGeometry(rect());
+    // The lines' foot, and a line's height below it as the margin a sheet has.
+    const int foot = twipsToPixels((int(m_rows.size()) + 2) * kLabelHeight);
+    const bool scrolls = foot > height();
+    m_frame->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int barWidth = scrolls ? m_frame->verticalScrollBar()->sizeHint().width() : 0;
+    const int pageWidth = qMax(0, width() - barWidth);
+    m_page->resize(pageWidth, qMax(height(), foot));
+    // The title and every rule reach the page's edge: the window's, less its scroll bar.
+    m_title->resize(qMax(0, pageWidth - twipsToPixels(100)), m_title->height());
     for (const Row &r : std::as_const(m_rows)) {
         const QLabel *last = r.cells[2];
         const int left = last->x() + last->width();
-        r.rule->setGeometry(left, last->y() + last->height() - 1, qMax(0, width() - left), 1);
+        r.rule->setGeometry(left, last->y() + last->height() - 1, qMax(0, pageWidth - left), 1);
     }
 }
 
@@ -117,7 +144,7 @@ QFrame *PrintPreviewForm::rule(int row) const { return m_rows.at(row).rule; }
 void PrintPreviewForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeRules();
+    placePage();
 }
 
 void PrintPreviewForm::mousePressEvent(QMouseEvent *event)
@@ -131,18 +158,39 @@ void PrintPreviewForm::mousePressEvent(QMouseEvent *event)
 
 bool PrintPreviewForm::printForm()
 {
-    // What the window shows goes straight to the current printer, as a print
-    // of the window does: no printer is asked for.
+    // The page goes straight to the current printer, as a print of the window
+    // does: no printer is asked for. Every line prints, the ones scrolled out
+    // of the window too: a page longer than a sheet goes on over further
+    // sheets, each broken between two lines.
     PrintRequest request;
     request.title = QStringLiteral("Table Structure Print Preview");
     request.pageLayout = QPageLayout(QPageSize(QPageSize::A4), PrinterDevMode().orientation, QMarginsF(0, 0, 0, 0));
     const PrintResult result = printToCurrentPrinter(request, [this](QPdfWriter &writer, QPainter &painter) {
-        const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
-        const double inset = page.width() * 0.05;
-        const double scale = (page.width() - 2 * inset) / qMax(1, width());
-        painter.translate(page.left() + inset, page.top() + inset);
-        painter.scale(scale, scale);
-        render(&painter, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+        const QRectF sheet = writer.pageLayout().paintRectPixels(writer.resolution());
+        const double inset = sheet.width() * 0.05;
+        const double scale = (sheet.width() - 2 * inset) / qMax(1, m_page->width());
+        const int room = qMax(1, int((sheet.height() - 2 * inset) / scale)); // a sheet's height on the page
+        // Where a sheet may break: at the top of a line.
+        QList<int> breaks;
+        for (const Row &r : std::as_const(m_rows)) breaks << r.cells[0]->y();
+        const int end = m_page->height();
+        for (int top = 0; top < end;) {
+            int bottom = qMin(end, top + room);
+            if (bottom < end) {
+                int cut = top;
+                for (const int b : std::as_const(breaks))
+                    if (b > top && b <= bottom) cut = b;
+                if (cut > top) bottom = cut;
+            }
+            if (top > 0) writer.newPage();
+            painter.save();
+            painter.translate(sheet.left() + inset, sheet.top() + inset);
+            painter.scale(scale, scale);
+            m_page->render(&painter, QPoint(), QRegion(0, top, m_page->width(), bottom - top),
+                           QWidget::DrawChildren | QWidget::DrawWindowBackground);
+            painter.restore();
+            top = bottom;
+        }
         return true;
     });
     if (result.status == PrintResult::Status::Failed) printFailureMessage(result.reason);

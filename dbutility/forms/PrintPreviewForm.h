@@ -3,8 +3,11 @@
 // page (the table's name, then one line per grid row with a rule to its right,
 // 252 twips apart, each column 1332 twips wide or as wide as its longest text)
 // on the window colour; a right click offers "Print", which
-// prints what the window shows on the current printer at once. At most one
-// exists; each layout starts from an emptied window.
+// prints the page on the current printer at once. A table with more fields
+// than the window has room for (the company's customer and stock tables) keeps
+// them all: the page scrolls in the window, and the print takes every line,
+// on as many sheets as they need. At most one exists; each layout starts from
+// an emptied window.
 
 #include <QList>
 #include <QString>
@@ -14,6 +17,7 @@
 class QLabel;
 class QMenu;
 class QFrame;
+class QScrollArea;
 
 class PrintPreviewForm : public QWidget {
 public:
@@ -34,6 +38,9 @@ public:
     QLabel *cell(int row, int column) const;
     QFrame *rule(int row) const;
     int rowCount() const { return int(m_rows.size()); }
+    // The page the lines stand on, and the frame that scrolls it in the window.
+    QWidget *page() const { return m_page; }
+    QScrollArea *pageFrame() const { return m_frame; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -44,7 +51,10 @@ private:
         QLabel *cells[3];
         QFrame *rule;
     };
-    void placeRules();
+    // Sizes the page to the window (and to every line) and runs the rules to its edge.
+    void placePage();
+    QScrollArea *m_frame = nullptr;
+    QWidget *m_page = nullptr;
     QLabel *m_title = nullptr;
     QMenu *m_menu = nullptr;
     QList<Row> m_rows;

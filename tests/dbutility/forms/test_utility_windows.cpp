@@ -27,6 +27,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
@@ -37,6 +38,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -309,6 +312,55 @@ TEST_F(UtilityWindowsTest, ThePreviewIsAWhitePageThatPrintsAtOnceOnTheCurrentPri
     EXPECT_EQ(asked, QString());
     EXPECT_TRUE(printed);
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+// A table with more fields than the preview has room for (the customer table
+// has 83): every line can be scrolled into the window, its rule to the page's
+// edge, and the print takes them all, going on over further sheets; a short
+// list prints on one sheet.
+TEST_F(UtilityWindowsTest, ALongFieldListScrollsInThePreviewAndPrintsWhole)
+{
+    QList<QStringList> rows{{QStringLiteral("Column"), QStringLiteral("Type"), QStringLiteral("Size")}};
+    for (int i = 1; i <= 83; ++i)
+        rows << QStringList{QStringLiteral("Field%1").arg(i), QStringLiteral("Text"), QStringLiteral("20")};
+    PrintPreviewForm &p = PrintPreviewForm::showStructure(QStringLiteral("Debtors"), rows, 4500, 3600);
+    ASSERT_EQ(p.rowCount(), 84);
+    auto *frame = p.findChild<QScrollArea *>();
+    // The page is as wide as the window shows it, beside the scroll bar.
+    if (frame) { EXPECT_EQ(frame->widget()->width(), frame->viewport()->width()); }
+    for (const int i : {0, 40, 83}) {
+        SCOPED_TRACE(i);
+        QLabel *label = p.cell(i, 0);
+        if (frame) frame->ensureWidgetVisible(label, 0, 0);
+        QApplication::processEvents();
+        const QRect shown(label->mapTo(&p, QPoint()), label->size());
+        EXPECT_TRUE(p.rect().contains(shown)) << "at " << shown.y() << " in a window " << p.height() << " high";
+        const QFrame *rule = p.rule(i);
+        EXPECT_EQ(rule->x(), p.cell(i, 2)->x() + p.cell(i, 2)->width());
+        EXPECT_EQ(rule->x() + rule->width(), rule->parentWidget()->width());
+        EXPECT_GT(rule->width(), 0);
+    }
+
+    QTemporaryDir dir;
+    const QString printer = currentReportPrinter();
+    setCurrentReportPrinter(PrintToPdfName);
+    const auto sheets = [&](PrintPreviewForm &preview, const QString &name) {
+        const QString pdf = dir.filePath(name);
+        setPdfFileNameAsker([&](const QString &) { return pdf; });
+        EXPECT_TRUE(preview.printForm());
+        QFile file(pdf);
+        if (!file.open(QIODevice::ReadOnly)) return -1;
+        return int(QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+    };
+    const int longSheets = sheets(p, QStringLiteral("long.pdf"));
+    // 85 lines of 252 twips on sheets that hold about 30 at the preview's width.
+    EXPECT_GE(longSheets, 3);
+    p.close();
+    QApplication::processEvents();
+    PrintPreviewForm &shortList = PrintPreviewForm::showStructure(QStringLiteral("Parts"), rows.mid(0, 3), 4500, 3600);
+    EXPECT_EQ(sheets(shortList, QStringLiteral("short.pdf")), 1);
+    setPdfFileNameAsker({});
+    setCurrentReportPrinter(printer);
 }
 
 // Drop Index drops the index from the index window's own table and lists that
