@@ -46,9 +46,7 @@ QString companyName(const std::shared_ptr<Database> &db, const QString &company)
 void runLedgerReport(const std::shared_ptr<Database> &db, const LedgerRun &run, const std::function<void()> &stage)
 {
     TrapPolicy policy;
-    policy.action = [](int code) {
-        return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
-    };
+    policy.action = reportTrapAction;
     ReportJob job;
     auto step = [&](const std::function<void()> &f) { return trap(run.location, f, policy) == TrapResult::Done; };
 

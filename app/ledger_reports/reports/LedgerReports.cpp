@@ -33,9 +33,7 @@ TrapPolicy reportPolicy(WaitCursor &busy)
     TrapPolicy policy;
     policy.onError = [&busy](const TavError &) { busy.off(); };
     policy.beforeRetry = [&busy] { busy.on(); };
-    policy.action = [](int code) {
-        return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
-    };
+    policy.action = reportTrapAction;
     return policy;
 }
 

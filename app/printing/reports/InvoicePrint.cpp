@@ -83,9 +83,7 @@ const QString kStageDocument = QStringLiteral(
 TrapPolicy reportPolicy()
 {
     TrapPolicy policy;
-    policy.action = [](int code) {
-        return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
-    };
+    policy.action = reportTrapAction;
     return policy;
 }
 

@@ -38,9 +38,7 @@ void chooseConnectAndRun(TrapScope &trap, ReportJob &job, const std::function<bo
 TrapPolicy reportPolicy()
 {
     TrapPolicy policy;
-    policy.action = [](int code) {
-        return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
-    };
+    policy.action = reportTrapAction;
     return policy;
 }
 

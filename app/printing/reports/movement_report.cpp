@@ -62,9 +62,7 @@ bool PrintStockMovementReport(const std::shared_ptr<Database> &db, const StockSa
     const long long to = periods.to.value.value_or(0);
     QString forPeriodEnded;
     TrapPolicy policy;
-    policy.action = [](int code) {
-        return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
-    };
+    policy.action = reportTrapAction;
     policy.onError = [&busy](const TavError &) { busy.off(); };
     policy.beforeRetry = [&busy] { busy.on(); };
     if (trap(StockSalesLocations::MovementReport,

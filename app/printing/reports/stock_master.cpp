@@ -268,9 +268,7 @@ TrapPolicy reportPolicy()
 {
     TrapPolicy policy;
     // 1 retries the failed step, 3 ends the program; 2 closes the job and leaves, as any other code.
-    policy.action = [](int code) {
-        return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
-    };
+    policy.action = reportTrapAction;
     return policy;
 }
 

@@ -83,9 +83,7 @@ bool runStockReport(const std::shared_ptr<Database> &db, const StockReportRun &r
     WaitCursor busy;
     // 1 retries the failed step, 3 ends the program; 2 closes the job and leaves, as any other code.
     TrapPolicy policy;
-    policy.action = [](int code) {
-        return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
-    };
+    policy.action = reportTrapAction;
     policy.onError = [&busy](const TavError &) { busy.off(); };
     policy.beforeRetry = [&busy] { busy.on(); };
     ReportJob job;

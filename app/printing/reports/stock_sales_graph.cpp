@@ -177,9 +177,7 @@ std::optional<GraphSpec> BuildStockSalesGraph(Database &db, const StockSalesCrit
         break;
     }
     TrapPolicy policy;
-    policy.action = [](int code) {
-        return code == 1 ? TrapAction::Retry : code == 3 ? TrapAction::End : TrapAction::Leave;
-    };
+    policy.action = reportTrapAction;
     std::vector<GraphRow> rows;
     std::vector<std::int64_t> rowIds; // the work table's rows, as read
     FoldedGraph folded;
