@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 QLineEdit *makeTextBox(QWidget *parent, const QString &name, double left, double top, double width, double height,
                        const TextBoxOptions &options)
 {
@@ -28,6 +30,12 @@ QLineEdit *makeTextBox(QWidget *parent, const QString &name, double left, double
     if (options.maxLength > 0) box->setMaxLength(options.maxLength);
     if (options.alignment) box->setAlignment(options.alignment);
     return box;
+}
+
+void setTextWhole(QLineEdit *box, const QString &text, int typedLength)
+{
+    box->setMaxLength(std::max<int>(typedLength, int(text.size())));
+    box->setText(text);
 }
 
 namespace {

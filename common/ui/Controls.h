@@ -33,6 +33,12 @@ struct TextBoxOptions {
 QLineEdit *makeTextBox(QWidget *parent, const QString &name, double left, double top, double width,
                        double height = kTextBoxHeightTwips, const TextBoxOptions &options = {});
 
+// Puts a value the program shows (a stored amount, a reference it made) into a
+// box that takes `typedLength` characters as typed: the value is shown whole,
+// the box taking as many characters as it has where it is longer, so that a
+// save of what the box shows writes the value back unchanged.
+void setTextWhole(QLineEdit *box, const QString &text, int typedLength);
+
 // Whether a "..." button is a stop of the Tab key: most are clicked only (Tab
 // and Enter go from box to box past them).
 enum class SelectItemFocus { ClickOnly, TabStop };

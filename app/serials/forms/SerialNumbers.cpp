@@ -78,6 +78,12 @@ private:
 
 constexpr double kRowHeight = 315;
 
+// The characters the number boxes take as typed. A stored value longer than
+// that (a budget of ten million and more) is still shown whole.
+constexpr int kPeriodLength = 5;
+constexpr int kBudgetLength = 10;
+constexpr int kIntervalLength = 5;
+
 QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
 {
     // The caption stands a little lower than its box, to line up with the box's text.
@@ -184,7 +190,7 @@ void SerialNumbers::buildControls()
     m_date->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
     onLostFocus(m_date, [this] { updateExpiry(); }, this);
     label(this, "Label11", QStringLiteral("Warranty Period (Months)"), l2, 840, 2160);
-    m_period = box(this, "txt_Period", f2, 840, 1000, 5);
+    m_period = box(this, "txt_Period", f2, 840, 1000, kPeriodLength);
     m_period->setText(QStringLiteral("12"));
     connect(m_period, &QLineEdit::textChanged, this, [this] { updateExpiry(); });
     label(this, "Label12", QStringLiteral("Warranty Expires"), l2, 1200, 2160);
@@ -202,14 +208,14 @@ void SerialNumbers::buildControls()
     const int widened = m_date->geometry().right() + rightMargin - width();
     if (widened > 0) resize(width() + widened, height());
     label(this, "Label14", QStringLiteral("Budget Amount"), l2, 2640, 2160);
-    m_budget = box(this, "txt_Budget", f2, 2640, 1000, 10);
+    m_budget = box(this, "txt_Budget", f2, 2640, 1000, kBudgetLength);
     m_budget->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_inStock = makeCheckBox(this, QStringLiteral("InStock"), QStringLiteral("In Stock"), l2, 3000, 1600, kRowHeight);
 
     m_summary = makeFrame(this, QStringLiteral("ServiceSummaryFrame"), QStringLiteral("Service History Summary"), 120,
                           3720, 7460, 1080);
     label(m_summary, "Label15", QStringLiteral("Service Interval Months"), 120, 300, 2100);
-    m_interval = box(m_summary, "ServiceInterval", 2280, 300, 600, 5);
+    m_interval = box(m_summary, "ServiceInterval", 2280, 300, 600, kIntervalLength);
     m_interval->setText(QStringLiteral("0"));
     label(m_summary, "Label16", QStringLiteral("Last Service Date"), 3600, 300, 1800);
     m_lastService = box(m_summary, "LastServiceDate", 5460, 300, 1200, 0);
@@ -335,7 +341,7 @@ void SerialNumbers::showUnit(const SerialUnit &u)
     m_stockCode->setText(u.stockCode);
     m_description->setText(u.description);
     m_date->setText(shortDate(u.date));
-    m_period->setText(QString::number(u.warrantyMonths));
+    setTextWhole(m_period, QString::number(u.warrantyMonths), kPeriodLength);
     m_specifications->setText(u.specifications);
     m_type->setText(u.unitType);
     m_notes->setText(u.notes);
@@ -343,8 +349,8 @@ void SerialNumbers::showUnit(const SerialUnit &u)
     m_location->setText(u.location);
     m_plannedService->setText(shortDate(u.scheduledServiceDate ? u.scheduledServiceDate : u.date));
     m_inStock->setChecked(u.inStock);
-    m_budget->setText(vb::Format(Variant(u.budget), QStringLiteral("0.00")));
-    m_interval->setText(QString::number(u.serviceInterval));
+    setTextWhole(m_budget, vb::Format(Variant(u.budget), QStringLiteral("0.00")), kBudgetLength);
+    setTextWhole(m_interval, QString::number(u.serviceInterval), kIntervalLength);
     const ServiceHistory history = serviceHistory(*m_db, m_company, u.serial);
     const QString na = QStringLiteral("N / A");
     m_lastService->setText(history.lastService ? shortDate(history.lastService) : na);

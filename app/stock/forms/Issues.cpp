@@ -387,8 +387,7 @@ void Issues::setUpJobOrder(const JobCardOrder &order)
     // number), also where it is longer than a clerk may type: cut, it would
     // find no batch.
     const QString reference = jobOrderBatchReference(order.jobCard, order.orderNo);
-    m_reference->setMaxLength(std::max<int>(kReferenceLength, int(reference.size())));
-    m_reference->setText(reference);
+    setTextWhole(m_reference, reference, kReferenceLength);
     if (CompanySettings(m_db, m_company).flag(QStringLiteral("SerialNumberTracking")))
         m_promptSerials->setChecked(true);
     // The posting marks the order's lines billed to the job.
