@@ -10,9 +10,11 @@
 
 #include <QComboBox>
 
-QString GetBranchName(QString &code)
+QString GetBranchName(QString &code) { return GetBranchName(PrimaryDBPtr(), programState().CurrentCompanyCode, code); }
+
+QString GetBranchName(const std::shared_ptr<Database> &db, const QString &companyCode, QString &code)
 {
-    const BranchLookup found = lookupBranch(PrimaryDBPtr(), programState().CurrentCompanyCode, code);
+    const BranchLookup found = lookupBranch(db, companyCode, code);
     code = found.code;
     if (!found.found) {
         Msg::show(PickListMessages::invalidBranchCode(found.code));

@@ -11,6 +11,7 @@
 #include "invoicing/forms/InvoiceSetup.h"
 #include "invoicing/messages.h"
 #include "picklists/core/Branches.h"
+#include "picklists/forms/Branches.h"
 #include "picklists/core/list_kinds.h"
 #include "picklists/forms/CustPickList.h"
 #include "picklists/forms/ListOpeners.h"
@@ -710,7 +711,9 @@ std::vector<SalesOrderCaptureLine> OrdersDisplay::figuredLines() const
 
 double OrdersDisplay::taxRate() const
 {
-    return CompanySettings(m_db, companyCode(), m_branch->text()).value(QStringLiteral("DefaultTaxRate")).toDouble();
+    // A branch the company has not set up (or a rate left blank) has no rate:
+    // the totals then show no VAT rather than stopping at the missing value.
+    return TextToNumber(CompanySettings(m_db, companyCode(), m_branch->text()).value(QStringLiteral("DefaultTaxRate")));
 }
 
 bool OrdersDisplay::entryFits() const
@@ -786,7 +789,12 @@ bool OrdersDisplay::findCustomer(const QString &code, const QString &branch)
     m_custName->setText(s.readText(0));
     m_branch->setText(s.readText(1));
     m_salesAgent->setText(s.readText(2));
-    m_branchName->setText(lookupBranch(m_db, companyCode(), s.readText(1)).name);
+    // The new order's branch name comes from the branch's set-up, and a
+    // branch the company has not set up is said not to be found (the order
+    // could not be saved in it); the branch box keeps the customer's code.
+    QString branchCode = s.readText(1);
+    m_branchName->setText(m_mode == Mode::NewOrder ? GetBranchName(m_db, companyCode(), branchCode)
+                                                   : lookupBranch(m_db, companyCode(), branchCode).name);
     // Only the new order's customer prices its lines: a customer dropped on
     // the customer view or on called-up orders names the lines to show, and
     // leaves a new order put aside meanwhile priced as it was.

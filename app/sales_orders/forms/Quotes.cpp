@@ -600,7 +600,16 @@ bool Quotes::writeRow(int row)
         return it ? it->text() : QString();
     };
     const bool isNew = m_lineIds[std::size_t(row)] == 0;
-    if (isNew && text(lDescription).trimmed().isEmpty() && text(lComments).trimmed().isEmpty()) return true;
+    // A new line is written once anything is typed in it, its figures alone
+    // too (a quantity and a price without a text is a line of the quotation
+    // and of its total); the new-line row left with nothing typed in it (a
+    // Yes/No flag flipped there alone) writes nothing.
+    if (isNew) {
+        bool typed = false;
+        for (int c : {lDescription, lComments, lQuantity, lCost, lSell, lCategory})
+            typed = typed || !text(c).trimmed().isEmpty();
+        if (!typed) return true;
+    }
     QuoteLine l;
     l.id = m_lineIds[std::size_t(row)];
     l.description = text(lDescription);
