@@ -19,6 +19,7 @@
 #include "shell/core/OpenDatabases.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "printing/forms/branch_list_failure.h"
+#include "printing/forms/open_list_by.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -344,4 +345,37 @@ TEST_F(StockReportMenuTest, TheSerialNumberEnquiryListsEachLocationAndTypeOnce)
 TEST_F(StockReportMenuTest, ABranchListThatCannotOpenIsReported)
 {
     expectBranchListFailureReported(open(), [&](const QString &sql) { PrimaryDB().execute(sql); });
+}
+
+// A double click, Page Down and the picture button of a stock-code box show
+// the stock pick list at normal size with that box's Tag; Page Down also
+// empties the list's code search, whatever it held, and puts the focus there.
+TEST_F(StockReportMenuTest, TheStockCodeBoxesOpenThePickListForTheirOwnBox)
+{
+    const struct Case {
+        const char *box, *button, *tag;
+    } cases[] = {{"FromStockCode", "btnFromStockCode", "StockReportMenuFromStockCode"},
+                 {"ToStockCode", "btnToStockCode", "StockReportMenuToStockCode"}};
+    StockReportMenu *f = open();
+    CustPickList *list = showStockPickList(f, "btnFromStockCode");
+    ASSERT_NE(list, nullptr);
+    for (const Case &c : cases) {
+        for (OpenListBy how : {OpenListBy::DoubleClick, OpenListBy::PageDown, OpenListBy::Button}) {
+            SCOPED_TRACE(std::string(c.box) + " #" + std::to_string(static_cast<int>(how)));
+            list->minimise();
+            list->setTag(QString());
+            list->codeSearchBox()->setText(QStringLiteral("OLD"));
+            auto *box = control<QLineEdit>(f, c.box);
+            box->setText(QStringLiteral("A100"));
+            openListBy(how, box, control<QToolButton>(f, c.button));
+            EXPECT_EQ(pickList(PickListKind::StockItems), list);
+            EXPECT_FALSE(list->isMinimised());
+            EXPECT_EQ(list->tag(), QLatin1String(c.tag));
+            const bool pageDown = how == OpenListBy::PageDown;
+            EXPECT_EQ(list->codeSearchBox()->text().isEmpty(), pageDown);
+            if (pageDown) { EXPECT_EQ(list->codeSearchBox()->window()->focusWidget(), list->codeSearchBox()); }
+        }
+    }
+    // The lists' window-state changes are delivered while the database is open.
+    QCoreApplication::processEvents();
 }

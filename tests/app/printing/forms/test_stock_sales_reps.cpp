@@ -17,6 +17,7 @@
 #include "ui/WindowPlace.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "printing/forms/branch_list_failure.h"
+#include "printing/forms/open_list_by.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -419,7 +420,6 @@ TEST_F(StockSalesRepsTest, ARowDroppedOnTheBranchOrGroupBoxUnloadsItsListWindow)
 // empties the list's code search and puts the focus there.
 TEST_F(StockSalesRepsTest, TheCodeBoxesOpenTheirListForTheirOwnBox)
 {
-    enum class How { DoubleClick, PageDown, Button };
     const struct Case {
         const char *box, *button;
         PickListKind kind;
@@ -432,26 +432,16 @@ TEST_F(StockSalesRepsTest, TheCodeBoxesOpenTheirListForTheirOwnBox)
             {"ToStockCode", "btnToStockCode", PickListKind::StockItems, keys::stock::StockSalesRepsToStockCode}};
     StockSalesReps *f = open();
     for (const Case &c : cases) {
-        for (How how : {How::DoubleClick, How::PageDown, How::Button}) {
+        for (OpenListBy how : {OpenListBy::DoubleClick, OpenListBy::PageDown, OpenListBy::Button}) {
             SCOPED_TRACE(std::string(c.box) + " #" + std::to_string(static_cast<int>(how)));
             CustPickList *list = pickListInstance(c.kind);
             ASSERT_NE(list, nullptr);
             list->minimise();
             list->codeSearchBox()->setText(QStringLiteral("OLD"));
-            QLineEdit *box = control(f, c.box);
-            if (how == How::DoubleClick) {
-                QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
-                                Qt::LeftButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(box, &dbl);
-            } else if (how == How::PageDown) {
-                QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-                QCoreApplication::sendEvent(box, &pageDown);
-            } else {
-                control<QToolButton>(f, c.button)->click();
-            }
+            openListBy(how, control(f, c.box), control<QToolButton>(f, c.button));
             EXPECT_FALSE(list->isMinimised());
             EXPECT_EQ(list->tag(), c.key.toString());
-            const bool searchCleared = how == How::PageDown && c.kind == PickListKind::StockItems;
+            const bool searchCleared = how == OpenListBy::PageDown && c.kind == PickListKind::StockItems;
             EXPECT_EQ(list->codeSearchBox()->text().isEmpty(), searchCleared);
             if (searchCleared) { EXPECT_EQ(list->codeSearchBox()->window()->focusWidget(), list->codeSearchBox()); }
         }

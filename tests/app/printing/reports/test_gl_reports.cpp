@@ -862,6 +862,24 @@ TEST_F(GLReportsTest, AuditTrailRangesAndRefusals)
     EXPECT_EQ(int(previews().size()), before);
 }
 
+// A last printed ID that is no number counts as 0: every row of the company
+// prints, and the heading says so.
+TEST_F(GLReportsTest, AuditTrailFromALastPrintedIdThatIsNoNumberPrintsEveryRow)
+{
+    trans("00", "000", "1000", 1, vb::DateSerial(2024, 1, 10), "REF1", cur("1"));
+    trans("00", "000", "1000", 2, vb::DateSerial(2024, 2, 10), "REF2", cur("2"));
+    trans("01", "000", "1000", 2, vb::DateSerial(2024, 2, 10), "REF3", cur("3"));
+    GLReportCriteria c = criteria(GLReport::AuditTrail, " ", " ");
+    c.printFromLastPrinted = true;
+    c.lastPrintedId = QStringLiteral("abc");
+    PrintLedgerAuditTrail(db, c);
+    ASSERT_EQ(previews().size(), 1);
+    EXPECT_EQ(previews()[0]->document()->rowCount(), 2);
+    const QString text = printedText(previews()[0]);
+    EXPECT_TRUE(text.contains(QStringLiteral("From ID 0"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("REF1")) && text.contains(QStringLiteral("REF2")));
+}
+
 // Two programs printing different trial balances at once: each session's
 // work tables are its own, so each prints its own figures.
 TEST_F(GLReportsTest, TwoSessionsPrintTheirOwnTrialBalances)
