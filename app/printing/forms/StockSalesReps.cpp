@@ -372,10 +372,8 @@ void StockSalesReps::enableGraphOptions(bool enabled)
 void StockSalesReps::ButtonGenerateReport_Click()
 {
     const QString r = m_report->currentText();
-    if (r == kReceiptsReport) {
-        Msg::show(StockSalesMessages::receiptsReportNotAvailable());
-        return;
-    }
+    // "Receipts Report" has no report behind it: it generates nothing and says
+    // nothing, as any text that is none of the entries.
     if (r != kIssuesReport && r != kIssuesGraph && r != kIssuesTrail && r != kMovementReport && r != kReceiptsTrail)
         return;
     // The movement report prints its from-period's end date, so it needs numbers: "*" is no period for it.

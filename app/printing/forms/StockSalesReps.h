@@ -2,7 +2,7 @@
 // "Stock Sales Reports": the window where the clerk chooses one of the stock
 // sales reports and its criteria, and "Generate Report" runs it: the issues
 // report, the sales graph, the issue trail, the movement report and the
-// receipts trail ("Receipts Report" says it is not available). The period
+// receipts trail ("Receipts Report" generates nothing and says nothing). The period
 // boxes take a whole number or "*"; anything else is refused before a report
 // runs. While a trail is chosen the two boxes are record IDs and their labels
 // say so.

@@ -46,13 +46,6 @@ MsgRequest invalidPeriod(bool allowAll)
             MsgIcon::Exclamation, MsgButtons::OK, 0};
 }
 
-MsgRequest receiptsReportNotAvailable()
-{
-    return {QStringLiteral("Report Not Available"),
-            QStringLiteral("The Receipts Report is not available. Use the Receipts Trail to list stock receipts."),
-            MsgIcon::Information, MsgButtons::OK, 0};
-}
-
 } // namespace StockSalesMessages
 
 Criteria stockIssuesSelection(const StockSalesCriteria &c, const PeriodRange &periods)

@@ -64,8 +64,6 @@ namespace StockSalesMessages {
 // allowAll false (the movement report): "Enter a period number in both period
 // boxes.", so a "*" just refused is not offered again.
 MsgRequest invalidPeriod(bool allowAll = true);
-// "Report Not Available": the receipts report has no report behind it.
-MsgRequest receiptsReportNotAvailable();
 } // namespace StockSalesMessages
 
 // Location texts for HandleError.

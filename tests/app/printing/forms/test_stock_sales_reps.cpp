@@ -117,7 +117,7 @@ TEST_F(StockSalesRepsTest, TheCostsBoxFollowsRight42)
     }
 }
 
-TEST_F(StockSalesRepsTest, BadPeriodsAndTheReceiptsReportShowTheirMessagesAndPrintNothing)
+TEST_F(StockSalesRepsTest, BadPeriodsShowTheirMessagesAndPrintNothing)
 {
     StockSalesReps *f = open();
     struct Case {
@@ -136,9 +136,6 @@ TEST_F(StockSalesRepsTest, BadPeriodsAndTheReceiptsReportShowTheirMessagesAndPri
              MsgIcon::Exclamation},
             {"Movement Report", "3", "x", "Invalid Period Specified", "Enter a period number in both period boxes.",
              MsgIcon::Exclamation},
-            {"Receipts Report", "1", "12", "Report Not Available",
-             "The Receipts Report is not available. Use the Receipts Trail to list stock receipts.",
-             MsgIcon::Information},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.report);
@@ -152,6 +149,21 @@ TEST_F(StockSalesRepsTest, BadPeriodsAndTheReceiptsReportShowTheirMessagesAndPri
         EXPECT_EQ(lastPreview(), nullptr);
         EXPECT_FALSE(GraphCanvas::exists());
     }
+}
+
+// "Receipts Report" has no report behind it: it generates nothing and shows no
+// message, whatever the period boxes hold.
+TEST_F(StockSalesRepsTest, TheReceiptsReportGeneratesNothingAndSaysNothing)
+{
+    StockSalesReps *f = open();
+    choose(f, "Receipts Report");
+    control(f, "FromPeriod")->setText(QStringLiteral("1"));
+    control(f, "ToPeriod")->setText(QStringLiteral("12"));
+    ScriptedMsg msg(gtestMsgFailure());
+    control<QPushButton>(f, "ButtonGenerateReport")->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(lastPreview(), nullptr);
+    EXPECT_FALSE(GraphCanvas::exists());
 }
 
 // The trails read the boxes as record IDs, and say so while chosen.
