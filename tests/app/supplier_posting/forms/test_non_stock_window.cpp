@@ -137,6 +137,30 @@ TEST_F(NonStockWindowTest, TheBranchNameEndsWithTheBoxesBelowIt)
         EXPECT_EQ(name.right(), w->findChild<QWidget *>(QString::fromLatin1(box))->geometry().right()) << box;
 }
 
+// Opened, the window stands on the main branch (its name beside it) and
+// today's date, and shows no lines and no VAT until a reference has been
+// left; then the grid shows the four columns of the lines.
+TEST_F(NonStockWindowTest, ItOpensOnTheMainBranchAndTodayWithNoLinesUntilAReferenceIsLeft)
+{
+    exec("UPDATE [Company Setup] SET Branchname = 'Head Office' WHERE CompanyCode = '00' AND BranchCode = '000'");
+    DrsCrsNonStock *w = openWindow(false);
+    const auto text = [w](const char *name) { return w->findChild<QLineEdit *>(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(text("BranchCode"), QStringLiteral("000"));
+    EXPECT_EQ(text("Branchname"), QStringLiteral("Head Office"));
+    EXPECT_EQ(text("DrsCrsDate"), vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
+    QLabel *vat = w->findChild<QLabel *>(QStringLiteral("VATAmount"));
+    EXPECT_TRUE(w->grid()->isHidden());
+    EXPECT_TRUE(vat->text().isEmpty());
+
+    type(w, "TotalTransaction", QStringLiteral("115"));
+    EXPECT_TRUE(w->grid()->isHidden());
+    type(w, "Reference", QStringLiteral("NS-1"));
+    EXPECT_FALSE(w->grid()->isHidden());
+    QStringList headings;
+    for (int c = 0; c < w->grid()->columnCount(); ++c) headings << w->grid()->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headings, (QStringList{"Ledger Code", "Ledger Name", "Description", "Amount"}));
+}
+
 TEST_F(NonStockWindowTest, AcceptBeforeTheReferenceWasLeftRefuses)
 {
     ScriptedMsg msg(gtestMsgFailure());
