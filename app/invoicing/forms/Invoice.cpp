@@ -114,6 +114,19 @@ bool invoiceTextIsMoney(const QString &text)
     return text.trimmed().isEmpty() || vb::IsNumericText(text) || TextToNumber(Variant(text)) != 0;
 }
 
+// The characters a clerk may type into the header boxes whose values also
+// come from elsewhere (the account, a job card, orders, a held document):
+// such a value is shown whole even where it is longer (setTextWhole).
+constexpr int kSupplierRefLength = 15;
+constexpr int kRepLength = 20;
+constexpr int kWayBillLength = 30;
+constexpr int kDispatchedViaLength = 50;
+constexpr int kDeliveryNoteLength = 20;
+constexpr int kCustomerOrderLength = 20;
+constexpr int kInternalOrderLength = 15;
+constexpr int kDescriptionLength = 30;
+constexpr int kMessageLength = 255;
+
 QLineEdit *box(QWidget *parent, const char *name, int maxLength = 0, bool locked = false)
 {
     auto *e = new QLineEdit(parent);
@@ -207,11 +220,9 @@ class ServiceLineCellDelegate : public QStyledItemDelegate {
 public:
     ServiceLineCellDelegate(QObject *parent, std::function<void()> enterPressed)
             : QStyledItemDelegate(parent), m_enterPressed(std::move(enterPressed))
-    {
-    }
+    {}
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         if (index.column() != 1) return QStyledItemDelegate::createEditor(parent, option, index);
         auto *details = new QPlainTextEdit(parent);
@@ -451,7 +462,7 @@ void Invoice::buildHeaderTab()
     DrsBranchName->setToolTip(QStringLiteral("This is the branch of the customer that is selected."));
     auto *btnDrsBranchCode = pickButton(account, "btnDrsBranchCode");
     Label9 = label(account, "Label9", QStringLiteral("Supplier Ref"));
-    SupplierRef = box(account, "SupplierRef", 15);
+    SupplierRef = box(account, "SupplierRef", kSupplierRefLength);
     al->addWidget(Label12, 0, 0, 1, 3);
     al->addWidget(CodeSelect, 1, 0);
     al->addWidget(NameSelect, 1, 1);
@@ -504,12 +515,12 @@ void Invoice::buildHeaderTab()
     InvDate = box(details, "InvDate");
     InvDate->setMaximumWidth(twipsToPixels(1800));
     btnDate = pickButton(details, "btnDate");
-    WayBillNo = box(details, "WayBillNo", 30);
-    DispatchedVia = box(details, "DispatchedVia", 50);
-    DeliveryNote = box(details, "DeliveryNote", 20);
-    CustomerOrderNo = box(details, "CustomerOrderNo", 20);
+    WayBillNo = box(details, "WayBillNo", kWayBillLength);
+    DispatchedVia = box(details, "DispatchedVia", kDispatchedViaLength);
+    DeliveryNote = box(details, "DeliveryNote", kDeliveryNoteLength);
+    CustomerOrderNo = box(details, "CustomerOrderNo", kCustomerOrderLength);
     btnCustOrd = pickButton(details, "btnCustOrd");
-    InternalOrderNo = box(details, "InternalOrderNo", 15);
+    InternalOrderNo = box(details, "InternalOrderNo", kInternalOrderLength);
     btnInternalOrd = pickButton(details, "btnInternalOrd");
     Label2_2 = label(details, "Label2(2)", QStringLiteral("Waybill No."));
     Label2_3 = label(details, "Label2(3)", QStringLiteral("Dispatched / Shipped Via"));
@@ -543,7 +554,7 @@ void Invoice::buildHeaderTab()
     CustVatRate = box(info, "CustVatRate", 0, true);
     Telephone = box(info, "Telephone", 15);
     Facsimile = box(info, "Facsimile", 15);
-    Rep = box(info, "Rep", 20);
+    Rep = box(info, "Rep", kRepLength);
     TimeLabel = label(info, "Time", QString());
     UserNameLabel = label(info, "UserName", QString());
     auto formRow = [](QFormLayout *layout, QLabel *l, QWidget *w) {
@@ -561,9 +572,9 @@ void Invoice::buildHeaderTab()
     auto *misc = new QGroupBox(page);
     auto *ml = new QFormLayout(misc);
     ml->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    Description = box(misc, "Description", 30);
+    Description = box(misc, "Description", kDescriptionLength);
     CreditTerms = box(misc, "CreditTerms", 30);
-    Message = box(misc, "Message", 255);
+    Message = box(misc, "Message", kMessageLength);
     formRow(ml, label(misc, "Label7(2)", QStringLiteral("D&escription for Accounts")), Description);
     formRow(ml, label(misc, "Label7(4)", QStringLiteral("Credit &Terms")), CreditTerms);
     formRow(ml, label(misc, "Label11", QStringLiteral("Invoice &Message")), Message);
@@ -805,11 +816,13 @@ void Invoice::wireEvents()
     connect(StkNameSelect, &QLineEdit::textEdited, this, [this](const QString &t) { m_entry.description = t; });
     connect(StkCodeSelect, &QLineEdit::textEdited, this, [this](const QString &t) { m_entry.code = t; });
     // Type-ahead of the two code boxes; a completed stock code is the line's code.
-    installMasterCodeTypeAhead(CodeSelect, isCustomerKind(m_kind) ? QStringLiteral("Debtors") : QStringLiteral("Creditors"),
+    installMasterCodeTypeAhead(CodeSelect,
+                               isCustomerKind(m_kind) ? QStringLiteral("Debtors") : QStringLiteral("Creditors"),
                                [this] { return NormaliseBranchCode(DrsBranchCode->text()); });
-    connect(installMasterCodeTypeAhead(StkCodeSelect, QStringLiteral("Stock"),
-                                       [this] { return NormaliseBranchCode(StkBranchCode->text()); },
-                                       [this] { return !m_entry.nonStock; }),
+    connect(installMasterCodeTypeAhead(
+                    StkCodeSelect, QStringLiteral("Stock"),
+                    [this] { return NormaliseBranchCode(StkBranchCode->text()); },
+                    [this] { return !m_entry.nonStock; }),
             &TypeAhead::completed, this, [this](const QString &code) { m_entry.code = code; });
     connect(Unit, &QLineEdit::textEdited, this, [this](const QString &t) { m_entry.unit = t; });
     // A VAT rate typed by the clerk stays when the account is chosen.
@@ -1122,7 +1135,7 @@ void Invoice::showHeader()
     CodeSelect->setText(h.accountCode);
     NameSelect->setText(h.accountName);
     DrsBranchCode->setText(h.accountBranch);
-    SupplierRef->setText(h.supplierRef);
+    setTextWhole(SupplierRef, h.supplierRef, kSupplierRefLength);
     for (int i = 0; i < 4; ++i) {
         PostAdd[i]->setText(h.postAdd[i]);
         DelAdd[i]->setText(h.delAdd[i]);
@@ -1131,16 +1144,16 @@ void Invoice::showHeader()
     CustVatRate->setText(plain(h.accountVatRate));
     Telephone->setText(h.telephone);
     Facsimile->setText(h.facsimile);
-    Rep->setText(h.rep);
+    setTextWhole(Rep, h.rep, kRepLength);
     CreditTerms->setText(h.creditTerms);
     if (!h.date.isZero()) InvDate->setText(vb::Format(Variant(h.date), QStringLiteral("Short Date")));
-    WayBillNo->setText(h.wayBillNo);
-    DispatchedVia->setText(h.dispatchedVia);
-    DeliveryNote->setText(h.deliveryNote);
-    CustomerOrderNo->setText(h.customerOrderNo);
-    InternalOrderNo->setText(h.internalOrderNo);
-    Description->setText(h.description);
-    Message->setText(h.message);
+    setTextWhole(WayBillNo, h.wayBillNo, kWayBillLength);
+    setTextWhole(DispatchedVia, h.dispatchedVia, kDispatchedViaLength);
+    setTextWhole(DeliveryNote, h.deliveryNote, kDeliveryNoteLength);
+    setTextWhole(CustomerOrderNo, h.customerOrderNo, kCustomerOrderLength);
+    setTextWhole(InternalOrderNo, h.internalOrderNo, kInternalOrderLength);
+    setTextWhole(Description, h.description, kDescriptionLength);
+    setTextWhole(Message, h.message, kMessageLength);
     OverAllDiscPerc->setText(vb::Format(Variant(h.overallDiscPerc), QStringLiteral("0.00")));
     Carriage->setText(money(h.carriage));
     PrintCopies->setText(QString::number(h.printCopies));
@@ -1252,10 +1265,10 @@ void Invoice::setAccount(const DocumentAccount &a)
         Msg::show(InvoicingMessages::invalidBranchForAccount(a.code, a.branchCode));
     } else {
         m_messageShown = branch.text(QStringLiteral("InvoiceMessage")).trimmed();
-        Message->setText(m_messageShown);
+        setTextWhole(Message, m_messageShown, kMessageLength);
     }
     const bool repNotSpecific = branch.exists() && branch.flag(QStringLiteral("InvoiceRepNotSpecific"));
-    if (!repNotSpecific) Rep->setText(a.rep);
+    if (!repNotSpecific) setTextWhole(Rep, a.rep, kRepLength);
     // The contract button follows the account: a later customer without a contract puts it
     // away again, so no schedule is saved for him. Opened from the contract billing window,
     // the invoice keeps it for the entry it edits.
@@ -1547,8 +1560,9 @@ void Invoice::numberBox_LostFocus(QLineEdit *b)
         // The line keeps the id its rows are captured under when it is stored.
         if (newLineMode() && m_entry.lineId == 0) m_entry.lineId = m_model.nextLineId++;
         const std::int64_t lineId = newLineMode() ? m_entry.lineId : m_editLineId;
-        CaptureReceiptSerialNumbers(m_db, {companyCode(), m_model.docKey, lineWorkReference(lineId),
-                                           NormaliseBranchCode(StkBranchCode->text()), m_entry.code},
+        CaptureReceiptSerialNumbers(m_db,
+                                    {companyCode(), m_model.docKey, lineWorkReference(lineId),
+                                     NormaliseBranchCode(StkBranchCode->text()), m_entry.code},
                                     value);
     }
 }
@@ -1612,7 +1626,7 @@ void Invoice::SellPrice_LostFocus()
             CostLedgerHandOver h;
             h.form = this;
             h.mode = m_kind == DocumentKind::SupplierCreditNote ? QStringLiteral("CreditorsReturnStock")
-                                                                 : QStringLiteral("CreditorsPurchaseStock");
+                                                                : QStringLiteral("CreditorsPurchaseStock");
             h.branchCode = NormaliseBranchCode(StkBranchCode->text());
             h.ledgerCode = m_item->purchaseCode;
             h.costLedgerCode = costLedger.trimmed();
@@ -1969,9 +1983,8 @@ void Invoice::pickStockItem(const PickSelection &s)
 void Invoice::dropOnHeader(const PickDrag &drag, QWidget *target, QWidget *source)
 {
     namespace kp = keys::picklists;
-    const QString accountKey =
-            (isCustomerKind(m_kind) ? kp::CustomersCaption : kp::SuppliersCaption).toString() +
-            kp::DragKeySuffix.toString();
+    const QString accountKey = (isCustomerKind(m_kind) ? kp::CustomersCaption : kp::SuppliersCaption).toString() +
+                               kp::DragKeySuffix.toString();
     // An account row is the document's account, whatever box it lands on.
     if (drag.key == accountKey) {
         if (CustPickList *list = pickList(isCustomerKind(m_kind) ? PickListKind::Customers : PickListKind::Suppliers))
@@ -1992,10 +2005,10 @@ void Invoice::dropOnHeader(const PickDrag &drag, QWidget *target, QWidget *sourc
     }
     // An order number onto its box: the list closes and the box has the
     // cursor, so that leaving it loads the order.
-    const bool customerNumber = target == CustomerOrderNo &&
-                                pickDragFrom(drag, listKindInfo(ListKind::CustomersOrderNumbers).caption);
-    const bool internalNumber = target == InternalOrderNo &&
-                                pickDragFrom(drag, listKindInfo(ListKind::InternalOrderNumbers).caption);
+    const bool customerNumber =
+            target == CustomerOrderNo && pickDragFrom(drag, listKindInfo(ListKind::CustomersOrderNumbers).caption);
+    const bool internalNumber =
+            target == InternalOrderNo && pickDragFrom(drag, listKindInfo(ListKind::InternalOrderNumbers).caption);
     if (customerNumber || internalNumber) {
         QLineEdit *box = customerNumber ? CustomerOrderNo : InternalOrderNo;
         box->setText(drag.code);
@@ -2050,8 +2063,8 @@ bool Invoice::dragEvent(QWidget *target, QEvent *event)
     drop->acceptProposedAction();
     auto *source = qobject_cast<QWidget *>(drop->source());
     const QString name = target->objectName();
-    const bool codeTarget = target == StkCodeSelect || name == QLatin1String("Label13") ||
-                            name == QLatin1String("Label14");
+    const bool codeTarget =
+            target == StkCodeSelect || name == QLatin1String("Label13") || name == QLatin1String("Label14");
     const bool branchTarget = target == StkBranchCode || target == StkBranchName;
     const bool lineTarget = codeTarget || branchTarget || target == StkNameSelect || target == Grid1->viewport();
     if (lineTarget)
@@ -2270,8 +2283,7 @@ std::optional<PostOutcome> postWithQuestions(DocumentPoster &poster, const Docum
     for (const PostQuestion &q : check.questions) {
         const int answer = Msg::show(q.box);
         answers.set(q.key, answer);
-        if (std::find(q.stopAnswers.begin(), q.stopAnswers.end(), answer) != q.stopAnswers.end())
-            return std::nullopt;
+        if (std::find(q.stopAnswers.begin(), q.stopAnswers.end(), answer) != q.stopAnswers.end()) return std::nullopt;
     }
     const PostResult result = poster.post(model, answers, allocation, std::nullopt);
     if (!result.posted()) {

@@ -1,8 +1,8 @@
 #pragma once
 // A stand-in for a posting: numbers a document from [Company Setup] LastInvNo,
-// writes its header to InvoiceHistDetails and, for a contract billing entry,
-// refuses an entry already billed for its date or sets LastBilledDate, all in
-// one transaction. Customers listed in `failFor` are refused.
+// writes its header (number, total, rep, internal order number) to InvoiceHistDetails and, for a contract billing
+// entry, refuses an entry already billed for its date or sets LastBilledDate, all in one transaction. Customers listed
+// in `failFor` are refused.
 
 #include "invoicing/core/DocumentModel.h"
 

@@ -52,9 +52,10 @@ PostResult FakePoster::post(const DocumentModel &model, const PostAnswers &, con
                                               {Variant(model.companyCode), Variant(model.header.accountBranch)})
                                             .toText();
     db.execute(QStringLiteral("INSERT INTO InvoiceHistDetails (CompanyCode, BranchCode, CustCode, InvNo, DocType, "
-                              "OverAllTotal) VALUES (?, ?, ?, ?, 'IN', ?)"),
+                              "OverAllTotal, Rep, IntOrderNo) VALUES (?, ?, ?, ?, 'IN', ?, ?, ?)"),
                {Variant(model.companyCode), Variant(model.header.accountBranch), Variant(model.header.accountCode),
-                Variant(number), Variant(model.totals.total)});
+                Variant(number), Variant(model.totals.total), Variant(model.header.rep),
+                Variant(model.header.internalOrderNo)});
     t.commit();
     postedModels.push_back(model);
     r.outcome = PostOutcome{number, model.header.accountBranch};

@@ -173,6 +173,33 @@ TEST_F(ContractBillingFormTest, TheGridOpensTheEntryOfItsBranch)
     EXPECT_TRUE(msg.done());
 }
 
+// The workbench's notes (up to 50 characters) become each entry's
+// description: the invoice the entry opens in shows them whole, though its
+// description box takes 30 as typed, and saving the entry back keeps them.
+TEST_F(ContractBillingFormTest, AnEntrysLongNotesComeBackWholeThroughTheInvoice)
+{
+    saveEntry("C1", "Monthly");
+    const QString notes = QStringLiteral("Quarterly service of both compressors, site B"); // 45 characters
+    ScriptedMsg msg(gtestMsgFailure());
+    ContractBilling *wb = openWorkbench("Monthly");
+    wb->findChild<QLineEdit *>(QStringLiteral("txtAccountNotes"))->setText(notes);
+    wb->btnAccountUpdate_Click();
+    wb->btnRetrieve_Click();
+    wb->DBGrid1_DblClick(0);
+    Invoice *invoice = documentForm(DocumentKind::CustomerInvoice);
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_EQ(text(invoice, "Description"), notes);
+
+    msg.expectInput(ExpectedInput{QStringLiteral("Enter Schedule Name"), QStringLiteral("Monthly"), std::nullopt});
+    msg.expect(ExpectedBox{QStringLiteral("Update Completed"), vbOK, std::nullopt, std::nullopt, std::nullopt});
+    invoice->btnUpdateMonthlyBilling_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ContractBillingDetails WHERE InvNo = 'Monthly' AND "
+                                   "Description = ?"),
+                    {Variant(notes)}),
+              1);
+}
+
 TEST_F(ContractBillingFormTest, TheGridAsksBeforeAnEntryReplacesTheInvoiceBeingTyped)
 {
     saveEntry("C1", "Monthly");

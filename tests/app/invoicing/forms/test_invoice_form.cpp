@@ -61,6 +61,22 @@ protected:
     // account carrying a cost-ledger code; the allocation window's openings
     // are recorded in `seen`.
     Invoice *supplierLineOnCostLedger(std::vector<CostLedgerHandOver> &seen);
+    // Job card 1234 of customer C1 with one item (3 seal kits at 12.50), its cost
+    // centre WS selling through 4100, invoiced line by line.
+    JobCardValues itemisedJobCard()
+    {
+        setOption(QStringLiteral("JobCostingInvoiceItemised"), Variant(true));
+        db->execute(
+                QStringLiteral("INSERT INTO JobCostCentres (JobCostCentre, SalesAccountCode) VALUES ('WS', '4100')"));
+        JobCardValues card;
+        card.jobCardNumber = QStringLiteral("1234");
+        card.branchCode = QStringLiteral("000");
+        card.customerCode = QStringLiteral("C1");
+        card.costCentre = QStringLiteral("WS");
+        card.items = {
+                {QStringLiteral("000"), QStringLiteral("SEAL"), QStringLiteral("Seal kit"), money("12.5"), 3, true}};
+        return card;
+    }
 };
 
 // The three tabs' captions for each kind and layout, access keys as
@@ -786,14 +802,7 @@ TEST_F(InvoiceFormTests, TheMessageIsWrittenOnlyWhenChangedToTheAccountsBranchRo
 
 TEST_F(InvoiceFormTests, AJobCardBecomesAnInvoiceOfTheInvoicedCustomer)
 {
-    setOption(QStringLiteral("JobCostingInvoiceItemised"), Variant(true));
-    db->execute(QStringLiteral("INSERT INTO JobCostCentres (JobCostCentre, SalesAccountCode) VALUES ('WS', '4100')"));
-    JobCardValues card;
-    card.jobCardNumber = QStringLiteral("1234");
-    card.branchCode = QStringLiteral("000");
-    card.customerCode = QStringLiteral("C1");
-    card.costCentre = QStringLiteral("WS");
-    card.items = {{QStringLiteral("000"), QStringLiteral("SEAL"), QStringLiteral("Seal kit"), money("12.5"), 3, true}};
+    JobCardValues card = itemisedJobCard();
     ScriptedMsg msg(gtestMsgFailure());
     ASSERT_TRUE(InvoiceJobCard(card));
     Invoice *form = documentForm(DocumentKind::CustomerInvoice);
@@ -806,6 +815,47 @@ TEST_F(InvoiceFormTests, AJobCardBecomesAnInvoiceOfTheInvoicedCustomer)
     EXPECT_EQ(cell(form, 0, 16), QStringLiteral("Non Stock"));
     EXPECT_EQ(cell(form, 0, 17), QStringLiteral("4100"));
     EXPECT_TRUE(msg.shown().isEmpty());
+}
+
+// A customer's rep is stored up to 50 characters: the invoice shows it whole
+// (the box takes 20 as typed) and hands it whole to the posting.
+TEST_F(InvoiceFormTests, ALongRepFromTheCustomerIsShownAndPostedWhole)
+{
+    const QString rep = QStringLiteral("Alexandra Montgomery-Smythe"); // 27 characters
+    db->execute(QStringLiteral("UPDATE Debtors SET Rep = ?"), {Variant(rep)});
+    ScriptedMsg msg(gtestMsgFailure());
+    Invoice *form = openInvoice();
+    type(form, "CodeSelect", QStringLiteral("C1"));
+    EXPECT_EQ(text(form, "Rep"), rep);
+    enterLine(form, "S1", "2", "25");
+    msg.expect(box("Confirm Transaction Update", vbYes));
+    msg.expect(box("Invoice Processed"));
+    form->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM InvoiceHistDetails WHERE Rep = ?"), {Variant(rep)}), 1);
+}
+
+// A job card's internal order number (20 characters) and its sales rep come
+// into boxes that take fewer as typed: both are shown whole and handed whole
+// to the posting.
+TEST_F(InvoiceFormTests, AJobCardsLongOrderNumberAndRepReachTheInvoiceWhole)
+{
+    db->execute(QStringLiteral("UPDATE [Company Setup] SET InvoiceRepNotSpecific = 1"));
+    JobCardValues card = itemisedJobCard();
+    card.internalOrderNo = QStringLiteral("IO-2026-000000012345");   // 20 characters
+    card.salesRep = QStringLiteral("Bartholomew Featherstonehaugh"); // 29 characters
+    ScriptedMsg msg(gtestMsgFailure());
+    ASSERT_TRUE(InvoiceJobCard(card));
+    Invoice *form = documentForm(DocumentKind::CustomerInvoice);
+    EXPECT_EQ(text(form, "InternalOrderNo"), card.internalOrderNo);
+    EXPECT_EQ(text(form, "Rep"), card.salesRep);
+    msg.expect(box("Confirm Transaction Update", vbYes));
+    msg.expect(box("Invoice Processed"));
+    form->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM InvoiceHistDetails WHERE IntOrderNo = ? AND Rep = ?"),
+                    {Variant(card.internalOrderNo), Variant(card.salesRep)}),
+              1);
 }
 
 } // namespace
