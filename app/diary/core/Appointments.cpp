@@ -78,10 +78,13 @@ std::int64_t saveAppointment(Database &db, const QString &company, const Appoint
 {
     Transaction t(db);
     AppointmentFields typed{in.customerText, in.details, toMinute(in.from), toMinute(in.to)};
-    if (in.id != 0 && in.asRead) {
-        if (const std::optional<DiaryAppointment> stored = readAppointment(db, in.id)) {
-            const AppointmentFields now = appointmentFieldsOf(*stored);
-            OthersChanges<AppointmentFields> merge(typed, *in.asRead, now);
+    if (in.id != 0) {
+        const std::optional<DiaryAppointment> stored = readAppointment(db, in.id);
+        // Deleted meanwhile (by another clerk): nothing to change, and nothing
+        // is made again under its number.
+        if (!stored) return 0;
+        if (in.asRead) {
+            OthersChanges<AppointmentFields> merge(typed, *in.asRead, appointmentFieldsOf(*stored));
             merge.keep(&AppointmentFields::customerText);
             merge.keep(&AppointmentFields::details);
             merge.keep(&AppointmentFields::from);

@@ -67,8 +67,8 @@ std::optional<DiaryAppointment> readAppointment(Database &db, std::int64_t id);
 // A new appointment for a job card is inserted linked to it (its JobCardNo,
 // company and branch), and the card takes its start date and names it in
 // JobCards.AppointmentID in the same transaction.
-// Returns the appointment's ID (an update of a row deleted meanwhile returns
-// it too and writes nothing).
+// Returns the appointment's ID, or 0 for an update of an appointment deleted
+// meanwhile, which writes nothing.
 std::int64_t saveAppointment(Database &db, const QString &company, const AppointmentInput &in);
 
 // Deletes the appointment; its job card is left as it is.

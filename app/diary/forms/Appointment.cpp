@@ -247,7 +247,13 @@ void Appointment::AcceptSave_Click()
         in.branchCode = m_jobCard->branch;
     }
     if (in.id != 0) in.asRead = m_asRead;
-    saveAppointment(*m_db, programState().CurrentCompanyCode, in);
+    if (saveAppointment(*m_db, programState().CurrentCompanyCode, in) == 0) {
+        // Deleted meanwhile: said so, the diary shown without it, and the
+        // editor kept open with what was typed (New Appointment saves it anew).
+        Msg::show(DiaryMessages::appointmentNotFound());
+        if (CalendarApptView *diary = CalendarApptView::openForm()) diary->DateToView_Change();
+        return;
+    }
     const std::optional<ForJobCard> card = std::exchange(m_jobCard, std::nullopt);
     if (in.id == 0 && card && card->made) card->made(in.from);
     if (in.id != 0) JobCard::appointmentChangedInDiary(in.id);
