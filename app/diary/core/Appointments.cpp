@@ -87,8 +87,13 @@ std::int64_t saveAppointment(Database &db, const QString &company, const Appoint
             OthersChanges<AppointmentFields> merge(typed, *in.asRead, appointmentFieldsOf(*stored));
             merge.keep(&AppointmentFields::customerText);
             merge.keep(&AppointmentFields::details);
-            merge.keep(&AppointmentFields::from);
-            merge.keep(&AppointmentFields::to);
+            // The start and end go together: a slot the clerk typed is
+            // written whole (its end never lands before another start), one
+            // left as read takes the stored slot whole.
+            if (typed.from == in.asRead->from && typed.to == in.asRead->to) {
+                typed.from = toMinute(stored->from);
+                typed.to = toMinute(stored->to);
+            }
         }
     }
     const vb::Date from = typed.from;

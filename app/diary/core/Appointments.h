@@ -37,7 +37,9 @@ struct AppointmentInput {
     // appointment. The editor may be left open while the appointment moves on
     // (dragged in the diary, changed by another clerk): a field the clerk left
     // as read takes the value stored now, so that change is not undone; a
-    // field the clerk changed is written as typed. None: every field as typed.
+    // field the clerk changed is written as typed. The start and end count as
+    // one field: either typed, both are written as typed. None: every field
+    // as typed.
     std::optional<AppointmentFields> asRead;
 };
 

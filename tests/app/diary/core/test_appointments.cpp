@@ -216,7 +216,8 @@ TEST_F(DiaryTest, AMoveInterruptedBeforeItsCommitLeavesAppointmentAndJobCardUnmo
 }
 
 // The editor left open on an appointment: what changed meanwhile in the fields
-// the clerk left as read stays; what the clerk changed is written as typed.
+// the clerk left as read stays; what the clerk changed is written as typed
+// (the start and end together, as one slot).
 TEST_F(DiaryTest, ASaveKeepsWhatChangedMeanwhileInTheFieldsLeftAsRead)
 {
     struct Case {
@@ -229,8 +230,12 @@ TEST_F(DiaryTest, ASaveKeepsWhatChangedMeanwhileInTheFieldsLeftAsRead)
     const std::vector<Case> cases = {
             {"details only", [](AppointmentInput &in) { in.details = QStringLiteral("Bring parts"); },
              QStringLiteral("C2"), QStringLiteral("Bring parts"), at(3, 3, 14), at(3, 3, 15)},
-            {"start typed", [](AppointmentInput &in) { in.from = at(3, 3, 13); }, QStringLiteral("C2"),
-             QStringLiteral("Visit"), at(3, 3, 13), at(3, 3, 15)},
+            // The slot typed is written whole: its end as read stays with it,
+            // rather than the moved end, which could fall before the start.
+            {"start typed", [](AppointmentInput &in) { in.from = at(3, 3, 9, 30); }, QStringLiteral("C2"),
+             QStringLiteral("Visit"), at(3, 3, 9, 30), at(3, 3, 10)},
+            {"end typed", [](AppointmentInput &in) { in.to = at(3, 3, 11); }, QStringLiteral("C2"),
+             QStringLiteral("Visit"), at(3, 3, 9), at(3, 3, 11)},
             {"customer typed", [](AppointmentInput &in) { in.customerText = QStringLiteral("C3\tThird"); },
              QStringLiteral("C3"), QStringLiteral("Visit"), at(3, 3, 14), at(3, 3, 15)},
     };
