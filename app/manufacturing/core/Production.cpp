@@ -257,11 +257,13 @@ RunResult issueIntoProduction(Database &db, const IssueRunRequest &r)
     // clerk's run, or the ticket received) would go to it a second time, or
     // on a list that no longer fits it: refused, before this run writes any
     // row of its own.
-    std::map<std::pair<QString, QString>, double> listed; // by branch and material
-    for (const WorkListRow &w : rows) listed[{w.branch, w.rawMaterial}] += w.quantityIssued;
+    // By branch and material in any letter case, as the ticket's rows are found.
+    auto listKey = [](const WorkListRow &w) { return std::make_pair(w.branch.toLower(), w.rawMaterial.toLower()); };
+    std::map<std::pair<QString, QString>, double> listed;
+    for (const WorkListRow &w : rows) listed[listKey(w)] += w.quantityIssued;
     for (const WorkListRow &w : rows) {
         if (w.quantityToIssue <= 0) continue;
-        const double then = listed[{w.branch, w.rawMaterial}];
+        const double then = listed[listKey(w)];
         const double now = heldByTicket(db, r.company, w.branch, ticket, finishedGood, w.rawMaterial);
         if (!withinTolerance(now, then, Tolerance::Equality)) {
             transaction.rollback();

@@ -712,6 +712,24 @@ TEST_F(ProductionTest, AnIssueAfterAnotherClerksIssueOfTheTicketIsRefused)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// A material the bill lists twice in two letter cases is one material of the
+// ticket: a list retrieved after a first run issues the rest, unrefused.
+TEST_F(ProductionTest, AMaterialListedInTwoLetterCasesIsIssuedAgainUnrefused)
+{
+    addItem("00", "000", "M1", {{"QtyInStock", 100.0}});
+    addBomLine("00", "000", "K1", "M1", 1, 1, 3);
+    addBomLine("00", "000", "K1", "m1", 1, 2, 3);
+    snapshot();
+    retrieve("T1", 2); // 2 and 4 to issue
+    ASSERT_FALSE(setQuantityToIssue(*db, readWorkList(*db).back().id, 0));
+    ASSERT_FALSE(issue("T1", 2).refusal); // 2 issued
+    retrieve("T1", 2);
+    const RunResult r = issue("T1", 2);
+    ASSERT_FALSE(r.refusal) << r.refusal->text.toStdString();
+    EXPECT_EQ(one("SELECT SUM(QuantityIssued) FROM WorkInProgress"), "6.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(ProductionTest, TwoClerksPreparingRunsKeepTheirOwnLists)
 {
     addBomLine("00", "000", "K1", "M1", 1, 1, 3);
