@@ -68,6 +68,15 @@ MsgRequest returnBeyondIssued(const QString &material, const QString &returned, 
                MsgIcon::Exclamation);
 }
 
+MsgRequest issuedSinceRetrieved(const QString &material, const QString &issuedNow, const QString &issuedThen)
+{
+    return box(QStringLiteral("Invalid Quantity To Issue"),
+               QStringLiteral("%1: %2 has been issued against this Work Ticket, %3 when its short items were "
+                              "retrieved.\n\nRetrieve the short items again before issuing.")
+                       .arg(material, issuedNow, issuedThen),
+               MsgIcon::Exclamation);
+}
+
 MsgRequest issueFailed(const QString &errorDescription)
 {
     return box(QStringLiteral("Error Updating Work In Progress"),

@@ -21,6 +21,9 @@ MsgRequest invalidBillOfMaterials(const QString &material);
 MsgRequest stockCodeNotFound(const QString &code);
 // A quantity to issue that hands back more of a material than the ticket has had.
 MsgRequest returnBeyondIssued(const QString &material, const QString &returned, const QString &issued);
+// A material to issue that the ticket has had more or less of since its list
+// was retrieved: what it has had now and what the list was worked out with.
+MsgRequest issuedSinceRetrieved(const QString &material, const QString &issuedNow, const QString &issuedThen);
 MsgRequest issueFailed(const QString &errorDescription);
 MsgRequest onlyBillsOfMaterialDropped();
 

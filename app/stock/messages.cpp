@@ -16,7 +16,6 @@ MsgRequest confirmDeletion()
             MsgIcon::Question, MsgButtons::YesNo, 0};
 }
 
-
 MsgRequest transactionRecordsExist()
 {
     return {QStringLiteral("Transaction Records Exist"),
@@ -85,7 +84,8 @@ MsgRequest zeroPercentageQuestion()
 
 MsgRequest nothingToUpdate()
 {
-    return {kMarkUpChoicesTitle, QStringLiteral("You must specify what to update!"), MsgIcon::Exclamation, MsgButtons::OK, 0};
+    return {kMarkUpChoicesTitle, QStringLiteral("You must specify what to update!"), MsgIcon::Exclamation,
+            MsgButtons::OK, 0};
 }
 
 MsgRequest unableToUpdatePrices(const QString &errorDescription)
@@ -290,6 +290,12 @@ MsgRequest stockTakeWrittenOff(const QString &id)
 {
     return warning(QStringLiteral("Stock Take Written Off"),
                    stockTakeAlreadyWrittenOff(id) + QStringLiteral("\n\nThis write off wrote nothing."));
+}
+
+MsgRequest stockTakeCountNotSaved(const QString &id)
+{
+    return warning(QStringLiteral("Stock Take Written Off"),
+                   stockTakeAlreadyWrittenOff(id) + QStringLiteral("\n\nThis count was not saved."));
 }
 
 MsgRequest writeOffNeedsOneStockTake()

@@ -77,6 +77,8 @@ QString writeOffPeriodRefused();
 QString stockTakeAlreadyWrittenOff(const QString &id);
 // The take was written off by another clerk: nothing to run again.
 MsgRequest stockTakeWrittenOff(const QString &id);
+// A count typed into a take written off meanwhile: not saved.
+MsgRequest stockTakeCountNotSaved(const QString &id);
 MsgRequest writeOffNeedsOneStockTake();
 
 // The stock take windows.

@@ -1,6 +1,7 @@
 #include "diary/core/Appointments.h"
 
 #include "db/database.h"
+#include "db/others_changes.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "value/conversions.h"
@@ -63,19 +64,49 @@ std::optional<DiaryAppointment> readAppointment(Database &db, std::int64_t id)
     return diaryAppointmentOf(s);
 }
 
+AppointmentFields appointmentFieldsOf(const DiaryAppointment &a)
+{
+    AppointmentFields f;
+    f.customerText = a.customer.isNull() ? QString() : a.customer.toText();
+    f.details = a.details.isNull() ? QString() : a.details.toText();
+    f.from = toMinute(a.from);
+    f.to = toMinute(a.to);
+    return f;
+}
+
 std::int64_t saveAppointment(Database &db, const QString &company, const AppointmentInput &in)
 {
-    const vb::Date from = toMinute(in.from);
-    const vb::Date to = toMinute(in.to);
-    const QString code = customerCodeOf(in.customerText);
-    const QString details = in.details.trimmed();
     Transaction t(db);
+    AppointmentFields typed{in.customerText, in.details, toMinute(in.from), toMinute(in.to)};
+    if (in.id != 0) {
+        const std::optional<DiaryAppointment> stored = readAppointment(db, in.id);
+        // Deleted meanwhile (by another clerk): nothing to change, and nothing
+        // is made again under its number.
+        if (!stored) return 0;
+        if (in.asRead) {
+            OthersChanges<AppointmentFields> merge(typed, *in.asRead, appointmentFieldsOf(*stored));
+            merge.keep(&AppointmentFields::customerText);
+            merge.keep(&AppointmentFields::details);
+            // The start and end go together: a slot the clerk typed is
+            // written whole (its end never lands before another start), one
+            // left as read takes the stored slot whole.
+            if (typed.from == in.asRead->from && typed.to == in.asRead->to) {
+                typed.from = toMinute(stored->from);
+                typed.to = toMinute(stored->to);
+            }
+        }
+    }
+    const vb::Date from = typed.from;
+    const vb::Date to = typed.to;
+    const QString code = customerCodeOf(typed.customerText);
+    const QString details = typed.details.trimmed();
     std::int64_t id = in.id;
     const QString jobCardNo = in.jobCardNo.trimmed();
     if (id == 0 && !jobCardNo.isEmpty()) {
-        db.execute(QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details, JobCardNo, "
-                                  "CompanyCode, BranchCode) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {Variant(from), Variant(to), code, details, jobCardNo, company, in.branchCode});
+        db.execute(
+                QStringLiteral("INSERT INTO Appointments (FromDateTime, ToDateTime, CustomerCode, Details, JobCardNo, "
+                               "CompanyCode, BranchCode) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {Variant(from), Variant(to), code, details, jobCardNo, company, in.branchCode});
         id = db.lastInsertRowId();
         setJobCardDate(db, company, jobCardNo, from);
         // The card names its appointment: its next save moves this one.
@@ -100,7 +131,8 @@ std::int64_t saveAppointment(Database &db, const QString &company, const Appoint
 void deleteAppointment(Database &db, std::int64_t id)
 {
     Transaction t(db);
-    db.execute(QStringLiteral("DELETE FROM Appointments WHERE AppointmentID = ?"), {Variant(static_cast<long long>(id))});
+    db.execute(QStringLiteral("DELETE FROM Appointments WHERE AppointmentID = ?"),
+               {Variant(static_cast<long long>(id))});
     t.commit();
 }
 

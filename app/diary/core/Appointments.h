@@ -14,6 +14,14 @@
 
 class Database;
 
+// The four fields of the editor a save writes, as the editor shows them.
+struct AppointmentFields {
+    QString customerText;
+    QString details;
+    vb::Date from; // to the minute
+    vb::Date to;
+};
+
 // The editor's fields as the clerk left them.
 struct AppointmentInput {
     std::int64_t id = 0;  // 0: a new appointment
@@ -25,7 +33,18 @@ struct AppointmentInput {
     // the card's number and branch; empty: an appointment of no job card.
     QString jobCardNo;
     QString branchCode;
+    // An update: the fields as the editor showed them when it read the
+    // appointment. The editor may be left open while the appointment moves on
+    // (dragged in the diary, changed by another clerk): a field the clerk left
+    // as read takes the value stored now, so that change is not undone; a
+    // field the clerk changed is written as typed. The start and end count as
+    // one field: either typed, both are written as typed. None: every field
+    // as typed.
+    std::optional<AppointmentFields> asRead;
 };
+
+// The fields of a stored appointment as the editor shows them.
+AppointmentFields appointmentFieldsOf(const DiaryAppointment &a);
 
 // The customer code of the customer box: the text before the first tab,
 // trimmed (a customer picked from the list), else the whole text trimmed.
@@ -44,13 +63,14 @@ QStringList appointmentCustomerList(Database &db, const QString &company);
 // One appointment by its key; none when it no longer exists.
 std::optional<DiaryAppointment> readAppointment(Database &db, std::int64_t id);
 
-// Inserts (id 0) or updates the appointment; an update sets the date of its
+// Inserts (id 0) or updates the appointment (see AppointmentInput::asRead
+// for the fields the clerk left as read); an update sets the date of its
 // linked job card of `company` to the new start date in the same transaction.
 // A new appointment for a job card is inserted linked to it (its JobCardNo,
 // company and branch), and the card takes its start date and names it in
 // JobCards.AppointmentID in the same transaction.
-// Returns the appointment's ID (an update of a row deleted meanwhile returns
-// it too and writes nothing).
+// Returns the appointment's ID, or 0 for an update of an appointment deleted
+// meanwhile, which writes nothing.
 std::int64_t saveAppointment(Database &db, const QString &company, const AppointmentInput &in);
 
 // Deletes the appointment; its job card is left as it is.

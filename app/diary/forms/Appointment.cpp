@@ -27,7 +27,7 @@
 namespace {
 
 const QString kFormName = QStringLiteral("Appointment");
-constexpr int kDetailsLength = 255; // Appointments.Details
+constexpr int kDetailsLength = 255;     // Appointments.Details
 constexpr int kCustomerCodeLength = 50; // Appointments.CustomerCode
 
 // The customer box takes no more than the column holds before its first tab
@@ -58,7 +58,8 @@ vb::Date combine(const QDate &day, const QTime &time)
 
 } // namespace
 
-Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent) : MdiChild(kFormName, parent), m_db(std::move(db))
+Appointment::Appointment(std::shared_ptr<Database> db, QWidget *parent)
+        : MdiChild(kFormName, parent), m_db(std::move(db))
 {
     setCaption(QStringLiteral("Appointment"));
     resizeTwips(this, 6240, 3744);
@@ -181,6 +182,10 @@ void Appointment::edit(const DiaryAppointment &a)
     setEnd(a.to);
     setTag(QString::number(a.id));
     m_jobCard.reset();
+    // As the boxes show it (the text box's own line breaks, the pickers' minute).
+    m_asRead = AppointmentFields{m_customer->currentText(), m_details->toPlainText(),
+                                 combine(m_fromDate->date(), m_fromTime->time()),
+                                 combine(m_toDate->date(), m_toTime->time())};
     present();
 }
 
@@ -188,6 +193,7 @@ void Appointment::startAt(const vb::Date &slot)
 {
     setTag(QString());
     m_jobCard.reset();
+    m_asRead.reset();
     setStart(slot);
     setEnd(slot);
     present();
@@ -196,6 +202,7 @@ void Appointment::startAt(const vb::Date &slot)
 void Appointment::startNew()
 {
     setTag(QString());
+    m_asRead.reset();
     // A job card's new appointment still on show becomes one of no job card.
     m_jobCard.reset();
     present();
@@ -239,7 +246,14 @@ void Appointment::AcceptSave_Click()
         in.jobCardNo = m_jobCard->number;
         in.branchCode = m_jobCard->branch;
     }
-    saveAppointment(*m_db, programState().CurrentCompanyCode, in);
+    if (in.id != 0) in.asRead = m_asRead;
+    if (saveAppointment(*m_db, programState().CurrentCompanyCode, in) == 0) {
+        // Deleted meanwhile: said so, the diary shown without it, and the
+        // editor kept open with what was typed (New Appointment saves it anew).
+        Msg::show(DiaryMessages::appointmentNotFound());
+        if (CalendarApptView *diary = CalendarApptView::openForm()) diary->DateToView_Change();
+        return;
+    }
     const std::optional<ForJobCard> card = std::exchange(m_jobCard, std::nullopt);
     if (in.id == 0 && card && card->made) card->made(in.from);
     if (in.id != 0) JobCard::appointmentChangedInDiary(in.id);

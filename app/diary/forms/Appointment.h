@@ -11,6 +11,7 @@
 // first tab, trimmed.
 
 #ifndef Q_MOC_RUN
+#include "diary/core/Appointments.h"
 #include "diary/core/DiaryGrid.h"
 #endif
 
@@ -75,6 +76,9 @@ private:
 
     std::shared_ptr<Database> m_db;
     std::optional<ForJobCard> m_jobCard; // a new appointment's job card
+    // The stored appointment's fields as the editor showed them when it read
+    // it: the save keeps what changed elsewhere in the fields left as read.
+    std::optional<AppointmentFields> m_asRead;
     QComboBox *m_customer = nullptr;
     QDateEdit *m_fromDate = nullptr;
     QTimeEdit *m_fromTime = nullptr;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace production {
 
@@ -250,6 +251,26 @@ RunResult issueIntoProduction(Database &db, const IssueRunRequest &r)
     const QString finishedGood = r.finishedGood.trimmed();
     const QString docType = km::DocType.toString();
     Transaction transaction(db);
+    // The quantities to issue were worked out against what the ticket had of
+    // each material when the list was retrieved. A material that is to be
+    // issued and that the ticket has had more or less of since (another
+    // clerk's run, or the ticket received) would go to it a second time, or
+    // on a list that no longer fits it: refused, before this run writes any
+    // row of its own.
+    // By branch and material in any letter case, as the ticket's rows are found.
+    auto listKey = [](const WorkListRow &w) { return std::make_pair(w.branch.toLower(), w.rawMaterial.toLower()); };
+    std::map<std::pair<QString, QString>, double> listed;
+    for (const WorkListRow &w : rows) listed[listKey(w)] += w.quantityIssued;
+    for (const WorkListRow &w : rows) {
+        if (w.quantityToIssue <= 0) continue;
+        const double then = listed[listKey(w)];
+        const double now = heldByTicket(db, r.company, w.branch, ticket, finishedGood, w.rawMaterial);
+        if (!withinTolerance(now, then, Tolerance::Equality)) {
+            transaction.rollback();
+            out.refusal = mm::issuedSinceRetrieved(w.rawMaterial, vb::CStr(Variant(now)), vb::CStr(Variant(then)));
+            return out;
+        }
+    }
     for (const WorkListRow &w : rows) {
         // Read afresh inside the transaction: the stock at issuing time decides.
         const std::optional<StockItemRow> item = readStockItem(db, r.company, w.branch, w.rawMaterial);

@@ -186,7 +186,8 @@ void StockTakeCapture::resizeEvent(QResizeEvent *event)
     // buttons and boxes above it and the gauge below need; the gauge keeps to
     // the bottom, as wide as the grid.
     if (m_grid)
-        m_grid->resize(std::max(0, width() - twipsToPixels(360)), std::max(0, height() - twipsToPixels(kGridRoomTwips)));
+        m_grid->resize(std::max(0, width() - twipsToPixels(360)),
+                       std::max(0, height() - twipsToPixels(kGridRoomTwips)));
     if (m_gauge)
         m_gauge->setGeometry(m_grid ? m_grid->x() : twipsToPixels(120), height() - twipsToPixels(kGaugeFromBottomTwips),
                              std::max(0, width() - twipsToPixels(360)), twipsToPixels(kGaugeHeightTwips));
@@ -204,9 +205,8 @@ void StockTakeCapture::saveCount(int row)
         if (!vb::TryParseNumber(text, number)) {
             // No number: refused, the row keeps the count it had (never 0 to be written off).
             Msg::show(StockMessages::countNotANumber());
-            count = m_db->scalar(
-                    QStringLiteral("SELECT StockCount FROM StockTake WHERE rowid = ? AND CompanyCode = ?"),
-                    {key, m_company});
+            count = m_db->scalar(QStringLiteral("SELECT StockCount FROM StockTake WHERE rowid = ? AND CompanyCode = ?"),
+                                 {key, m_company});
             m_loading = true;
             m_grid->item(row, kCountColumn)->setText(numberText(count));
             m_loading = false;
@@ -214,10 +214,27 @@ void StockTakeCapture::saveCount(int row)
         }
         count = Variant(number);
     }
-    m_db->execute(
-            QStringLiteral("UPDATE StockTake SET StockCount = ? WHERE rowid = ? AND CompanyCode = ? AND "
-                           "Posted = 0"),
-            {count, key, m_company});
+    const int saved =
+            m_db->execute(QStringLiteral("UPDATE StockTake SET StockCount = ? WHERE rowid = ? AND CompanyCode = ? AND "
+                                         "Posted = 0"),
+                          {count, key, m_company});
+    if (saved == 0) {
+        // Written off meanwhile (by another clerk): the count is not kept, so
+        // it is not shown as kept either; the take is shown again as stored,
+        // for viewing only. Once the grid has let go of the cell's editor:
+        // the reload rebuilds the grid.
+        const Variant id = m_db->scalar(
+                QStringLiteral("SELECT StockTakeID FROM StockTake WHERE rowid = ? AND CompanyCode = ? AND Posted <> 0"),
+                {key, m_company});
+        QMetaObject::invokeMethod(
+                this,
+                [this, id] {
+                    if (!id.isNull()) Msg::show(StockMessages::stockTakeCountNotSaved(id.toText()));
+                    load(m_selection);
+                },
+                Qt::QueuedConnection);
+        return;
+    }
     m_loading = true;
     m_grid->item(row, kCountColumn)->setText(numberText(count));
     m_loading = false;

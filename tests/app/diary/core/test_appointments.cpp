@@ -214,3 +214,60 @@ TEST_F(DiaryTest, AMoveInterruptedBeforeItsCommitLeavesAppointmentAndJobCardUnmo
     EXPECT_EQ(date(QStringLiteral("SELECT FromDateTime FROM Appointments")), at(3, 3, 9));
     EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '00'")), vb::Date(2001, 3, 1));
 }
+
+// The editor left open on an appointment: what changed meanwhile in the fields
+// the clerk left as read stays; what the clerk changed is written as typed
+// (the start and end together, as one slot).
+TEST_F(DiaryTest, ASaveKeepsWhatChangedMeanwhileInTheFieldsLeftAsRead)
+{
+    struct Case {
+        const char *what;
+        std::function<void(AppointmentInput &)> clerk; // the clerk's change in the editor
+        QString customer, details;                     // stored after the save
+        vb::Date from, to;
+    };
+    // Meanwhile: moved to 14:00-15:00 and given customer C2.
+    const std::vector<Case> cases = {
+            {"details only", [](AppointmentInput &in) { in.details = QStringLiteral("Bring parts"); },
+             QStringLiteral("C2"), QStringLiteral("Bring parts"), at(3, 3, 14), at(3, 3, 15)},
+            // The slot typed is written whole: its end as read stays with it,
+            // rather than the moved end, which could fall before the start.
+            {"start typed", [](AppointmentInput &in) { in.from = at(3, 3, 9, 30); }, QStringLiteral("C2"),
+             QStringLiteral("Visit"), at(3, 3, 9, 30), at(3, 3, 10)},
+            {"end typed", [](AppointmentInput &in) { in.to = at(3, 3, 11); }, QStringLiteral("C2"),
+             QStringLiteral("Visit"), at(3, 3, 9), at(3, 3, 11)},
+            {"customer typed", [](AppointmentInput &in) { in.customerText = QStringLiteral("C3\tThird"); },
+             QStringLiteral("C3"), QStringLiteral("Visit"), at(3, 3, 14), at(3, 3, 15)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db->execute(QStringLiteral("DELETE FROM Appointments"));
+        const auto id = add(at(3, 3, 9), at(3, 3, 10), QStringLiteral("C1"), QStringLiteral("Visit"));
+        AppointmentInput in = input(at(3, 3, 9), at(3, 3, 10));
+        in.id = id;
+        in.asRead = AppointmentFields{in.customerText, in.details, in.from, in.to};
+        c.clerk(in);
+        db->execute(QStringLiteral("UPDATE Appointments SET FromDateTime = ?, ToDateTime = ?, CustomerCode = 'C2'"),
+                    {Variant(at(3, 3, 14)), Variant(at(3, 3, 15))});
+        EXPECT_EQ(saveAppointment(*db, kCompany, in), id);
+        const std::optional<DiaryAppointment> a = readAppointment(*db, id);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->customer.toText(), c.customer);
+        EXPECT_EQ(a->details.toText(), c.details);
+        EXPECT_EQ(a->from, c.from);
+        EXPECT_EQ(a->to, c.to);
+    }
+}
+
+// An appointment deleted meanwhile is not changed, nor made again: the save
+// writes nothing and returns no ID.
+TEST_F(DiaryTest, SavingAnAppointmentDeletedMeanwhileWritesNothing)
+{
+    const auto id = add(at(3, 3, 9), at(3, 3, 10), QStringLiteral("C1"), QStringLiteral("Job"), QStringLiteral("123 "));
+    deleteAppointment(*db, id);
+    AppointmentInput in = input(at(9, 3, 15, 30), at(9, 3, 16));
+    in.id = id;
+    EXPECT_EQ(saveAppointment(*db, kCompany, in), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Appointments")).toLongLong(), 0);
+    EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '00'")), vb::Date(2001, 3, 1));
+}

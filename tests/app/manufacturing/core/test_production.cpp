@@ -675,6 +675,61 @@ TEST_F(ReceiveTest, ARunUnderAReferenceWithBlanksIsReturnedAndReceived)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// A list retrieved, left, and issued after another clerk issued the same
+// ticket: its quantities to issue were worked out against what the ticket had
+// then, so the run is refused (nothing written, the list kept) rather than
+// issue the material a second time; retrieved again, it issues only the rest.
+TEST_F(ProductionTest, AnIssueAfterAnotherClerksIssueOfTheTicketIsRefused)
+{
+    addItem("00", "000", "M1", {{"QtyInStock", 100.0}});
+    addItem("00", "000", "M2", {{"QtyInStock", 100.0}});
+    addBomLine("00", "000", "K1", "M1", 1, 1, 3);
+    addBomLine("00", "000", "K1", "M2", 1, 2, 3);
+    snapshot();
+    retrieve("T1", 3); // this clerk's list: 3 of M1, 6 of M2 to issue
+
+    auto other = Database::open(path);
+    other->attach(tempPath(QStringLiteral("other_rpt.db")), QStringLiteral("rpt"), AttachMode::Create);
+    ASSERT_FALSE(retrieveShortItems(*other, {"00", "T1", "K1", "ISS2", 3}).refusal);
+    ASSERT_FALSE(setQuantityToIssue(*other, readWorkList(*other).back().id, 0)); // M1 alone
+    ASSERT_FALSE(issueIntoProduction(*other, {"00", "T1", "K1", "ISS2", kMarch, 3, false}).refusal);
+    other->close();
+
+    const Rows before = everything();
+    const RunResult r = issue("T1", 3);
+    ASSERT_TRUE(r.refusal);
+    EXPECT_EQ(r.refusal->title, "Invalid Quantity To Issue");
+    EXPECT_EQ(r.refusal->text, "M1: 3 has been issued against this Work Ticket, 0 when its short items were "
+                               "retrieved.\n\nRetrieve the short items again before issuing.");
+    EXPECT_EQ(r.rowsWritten, 0);
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(readWorkList(*db).size(), 2u); // the clerk keeps the list
+
+    retrieve("T1", 3);
+    ASSERT_FALSE(issue("T1", 3).refusal);
+    EXPECT_EQ(stock("000", "M1"), "97.0");
+    EXPECT_EQ(stock("000", "M2"), "94.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// A material the bill lists twice in two letter cases is one material of the
+// ticket: a list retrieved after a first run issues the rest, unrefused.
+TEST_F(ProductionTest, AMaterialListedInTwoLetterCasesIsIssuedAgainUnrefused)
+{
+    addItem("00", "000", "M1", {{"QtyInStock", 100.0}});
+    addBomLine("00", "000", "K1", "M1", 1, 1, 3);
+    addBomLine("00", "000", "K1", "m1", 1, 2, 3);
+    snapshot();
+    retrieve("T1", 2); // 2 and 4 to issue
+    ASSERT_FALSE(setQuantityToIssue(*db, readWorkList(*db).back().id, 0));
+    ASSERT_FALSE(issue("T1", 2).refusal); // 2 issued
+    retrieve("T1", 2);
+    const RunResult r = issue("T1", 2);
+    ASSERT_FALSE(r.refusal) << r.refusal->text.toStdString();
+    EXPECT_EQ(one("SELECT SUM(QuantityIssued) FROM WorkInProgress"), "6.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(ProductionTest, TwoClerksPreparingRunsKeepTheirOwnLists)
 {
     addBomLine("00", "000", "K1", "M1", 1, 1, 3);
