@@ -27,11 +27,12 @@ protected:
     void header(const char *company, const char *branch, const char *no, const char *date, const char *rep,
                 const char *total, const char *vat, const char *docType = "IN")
     {
-        db->execute(QStringLiteral("INSERT INTO InvoiceHistDetails (CompanyCode, BranchCode, CustCode, CustName, InvNo, "
-                                   "[Date], Rep, OverAllTotal, VATAmt, DocType, Description) VALUES (?, ?, 'C1', "
-                                   "'Cape Fixtures', ?, ?, ?, ?, ?, ?, 'Goods')"),
-                    {Variant(company), Variant(branch), Variant(no), Variant(date),
-                     rep ? Variant(rep) : Variant::null(), Variant(cur(total)), Variant(cur(vat)), Variant(docType)});
+        db->execute(
+                QStringLiteral("INSERT INTO InvoiceHistDetails (CompanyCode, BranchCode, CustCode, CustName, InvNo, "
+                               "[Date], Rep, OverAllTotal, VATAmt, DocType, Description) VALUES (?, ?, 'C1', "
+                               "'Cape Fixtures', ?, ?, ?, ?, ?, ?, 'Goods')"),
+                {Variant(company), Variant(branch), Variant(no), Variant(date), rep ? Variant(rep) : Variant::null(),
+                 Variant(cur(total)), Variant(cur(vat)), Variant(docType)});
     }
     long long staged(const char *table)
     {
@@ -159,6 +160,21 @@ TEST_F(SalesAnalysisTest, AnAgentInTwoCasesIsOneGroup)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total commission\\s+30\\.00")))) << text.toStdString();
 }
 
+// A named agent takes the documents of that agent in any letter case, as
+// the report groups them: choosing "ANN" gives the same figures as the ANN
+// group of the "*" report.
+TEST_F(SalesAnalysisTest, ANamedAgentInAnyLetterCase)
+{
+    header("00", "000", "INV1", "2024-01-05", "ANN", "100", "0");
+    header("00", "000", "INV2", "2024-01-05", "Bob", "100", "0");
+    header("00", "000", "INV3", "2024-01-05", "ann", "100", "0");
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(PrintSalesAgentSales(db, agentCriteria("ANN", "10")));
+    EXPECT_EQ(stagedDocuments(), QStringLiteral("INV1/IN INV3/IN"));
+    const QString text = shownPdfText();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total commission\\s+20\\.00")))) << text.toStdString();
+}
+
 // A rate or a date that is not one is refused before anything runs: the last
 // run's work table stays, no printer form, no preview.
 TEST_F(SalesAnalysisTest, RateAndDatesAreCheckedFirst)
@@ -251,9 +267,10 @@ protected:
     // every document also has a line on the purchases account.
     void document(const char *company, const char *ref, const char *rep, const char *amount, const char *vat)
     {
-        db->execute(QStringLiteral("INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Type, "
-                                   "Amount, Rep, [Desc]) VALUES (?, '000', 'S1', '2024-03-04', ?, 'CI', ?, ?, 'Steel')"),
-                    {Variant(company), Variant(ref), Variant(cur(amount)), Variant(rep)});
+        db->execute(
+                QStringLiteral("INSERT INTO CrsTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Type, "
+                               "Amount, Rep, [Desc]) VALUES (?, '000', 'S1', '2024-03-04', ?, 'CI', ?, ?, 'Steel')"),
+                {Variant(company), Variant(ref), Variant(cur(amount)), Variant(rep)});
         auto ledger = [&](const char *account, const char *value) {
             db->execute(QStringLiteral("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], "
                                        "Type, Amount) VALUES (?, '000', ?, '2024-03-04', ?, 'CI', ?)"),
@@ -287,8 +304,12 @@ protected:
                                          "LedTrans_Amount, LedgName FROM rpt.BuyersReports ORDER BY [Transaction], "
                                          "CrsTrans_CODE"));
         while (st.step())
-            out << QStringList{st.readText(0), st.readText(1), st.readText(2), money(st.value(3).toCurrency()),
-                               money(st.value(4).toCurrency()), st.readText(5)}
+            out << QStringList{st.readText(0),
+                               st.readText(1),
+                               st.readText(2),
+                               money(st.value(3).toCurrency()),
+                               money(st.value(4).toCurrency()),
+                               st.readText(5)}
                             .join(QLatin1Char('|'));
         return out.join(QLatin1Char(' '));
     }
@@ -310,7 +331,8 @@ TEST_F(BuyerSalesTest, BuyerDocumentsWithTheirInputVAT)
     EXPECT_EQ(stagedPairs(), QStringLiteral("P1|9500|S1|-115.00|15.00|Steel Supplies 00"));
     EXPECT_EQ(shownTitle(), QStringLiteral("Buyers Reports Preview"));
     const QString text = shownPdfText();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("P1\\s+S1\\s+Steel Supplies 00")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("P1\\s+S1\\s+Steel Supplies 00"))))
+            << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Buyer total\\s+-115\\.00\\s+15\\.00"))))
             << text.toStdString();
 
@@ -333,6 +355,17 @@ TEST_F(BuyerSalesTest, ABuyerInTwoCasesIsOneGroup)
     EXPECT_EQ(text.count(QStringLiteral("Buyer total")), 2) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Buyer total\\s+-165\\.00\\s+20\\.00"))))
             << text.toStdString();
+}
+
+// A named buyer takes that buyer's documents in any letter case.
+TEST_F(BuyerSalesTest, ANamedBuyerInAnyLetterCase)
+{
+    document("00", "P1", "JO", "-115", "15");
+    document("00", "P2", "Max", "-230", "30");
+    document("00", "P3", "jo", "-50", "5");
+    ASSERT_TRUE(printBuyers(buyerCriteria("Jo")));
+    EXPECT_EQ(stagedPairs(), QStringLiteral("P1|9500|S1|-115.00|15.00|Steel Supplies 00 "
+                                            "P3|9500|S1|-50.00|5.00|Steel Supplies 00"));
 }
 
 // The finished statement is shown first, in a plain box titled as the program
