@@ -433,6 +433,33 @@ TEST_F(SerialRegisterTest, AUnitSavedAtACustomerGetsOneAutoMovementAndAFailedMov
     EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumbers WHERE SerialNo = 'SN-8'"), "0");
 }
 
+// A unit is its serial number under its stock code: a new unit of another
+// item that shares the serial number of a unit already at another customer is
+// taken to the customer it is registered at and listed there, while the unit
+// that was there before stays where its movements left it. A unit that has
+// movements of its own gets no second first movement.
+TEST_F(SerialRegisterTest, ANewUnitSharingTheSerialOfAnotherItemsUnitGetsItsOwnFirstMovement)
+{
+    addUnit("00", "S1", "SN-7");
+    db->execute("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, StockCode, Destination, "
+                "[Date], Reference, DocType) VALUES ('00', '000', 'SN-7', 'S1', 'C002', '2024-01-10', 'INV1', 'IN')");
+    SerialUnitEntry other = atCustomer(entry("SN-7"));
+    other.stockCode = "S2";
+    const SerialUnitSaved saved = saveSerialUnit(*db, other);
+    ASSERT_TRUE(saved.saved);
+    EXPECT_TRUE(saved.movementAdded);
+    EXPECT_EQ(rows("SELECT StockCode, Destination, Reference FROM LastSerialNumberTransactions WHERE SerialNo = "
+                   "'SN-7' ORDER BY StockCode"),
+              Rows({"S1|C002|INV1", "S2|C001|Auto"}));
+    EXPECT_EQ(customerUnitSerials(*db, "00", "C001"), QStringList({"SN-7"}));
+
+    // The unit of S1 saved from C001's list keeps its own movements only.
+    const SerialUnitSaved again = saveSerialUnit(*db, atCustomer(entry("SN-7")));
+    ASSERT_TRUE(again.saved);
+    EXPECT_FALSE(again.movementAdded);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumberTransactions WHERE SerialNo = 'SN-7'"), "2");
+}
+
 TEST_F(SerialRegisterTest, TheJobCardCrossTableHasOneColumnPerCardInNumberOrderAndKeepsTheNumbers)
 {
     const auto card = [this](const char *company, const char *no, const char *date) {
