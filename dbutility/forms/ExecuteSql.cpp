@@ -172,7 +172,9 @@ void ExecuteSql::execute()
         m_result->viewport()->repaint();
     };
     {
-        WaitCursor wait;
+        // The hourglass is for statements; a command word runs its procedure
+        // with the pointer as it is.
+        WaitCursor wait(findCommandWord(text) == SqlCommandWord::None);
         outcome = runSqlText(m_db, text, m_populateGrid->isChecked(), showLine);
         if (!outcome.gridSql.isEmpty()) {
             try {

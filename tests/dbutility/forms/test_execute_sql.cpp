@@ -115,6 +115,36 @@ TEST_F(ExecuteSqlTest, EachStatementsLinesShowWhileTheRunGoesOn)
                              "result_box())\n1"));
 }
 
+// The hourglass shows while statements run; a command word runs its fixed
+// procedure with the pointer as it was. A statement reads the pointer as it
+// stands while it runs (a function of the engine, through a trigger the
+// repair's delete fires).
+TEST_F(ExecuteSqlTest, OnlyStatementsShowTheHourglass)
+{
+    const auto pointer = [](sqlite3_context *context, int, sqlite3_value **) {
+        const QCursor *cursor = QApplication::overrideCursor();
+        sqlite3_result_text(context, cursor && cursor->shape() == Qt::WaitCursor ? "wait" : "normal", -1,
+                            SQLITE_STATIC);
+    };
+    ASSERT_EQ(sqlite3_create_function(db->handle(), "pointer_now", 0, SQLITE_UTF8, nullptr, pointer, nullptr, nullptr),
+              SQLITE_OK);
+    db->execute(QStringLiteral("CREATE TEMP TRIGGER SerialGone AFTER DELETE ON SerialNumbers "
+                               "BEGIN INSERT INTO T (A, B) VALUES (OLD.ID, pointer_now()); END"));
+    for (int i = 0; i < 2; ++i)
+        db->execute(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, StockCode, SerialNo) "
+                                   "VALUES ('00', 'S1', 'N1')"));
+    type(QStringLiteral("Exec:DELETE DUPLICATE"));
+    click("BExecute");
+    EXPECT_EQ(column(QStringLiteral("T"), QStringLiteral("B")), QStringList{QStringLiteral("normal")});
+
+    db->execute(QStringLiteral("DELETE FROM T"));
+    type(QStringLiteral("DELETE FROM SerialNumbers"));
+    click("BExecute");
+    EXPECT_EQ(column(QStringLiteral("T"), QStringLiteral("B")), QStringList{QStringLiteral("wait")})
+            << window->result()->toPlainText().toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // The run's cursor is the text's caret: each statement is selected as it
 // runs, so a failing one is left selected with the caret at its end; after a
 // whole run the caret stands at the end of the text, nothing selected.
