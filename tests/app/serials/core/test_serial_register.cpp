@@ -560,4 +560,64 @@ TEST_F(SerialRegisterTest, TheJobCardCrossTableListsAUnitWithManyItemsAndCards)
     EXPECT_EQ(lastCard, "Used:Yes c70 Qty:1");
 }
 
+// The window's fields as it shows a loaded unit, the unit kept as loaded.
+SerialUnitEntry shownEntry(const SerialUnit &u)
+{
+    const auto date = [](const std::optional<vb::Date> &d) {
+        return d ? vb::Format(Variant(*d), "Short Date") : QString();
+    };
+    SerialUnitEntry e;
+    e.loadedId = u.id;
+    e.loaded = u;
+    e.loadedInStock = u.inStock;
+    e.loadedBranch = u.branch;
+    e.serial = u.serial;
+    e.company = u.company;
+    e.branch = u.branch;
+    e.stockCode = u.stockCode;
+    e.description = u.description;
+    e.dateText = date(u.date);
+    e.plannedServiceText = date(u.scheduledServiceDate ? u.scheduledServiceDate : u.date);
+    e.periodText = QString::number(u.warrantyMonths);
+    e.inStock = u.inStock;
+    e.intervalText = QString::number(u.serviceInterval);
+    e.specifications = u.specifications;
+    e.unitType = u.unitType;
+    e.notes = u.notes;
+    e.budgetNotes = u.budgetNotes;
+    e.budgetText = vb::Format(Variant(u.budget), "0.00");
+    e.location = u.location;
+    return e;
+}
+
+// Two clerks have the same unit open in the register, each changes other
+// fields and saves: neither save writes back the fields it left as loaded, so
+// both clerks' changes stand; a field both changed is the later save's.
+TEST_F(SerialRegisterTest, TwoClerksSavingOneUnitKeepEachOthersChanges)
+{
+    addUnit("00", "S1", "SN-1");
+    db->execute("UPDATE SerialNumbers SET Notes = 'as bought', Location = 'Depot', Budget = 100, "
+                "ServiceInterval = 6, WarrantyDurationMonths = 12, ScheduledServiceDate = '2024-07-31'");
+    const SerialLookup opened = lookUpSerialUnit(*db, "00", "SN-1", "S1");
+    ASSERT_TRUE(opened.unit);
+    SerialUnitEntry anna = shownEntry(*opened.unit);
+    SerialUnitEntry ben = shownEntry(*opened.unit);
+
+    ben.notes = "pump replaced";
+    ben.budgetText = "250";
+    ben.intervalText = "3";
+    ben.description = "Pump B";
+    ASSERT_TRUE(saveSerialUnit(*db, ben).saved);
+
+    anna.location = "Site 4";
+    anna.periodText = "24";
+    anna.plannedServiceText = shortDate(2024, 9, 30);
+    anna.description = "Pump A";
+    ASSERT_TRUE(saveSerialUnit(*db, anna).saved);
+
+    EXPECT_EQ(rows("SELECT [Desc], Notes, Location, Budget, ServiceInterval, WarrantyDurationMonths, "
+                   "ScheduledServiceDate FROM SerialNumbers"),
+              Rows({"Pump A|pump replaced|Site 4|250|3|24|2024-09-30"}));
+}
+
 } // namespace
