@@ -4,6 +4,7 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "db/engine_errors.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "value/conversions.h"
@@ -307,6 +308,11 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
                            {stockCode, company, serial, formerStockCode});
             out.id = id.toLongLong();
         } else {
+            // The unit loaded, saved under its own serial number, was deleted by
+            // another clerk meanwhile (and no other row holds it): it is not made
+            // again; the engine's "Record is deleted." is reported.
+            if (e.loaded && e.loadedId != 0 && serial == e.loaded->serial.trimmed())
+                throwTavError(3167, QStringLiteral("saveSerialUnit"));
             db.execute(
                     QStringLiteral("INSERT INTO SerialNumbers (BranchCode, CompanyCode, StockCode, [Desc], SerialNo, "
                                    "[Date], WarrantyDurationMonths, InStock, ServiceInterval, ScheduledServiceDate, "

@@ -24,7 +24,10 @@
 // is written.
 // Otherwise (nothing loaded, or another serial number typed over the unit
 // shown, which keeps its row) the first row of the serial number and stock
-// code is updated, else a row is inserted. The row written replaces any other
+// code is updated, else a row is inserted; a unit loaded and saved under its
+// own serial number that another clerk deleted meanwhile (no row holds it
+// now) is not inserted again: the save fails with the engine's 3167 ("Record
+// is deleted.") and writes nothing. The row written replaces any other
 // row of the company under the same serial number and stock code.
 
 #include "errors/message_sink.h"

@@ -620,4 +620,27 @@ TEST_F(SerialRegisterTest, TwoClerksSavingOneUnitKeepEachOthersChanges)
               Rows({"Pump A|pump replaced|Site 4|250|3|24|2024-09-30"}));
 }
 
+// A unit another clerk deleted while it was open in the register is not made
+// again by the save: the engine's "Record is deleted." is reported and nothing
+// is written. Another serial number typed over it is a new unit and is saved.
+TEST_F(SerialRegisterTest, ASaveOfAUnitDeletedMeanwhileWritesNothing)
+{
+    addUnit("00", "S1", "SN-1");
+    const SerialLookup opened = lookUpSerialUnit(*db, "00", "SN-1", "S1");
+    ASSERT_TRUE(opened.unit);
+    SerialUnitEntry e = shownEntry(*opened.unit);
+    e.notes = "checked";
+    db->execute("DELETE FROM SerialNumbers");
+
+    const SerialUnitSaved refused = saveSerialUnit(*db, e);
+    EXPECT_FALSE(refused.saved);
+    ASSERT_TRUE(refused.message);
+    EXPECT_EQ(refused.message->text, "Record is deleted.");
+    EXPECT_EQ(rows("SELECT count(*) FROM SerialNumbers"), Rows({"0"}));
+
+    e.serial = "SN-2";
+    ASSERT_TRUE(saveSerialUnit(*db, e).saved);
+    EXPECT_EQ(rows("SELECT SerialNo, Notes FROM SerialNumbers"), Rows({"SN-2|checked"}));
+}
+
 } // namespace
