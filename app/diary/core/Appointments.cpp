@@ -88,10 +88,28 @@ std::int64_t saveAppointment(Database &db, const QString &company, const Appoint
         id = db.lastInsertRowId();
     } else {
         const Variant key(static_cast<long long>(id));
+        Binds values{Variant(from), Variant(to), code, details, key};
+        vb::Date start = from;
+        // A field the clerk left as read that another clerk changed since keeps
+        // the stored value; the start and end go together, as a move takes them.
+        if (in.read)
+            if (const std::optional<DiaryAppointment> now = readAppointment(db, id)) {
+                const DiaryAppointment &read = *in.read;
+                const bool timesAsRead = from == toMinute(read.from) && to == toMinute(read.to);
+                if (timesAsRead && (now->from != read.from || now->to != read.to || now->hasEnd != read.hasEnd)) {
+                    start = now->from;
+                    values[0] = Variant(now->from);
+                    values[1] = now->hasEnd ? Variant(now->to) : Variant::null();
+                }
+                if (code == customerCodeOf(read.customer.toText()) && now->customer != read.customer)
+                    values[2] = now->customer;
+                if (details == read.details.toText().trimmed() && now->details != read.details)
+                    values[3] = now->details;
+            }
         db.execute(QStringLiteral("UPDATE Appointments SET FromDateTime = ?, ToDateTime = ?, CustomerCode = ?, "
                                   "Details = ? WHERE AppointmentID = ?"),
-                   {Variant(from), Variant(to), code, details, key});
-        moveLinkedJobCard(db, company, id, from);
+                   values);
+        moveLinkedJobCard(db, company, id, start);
     }
     t.commit();
     return id;

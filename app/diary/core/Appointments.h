@@ -25,6 +25,10 @@ struct AppointmentInput {
     // the card's number and branch; empty: an appointment of no job card.
     QString jobCardNo;
     QString branchCode;
+    // The appointment as the editor read it (none: every field is written as
+    // typed). A field the clerk left as read that another clerk changed since
+    // (moved in the diary, its customer or details saved) keeps the stored value.
+    std::optional<DiaryAppointment> read;
 };
 
 // The customer code of the customer box: the text before the first tab,
@@ -49,6 +53,8 @@ std::optional<DiaryAppointment> readAppointment(Database &db, std::int64_t id);
 // A new appointment for a job card is inserted linked to it (its JobCardNo,
 // company and branch), and the card takes its start date and names it in
 // JobCards.AppointmentID in the same transaction.
+// An update given the appointment as read keeps what another clerk changed
+// since in the fields this clerk left as read (the times together).
 // Returns the appointment's ID (an update of a row deleted meanwhile returns
 // it too and writes nothing).
 std::int64_t saveAppointment(Database &db, const QString &company, const AppointmentInput &in);

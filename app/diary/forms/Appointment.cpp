@@ -180,6 +180,7 @@ void Appointment::edit(const DiaryAppointment &a)
     setStart(a.from);
     setEnd(a.to);
     setTag(QString::number(a.id));
+    m_read = a;
     m_jobCard.reset();
     present();
 }
@@ -226,6 +227,7 @@ void Appointment::AcceptSave_Click()
     in.details = m_details->toPlainText();
     in.from = combine(m_fromDate->date(), m_fromTime->time());
     in.to = combine(m_toDate->date(), m_toTime->time());
+    if (in.id != 0 && m_read && m_read->id == in.id) in.read = m_read;
     if (appointmentDetailsMissing(in)) {
         Msg::show(DiaryMessages::noAppointmentDetails());
         return;

@@ -75,6 +75,7 @@ private:
 
     std::shared_ptr<Database> m_db;
     std::optional<ForJobCard> m_jobCard; // a new appointment's job card
+    std::optional<DiaryAppointment> m_read; // the appointment being edited, as read
     QComboBox *m_customer = nullptr;
     QDateEdit *m_fromDate = nullptr;
     QTimeEdit *m_fromTime = nullptr;

@@ -214,3 +214,35 @@ TEST_F(DiaryTest, AMoveInterruptedBeforeItsCommitLeavesAppointmentAndJobCardUnmo
     EXPECT_EQ(date(QStringLiteral("SELECT FromDateTime FROM Appointments")), at(3, 3, 9));
     EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '00'")), vb::Date(2001, 3, 1));
 }
+
+// Two clerks: one has the appointment open in the editor while the other moves
+// it in the diary and changes its customer. The editor saved with only the
+// details changed keeps the move (and the job card's date) and the customer;
+// what the clerk changed in the editor is written.
+TEST_F(DiaryTest, AnEditorSaveKeepsAnotherClerksMoveAndCustomer)
+{
+    exec(QStringLiteral("UPDATE JobCards SET [Date] = ?"), {Variant(vb::Date(2001, 3, 1))});
+    const auto id = add(at(3, 3, 9), at(3, 3, 10), QStringLiteral("C1"), QStringLiteral("Job"), QStringLiteral("123"));
+    const std::optional<DiaryAppointment> read = readAppointment(*db, id);
+    ASSERT_TRUE(read);
+    AppointmentInput in = input(read->from, read->to, read->customer.toText(), read->details.toText());
+    in.id = id;
+    in.read = read;
+
+    ASSERT_EQ(moveAppointment(*db, kCompany, id, at(5, 3, 14)), MoveResult::Moved);
+    exec(QStringLiteral("UPDATE Appointments SET CustomerCode = 'C2'"));
+
+    in.details = QStringLiteral("Job and quote");
+    saveAppointment(*db, kCompany, in);
+    EXPECT_EQ(date(QStringLiteral("SELECT FromDateTime FROM Appointments")), at(5, 3, 14));
+    EXPECT_EQ(date(QStringLiteral("SELECT ToDateTime FROM Appointments")), at(5, 3, 15));
+    EXPECT_EQ(text(QStringLiteral("SELECT CustomerCode || '|' || Details FROM Appointments")), "C2|Job and quote");
+    EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '00'")), vb::Date(2001, 3, 5));
+
+    // The times the clerk changes are the clerk's.
+    in.from = at(7, 3, 8);
+    in.to = at(7, 3, 9);
+    saveAppointment(*db, kCompany, in);
+    EXPECT_EQ(date(QStringLiteral("SELECT FromDateTime FROM Appointments")), at(7, 3, 8));
+    EXPECT_EQ(date(QStringLiteral("SELECT [Date] FROM JobCards WHERE CompanyCode = '00'")), vb::Date(2001, 3, 7));
+}
