@@ -351,6 +351,7 @@ void FixedAssetRegister::Add_Click()
     ClearText();
     setItems({});
     m_itemsOf.reset();
+    m_read = AssetAsRead{};
     cbo_SerialNo->setFocus(Qt::OtherFocusReason);
 }
 
