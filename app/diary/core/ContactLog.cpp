@@ -6,13 +6,22 @@
 #include "db/transaction.h"
 #include "value/conversions.h"
 
-void saveContactStatus(Database &db, const AccountKey &customer, const QString &status, const QString &comments)
+void saveContactStatus(Database &db, const AccountKey &customer, const QString &shownStatus,
+                       const QString &shownComments, const std::optional<ContactStatus> &read)
 {
+    QString status = shownStatus;
+    QString comments = shownComments;
     // The old row is looked for by the very branch and code the new one is
     // written with (and the log reads it back by), so a code with blanks about
     // it is replaced, not doubled.
     const AccountKey key = contactStatusKey(customer);
     Transaction t(db);
+    // A box left as read whose stored text another clerk changed since keeps that text.
+    if (read) {
+        const ContactStatus now = readContactStatus(db, customer);
+        if (status == read->status && now.status != read->status) status = now.status;
+        if (comments == read->comments && now.comments != read->comments) comments = now.comments;
+    }
     db.execute(QStringLiteral("DELETE FROM ContactsStatus WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?"),
                {key.company, key.branch, key.code});
     db.execute(QStringLiteral("INSERT INTO ContactsStatus (CompanyCode, BranchCode, Code, Status, Comments) VALUES "

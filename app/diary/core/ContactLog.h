@@ -4,13 +4,17 @@
 // master window shows later.
 
 #include "accounts/core/AccountKey.h"
+#include "accounts/core/SideViews.h"
 
 #include <QString>
+#include <optional>
 
 class Database;
 
 // Replaces the customer's status row (delete plus insert, one transaction);
 // every value goes through NonBlankText, so an empty box stores a single blank.
 // Throws on a database error, the old row then staying as it was.
-void saveContactStatus(Database &db, const AccountKey &customer, const QString &status, const QString &comments);
-
+// Given the status as the log read it: a box the clerk left as read whose
+// stored text another clerk changed since keeps the stored text.
+void saveContactStatus(Database &db, const AccountKey &customer, const QString &status, const QString &comments,
+                       const std::optional<ContactStatus> &read = std::nullopt);

@@ -148,6 +148,7 @@ void Contact::load(const AccountKey &customer, const QString &name)
         m_status->setText(status.status);
         m_comments->setPlainText(status.comments);
     }
+    m_readStatus = status;
 }
 
 void Contact::ExitB_Click() { close(); }
@@ -164,7 +165,9 @@ void Contact::closeEvent(QCloseEvent *event)
 void Contact::SaveB_Click()
 {
     try {
-        saveContactStatus(*m_db, m_customer, m_status->text(), m_comments->toPlainText());
+        saveContactStatus(*m_db, m_customer, m_status->text(), m_comments->toPlainText(), m_readStatus);
+        // What the boxes hold now is stored: the next save compares with it.
+        m_readStatus = ContactStatus{m_status->text(), m_comments->toPlainText()};
     } catch (const std::exception &) {
         Msg::show(DiaryMessages::errorSavingChanges());
     }

@@ -9,6 +9,9 @@
 // A changed row is stamped with the customer, now and the user.
 
 #include "accounts/core/AccountKey.h"
+#ifndef Q_MOC_RUN
+#include "accounts/core/SideViews.h"
+#endif
 
 #include "ui/MdiChild.h"
 
@@ -53,6 +56,7 @@ private:
 
     std::shared_ptr<Database> m_db;
     AccountKey m_customer;
+    ContactStatus m_readStatus; // the status as read or last saved
     QString m_name;
     std::unique_ptr<Recordset> m_rs;
     RecordsetModel *m_model = nullptr;

@@ -131,6 +131,7 @@ InvoiceMemo *InvoiceMemo::openCustomerNotes(std::shared_ptr<Database> db, const 
         memo->setCaption(QStringLiteral("Statement Notes - ") + key.name);
     }
     memo->setText(field == NotesField::Internal ? notes : notes.trimmed());
+    memo->m_openedText = memo->text();
     Q_UNUSED(column);
     memo->showForm();
     memo->placeOnLoad();
@@ -159,11 +160,15 @@ bool InvoiceMemo::writeNotes()
             Msg::show(InvoicingMessages::notesLocked(m_customer.code));
             return false;
         }
-        db.execute(internal ? QStringLiteral("UPDATE Debtors SET InternalNotes = ? WHERE CompanyCode = ? AND "
-                                             "BranchCode = ? AND Code = ?")
-                            : QStringLiteral("UPDATE Debtors SET StatementNotes = ? WHERE CompanyCode = ? AND "
-                                             "BranchCode = ? AND Code = ?"),
-                   {value, Variant(m_customer.companyCode), Variant(m_customer.branchCode), Variant(m_customer.code)});
+        // Notes left as the editor opened them are not written back: another
+        // clerk's save of them meanwhile stands.
+        if (text() != m_openedText)
+            db.execute(
+                    internal ? QStringLiteral("UPDATE Debtors SET InternalNotes = ? WHERE CompanyCode = ? AND "
+                                              "BranchCode = ? AND Code = ?")
+                             : QStringLiteral("UPDATE Debtors SET StatementNotes = ? WHERE CompanyCode = ? AND "
+                                              "BranchCode = ? AND Code = ?"),
+                    {value, Variant(m_customer.companyCode), Variant(m_customer.branchCode), Variant(m_customer.code)});
         t.commit();
     } catch (const TavError &e) {
         HandleError(e, QStringLiteral("Invoice Memo"));

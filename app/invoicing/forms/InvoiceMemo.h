@@ -8,7 +8,9 @@
 //    new instance per opening, bound to the customer it was opened for (not to
 //    whatever the master file shows later). Internal notes are kept exactly as
 //    typed, whatever their length; statement notes are trimmed (255 at most).
-//    A customer being edited by another clerk is not written over.
+//    A customer being edited by another clerk is not written over; notes
+//    accepted as the editor opened them are not written back (another clerk's
+//    save of them meanwhile stands).
 // Print (internal notes only) stores the notes and prints the customer letter.
 
 #include "ui/MdiChild.h"
@@ -66,6 +68,7 @@ private:
     std::shared_ptr<Database> m_db;
     CustomerNotesKey m_customer;
     NotesField m_field = NotesField::Internal;
+    QString m_openedText; // the customer's notes as the editor opened them
     int m_limit = 255;
 };
 

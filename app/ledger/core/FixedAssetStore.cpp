@@ -3,6 +3,7 @@
 #include "ledger/messages.h"
 
 #include "db/database.h"
+#include "db/others_changes.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "value/conversions.h"
@@ -85,15 +86,50 @@ std::vector<AssetItem> loadAssetItems(Database &db, const QString &serialNumber)
     return items;
 }
 
-AssetSave saveFixedAsset(Database &db, const FixedAsset &asset, const std::vector<AssetItem> &items)
+AssetSave saveFixedAsset(Database &db, const FixedAsset &shownAsset, const std::vector<AssetItem> &shownItems,
+                         const AssetAsRead &read)
 {
     AssetSave result;
-    const QString serial = asset.serialNumber.trimmed();
+    const QString serial = shownAsset.serialNumber.trimmed();
     if (serial.isEmpty()) {
         result.refusal = LedgerMessages::noSerialNumber();
         return result;
     }
     Transaction t(db);
+    const bool readThis = !read.serialNumber.isEmpty() && read.serialNumber == serial;
+    FixedAsset asset = shownAsset;
+    if (readThis && read.header)
+        if (const std::optional<FixedAsset> now = loadFixedAsset(db, shownAsset.serialNumber)) {
+            OthersChanges<FixedAsset> merge(asset, *read.header, *now);
+            for (QString FixedAsset::*field :
+                 {&FixedAsset::description, &FixedAsset::stockCode, &FixedAsset::assignedTo,
+                  &FixedAsset::supplierStockCode, &FixedAsset::invoiceNumber, &FixedAsset::acquireDate,
+                  &FixedAsset::disposeDate, &FixedAsset::cost, &FixedAsset::accumulatedDepreciation,
+                  &FixedAsset::bookValue})
+                merge.keep(field);
+        }
+    std::vector<AssetItem> items;
+    if (readThis && read.items) {
+        const std::vector<AssetItem> now = loadAssetItems(db, shownAsset.serialNumber);
+        const auto withId = [](const std::vector<AssetItem> &list, const QString &id) -> const AssetItem * {
+            for (const AssetItem &item : list)
+                if (item[ItemId] == id) return &item;
+            return nullptr;
+        };
+        for (const AssetItem &item : shownItems) {
+            const AssetItem *asRead = item[ItemId].isEmpty() ? nullptr : withId(*read.items, item[ItemId]);
+            if (!asRead || *asRead != item) {
+                items.push_back(item); // the clerk's own: added, changed or emptied
+                continue;
+            }
+            if (const AssetItem *stored = withId(now, item[ItemId])) items.push_back(*stored);
+        }
+        // Items another clerk stored since the read.
+        for (const AssetItem &item : now)
+            if (!withId(*read.items, item[ItemId])) items.push_back(item);
+    } else {
+        items = shownItems;
+    }
     // The asset as it was loaded goes, also when it was stored under the
     // number with blanks about it: the asset is written once, trimmed.
     db.execute(QStringLiteral("DELETE FROM FixedAssets WHERE SerialNumber IN (?, ?)"), assetKeys(asset.serialNumber));
@@ -110,10 +146,18 @@ AssetSave saveFixedAsset(Database &db, const FixedAsset &asset, const std::vecto
                 moneyOf(asset.accumulatedDepreciation)});
     for (const AssetItem &item : items) {
         if (item[ItemDesc].trimmed().isEmpty()) continue;
-        db.execute(QStringLiteral("INSERT INTO FixedAssetsDetails (Destination, QtyIssued, Reference, StockCode, "
+        // An item written again keeps its ID (unless another row holds it now), so a
+        // window that read it before this save still knows it as the same item.
+        bool isId = false;
+        const qlonglong id = item[ItemId].trimmed().toLongLong(&isId);
+        const bool keepId =
+                isId && id > 0 &&
+                db.scalar(QStringLiteral("SELECT 1 FROM FixedAssetsDetails WHERE ID = ?"), {Variant(id)}).isNull();
+        db.execute(QStringLiteral("INSERT INTO FixedAssetsDetails (ID, Destination, QtyIssued, Reference, StockCode, "
                                   "[Desc], [Date], Period, AuditTrail, DocType, SerialNo, Cost) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {Variant(serial), Variant(TextToNumber(Variant(item[ItemQtyIssued]))), Variant(item[ItemReference]),
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {keepId ? Variant(id) : Variant::null(), Variant(serial),
+                    Variant(TextToNumber(Variant(item[ItemQtyIssued]))), Variant(item[ItemReference]),
                     Variant(item[ItemStockCode]), Variant(item[ItemDesc]), dateOf(item[ItemDate]),
                     Variant(static_cast<long long>(vb::CInt(TextToNumber(Variant(item[ItemPeriod]))))),
                     Variant(vb::CLng(TextToNumber(Variant(item[ItemAuditTrail])))), Variant(item[ItemDocType]),

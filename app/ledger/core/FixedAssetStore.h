@@ -73,5 +73,20 @@ struct AssetSave {
     bool saved = false;
     std::optional<MsgRequest> refusal;
 };
+// The asset as the window read it (its header and its items, each when the
+// window loaded it), so that a save keeps what another clerk saved on the
+// same asset meanwhile.
+struct AssetAsRead {
+    QString serialNumber; // trimmed
+    std::optional<FixedAsset> header;
+    std::optional<std::vector<AssetItem>> items;
+};
 // Raises the engine's error when the database refuses (nothing is then changed).
-AssetSave saveFixedAsset(Database &db, const FixedAsset &asset, const std::vector<AssetItem> &items);
+// Given the asset as read under the serial number saved: a header field the
+// clerk left as read takes the value stored now; an item the clerk left as
+// read is written as stored now (gone when another clerk's save removed it),
+// an item stored since the read (another clerk's) stays, and the items the
+// clerk added, changed or emptied are the clerk's. Where both clerks changed
+// one field or item, the later save wins.
+AssetSave saveFixedAsset(Database &db, const FixedAsset &asset, const std::vector<AssetItem> &items,
+                         const AssetAsRead &read = {});

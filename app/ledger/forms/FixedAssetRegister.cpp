@@ -193,7 +193,10 @@ void FixedAssetRegister::cbo_SerialNo_Click()
 {
     // The box also reports a choice when it loses the focus while the program ends.
     if (!m_db->isOpen()) return;
-    if (std::optional<FixedAsset> a = loadFixedAsset(*m_db, cbo_SerialNo->currentText())) {
+    std::optional<FixedAsset> a = loadFixedAsset(*m_db, cbo_SerialNo->currentText());
+    noteRead();
+    m_read.header = a;
+    if (a) {
         txt_StockCode->setText(a->stockCode);
         txt_SupplierStock->setText(a->supplierStockCode);
         txt_DateAq->setText(a->acquireDate);
@@ -221,11 +224,22 @@ void FixedAssetRegister::LoadAssetItems()
     if (!m_db->isOpen()) return;
     std::vector<AssetItem> items = loadAssetItems(*m_db, cbo_SerialNo->currentText());
     m_itemsOf = cbo_SerialNo->currentText().trimmed();
+    noteRead();
+    m_read.items = items;
     // A serial number with no items stored leaves the items the clerk typed
     // (a new asset's, its serial number typed after them, as after the refusal
     // of an empty one); only another asset's stored items are taken away.
     if (items.empty() && !showsStoredItems()) return;
     setItems(items);
+}
+
+void FixedAssetRegister::noteRead()
+{
+    // What was read of another serial number says nothing of this one.
+    const QString serial = cbo_SerialNo->currentText().trimmed();
+    if (m_read.serialNumber == serial) return;
+    m_read = AssetAsRead{};
+    m_read.serialNumber = serial;
 }
 
 bool FixedAssetRegister::showsStoredItems() const
@@ -311,7 +325,7 @@ void FixedAssetRegister::Accept_Click()
     if (Msg::show(LedgerMessages::saveAssetQuestion()) != vbYes) return;
     AssetSave saved;
     try {
-        saved = saveFixedAsset(*m_db, headerValues(), itemValues());
+        saved = saveFixedAsset(*m_db, headerValues(), itemValues(), m_read);
     } catch (const TavError &e) {
         Msg::show(LedgerMessages::assetSaveFailed(e.description()));
         return;
@@ -337,6 +351,7 @@ void FixedAssetRegister::Add_Click()
     ClearText();
     setItems({});
     m_itemsOf.reset();
+    m_read = AssetAsRead{};
     cbo_SerialNo->setFocus(Qt::OtherFocusReason);
 }
 

@@ -3,7 +3,8 @@
 // asset by its serial number (cbo_SerialNo lists the stored ones; a new one
 // is typed), its header boxes and the grid of its items. "&Accept" asks
 // "Do you want to save these changes" and replaces the stored asset and all
-// its items by what the window shows, then closes; "&Delete" empties the
+// its items by what the window shows (keeping what another clerk saved on the
+// asset since the window read it: saveFixedAsset), then closes; "&Delete" empties the
 // grid's current item (gone from the store at the next save); "&Add New"
 // empties the window for a new asset; "&Exit" closes without saving. Leaving
 // the serial number box takes up its stored items when the number is another
@@ -58,6 +59,8 @@ private:
     void setItems(const std::vector<AssetItem> &items);
     // True when a row of the grid is a stored item (it has its ID).
     bool showsStoredItems() const;
+    // Starts the record of what was read when the serial number is another than the one read.
+    void noteRead();
     void keepBlankRow();
     void serialNumberLeft();
 
@@ -78,4 +81,5 @@ private:
     // The serial number (trimmed) whose items the grid holds, as the clerk may
     // have edited them; none before the first load and after "&Add New".
     std::optional<QString> m_itemsOf;
+    AssetAsRead m_read; // the asset as loaded, for the save to keep other clerks' changes
 };

@@ -71,7 +71,8 @@ UnitSelection unitsForJobCard(Database &db, const JobCardContext &card)
     return out;
 }
 
-std::vector<MsgRequest> writeJobCardLinks(Database &db, const JobCardContext &card, const QStringList &serials)
+std::vector<MsgRequest> writeJobCardLinks(Database &db, const JobCardContext &card, const QStringList &serials,
+                                          const std::optional<QStringList> &linkedWhenRead)
 {
     std::vector<MsgRequest> messages;
     std::set<QString> chosen;
@@ -88,6 +89,7 @@ std::vector<MsgRequest> writeJobCardLinks(Database &db, const JobCardContext &ca
         }
         for (const QString &serial : linked) {
             if (chosen.count(serial.trimmed())) continue;
+            if (linkedWhenRead && !linkedWhenRead->contains(serial.trimmed())) continue;
             db.execute(QStringLiteral("DELETE FROM SerialNumberJobs WHERE CompanyCode = ? AND JobCardNo = ? AND "
                                       "SerialNo = ?"),
                        {card.company, card.number, serial});
@@ -97,6 +99,8 @@ std::vector<MsgRequest> writeJobCardLinks(Database &db, const JobCardContext &ca
         for (const QString &s : serials) {
             const QString serial = s.trimmed();
             if (serial.isEmpty() || kept.count(serial)) continue;
+            // Linked when read and gone now: another clerk took it off, and it stays off.
+            if (linkedWhenRead && linkedWhenRead->contains(serial)) continue;
             // A link the field rules refuse (a text too long for its field, an
             // empty one) is reported and passed over, the others still written;
             // any other failure undoes the whole pass.

@@ -32,7 +32,12 @@ UnitSelection unitsForJobCard(Database &db, const JobCardContext &card);
 // database would not link (its field rules), the others still written; or a
 // refusal (the database's description) when the write failed: nothing was
 // changed.
-std::vector<MsgRequest> writeJobCardLinks(Database &db, const JobCardContext &card, const QStringList &serials);
+// Given the links as the window read them (linkedWhenRead), the clerk's own
+// changes are written and another clerk's since stand: a link made since is
+// not one the clerk took off (it stays), a link removed since that the clerk
+// left chosen is not made again.
+std::vector<MsgRequest> writeJobCardLinks(Database &db, const JobCardContext &card, const QStringList &serials,
+                                          const std::optional<QStringList> &linkedWhenRead = std::nullopt);
 
 // One share of the card's value split over n units: the quotient to 15
 // significant digits.

@@ -4,6 +4,7 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "db/engine_errors.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "value/conversions.h"
@@ -11,6 +12,8 @@
 #include "value/locale.h"
 #include "value/parse.h"
 #include "value/rounding.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -231,6 +234,42 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
                               {id, company})
                             .toText();
             Binds binds = values;
+            // A field the clerk left as the window showed it when loaded takes
+            // the value stored now: another clerk's save meanwhile is not written back.
+            if (e.loaded && id.toLongLong() == e.loadedId) {
+                const SerialUnit &u = *e.loaded;
+                const vb::Date shownScheduled =
+                        u.scheduledServiceDate ? *u.scheduledServiceDate : u.date.value_or(vb::Date());
+                const Binds shown{NonBlankText(u.branch),
+                                  u.company.trimmed(),
+                                  u.stockCode.trimmed(),
+                                  NonBlankText(u.description),
+                                  u.serial.trimmed(),
+                                  u.date ? Variant(*u.date) : Variant::null(),
+                                  u.warrantyMonths,
+                                  u.inStock,
+                                  u.serviceInterval,
+                                  Variant(shownScheduled),
+                                  NonBlankText(u.specifications),
+                                  NonBlankText(u.unitType),
+                                  NonBlankText(u.notes),
+                                  NonBlankText(u.budgetNotes),
+                                  Variant(u.budget),
+                                  NonBlankText(u.location)};
+                Statement stored(db, QStringLiteral("SELECT BranchCode, CompanyCode, StockCode, [Desc], SerialNo, "
+                                                    "[Date], WarrantyDurationMonths, InStock, ServiceInterval, "
+                                                    "ScheduledServiceDate, Specifications, UnitType, Notes, "
+                                                    "BudgetNotes, Budget, Location FROM SerialNumbers WHERE ID = ? "
+                                                    "AND CompanyCode = ?"));
+                stored.bindAll({id, company});
+                // The unit's key (company, stock code, serial number) is the clerk's as
+                // typed (the save names the unit by it); its status is kept below.
+                const std::size_t key[] = {0, 1, 2, 4, 7};
+                if (stored.step())
+                    for (std::size_t i = 0; i < binds.size(); ++i)
+                        if (std::find(std::begin(key), std::end(key), i) == std::end(key) && values[i] == shown[i])
+                            binds[i] = stored.value(static_cast<int>(i));
+            }
             // The loaded unit's status, in stock or not and at which branch, is the
             // movements' (another clerk's document may have moved it since it was
             // loaded): written only where the clerk changed it on the window.
@@ -269,6 +308,11 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
                            {stockCode, company, serial, formerStockCode});
             out.id = id.toLongLong();
         } else {
+            // The unit loaded, saved under its own serial number, was deleted by
+            // another clerk meanwhile (and no other row holds it): it is not made
+            // again; the engine's "Record is deleted." is reported.
+            if (e.loaded && e.loadedId != 0 && serial == e.loaded->serial.trimmed())
+                throwTavError(3167, QStringLiteral("saveSerialUnit"));
             db.execute(
                     QStringLiteral("INSERT INTO SerialNumbers (BranchCode, CompanyCode, StockCode, [Desc], SerialNo, "
                                    "[Date], WarrantyDurationMonths, InStock, ServiceInterval, ScheduledServiceDate, "

@@ -16,14 +16,18 @@
 // purchase date). A unit loaded (its ID kept) and saved under its own serial
 // number is updated in place, all its columns but ID and Destination; its
 // status (in stock, branch) keeps what movements made of it since it was
-// loaded unless the clerk changed it on the window; a corrected stock code
+// loaded unless the clerk changed it on the window, and so does every other
+// field the clerk left as loaded (another clerk's save meanwhile stands); a corrected stock code
 // takes the unit's movements along (unless another row still holds the former
 // pair); a new stock code that another row of the company holds under that
 // serial number is refused ("Serial Number Used More Than Once") and nothing
 // is written.
 // Otherwise (nothing loaded, or another serial number typed over the unit
 // shown, which keeps its row) the first row of the serial number and stock
-// code is updated, else a row is inserted. The row written replaces any other
+// code is updated, else a row is inserted; a unit loaded and saved under its
+// own serial number that another clerk deleted meanwhile (no row holds it
+// now) is not inserted again: the save fails with the engine's 3167 ("Record
+// is deleted.") and writes nothing. The row written replaces any other
 // row of the company under the same serial number and stock code.
 
 #include "errors/message_sink.h"
@@ -115,6 +119,10 @@ struct SerialUnitEntry {
     // The loaded unit's status as it was loaded (none: the window's is written).
     std::optional<bool> loadedInStock;
     QString loadedBranch;
+    // The loaded unit as it was read (none: every field is written as typed).
+    // A field the clerk left as the window showed it takes the value stored
+    // now, so another clerk's change saved meanwhile is not written back.
+    std::optional<SerialUnit> loaded;
     bool summaryShown = false; // opened from a customer's unit list
     QString customerCode;      // that customer (blank otherwise)
 };

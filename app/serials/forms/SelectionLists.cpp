@@ -133,7 +133,11 @@ void SelectionLists::setUnits(const UnitSelection &units)
     m_unselected->clear();
     m_selected->clear();
     for (const SelectableUnit &u : units.unselected) addEntry(m_unselected, u.entry, u.serial);
-    for (const SelectableUnit &u : units.selected) addEntry(m_selected, u.entry, u.serial);
+    m_readSelected.clear();
+    for (const SelectableUnit &u : units.selected) {
+        addEntry(m_selected, u.entry, u.serial);
+        m_readSelected << u.serial.trimmed();
+    }
 }
 
 QStringList SelectionLists::chosenSerials() const
@@ -161,7 +165,8 @@ void SelectionLists::Done_Click()
         reloadCaptureList(m_key);
         if (written.message) Msg::show(*written.message);
     } else {
-        for (const MsgRequest &message : writeJobCardLinks(*m_db, m_card, chosenSerials())) Msg::show(message);
+        for (const MsgRequest &message : writeJobCardLinks(*m_db, m_card, chosenSerials(), m_readSelected))
+            Msg::show(message);
     }
     formWindow(this)->close();
 }

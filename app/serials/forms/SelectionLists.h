@@ -16,7 +16,8 @@
 //
 // "Done" with any other Tag (job-card mode, the design caption) makes the
 // links of the job card the window was opened for equal to the right list in
-// one transaction, and closes the window.
+// one transaction (links another clerk made or took off since the lists were
+// filled stay as that clerk left them), and closes the window.
 
 #include "ui/MdiChild.h"
 
@@ -74,6 +75,7 @@ private:
     std::shared_ptr<Database> m_db;
     CaptureKey m_key;
     JobCardContext m_card;
+    QStringList m_readSelected; // the serial numbers chosen (a card's links) when the lists were filled
     QListWidget *m_unselected = nullptr;
     QListWidget *m_selected = nullptr;
     bool m_placed = false;

@@ -333,6 +333,7 @@ bool SerialNumbers::GetSerialNumbers()
 void SerialNumbers::showUnit(const SerialUnit &u)
 {
     m_loadedId = u.id;
+    m_loadedUnit = u;
     m_loadedInStock = u.inStock;
     m_loadedBranch = u.branch;
     m_serial->setEditText(u.serial);
@@ -430,6 +431,7 @@ void SerialNumbers::Save_Click()
     if (m_loadedId != 0) {
         e.loadedInStock = m_loadedInStock;
         e.loadedBranch = m_loadedBranch;
+        e.loaded = m_loadedUnit;
     }
     e.serial = m_serial->currentText();
     e.company = m_companyCode->text();

@@ -22,6 +22,7 @@
 // the window, anything else leaves it open with what was typed.
 
 #ifndef Q_MOC_RUN
+#include "serials/core/SerialRegister.h"
 #include "value/vbdate.h"
 #endif
 
@@ -100,6 +101,7 @@ private:
     std::int64_t m_loadedId = 0;
     bool m_loadedInStock = false; // the loaded unit's status as loaded
     QString m_loadedBranch;
+    std::optional<SerialUnit> m_loadedUnit; // the unit as loaded
     QComboBox *m_serial = nullptr;
     QLineEdit *m_companyCode = nullptr;
     QLineEdit *m_branch = nullptr;

@@ -62,3 +62,19 @@ TEST_F(DiaryTest, AStatusSavedForAPaddedCodeIsReadBack)
     const ContactStatus read = readContactStatus(*db, padded);
     EXPECT_EQ(read.status + QLatin1Char('|') + read.comments, QStringLiteral("Hot|Call back"));
 }
+
+// Two clerks with one customer's contact log open: one saves a new status,
+// the other, whose boxes still show the status as read, changes the comments
+// and saves. Both changes stand; a box both changed is the later save's.
+TEST_F(DiaryTest, AStatusSaveKeepsAnotherClerksChangeMadeMeanwhile)
+{
+    saveContactStatus(*db, kCustomer, QStringLiteral("Hot"), QStringLiteral("Call back"));
+    const ContactStatus read = readContactStatus(*db, kCustomer);
+    saveContactStatus(*db, kCustomer, QStringLiteral("Cold"), read.comments, read);
+    saveContactStatus(*db, kCustomer, read.status, QStringLiteral("Quote sent"), read);
+    EXPECT_EQ(text(QStringLiteral("SELECT Status || '|' || Comments FROM ContactsStatus")),
+              QStringLiteral("Cold|Quote sent"));
+    saveContactStatus(*db, kCustomer, QStringLiteral("Warm"), QStringLiteral("Quote sent"), read);
+    EXPECT_EQ(text(QStringLiteral("SELECT Status || '|' || Comments FROM ContactsStatus")),
+              QStringLiteral("Warm|Quote sent"));
+}

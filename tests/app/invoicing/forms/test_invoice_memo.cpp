@@ -117,6 +117,30 @@ TEST_F(InvoiceMemoTest, ACustomerEditedByAnotherClerkIsNotWrittenOver)
     EXPECT_EQ(memo->text(), QStringLiteral("Mine"));
 }
 
+// Another clerk saves the customer's notes while this clerk's editor is open:
+// accepted as opened, the editor writes nothing back over them; what this
+// clerk typed is written.
+TEST_F(InvoiceMemoTest, NotesAcceptedAsOpenedKeepAnotherClerksChange)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    db->execute(QStringLiteral("UPDATE Debtors SET InternalNotes = 'Old', StatementNotes = 'Old' WHERE Code = 'C1'"));
+    for (const auto field : {InvoiceMemo::NotesField::Internal, InvoiceMemo::NotesField::Statement}) {
+        const char *column = field == InvoiceMemo::NotesField::Internal ? "InternalNotes" : "StatementNotes";
+        SCOPED_TRACE(column);
+        InvoiceMemo *memo = InvoiceMemo::openCustomerNotes(db, key("C1"), field);
+        ASSERT_NE(memo, nullptr);
+        db->execute(QStringLiteral("UPDATE Debtors SET %1 = 'Theirs' WHERE Code = 'C1'").arg(QLatin1String(column)));
+        memo->Accept_Click();
+        EXPECT_EQ(notes("C1", column), QStringLiteral("Theirs"));
+
+        memo = InvoiceMemo::openCustomerNotes(db, key("C1"), field);
+        memo->setText(QStringLiteral("Mine"));
+        memo->Accept_Click();
+        EXPECT_EQ(notes("C1", column), QStringLiteral("Mine"));
+    }
+    EXPECT_TRUE(msg.shown().isEmpty());
+}
+
 TEST_F(InvoiceMemoTest, TheLetterShowsNameAddressAndNotes)
 {
     db->execute(QStringLiteral("UPDATE [Company Setup] SET Address1 = '5 Harbour Street'"));

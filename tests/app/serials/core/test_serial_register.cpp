@@ -587,4 +587,87 @@ TEST_F(SerialRegisterTest, TheJobCardCrossTableListsAUnitWithManyItemsAndCards)
     EXPECT_EQ(lastCard, "Used:Yes c70 Qty:1");
 }
 
+// The window's fields as it shows a loaded unit, the unit kept as loaded.
+SerialUnitEntry shownEntry(const SerialUnit &u)
+{
+    const auto date = [](const std::optional<vb::Date> &d) {
+        return d ? vb::Format(Variant(*d), "Short Date") : QString();
+    };
+    SerialUnitEntry e;
+    e.loadedId = u.id;
+    e.loaded = u;
+    e.loadedInStock = u.inStock;
+    e.loadedBranch = u.branch;
+    e.serial = u.serial;
+    e.company = u.company;
+    e.branch = u.branch;
+    e.stockCode = u.stockCode;
+    e.description = u.description;
+    e.dateText = date(u.date);
+    e.plannedServiceText = date(u.scheduledServiceDate ? u.scheduledServiceDate : u.date);
+    e.periodText = QString::number(u.warrantyMonths);
+    e.inStock = u.inStock;
+    e.intervalText = QString::number(u.serviceInterval);
+    e.specifications = u.specifications;
+    e.unitType = u.unitType;
+    e.notes = u.notes;
+    e.budgetNotes = u.budgetNotes;
+    e.budgetText = vb::Format(Variant(u.budget), "0.00");
+    e.location = u.location;
+    return e;
+}
+
+// Two clerks have the same unit open in the register, each changes other
+// fields and saves: neither save writes back the fields it left as loaded, so
+// both clerks' changes stand; a field both changed is the later save's.
+TEST_F(SerialRegisterTest, TwoClerksSavingOneUnitKeepEachOthersChanges)
+{
+    addUnit("00", "S1", "SN-1");
+    db->execute("UPDATE SerialNumbers SET Notes = 'as bought', Location = 'Depot', Budget = 100, "
+                "ServiceInterval = 6, WarrantyDurationMonths = 12, ScheduledServiceDate = '2024-07-31'");
+    const SerialLookup opened = lookUpSerialUnit(*db, "00", "SN-1", "S1");
+    ASSERT_TRUE(opened.unit);
+    SerialUnitEntry anna = shownEntry(*opened.unit);
+    SerialUnitEntry ben = shownEntry(*opened.unit);
+
+    ben.notes = "pump replaced";
+    ben.budgetText = "250";
+    ben.intervalText = "3";
+    ben.description = "Pump B";
+    ASSERT_TRUE(saveSerialUnit(*db, ben).saved);
+
+    anna.location = "Site 4";
+    anna.periodText = "24";
+    anna.plannedServiceText = shortDate(2024, 9, 30);
+    anna.description = "Pump A";
+    ASSERT_TRUE(saveSerialUnit(*db, anna).saved);
+
+    EXPECT_EQ(rows("SELECT [Desc], Notes, Location, Budget, ServiceInterval, WarrantyDurationMonths, "
+                   "ScheduledServiceDate FROM SerialNumbers"),
+              Rows({"Pump A|pump replaced|Site 4|250|3|24|2024-09-30"}));
+}
+
+// A unit another clerk deleted while it was open in the register is not made
+// again by the save: the engine's "Record is deleted." is reported and nothing
+// is written. Another serial number typed over it is a new unit and is saved.
+TEST_F(SerialRegisterTest, ASaveOfAUnitDeletedMeanwhileWritesNothing)
+{
+    addUnit("00", "S1", "SN-1");
+    const SerialLookup opened = lookUpSerialUnit(*db, "00", "SN-1", "S1");
+    ASSERT_TRUE(opened.unit);
+    SerialUnitEntry e = shownEntry(*opened.unit);
+    e.notes = "checked";
+    db->execute("DELETE FROM SerialNumbers");
+
+    const SerialUnitSaved refused = saveSerialUnit(*db, e);
+    EXPECT_FALSE(refused.saved);
+    ASSERT_TRUE(refused.message);
+    EXPECT_EQ(refused.message->text, "Record is deleted.");
+    EXPECT_EQ(rows("SELECT count(*) FROM SerialNumbers"), Rows({"0"}));
+
+    e.serial = "SN-2";
+    ASSERT_TRUE(saveSerialUnit(*db, e).saved);
+    EXPECT_EQ(rows("SELECT SerialNo, Notes FROM SerialNumbers"), Rows({"SN-2|checked"}));
+}
+
 } // namespace

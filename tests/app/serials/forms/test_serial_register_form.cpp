@@ -1068,6 +1068,31 @@ QStringList entries(QListWidget *list)
 
 } // namespace
 
+// Two clerks with one card's units open: the second links A1 and is done;
+// the first, whose lists still show A1 unlinked, takes B7 off and is done.
+// A1's link, made after the first window read the card's links, stays; and a
+// link the other clerk took off is not made again by a window that read it.
+TEST_F(UnitJobCardsTest, DoneKeepsALinkAnotherClerkMadeMeanwhile)
+{
+    addCards();
+    moveTo("00", "S1", "A1", "C001", "2024-03-01");
+    SelectionLists *w = AddUnitsToJob(PrimaryDBPtr(), card12());
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(entries(w->selectedList()), QStringList{"S1- [B7]"});
+    ASSERT_TRUE(writeJobCardLinks(*db, card12(), {"B7", "A1"}).empty());
+
+    w->selectedList()->setCurrentRow(0);
+    w->Unselect_Click();
+    w->Done_Click();
+    EXPECT_EQ(db->scalar("SELECT group_concat(SerialNo) FROM SerialNumberJobs WHERE JobCardNo = '12'").toText(), "A1");
+
+    w = AddUnitsToJob(PrimaryDBPtr(), card12());
+    ASSERT_EQ(entries(w->selectedList()), QStringList{"S1- [A1]"});
+    ASSERT_TRUE(writeJobCardLinks(*db, card12(), {}).empty());
+    w->Done_Click();
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '12'").toLongLong(), 0);
+}
+
 TEST_F(UnitJobCardsTest, AddUnitsToJobOffersEachUnitOnceAndDoneMakesTheLinksEqualToTheRightList)
 {
     addCards();
