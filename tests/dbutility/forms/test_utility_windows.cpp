@@ -10,6 +10,7 @@
 #include "forms/TavDBTableStructure.h"
 #include "forms/TavUtilsMainMenu.h"
 
+#include "core/UtilityLog.h"
 #include "core/UtilityState.h"
 
 #include "db/database.h"
@@ -23,11 +24,14 @@
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include "errors/message_sink.h"
+#include "errors/program_end.h"
 
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
@@ -35,6 +39,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -703,4 +708,65 @@ TEST_F(UtilityWindowsTest, AnotherDatabaseClosesTheTableViewOverARefusedRow)
                                               "ORDER BY ID)"))
                       .toText(),
               QStringLiteral("ABC"));
+}
+
+namespace {
+
+// The utility's log as written so far.
+QString utilityLogText()
+{
+    QFile log(utilityLogPath());
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+} // namespace
+
+// A failed open and a failed Copy Data reach the error handler under their own
+// names, so the log says which of the two failed: an open the engine refuses
+// under "Tav Utils Open Database", a copy that cannot write its new file under
+// "Tav Utils Copy Data" (each handler's end ends the program).
+TEST_F(UtilityWindowsTest, FailuresAreLoggedUnderTheActionThatFailed)
+{
+    openUtilityLog();
+    int exitCode = -1;
+    {
+        ScopedExitFunction exit([&](int code) { exitCode = code; });
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expectInput(QStringLiteral("User Name"), QStringLiteral("Admin"));
+        msg.expectInput(QStringLiteral("Password"), QString());
+        msg.expect(QStringLiteral("Cannot Find File"), vbOK);
+        TavUtilsMainMenu::instance().openDatabase(tempPath(QStringLiteral("Missing.MDB")));
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(utilityLogText().contains(QStringLiteral("Tav Utils Open Database"))) << qPrintable(utilityLogText());
+
+    openUtilityLog();
+    OpenDatabaseForm(UtilityDB().path);
+    DatabaseForm *main = DatabaseForm::mainInstance();
+    ASSERT_NE(main, nullptr);
+    // The new file's journal cannot be made: a folder stands at its name.
+    const QString target = tempPath(QStringLiteral("Copy.MDB"));
+    ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("-journal")));
+    QTimer chooser;
+    chooser.setInterval(0);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        chooser.stop();
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(target);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    exitCode = -1;
+    {
+        ScopedExitFunction exit([&](int code) { exitCode = code; });
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Tavora"), vbOK);
+        chooser.start();
+        main->copyData();
+        chooser.stop();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_TRUE(utilityLogText().contains(QStringLiteral("Tav Utils Copy Data"))) << qPrintable(utilityLogText());
+    main->close();
 }
