@@ -79,9 +79,6 @@ const QString kStepLineLedger = QStringLiteral("Updating General Ledger \n\n");
 const QString kStepOldOrder = QStringLiteral("Updating Customers Orders - old order");
 const QString kStepNewOrder = QStringLiteral("Updating Customers Orders - new order");
 
-// The run-time error of a serial-number step that did not run to its end.
-constexpr long kSerialStepFailed = 31004;
-
 // The two step texts of a ledger row: the account update and the new row.
 std::pair<QString, QString> ledgerSteps(const LedgerRowAmount &row, bool creditNote)
 {
@@ -728,9 +725,9 @@ void Writer::lines(const QString &number)
                 m_step = recordsStep;
                 try {
                     serials(pl, number);
-                } catch (const TavError &) {
-                    throw TavError(kSerialStepFailed, m_kind.serialErrorDescription.toString(),
-                                   m_kind.serialErrorSource.toString());
+                } catch (const TavError &e) {
+                    throw serialStepError(e, m_kind.serialErrorDescription.toString(),
+                                          m_kind.serialErrorSource.toString());
                 }
             }
         }

@@ -22,9 +22,6 @@
 
 namespace {
 
-// The run-time error of a serial-number step that did not run to its end.
-constexpr long kSerialStepFailed = 31004;
-
 // An order line as receiving reads it.
 struct OrderLine {
     std::int64_t id = 0;
@@ -234,9 +231,9 @@ public:
         // as that step's own error.
         try {
             moveUnits(m_db, move, UnitArrival::ReceivedIntoBranch, units);
-        } catch (const TavError &) {
-            throw TavError(kSerialStepFailed, QStringLiteral("Error updating serial numbers!"),
-                           QStringLiteral("Updating Serial Numbers"));
+        } catch (const TavError &e) {
+            throw serialStepError(e, QStringLiteral("Error updating serial numbers!"),
+                                  QStringLiteral("Updating Serial Numbers"));
         }
         deleteCapturedUnits(m_db, key);
     }

@@ -187,7 +187,12 @@ public:
             } else if (m_h.mode == StockMovementMode::Job) {
                 move.destination = jobCardCustomer(m_db, m_p.company, m_h.jobCard);
             }
-            moveUnits(m_db, move, UnitArrival::Issued, pl.units);
+            try {
+                moveUnits(m_db, move, UnitArrival::Issued, pl.units);
+            } catch (const TavError &e) {
+                throw serialStepError(e, QStringLiteral("Error updating serial numbers!"),
+                                      QStringLiteral("Updating Serial Numbers"));
+            }
         }
         if (m_h.mode == StockMovementMode::Job) jobItem(l, item);
     }

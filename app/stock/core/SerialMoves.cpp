@@ -4,6 +4,35 @@
 #include "db/statement.h"
 #include "value/conversions.h"
 
+#include "base/tav_error.h"
+
+namespace {
+// A unit registered out of stock cannot be issued, nor one in stock received:
+// another posting moved it after this document captured it, and moving it
+// again would count its quantity and cost twice.
+void refuseUnitMovedMeanwhile(Database &db, const Variant &unitId, const QString &company, const QString &stockCode,
+                              const QString &serial, bool issue)
+{
+    const bool inStock = db.scalar(QStringLiteral("SELECT COALESCE(InStock, 0) <> 0 FROM SerialNumbers WHERE ID = ? "
+                                                  "AND CompanyCode = ?"),
+                                   {unitId, company})
+                                 .toBool();
+    if (inStock == issue) return;
+    throw TavError(kSerialStepFailed,
+                   QStringLiteral("Serial Number %1 of item %2 is %3 - it has been %4 since it was captured.")
+                           .arg(serial, stockCode.trimmed(),
+                                issue ? QStringLiteral("no longer in stock") : QStringLiteral("already in stock"),
+                                issue ? QStringLiteral("issued") : QStringLiteral("received")),
+                   QStringLiteral("Updating Serial Numbers"));
+}
+} // namespace
+
+TavError serialStepError(const TavError &cause, const QString &description, const QString &source)
+{
+    if (cause.number() != kSerialStepFailed) return TavError(kSerialStepFailed, description, source);
+    return TavError(kSerialStepFailed, description + QLatin1Char('\n') + cause.description(), source);
+}
+
 int moveUnits(Database &db, const SerialMove &move, UnitArrival arrival, const std::vector<CapturedUnit> &units)
 {
     const bool transfer = arrival == UnitArrival::Issued && !move.toBranch.isEmpty();
@@ -16,6 +45,9 @@ int moveUnits(Database &db, const SerialMove &move, UnitArrival arrival, const s
                 db.scalar(QStringLiteral("SELECT ID FROM SerialNumbers WHERE CompanyCode = ? AND StockCode = ? AND "
                                          "SerialNo = ? ORDER BY ID LIMIT 1"),
                           {move.company, move.stockCode, u.serial});
+        if (!unitId.isNull())
+            refuseUnitMovedMeanwhile(db, unitId, move.company, move.stockCode, u.serial,
+                                     arrival == UnitArrival::Issued);
         if (unitId.isNull()) {
             db.execute(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, SerialNo, StockCode, "
                                       "[Desc], [Date], WarrantyDurationMonths, InStock) VALUES (?, ?, ?, ?, ?, ?, "

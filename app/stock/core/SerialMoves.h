@@ -16,6 +16,10 @@
 #include <vector>
 
 class Database;
+class TavError;
+
+// The run-time error of a serial-number step that did not run to its end.
+constexpr long kSerialStepFailed = 31004;
 
 // One move of a line's units.
 struct SerialMove {
@@ -45,7 +49,14 @@ enum class UnitArrival {
 
 // Applies the move to each unit with a serial number (blank ones are left
 // out: the caller has warned about them) and returns the units moved.
+// A registered unit no longer where the capture found it (out of stock for an
+// issue or a transfer, in stock for a receipt) raises kSerialStepFailed naming
+// it: another posting has moved it since, and the caller rolls back.
 int moveUnits(Database &db, const SerialMove &move, UnitArrival arrival, const std::vector<CapturedUnit> &units);
+
+// The caller's own serial-step error (its description and source); a unit
+// moved meanwhile is named on a second line of the description.
+TavError serialStepError(const TavError &cause, const QString &description, const QString &source);
 
 // The customer of a job card of the company: NonBlankText of CustCode, or
 // empty when the company has no such job card.

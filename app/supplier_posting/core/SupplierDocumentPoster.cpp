@@ -74,9 +74,6 @@ const KindSpec &specOf(DocumentKind kind) { return kind == DocumentKind::Supplie
 const QString kBreak = QStringLiteral("\n\n");
 QString stepText(const char *text) { return QString::fromLatin1(text) + kBreak; }
 
-// The run-time error of a serial-number step that did not run to its end.
-constexpr long kSerialStepFailed = 31004;
-
 // --- What the look-ups found ----------------------------------------------------
 
 struct StockItem {
@@ -528,9 +525,8 @@ void Writer::serials(const PlannedLine &pl)
                           .destinationType = m_kind.destinationType.toString()};
     try {
         moveUnits(m_db, move, m_kind.arrival, pl.units);
-    } catch (const TavError &) {
-        throw TavError(kSerialStepFailed, m_kind.serialErrorDescription.toString(),
-                       m_kind.serialErrorSource.toString());
+    } catch (const TavError &e) {
+        throw serialStepError(e, m_kind.serialErrorDescription.toString(), m_kind.serialErrorSource.toString());
     }
 }
 

@@ -656,6 +656,56 @@ TEST_F(SerialsTest, InvoicedUnitsLeaveStockAndAReturnedUnitComesBack)
     expectBooks();
 }
 
+// Two clerks capture the same unit; the second clerk, on a connection of their
+// own, posts first. The first clerk's document then finds the unit no longer
+// where the capture found it and posts nothing: the unit, its quantity and
+// its cost move once.
+TEST_F(SerialsTest, AUnitMovedByAnotherClerkSinceItWasCapturedRefusesTheWholeDocument)
+{
+    struct Case {
+        const char *name;
+        DocumentKind kind;
+        int inStock; // the unit when both clerks capture it
+        const char *description;
+    } cases[] = {
+            {"invoice", DocumentKind::CustomerInvoice, 1,
+             "Error updating Serial Numbers from Invoice\nSerial Number SN-1 of item S1 is no longer in stock - it "
+             "has been issued since it was captured."},
+            {"credit note", DocumentKind::CustomerCreditNote, 0,
+             "Error updating Serial Numbers from Credit Note\nSerial Number SN-1 of item S1 is already in stock - it "
+             "has been received since it was captured."},
+    };
+    auto clerkB = openCompany(tempDir());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM SerialNumbers");
+        exec("DELETE FROM SerialNumberCapture");
+        exec("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, InStock) VALUES ('00', "
+             "'000', 'S1', 'SN-1', ?)",
+             {c.inStock});
+        const DocumentModel mine =
+                document(c.kind, {line(QStringLiteral("A1"), 1, 100), line(QStringLiteral("S1"), 1, 500)});
+        capture(mine, mine.lines[1].lineId, QStringLiteral("SN-1"));
+        DocumentModel theirs = document(c.kind, {line(QStringLiteral("S1"), 1, 500)});
+        theirs.docKey = QStringLiteral("S2:Invoice:1");
+        capture(theirs, theirs.lines[0].lineId, QStringLiteral("SN-1"));
+        CustomerDocumentPoster posterB(clerkB);
+        ASSERT_TRUE(posterB.post(theirs, {}, std::nullopt, std::nullopt).posted());
+
+        const QString before = dumpAll(*db);
+        const PostResult r = post(mine);
+        EXPECT_FALSE(r.posted());
+        EXPECT_EQ(r.error ? r.error->number : 0, 31004);
+        EXPECT_EQ(r.error ? r.error->description : QString(), QString::fromLatin1(c.description));
+        EXPECT_EQ(dumpAll(*db), before);
+        EXPECT_EQ(row("SELECT group_concat(SerialNo || ':' || InStock) FROM SerialNumbers"),
+                  QStringLiteral("SN-1:") + QString::number(1 - c.inStock));
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialNumberTransactions WHERE SerialNo = 'SN-1'").toLongLong(), 1);
+        expectBooks();
+        exec("DELETE FROM SerialNumberTransactions");
+    }
+}
+
 TEST_F(SerialsTest, TwoLinesOfOneItemEachApplyOnlyTheirOwnUnits)
 {
     const DocumentModel inv = document(DocumentKind::CustomerInvoice,

@@ -453,6 +453,102 @@ TEST_F(SerialMovesTest, BlankSerialsAreWarnedAndSkippedAndAJobIssueNamesTheJobsC
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+TEST_F(SerialMovesTest, AUnitIssuedByAnotherClerkSinceItWasCapturedRefusesTheWholeIssue)
+{
+    // Two clerks capture the same unit on their own issues; the second to
+    // post finds it gone and posts nothing, so its quantity and cost leave
+    // stock once.
+    addItem("00", "000", "S1", {{"QtyInStock", 5.0}, {"AvgCost", 10.0}, {"SerialNumber", true}});
+    addItem("00", "000", "A1", {{"QtyInStock", 5.0}});
+    db->execute("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, InStock) VALUES "
+                "('00', '000', 'S1', 'U1', 1)");
+    snapshot();
+    StockMovement first = movement(MovementKind::Issue, StockMovementMode::Plain, kPeriod3,
+                                   {line("A1", 1), line("S1", 1, 10, "10")}, "ISS1");
+    first.header.moveSerials = true;
+    capture(first, first.lines[1], {"U1"});
+    StockMovement other =
+            movement(MovementKind::Issue, StockMovementMode::Plain, kPeriod3, {line("S1", 1, 10, "10")}, "ISS2");
+    other.docKey = QStringLiteral("Issues#2");
+    other.header.moveSerials = true;
+    capture(other, other.lines[0], {"U1"});
+    ASSERT_TRUE(post(other).posted());
+
+    const MovementOutcome r = post(first);
+    EXPECT_FALSE(r.posted());
+    EXPECT_EQ(r.refusal ? r.refusal->text : QString(),
+              QStringLiteral("An error occurred updating the Issues - No changes have been saved!\n"
+                             "Error updating serial numbers!\n"
+                             "Serial Number U1 of item S1 is no longer in stock - it has been issued since it "
+                             "was captured."));
+    EXPECT_EQ(one("SELECT InStock FROM SerialNumbers"), "0");
+    EXPECT_EQ(rows("SELECT Reference FROM SerialNumberTransactions"), Rows({"ISS2"}));
+    EXPECT_EQ(rows("SELECT Reference || '|' || StockCode FROM Issues"), Rows({"ISS2|S1"}));
+    EXPECT_EQ(qty("000", "S1"), "4.0");
+    EXPECT_EQ(qty("000", "A1"), "5.0");
+    EXPECT_EQ(one("SELECT count(*) FROM SerialNumberCapture WHERE DocKey = 'Issues#1'"), "1");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+TEST_F(SerialMovesTest, AUnitMovesOnlyFromWhereItStands)
+{
+    // A registered unit is issued (or transferred) from stock and received
+    // into stock; the other way round it was moved meanwhile and the move
+    // raises the serial step's error naming it. A unit the register does not
+    // know yet moves either way, and one issued and received back may be
+    // issued again.
+    struct Case {
+        const char *name;
+        int inStock; // -1: not registered
+        UnitArrival arrival;
+        const char *toBranch;
+        const char *refusal; // empty: moved
+    } cases[] = {
+            {"issue in stock", 1, UnitArrival::Issued, "", ""},
+            {"issue out of stock", 0, UnitArrival::Issued, "", "no longer in stock - it has been issued"},
+            {"transfer out of stock", 0, UnitArrival::Issued, "001", "no longer in stock - it has been issued"},
+            {"receipt out of stock", 0, UnitArrival::ReceivedIntoBranch, "", ""},
+            {"receipt in stock", 1, UnitArrival::ReceivedIntoBranch, "", "already in stock - it has been received"},
+            {"issue unknown", -1, UnitArrival::Issued, "", ""},
+            {"receipt unknown", -1, UnitArrival::ReceivedIntoBranch, "", ""},
+    };
+    addItem("00", "000", "S1", {{"SerialNumber", true}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute("DELETE FROM SerialNumbers");
+        db->execute("DELETE FROM SerialNumberTransactions");
+        if (c.inStock >= 0)
+            db->execute("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, InStock) VALUES "
+                        "('00', '000', 'S1', 'U1', ?)",
+                        {c.inStock});
+        SerialMove move{"00", "000", "S1", "Serial item", "", vb::Date(2024, 3, 1), "C1", "IS", "R1", 3, "", {}};
+        move.toBranch = QString::fromLatin1(c.toBranch);
+        Transaction t(*db);
+        try {
+            EXPECT_EQ(moveUnits(*db, move, c.arrival, {{1, "U1", 0}}), 1);
+            EXPECT_STREQ(c.refusal, "");
+        } catch (const TavError &e) {
+            EXPECT_EQ(e.number(), kSerialStepFailed);
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Serial Number U1 of item S1 is ") + c.refusal))
+                    << e.description().toStdString();
+        }
+    }
+
+    // Issued, returned and issued again by documents of one kind.
+    db->execute("DELETE FROM SerialNumbers");
+    db->execute("DELETE FROM SerialNumberTransactions");
+    Transaction t(*db);
+    SerialMove move{"00", "000", "S1", "Serial item", "", vb::Date(2024, 3, 1), "C1", "IN", "INV1", 3, "", {}};
+    moveUnits(*db, move, UnitArrival::Issued, {{1, "U1", 0}});
+    move.docType = QStringLiteral("CN");
+    moveUnits(*db, move, UnitArrival::ReceivedIntoBranch, {{1, "U1", 0}});
+    move.docType = QStringLiteral("IN");
+    moveUnits(*db, move, UnitArrival::Issued, {{1, "U1", 0}});
+    t.commit();
+    EXPECT_EQ(rows("SELECT DocType FROM SerialNumberTransactions ORDER BY ID"), Rows({"IN", "CN", "IN"}));
+    EXPECT_EQ(one("SELECT InStock FROM SerialNumbers"), "0");
+}
+
 TEST_F(SerialMovesTest, TheDestinationTypeIsTheCallersArgument)
 {
     // An invoice's move, whatever window is open: the caller names the kind.

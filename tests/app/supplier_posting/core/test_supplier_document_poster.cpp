@@ -1206,6 +1206,48 @@ TEST_F(SupplierSerialsTest, AFailedSerialStepIs31004WithTheDocumentsOwnTextsAndW
     }
 }
 
+// Two clerks capture the same unit; the other clerk's document posts first,
+// and this one then finds the unit already moved: nothing of it is written,
+// and the message names the unit under the document's own serial-step text.
+TEST_F(SupplierSerialsTest, AUnitMovedByAnotherDocumentSinceItWasCapturedRefusesTheWholeDocument)
+{
+    struct Case {
+        DocumentKind kind;
+        int inStock; // the unit when both clerks capture it
+        const char *description;
+    } cases[] = {
+            {kInv, 0,
+             "Error updating Serial Numbers from Supplier Invoice\nSerial Number SN-1 of item S1 is already in stock - "
+             "it has been received since it was captured."},
+            {kCrn, 1,
+             "Error updating Serial Numbers from Supplier Credit Note\nSerial Number SN-1 of item S1 is no longer in "
+             "stock - it has been issued since it was captured."},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.description);
+        exec("DELETE FROM SerialNumbers");
+        exec("DELETE FROM SerialNumberTransactions");
+        exec("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, InStock) VALUES ('00', "
+             "'000', 'S1', 'SN-1', ?)",
+             {k.inStock});
+        const DocumentModel mine = document(k.kind, {line(QStringLiteral("S1"), 1, 50)}, QStringLiteral("SF-1"));
+        capture(mine, QStringLiteral("SN-1"));
+        DocumentModel theirs = document(k.kind, {line(QStringLiteral("S1"), 1, 50)}, QStringLiteral("SF-2"));
+        theirs.docKey = QStringLiteral("S2:Supplier:1");
+        capture(theirs, QStringLiteral("SN-1"));
+        postOk(theirs);
+
+        const QString before = posting::dumpAll(*db);
+        const PostResult r = postDoc(mine);
+        EXPECT_FALSE(r.posted());
+        EXPECT_EQ(r.error ? r.error->number : 0, 31004);
+        EXPECT_EQ(r.error ? r.error->description : QString(), QString::fromLatin1(k.description));
+        EXPECT_EQ(posting::dumpAll(*db), before);
+        EXPECT_EQ(row("SELECT group_concat(Reference) FROM SerialNumberTransactions"), QStringLiteral("SF-2"));
+        expectBooks();
+    }
+}
+
 // A later line's serial step sets no step text either: it shows the one the
 // line before it left, its ledger step with the line breaks.
 TEST_F(SupplierSerialsTest, ALaterLinesSerialStepShowsTheLedgerStepOfTheLineBefore)
