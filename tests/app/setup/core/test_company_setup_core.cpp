@@ -151,6 +151,23 @@ TEST_F(UserAccessCoreTest, EachBoxWritesItsOwnRightOfTheShownRowOnly)
     for (int hidden : {16, 30, 31}) EXPECT_EQ(shown.count(hidden), 0u);
 }
 
+// Another company's row of the same user and branch is neither shown nor
+// written: the window holds the current company's users only.
+TEST_F(UserAccessCoreTest, AUsersRowIsLookedUpInTheCurrentCompanyOnly)
+{
+    db->execute(QStringLiteral("INSERT INTO Users (CompanyCode, UserName, PassWord, BranchCode, CustSetupAreas) "
+                               "VALUES ('01', 'ANN', 'other', '002', 1)"));
+    const UserKey ann{QStringLiteral("00"), QStringLiteral("ANN"), QStringLiteral("002")};
+    EXPECT_FALSE(findUser(*db, ann).has_value());
+    EXPECT_FALSE(markSelected(*db, ann, 5, false));
+    EXPECT_EQ(rights("CustSetupAreas"),
+              QStringLiteral("00/ANN/000=0 00/ANN/001=0 00/BOB/000=0 01/ANN/000=0 01/ANN/002=1"));
+    const std::optional<UserRow> other =
+            findUser(*db, {QStringLiteral("01"), QStringLiteral("ANN"), QStringLiteral("002")});
+    ASSERT_TRUE(other.has_value());
+    EXPECT_TRUE(other->boxes[5]);
+}
+
 TEST_F(UserAccessCoreTest, ApplyToAllWritesTheHashAndRightsToTheUsersRowsOfTheCompanyOnly)
 {
     std::array<bool, 43> boxes{};
