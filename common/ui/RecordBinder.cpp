@@ -469,6 +469,12 @@ std::optional<Variant> RecordBinder::controlValue(const Binding &b) const
     // A number beyond what the field holds is refused as one that is no number.
     std::optional<Variant> value = fieldValueFromText(text, rule);
     if (value && !fitsFieldRange(*value, rule.type)) return std::nullopt;
+    // An emptied number box bound to a column that always holds a figure (NOT
+    // NULL, with a default) stands for that default (a budget cleared is no
+    // budget): Null would be refused as a compulsory field left out.
+    if (value && value->isNull() && isNumberField(b.field) && f.required() && !f.defaultValue().isEmpty() &&
+        !f.defaultValue().isNull())
+        return f.defaultValue();
     return value;
 }
 

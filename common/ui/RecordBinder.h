@@ -16,7 +16,8 @@
 //  - Number boxes (a text box bound to a number field): a click into one
 //    selects its text; left (ui/ControlEvents.h LostFocus) holding typed text
 //    that is no number, it refuses with "Invalid Number" ("<its label> must be
-//    a number!") and takes the focus back, its text selected.
+//    a number!") and takes the focus back, its text selected. Left empty, a
+//    number box bound to a NOT NULL column with a default saves that default.
 //  - Read-only bindings show their field and never write it; setViewOnly(true)
 //    locks every bound control.
 //  - Moves past the ends stay on the first / last row (the data control's

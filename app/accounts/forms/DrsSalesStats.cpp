@@ -78,6 +78,9 @@ DrsSalesStats *DrsSalesStats::openFor(AccountMasterFile &master)
     form->m_binder->setRecordset(nullptr);
     form->m_rows = master.data1()->recordset()->clone();
     form->m_binder->setRecordset(form->m_rows.get());
+    // The copy stands on no account yet: the master file's account is looked
+    // up in it, even when it is the one the window showed before.
+    form->m_account = AccountKey{};
     disconnect(&master, &AccountMasterFile::accountChanged, form, nullptr);
     connect(&master, &AccountMasterFile::accountChanged, form, [form, &master] { form->followMaster(master); });
     form->followMaster(master);

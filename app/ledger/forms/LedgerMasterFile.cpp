@@ -126,10 +126,7 @@ LedgerMasterFile::LedgerMasterFile(std::shared_ptr<Database> db, QWidget *parent
     m_binder->setObjectName(QStringLiteral("Data1"));
     m_binder->setLockTable(QStringLiteral("GeneralLedger"));
     m_binder->setErrorLocation(kLocation);
-    m_binder->setValidateHook([this](RecordBinder::SaveReason) {
-        takeEmptiedBudgetsAsNone();
-        return confirmAccountType();
-    });
+    m_binder->setValidateHook([this](RecordBinder::SaveReason) { return confirmAccountType(); });
     m_binder->setWriteHook([this] {
         if (m_newCategory) addAccountCategory(*m_db, m_newCategory->first, m_newCategory->second);
     });
@@ -348,16 +345,6 @@ bool LedgerMasterFile::positionOn(const QString &code, const QString &branch, bo
                  reloadRows(keepShown && !m_rows->eof() && !m_rows->bof() ? m_account.id : 0);
              }},
             code, branch, offerToCreate);
-}
-
-void LedgerMasterFile::takeEmptiedBudgetsAsNone()
-{
-    // A budget box the clerk emptied means no budget for the month: it is
-    // stored as 0 (the budgets hold a figure always), not refused as a
-    // compulsory field left out.
-    for (int i = 0; i < Budget.size(); ++i)
-        if (Budget[i]->text().trimmed().isEmpty())
-            m_binder->setValue(QStringLiteral("Budget%1").arg(i + 1), Variant(Currency()));
 }
 
 void LedgerMasterFile::offerAccountType()

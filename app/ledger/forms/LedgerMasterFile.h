@@ -126,8 +126,6 @@ private:
     // its statement; false (the record stays unsaved) when the clerk cancels
     // to correct it.
     bool confirmAccountType();
-    // Budget boxes left empty are stored as 0.
-    void takeEmptiedBudgetsAsNone();
 
     std::shared_ptr<Database> m_db;
     std::unique_ptr<Recordset> m_rows;

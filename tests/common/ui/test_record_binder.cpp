@@ -481,6 +481,55 @@ TEST_F(RecordBinderTest, TextThatIsNoValueOfTheFieldIsRefusedWithOneBoxNamingIt)
     EXPECT_TRUE(binder->moveNext());
 }
 
+// An emptied number box bound to a column that always holds a figure (NOT NULL
+// with a default) stores the column's default: emptying it is no compulsory
+// field left out. Only that: a text field, or a number column with no default
+// to take, keeps the compulsory-field refusal.
+TEST_F(RecordBinderTest, AnEmptiedNumberBoxStoresItsColumnsDefault)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    limit->setText(QString());
+    const Variant toSave = binder->value(QStringLiteral("CreditLimit"));
+    EXPECT_FALSE(toSave.isNull());
+    if (!toSave.isNull()) { EXPECT_EQ(toSave.toDouble(), 0.0); }
+    ASSERT_TRUE(binder->moveNext());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT CreditLimit FROM Debtors WHERE Code = 'A1'")).toDouble(), 0.0);
+    ASSERT_TRUE(binder->movePrevious());
+    EXPECT_EQ(limit->text(), QStringLiteral("0.00"));
+    // Emptied as the form closes: the same.
+    ASSERT_TRUE(binder->moveNext());
+    limit->setText(QStringLiteral("  "));
+    ASSERT_TRUE(binder->close());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT CreditLimit FROM Debtors WHERE Code = 'B2'")).toDouble(), 0.0);
+
+    const ExpectedBox compulsory{QStringLiteral("Compulsory Data Not Entered"), vbOK};
+    {
+        // A code is no number: emptied, it is refused and nothing is written.
+        msg.expect(compulsory);
+        code->setText(QString());
+        EXPECT_FALSE(binder->moveNext());
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(stored(QStringLiteral("Code"), QStringLiteral("B2")), QStringLiteral("B2"));
+        binder->cancel();
+    }
+    {
+        // A number column with no default has nothing to take in its place.
+        db->execute(QStringLiteral("CREATE TABLE Counts (ID COUNTER PRIMARY KEY, Qty DOUBLE NOT NULL)"));
+        db->execute(QStringLiteral("INSERT INTO Counts (Qty) VALUES (3)"));
+        Recordset counts(*db, QStringLiteral("SELECT * FROM Counts"));
+        RecordBinder countsBinder(&counts);
+        auto *qty = new QLineEdit(&form);
+        countsBinder.bind(qty, QStringLiteral("Qty"));
+        countsBinder.moveFirst();
+        msg.expect(compulsory);
+        qty->setText(QString());
+        EXPECT_FALSE(countsBinder.save());
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Qty FROM Counts")).toDouble(), 3.0);
+        countsBinder.cancel();
+    }
+}
+
 // A number box left (for another control) holding typed text that is no
 // number is refused at once, named by its label, and takes the focus back; a
 // box or another window taking the focus is no leaving.
