@@ -2010,8 +2010,10 @@ void Invoice::dropOnHeader(const PickDrag &drag, QWidget *target, QWidget *sourc
     const bool internalNumber =
             target == InternalOrderNo && pickDragFrom(drag, listKindInfo(ListKind::InternalOrderNumbers).caption);
     if (customerNumber || internalNumber) {
+        // The number whole, as the orders hold it, even where it is longer
+        // than the box takes as typed: a cut number calls up no order.
         QLineEdit *box = customerNumber ? CustomerOrderNo : InternalOrderNo;
-        box->setText(drag.code);
+        setTextWhole(box, drag.code, customerNumber ? kCustomerOrderLength : kInternalOrderLength);
         unloadDragSource(invoiceDragList(source, drag));
         box->setFocus(Qt::OtherFocusReason);
         return;

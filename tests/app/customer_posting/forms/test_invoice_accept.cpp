@@ -214,3 +214,25 @@ TEST_F(InvoiceAcceptTest, ThePostedInvoiceIsPrintedUnderItsOwnNumberAndBranch)
     EXPECT_EQ(documentForm(DocumentKind::CustomerInvoice), nullptr);
     expectBooks();
 }
+
+// A rep longer than the box takes as typed comes from the customer's master,
+// is shown whole and posted whole: on the document's history and on the
+// customer's transaction, whose ledger rows still balance.
+TEST_F(InvoiceAcceptTest, ALongRepFromTheCustomerReachesThePostedRowsWhole)
+{
+    const QString rep = QStringLiteral("Maximiliana Featherstonehaugh-Cholmondeley"); // 42 characters
+    exec(QStringLiteral("UPDATE Debtors SET Rep = ? WHERE Code = 'C1'"), {Variant(rep)});
+    takeBooks();
+    Invoice *form = typeInvoice(QStringLiteral("C1"), {{QStringLiteral("A1"), QStringLiteral("30")}});
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("Rep"))->text(), rep);
+
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(kConfirm);
+    msg.expect(ExpectedBox{QStringLiteral("Invoice Processed"), vbOK});
+    form->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(row("SELECT Rep FROM InvoiceHistDetails"), rep);
+    EXPECT_EQ(row("SELECT Rep FROM DrsTrans WHERE Code = 'C1'"), rep);
+    expectBooks();
+}

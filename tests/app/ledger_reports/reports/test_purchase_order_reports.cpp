@@ -307,3 +307,49 @@ TEST_F(PurchaseOrderReportsTest, TheHourglassShowsWhileTheChosenPrinterRuns)
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }
+
+// A group's report opened from a preview laid out in Portrait and printed from
+// there in Landscape: the printed pages are landscape and hold that group's
+// rows and totals, every row the portrait pages had and no other group's; the
+// group's preview then shows the landscape pages.
+TEST_F(PurchaseOrderReportsTest, AGroupOpenedFromAPortraitPreviewPrintsInLandscapeWithItsOwnRows)
+{
+    fill();
+    for (int i = 0; i < 80; ++i)
+        line("00", "000", "S2", QStringLiteral("PX%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1().constData(), 3, 3,
+             false);
+    answerPrinterForm("btnOK"); // Portrait
+    ASSERT_TRUE(PrintPurchaseOrdersList(db, period("3")));
+    auto *preview = qobject_cast<ReportPreview *>(area.subWindowList().last()->widget());
+    ASSERT_NE(preview, nullptr);
+    ReportPreview *drilled = preview->drillDown(2); // supplier S2 of branch 000
+    ASSERT_NE(drilled, nullptr);
+    const auto landscape = [](QSizeF s) { return s.width() > s.height(); };
+    ASSERT_FALSE(landscape(drilled->document()->pageSizeMM()));
+    // The order numbers on the pages, in their order (the headings repeat on each page).
+    auto orderNumbers = [](const ReportDocument &d) {
+        QStringList texts;
+        for (int p = 0; p < d.pageCount(); ++p)
+            for (const QString &t : d.pageTexts(p))
+                if (t.startsWith(QLatin1String("PX")) || t.startsWith(QLatin1String("PO"))) texts << t;
+        return texts;
+    };
+    const QStringList portraitTexts = orderNumbers(*drilled->document());
+    ASSERT_TRUE(portraitTexts.contains(QStringLiteral("PX79")));
+
+    const QString file = tempPath(QStringLiteral("group-landscape.pdf"));
+    setPdfFileNameAsker([&](const QString &) { return file; });
+    answerPrinterForm("btnOK", true);
+    ASSERT_TRUE(drilled->printReport());
+    setPdfFileNameAsker({});
+    EXPECT_TRUE(landscape(pdfPageSize(file)));
+    const QString text = pdfText(file);
+    for (const char *wanted : {"PX00", "PX79", "PO32", "PO11"})
+        EXPECT_TRUE(text.contains(QLatin1String(wanted))) << wanted;
+    for (const char *other : {"PO31", "PO33"}) EXPECT_FALSE(text.contains(QLatin1String(other))) << other;
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Supplier total\\s+8,?100\\.00"))))
+            << text.toStdString();
+    EXPECT_TRUE(landscape(drilled->document()->pageSizeMM()));
+    EXPECT_EQ(pdfPageCount(file), drilled->pageCount());
+    EXPECT_EQ(orderNumbers(*drilled->document()), portraitTexts);
+}

@@ -562,3 +562,26 @@ TEST_F(InvoicePrintTest, AFailedReprintIsToldUnderItsOwnLocationAndLeavesTheProg
 }
 
 } // namespace
+
+// Landscape confirmed in the printer form: the invoice prints on landscape
+// paper, its lines running on to the next page, none lost, and its totals
+// after the last of them.
+TEST_F(InvoicePrintTest, AnInvoicePrintedInLandscapeKeepsEveryLineAndItsTotals)
+{
+    std::vector<Line> lines;
+    for (int i = 0; i < 30; ++i) lines.push_back({"A1", "Widget, blue", 1, 10});
+    addDocument("00", "001", "IN", "INV42", "C2", lines);
+    nextPdf = tempPath(QStringLiteral("landscape.pdf"));
+    answerPrinterForm("btnOK", true);
+    ASSERT_TRUE(PrintInvoiceDocument(db,
+                                     {QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("Invoice"),
+                                      QStringLiteral("INV42")},
+                                     QStringLiteral("Original"), false, 1)
+                        .printed);
+    const QSizeF page = pdfPageSize(nextPdf);
+    EXPECT_GT(page.width(), page.height());
+    const QString text = pdfText(nextPdf);
+    EXPECT_EQ(text.count(QStringLiteral("Widget, blue")), 30) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total\\s+345\\.00")))) << text.toStdString();
+    EXPECT_EQ(pdfPageCount(nextPdf), 2);
+}
