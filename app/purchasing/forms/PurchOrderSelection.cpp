@@ -191,6 +191,11 @@ PurchaseSelection PurchOrderSelection::selection() const
 
 bool PurchOrderSelection::RetrieveOrder(OrderView view, const QString &jobCard)
 {
+    return retrieveOrder(view, jobCard, std::nullopt);
+}
+
+bool PurchOrderSelection::retrieveOrder(OrderView view, const QString &jobCard, const std::optional<QString> &branch)
+{
     // Only a new order is opened without a For value (the buttons ask first;
     // this holds for every other way in).
     if (view != OrderView::CreateNew && m_for->text().trimmed().isEmpty()) {
@@ -204,6 +209,14 @@ bool PurchOrderSelection::RetrieveOrder(OrderView view, const QString &jobCard)
     WaitCursor busy;
     PurchaseSelection s = selection();
     s.jobCard = jobCard; // only the job card paths give one
+    // The job card's order is in the card's branch; the selection window
+    // keeps the branch the clerk left in it.
+    if (branch) {
+        s.branchTyped = *branch;
+        s.branch = NormaliseBranchCode(*branch);
+        QString code = *branch;
+        s.branchName = GetBranchName(code);
+    }
     auto *form = FormRegistry::global().instance<PurchOrdCapture>(kp::InstanceCapture.toString(), m_db, s, view);
     // A loading left unfinished on an error shows no half-filled window.
     if (!form->loaded()) {
@@ -234,9 +247,7 @@ PurchOrdCapture *PurchOrderSelection::retrieveForJobCard(const std::shared_ptr<D
     form->m_keys[int(OrderKey::OrderNo)]->setChecked(true);
     form->m_filters[int(OrderFilter::All)]->setChecked(true);
     form->m_for->setText(orderNo.trimmed());
-    form->m_branch->setText(branch);
-    form->fillBranchName();
-    if (!form->RetrieveOrder(view, jobCard.trimmed())) return nullptr;
+    if (!form->retrieveOrder(view, jobCard.trimmed(), branch)) return nullptr;
     return PurchOrdCapture::current();
 }
 

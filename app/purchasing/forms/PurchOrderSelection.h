@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class Database;
 class QLineEdit;
@@ -50,7 +51,8 @@ public:
     bool RetrieveOrder(OrderView view, const QString &jobCard = QString());
     // The job card's ways in (no right checked): the one window, loaded and
     // left as it is shown or hidden, set to a local order by order number,
-    // all items, For `orderNo` in the job card's branch; then the order is
+    // all items, For `orderNo` (the selection's own branch left as it is);
+    // then the order, in the job card's branch `branch`, is
     // retrieved for the job card (CreateNew: a new order; ContinueCreate: to
     // go on with it). The purchase order window, or nullptr when the window
     // being replaced kept its row.
@@ -78,6 +80,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // RetrieveOrder, with the order window's branch given (the job card's
+    // ways in) in place of the selection's.
+    bool retrieveOrder(OrderView view, const QString &jobCard, const std::optional<QString> &branch);
     void buildControls();
     void retrieve(OrderView view);
     void createNewOrder();
