@@ -1164,16 +1164,18 @@ void Invoice::gatherHeader()
 {
     DocumentHeader &h = m_model.header;
     h.accountCode = CodeSelect->text().trimmed();
-    h.accountName = NameSelect->text().trimmed();
     h.accountBranch = DrsBranchCode->text().trimmed();
     h.supplierRef = SupplierRef->text().trimmed();
+    // The name, addresses and numbers the document is sent to are kept as
+    // typed: they key nothing, and the history keeps what the form showed.
+    h.accountName = NameSelect->text();
     for (int i = 0; i < 4; ++i) {
-        h.postAdd[i] = PostAdd[i]->text().trimmed();
-        h.delAdd[i] = DelAdd[i]->text().trimmed();
+        h.postAdd[i] = PostAdd[i]->text();
+        h.delAdd[i] = DelAdd[i]->text();
     }
-    h.postCode = PostCode->text().trimmed();
-    h.telephone = Telephone->text().trimmed();
-    h.facsimile = Facsimile->text().trimmed();
+    h.postCode = PostCode->text();
+    h.telephone = Telephone->text();
+    h.facsimile = Facsimile->text();
     h.rep = Rep->text().trimmed();
     h.creditTerms = CreditTerms->text().trimmed();
     h.wayBillNo = WayBillNo->text().trimmed();

@@ -12,12 +12,17 @@
 
 #include <QToolButton>
 
+#include "db/statement.h"
 #include "errors/error_log.h"
+#include "errors/message_sink.h"
 #include "value/format.h"
 #include "ui/testing/hourglass_probe.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QFile>
+
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -482,6 +487,54 @@ TEST_F(StockSalesReportsTest, GraphsWithoutDataOrGroupingShowTheirMessages)
         EXPECT_FALSE(BuildStockSalesGraph(*db, c, range("*", "*")).has_value());
     }
     EXPECT_FALSE(GraphCanvas::exists());
+}
+
+// The graph's own failures: a work table that cannot be cleared is reported
+// by the clearing alone, and a statement that fails goes to the error handler
+// under the graph's location. Either way no "No Data To Graph" box follows
+// and the graph window is never opened.
+TEST_F(StockSalesReportsTest, AGraphThatCannotBeBuiltShowsOnlyItsFailure)
+{
+    struct Titles : MessageSink {
+        QStringList titles;
+        int show(const MsgRequest &box) override
+        {
+            titles << box.title;
+            return vbCancel; // neither retry nor end the program
+        }
+        std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    };
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    const StockSalesCriteria c = criteria();
+    {
+        // Still being read: the old table cannot be dropped.
+        db->execute("CREATE TABLE rpt.StockSalesGraph (x)");
+        db->execute("INSERT INTO rpt.StockSalesGraph VALUES (1)");
+        std::optional<Statement> reading(std::in_place, *db, QStringLiteral("SELECT x FROM rpt.StockSalesGraph"));
+        ASSERT_TRUE(reading->step());
+        Titles sink;
+        MessageSink *before = setMessageSink(&sink);
+        EXPECT_FALSE(BuildStockSalesGraph(*db, c, range("*", "*")).has_value());
+        setMessageSink(before);
+        reading.reset();
+        EXPECT_EQ(sink.titles, QStringList{QStringLiteral("Data Contention")});
+        EXPECT_FALSE(GraphCanvas::exists());
+    }
+    {
+        // The issues file gone: the statement fails.
+        db->execute("ALTER TABLE Issues RENAME TO IssuesGone");
+        Titles sink;
+        MessageSink *before = setMessageSink(&sink);
+        EXPECT_FALSE(BuildStockSalesGraph(*db, c, range("*", "*")).has_value());
+        setMessageSink(before);
+        db->execute("ALTER TABLE IssuesGone RENAME TO Issues");
+        EXPECT_EQ(sink.titles.size(), 1) << sink.titles.join(u',').toStdString();
+        EXPECT_FALSE(sink.titles.contains(QStringLiteral("No Data To Graph")));
+        EXPECT_FALSE(GraphCanvas::exists());
+    }
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("Called From - Stock Sales Graph")));
 }
 
 TEST_F(StockSalesReportsTest, TheMovementReportChoosesItsItemsPerRun)
