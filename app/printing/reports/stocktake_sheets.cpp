@@ -2,6 +2,7 @@
 
 #include "printing/reports/stock_sales.h"
 
+#include "shell/core/CompanySettings.h"
 #include "ui/msg.h"
 #include "value/conversions.h"
 
@@ -9,7 +10,12 @@ Criteria stockTakeSelection(const StockTakeReportCriteria &c, bool excludeZero)
 {
     const QString all = QStringLiteral("*");
     Criteria s = eq(QStringLiteral("CompanyCode"), Variant(c.company));
-    if (c.branch != all) s = s && eq(QStringLiteral("BranchCode"), Variant(NonBlankText(Variant(c.branch)).trimmed()));
+    // The branch as the stock take window retrieved its rows ("1" is "001"),
+    // so the report prints the rows the window shows.
+    if (c.branch != all) {
+        const QString branch = NonBlankText(Variant(c.branch)).trimmed();
+        s = s && eq(QStringLiteral("BranchCode"), Variant(branch.isEmpty() ? branch : NormaliseBranchCode(branch)));
+    }
     if (c.productType != all)
         s = s && eq(QStringLiteral("ProductType"), Variant(NonBlankText(Variant(c.productType)).trimmed()));
     if (excludeZero) s = s && gt(QStringLiteral("QtyInStock"), Variant(0));

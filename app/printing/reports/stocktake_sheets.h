@@ -25,7 +25,8 @@ struct StockTakeReportCriteria {
     QString id;          // the stock take ID, or "*"
 };
 
-// CompanyCode; BranchCode and ProductType (NonBlankText, trimmed) unless "*";
+// CompanyCode; BranchCode (trimmed, padded to three as the retrieval pads it)
+// and ProductType (NonBlankText, trimmed) unless "*";
 // QtyInStock > 0 when zeros are left out; StockTakeID (trimmed) unless "*".
 Criteria stockTakeSelection(const StockTakeReportCriteria &c, bool excludeZero);
 

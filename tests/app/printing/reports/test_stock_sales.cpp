@@ -10,6 +10,7 @@
 #include "printing/reports/stocktake_sheets.h"
 #include "stock/forms/StockTakeCapture.h"
 
+#include <QTableWidget>
 #include <QToolButton>
 
 #include "db/statement.h"
@@ -804,6 +805,25 @@ TEST_F(StockTakeReportsTest, TheStockTakeWindowsButtonsPrintTheTakeShown)
     const auto doc = run([&] { recon->click(); });
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->layout().name.toLower(), QStringLiteral("sttakrec"));
+    EXPECT_EQ(doc->rowCount(), 2);
+}
+
+// A branch typed short at the retrieval ("1") shows the take of branch 001 in
+// the window: both reports print those rows, as the window shows them.
+TEST_F(StockTakeReportsTest, ABranchTypedShortPrintsTheRowsTheWindowShows)
+{
+    StockTakeCapture *f = StockTakeCapture::retrieve(db, {"ST1", "1", ""});
+    ASSERT_EQ(f->findChild<QTableWidget *>(QStringLiteral("TDBGridS1"))->rowCount(), 2);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Print By Bin Location"), vbNo).expect(QStringLiteral("Exclude Zero Quantities"), vbNo);
+        const auto doc = run([&] { f->PrintStockTakeButton_Click(); });
+        EXPECT_TRUE(msg.done());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->rowCount(), 2);
+    }
+    const auto doc = run([&] { f->PrintReconButton_Click(); });
+    ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->rowCount(), 2);
 }
 
