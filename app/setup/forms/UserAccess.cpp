@@ -12,6 +12,7 @@
 #include "picklists/forms/PickDrop.h"
 #include "picklists/keys.h"
 #include "shell/core/CompanySettings.h"
+#include "shell/core/UserLogin.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/TavDIMain.h"
 
@@ -351,9 +352,12 @@ void UserAccess::toggleFrame(RightsFrame frame)
 
 void UserAccess::ApplyAccessToAllBranches()
 {
-    // Only the rights of a user the window shows: before a user is loaded (or
-    // after one was not found) the boxes belong to nobody in the user box.
-    if (!m_loaded || m_offered) return;
+    // Only the rights of a user the window shows: before a user is loaded, or
+    // when the user box names another user not found, the boxes belong to
+    // nobody in the user box. The user shown, not found at another branch
+    // chosen since, is still the user of the boxes and the user box: the
+    // rights go to every row of that name.
+    if (!m_loaded || (m_offered && !SameUserName(m_users->text().trimmed(), m_shown.user))) return;
     if (Msg::show(SetupMessages::applyAccessToAll()) != vbYes) return;
     std::array<bool, 43> boxes{};
     for (size_t i = 0; i < m_boxes.size(); ++i) boxes[i] = m_boxes[i] && m_boxes[i]->isChecked();
