@@ -1021,11 +1021,12 @@ void PurchOrdCapture::removeLine(int row)
     rereadLines(kept);
 }
 
-void PurchOrdCapture::SavePurchOrderMemo()
+void PurchOrdCapture::SavePurchOrderMemo() { saveNotesUnder(box(QStringLiteral("OrderNo"))->text().trimmed()); }
+
+void PurchOrdCapture::saveNotesUnder(const QString &orderNo)
 {
     if (!m_notes->isEnabled()) return;
     const QString text = m_notes->toPlainText();
-    const QString orderNo = box(QStringLiteral("OrderNo"))->text().trimmed();
     try {
         saveOrderNotes(*m_db, programState().CurrentCompanyCode, box(QStringLiteral("BranchCode"))->text(), orderNo,
                        text);
@@ -1040,11 +1041,22 @@ void PurchOrdCapture::saveChangedNotes()
 {
     if (!m_notes->isEnabled()) return;
     const QString text = m_notes->toPlainText();
-    const QString orderNo = box(QStringLiteral("OrderNo"))->text().trimmed();
+    const QString header = box(QStringLiteral("OrderNo"))->text().trimmed();
+    // The order goes to the header's number only when its lines were given it
+    // (allocated, or typed under it); a number only typed into the header
+    // takes no notes with it.
+    bool linesCarryHeader = false;
+    if (header != m_notesOrderNo) {
+        m_model->ensureRows(INT_MAX);
+        for (int row = 0; row < m_model->rowCount() && !linesCarryHeader; ++row)
+            linesCarryHeader = row != m_model->newRowLine() &&
+                               m_model->value(row, QStringLiteral("OrderNo")).toText().trimmed() == header;
+    }
+    const QString orderNo = linesCarryHeader ? header : m_notesOrderNo;
     // Closing writes only notes that changed, or that the order takes with it
     // to another number; placing and printing save them whatever they hold.
     if (text == m_notesLoaded && (orderNo == m_notesOrderNo || text.isEmpty())) return;
-    SavePurchOrderMemo();
+    saveNotesUnder(orderNo);
 }
 
 void PurchOrdCapture::Exit_Click()

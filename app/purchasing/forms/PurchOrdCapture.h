@@ -223,7 +223,12 @@ private:
     QString m_notesLoaded;
     QString m_notesOrderNo; // the order number the notes shown were read or last saved under
     // The notes saved as the window closes: only when they changed or the order's number did.
+    // They stay with the order: under the header's number once a loaded line
+    // carries it, else under the number they were shown for (a number retyped
+    // in the header but never given to the lines is no order's yet).
     void saveChangedNotes();
+    // Saves the notes box under this order number.
+    void saveNotesUnder(const QString &orderNo);
     // The document key the serial numbers of the line being added wait under
     // until the line is stored and has its ID (empty before the first new line).
     QString m_unstoredSerialsKey;
