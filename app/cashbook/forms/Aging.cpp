@@ -323,15 +323,18 @@ void Aging::load(Session session)
     const AllocationSource &src = m_session.source;
     std::vector<AllocationRow> rows;
     if (m_session.prepare) {
-        // Only the account is re-aged, as at the allocation period; a failure
-        // there leaves its buckets as they were and the allocation goes on.
+        // The ledger's ageing is rebuilt as at the allocation period: every
+        // account of the company in every branch, nil balances included, and
+        // no other criterion. A failure there leaves the buckets as they were
+        // and the allocation goes on.
+        AgeingFilter ledger;
+        ledger.ledger = src.kind == AccountKind::Customer ? AgeingLedger::Debtors : AgeingLedger::Creditors;
+        ledger.company = src.account.company;
+        ledger.period = m_session.period;
         AgeingStep failedAt = AgeingStep::Clear;
         try {
-            AgeAccounts(*m_db,
-                        AgeingFilter::oneAccount(
-                                src.kind == AccountKind::Customer ? AgeingLedger::Debtors : AgeingLedger::Creditors,
-                                src.account.company, src.account.branch, src.account.code, m_session.period),
-                        AgeingSteps{}, nullProgress(), &failedAt);
+            const AgeingRun run = AgeAccounts(*m_db, ledger, AgeingSteps{}, nullProgress(), &failedAt);
+            for (const MsgRequest &note : run.notes) Msg::show(note);
         } catch (const TavError &e) {
             // A failed rebuild shows the error's own text first.
             if (failedAt != AgeingStep::Clear) Msg::show(ageingErrorBox(e));

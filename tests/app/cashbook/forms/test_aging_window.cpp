@@ -109,7 +109,7 @@ TEST_F(AgingWindowTest, AJournalLineIsAllocatedRowByRowAndItsRemainderSpreadOnAc
     EXPECT_EQ(text("TotalPaid"), currencyText(-300));
     EXPECT_EQ(text("BalPaid"), currencyText(-300));
     EXPECT_EQ(text("FinPeriod"), QStringLiteral("4"));
-    // The account alone re-aged as at period 4: INV1 (period 1) 90 days, INV2 (period 3) 30 days.
+    // The account re-aged as at period 4: INV1 (period 1) 90 days, INV2 (period 3) 30 days.
     EXPECT_EQ(QStringList({text("ActualCurr"), text("Actual30Days"), text("Actual60Days"), text("Actual90Days"),
                            text("Actual120Days")})
                       .join(QLatin1Char(' ')),
@@ -169,6 +169,34 @@ TEST_F(AgingWindowTest, AJournalLineIsAllocatedRowByRowAndItsRemainderSpreadOnAc
     EXPECT_EQ(accepted->period, 4);
     EXPECT_EQ(window(), nullptr);
     EXPECT_EQ(aborted, 0);
+}
+
+// Opening an allocation rebuilds the ageing of the whole ledger of the
+// company as at the allocation period: every branch, nil balances included,
+// whatever another window's criteria; another company's accounts stay as they
+// are, and so does the other ledger.
+TEST_F(AgingWindowTest, OpeningAnAllocationReAgesEveryAccountOfItsLedgerInTheCompany)
+{
+    addDebtor("00", "001", "C2", QStringLiteral("North Traders"));
+    addTrans("DrsTrans", "00", "001", "C2", vb::DateSerial(2024, 4, 2), "INV7", "IN", Variant(70.0), 2);
+    sql("UPDATE DrsTrans SET AgeCurr = Amount WHERE [Transaction] = 'INV7'");
+    addDebtor("00", "000", "C3", QStringLiteral("Settled Ltd"));
+    addDebtor("01", "000", "C1", QStringLiteral("Other Company"));
+    addCreditor("00", "000", "S1", QStringLiteral("Steel"));
+    // Stale buckets everywhere.
+    sql("UPDATE Debtors SET AgeCurr = 999 WHERE Code IN ('C2', 'C3') OR CompanyCode = '01'");
+    sql("UPDATE Creditors SET AgeCurr = 999");
+
+    ScriptedMsg msg(gtestMsgFailure());
+    ASSERT_TRUE(openAllocationWindow(journalLine(-300)));
+    const QString ages = QStringLiteral(
+            "SELECT group_concat(CompanyCode || '/' || BranchCode || '/' || Code || ' ' || AgeCurr || ' ' || "
+            "Age30Days || ' ' || Age60Days || ' ' || Age90Days, ', ') FROM (SELECT * FROM %1 ORDER BY CompanyCode, "
+            "BranchCode, Code)");
+    EXPECT_EQ(db->scalar(ages.arg(QStringLiteral("Debtors"))).toText(),
+              QStringLiteral("00/000/C1 0 210 0 100, 00/000/C3 0 0 0 0, 00/001/C2 0 0 70 0, 01/000/C1 999 0 0 0"));
+    EXPECT_EQ(db->scalar(ages.arg(QStringLiteral("Creditors"))).toText(), QStringLiteral("00/000/S1 999 0 0 0"));
+    window()->Exit_Click();
 }
 
 TEST_F(AgingWindowTest, ARowTheWorkTableDoesNotTakeIsWrittenAgainOnRetryOrElseGivenUp)
