@@ -19,6 +19,7 @@
 #include "shell/core/master_lookups.h"
 #include "supplier_posting/messages.h"
 #include "shell/core/program_state.h"
+#include "shell/core/CompanySettings.h"
 #include "shell/core/CostLedgerWork.h"
 #include "shell/core/PostingPeriods.h"
 #include "shell/forms/Calendar.h"
@@ -315,15 +316,17 @@ void DrsCrsNonStock::Code_LostFocus()
     if (m_db->scalar(QStringLiteral("SELECT 1 FROM Creditors WHERE CompanyCode = ? LIMIT 1"), {m_company}).isNull())
         return;
     const QString code = m_code->text().trimmed();
+    // Looked up at the branch the typed code names ("1" is "001"); the box keeps the code as typed.
+    const QString branch = NormaliseBranchCode(m_branch->text());
     const QString name = code.isEmpty() ? QString()
                                         : NonBlankText(m_db->scalar(QStringLiteral(
                                                   "SELECT LedgName FROM Creditors WHERE CompanyCode = ? AND "
                                                   "BranchCode = ? AND Code = ?"),
-                                                  {m_company, m_branch->text(), code}));
+                                                  {m_company, branch, code}));
     const bool found = !code.isEmpty() &&
                        !m_db->scalar(QStringLiteral("SELECT 1 FROM Creditors WHERE CompanyCode = ? AND BranchCode = ? "
                                                     "AND Code = ?"),
-                                     {m_company, m_branch->text(), code})
+                                     {m_company, branch, code})
                                 .isNull();
     if (found) {
         m_accountName->setText(name.trimmed());
@@ -582,7 +585,7 @@ std::optional<DrsCrsNonStock::LedgerAccount> DrsCrsNonStock::findLedgerAccount(c
 {
     Statement s(*m_db, QStringLiteral("SELECT Code, LedgName, CostLedgerCode FROM GeneralLedger WHERE "
                                       "CompanyCode = ? AND BranchCode = ? AND Code = ?"));
-    s.bindAll({m_company, m_branch->text(), code});
+    s.bindAll({m_company, NormaliseBranchCode(m_branch->text()), code});
     if (!s.step()) return std::nullopt;
     return LedgerAccount{s.readText(0), s.readText(1), NonBlankText(s.value(2)).trimmed()};
 }
