@@ -380,6 +380,44 @@ TEST_F(RecalculationTest, CustomerTotalsNameEachStepOnTheWindow)
                                       QStringLiteral("Updating debtors to period sales")}));
 }
 
+// The ledger's, the suppliers' and the stock members' texts on the window:
+// each names its pass once the range holds an account or item (the ledger's
+// and the suppliers' previous year, the issues' and the receipts' own run);
+// an empty range names nothing.
+TEST_F(RecalculationTest, EachMemberNamesItsPassOnTheWindow)
+{
+    struct Texts : ProgressSink {
+        QStringList shown;
+        void setStep(const QString &text) override { shown << text; }
+    };
+    using Member = void (*)(Database &, const QString &, const RecalcRange &, ProgressSink &);
+    const struct {
+        const char *name;
+        Member member;
+        const char *text;
+    } cases[] = {
+            {"ledger", RecalcLedgerPeriodActuals, "Updating GL to Trans - Year 1"},
+            {"suppliers", RecalcCreditorPeriodPurchases, "Updating Creditors to Trans - year 1"},
+            {"stock issues", RecalcStockIssuePeriods, "Updating Stock to Issues - Year 1"},
+            {"stock receipts", RecalcStockReceiptPeriods, "Updating Stock to Receipts - Year 1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Texts none;
+        c.member(*db, QStringLiteral("00"), RecalcRange{}, none);
+        EXPECT_TRUE(none.shown.isEmpty()) << none.shown.join(u'|').toStdString();
+    }
+    ledger("00", "000", "L1");
+    addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"));
+    sql("INSERT INTO StockMast (CompanyCode, BranchCode, Code) VALUES ('00', '000', 'A1')");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Texts run;
+        c.member(*db, QStringLiteral("00"), RecalcRange{}, run);
+        EXPECT_EQ(run.shown, QStringList{QString::fromLatin1(c.text)});
+    }
+}
+
 // The gauge counts the stock items and the customers as their totals are
 // written; the ledger's and the suppliers' totals leave it where it stands.
 TEST_F(RecalculationTest, OnlyTheStockAndCustomerTotalsMoveTheGauge)
