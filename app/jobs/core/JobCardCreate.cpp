@@ -70,18 +70,31 @@ QString kindText(QuoteKind kind)
     return (kind == QuoteKind::Customer ? keys::jobs::CustomerQuoteKind : keys::jobs::SupplierQuoteKind).toString();
 }
 
-// A customer quotation's number clashes with any quote of the company; a
-// request's only with another request. Quotes are found by number alone
-// (whatever their branch), so a number held in another branch is taken too.
-bool quoteExists(Database &db, QuoteKind kind, const QString &company, const QString &quoteNo)
+} // namespace
+
+// Quotes are found by number alone (whatever their branch), so a number held
+// in another branch is taken too.
+bool CheckIfQuoteNumberExists(Database &db, const QString &company, const QString &prefix, const QString &number)
 {
-    if (kind == QuoteKind::Customer)
-        return !db.scalar(QStringLiteral("SELECT 1 FROM Quotes WHERE CompanyCode = ? AND QuoteNo = ?"),
-                          {company, quoteNo})
-                        .isNull();
-    return !db.scalar(QStringLiteral("SELECT 1 FROM Quotes WHERE CompanyCode = ? AND QuoteNo = ? AND StockCode = ?"),
-                      {company, quoteNo, kindText(kind)})
+    return !db.scalar(QStringLiteral("SELECT 1 FROM Quotes WHERE CompanyCode = ? AND QuoteNo = ?"),
+                      {company, prefix + number})
                     .isNull();
+}
+
+bool CheckIfSupplierQuoteNumberExists(Database &db, const QString &company, const QString &number)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM Quotes WHERE CompanyCode = ? AND QuoteNo = ? AND StockCode = ?"),
+                      {company, number, kindText(QuoteKind::Supplier)})
+                    .isNull();
+}
+
+namespace {
+
+bool quoteNumberTaken(Database &db, QuoteKind kind, const QString &company, const QString &prefix,
+                      const QString &number)
+{
+    return kind == QuoteKind::Customer ? CheckIfQuoteNumberExists(db, company, prefix, number)
+                                       : CheckIfSupplierQuoteNumberExists(db, company, number);
 }
 
 } // namespace
@@ -120,7 +133,7 @@ CreateResult createQuote(Database &db, const NewQuoteRequest &request)
         result.refusal = JobMessages::invalidQuoteNumber(kind);
         return result;
     }
-    if (quoteExists(db, kind, request.company, quoteNo)) {
+    if (quoteNumberTaken(db, kind, request.company, prefix, *number)) {
         result.refusal = JobMessages::quoteNumberUsed(kind, *number);
         return result;
     }
@@ -145,7 +158,7 @@ CreateResult createQuote(Database &db, const NewQuoteRequest &request)
     }
     try {
         Transaction transaction(db);
-        if (quoteExists(db, kind, request.company, quoteNo)) {
+        if (quoteNumberTaken(db, kind, request.company, prefix, *number)) {
             transaction.rollback();
             result.refusal = JobMessages::quoteNumberUsed(kind, *number);
             return result;

@@ -44,6 +44,11 @@ struct NewQuoteRequest {
 // The number a quotation or request is offered: its branch's counter plus one.
 QString nextQuoteNumber(Database &db, QuoteKind kind, const QString &company, const QString &branch);
 
+// Whether a number is taken: a customer quotation's (its prefix and the
+// number) by any quote of the company, a request's by another request.
+bool CheckIfQuoteNumberExists(Database &db, const QString &company, const QString &prefix, const QString &number);
+bool CheckIfSupplierQuoteNumberExists(Database &db, const QString &company, const QString &number);
+
 // The quotation's QuoteNo is the branch's prefix and the number; a request's
 // the number alone. Row and counter (set to the number typed) are one
 // transaction.

@@ -215,56 +215,72 @@ void JobCardSelect::setStockCode(const QString &code) { m_stock->setText(code); 
 
 void JobCardSelect::CreateNew_Click()
 {
+    switch (m_mode) {
+    case JobCardSelectMode::JobCard: CreateNewJobCard(); return;
+    case JobCardSelectMode::CustomerQuote: CreateNewQuote(); return;
+    case JobCardSelectMode::SupplierQuote: CreateNewSupplierQuote(); return;
+    }
+}
+
+void JobCardSelect::CreateNewJobCard()
+{
     try {
-        CreateResult result;
-        if (m_mode == JobCardSelectMode::JobCard) {
-            NewJobCardRequest r;
-            r.company = m_company;
-            r.typedNumber = Msg::input(QStringLiteral("New Job Card Number"), QStringLiteral("New JobCard Number is :"),
-                                       GetNextJobCardNumber(*m_db, m_company));
-            r.customer = m_code->text();
-            // The branch of the customer last picked from the list, while the
-            // box holds that customer's code (typed over and back again
-            // included); another code typed by hand takes the window's branch.
-            r.pickedBranch = m_code->text().trimmed() == m_pickedCode ? m_pickedBranch : QString();
-            r.windowBranch = m_branch->text();
-            r.today = vb::Date::today();
-            result = createJobCard(*m_db, r);
-        } else {
-            NewQuoteRequest r;
-            r.kind = m_mode == JobCardSelectMode::CustomerQuote ? QuoteKind::Customer : QuoteKind::Supplier;
-            r.company = m_company;
-            const bool customer = r.kind == QuoteKind::Customer;
-            r.typedNumber = Msg::input(customer ? QStringLiteral("New Quote Number")
-                                                : QStringLiteral("New Quote Request Number"),
-                                       customer ? QStringLiteral("New Quote Number is :")
-                                                : QStringLiteral("New Quote Request Number is :"),
-                                       nextQuoteNumber(*m_db, r.kind, m_company, m_branch->text()));
-            r.code = m_code->text();
-            r.branch = m_branch->text();
-            r.user = programState().CurrentUserName;
-            r.today = vb::Date::today();
-            result = createQuote(*m_db, r);
-        }
+        NewJobCardRequest r;
+        r.company = m_company;
+        r.typedNumber = Msg::input(QStringLiteral("New Job Card Number"), QStringLiteral("New JobCard Number is :"),
+                                   GetNextJobCardNumber(*m_db, m_company));
+        r.customer = m_code->text();
+        // The branch of the customer last picked from the list, while the
+        // box holds that customer's code (typed over and back again
+        // included); another code typed by hand takes the window's branch.
+        r.pickedBranch = m_code->text().trimmed() == m_pickedCode ? m_pickedBranch : QString();
+        r.windowBranch = m_branch->text();
+        r.today = vb::Date::today();
+        const CreateResult result = createJobCard(*m_db, r);
         if (result.refusal) {
             Msg::show(*result.refusal);
             return;
         }
         // The selection's boxes keep what they held: the new number goes
         // only to the form that opens it.
-        if (m_mode == JobCardSelectMode::JobCard) {
-            if (LoadJobCard(m_db, result.number)) JobCard::form(m_db)->showLoaded();
-            else Msg::show(JobMessages::unableToDisplayJobCard());
-        } else {
-            // The new quotation opens in the quotation form at once.
-            const bool customer = m_mode == JobCardSelectMode::CustomerQuote;
-            if (!(customer ? Quotes::LoadCustomerQuote(m_db, result.number)
-                           : Quotes::LoadSupplierQuoteRequest(m_db, result.number)))
-                Msg::show(JobMessages::unableToDisplayQuote(customer ? QuoteKind::Customer : QuoteKind::Supplier));
-        }
+        if (LoadJobCard(m_db, result.number)) JobCard::form(m_db)->showLoaded();
+        else Msg::show(JobMessages::unableToDisplayJobCard());
     } catch (const TavError &e) {
-        Msg::show(m_mode == JobCardSelectMode::JobCard ? JobMessages::unableToCreateJobCard(e.description())
-                                                       : JobMessages::unableToCreateQuote(e.description()));
+        Msg::show(JobMessages::unableToCreateJobCard(e.description()));
+    }
+}
+
+void JobCardSelect::CreateNewQuote() { createQuoteOfKind(QuoteKind::Customer); }
+
+void JobCardSelect::CreateNewSupplierQuote() { createQuoteOfKind(QuoteKind::Supplier); }
+
+void JobCardSelect::createQuoteOfKind(QuoteKind kind)
+{
+    const bool customer = kind == QuoteKind::Customer;
+    try {
+        NewQuoteRequest r;
+        r.kind = kind;
+        r.company = m_company;
+        r.typedNumber = Msg::input(customer ? QStringLiteral("New Quote Number")
+                                            : QStringLiteral("New Quote Request Number"),
+                                   customer ? QStringLiteral("New Quote Number is :")
+                                            : QStringLiteral("New Quote Request Number is :"),
+                                   nextQuoteNumber(*m_db, kind, m_company, m_branch->text()));
+        r.code = m_code->text();
+        r.branch = m_branch->text();
+        r.user = programState().CurrentUserName;
+        r.today = vb::Date::today();
+        const CreateResult result = createQuote(*m_db, r);
+        if (result.refusal) {
+            Msg::show(*result.refusal);
+            return;
+        }
+        // The new quotation opens in the quotation form at once.
+        if (!(customer ? Quotes::LoadCustomerQuote(m_db, result.number)
+                       : Quotes::LoadSupplierQuoteRequest(m_db, result.number)))
+            Msg::show(JobMessages::unableToDisplayQuote(kind));
+    } catch (const TavError &e) {
+        Msg::show(JobMessages::unableToCreateQuote(e.description()));
     }
 }
 

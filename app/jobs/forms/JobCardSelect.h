@@ -15,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+enum class QuoteKind;
 
 enum class JobCardSelectMode { JobCard, CustomerQuote, SupplierQuote };
 
@@ -48,6 +49,12 @@ public:
     // ignored.
     void JobCardSelectDrop(const PickDrag &drag, QWidget *source, QWidget *destination);
 
+    // Create New of each mode: the number offered and typed, the checks, the
+    // header written and the new document opened in its form.
+    void CreateNewJobCard();
+    void CreateNewQuote();
+    void CreateNewSupplierQuote();
+
 public slots:
     void CreateNew_Click();
     void ReceiveExisting_Click();
@@ -62,6 +69,7 @@ protected:
 
 private:
     void branchChanged();
+    void createQuoteOfKind(QuoteKind kind);
 
     std::shared_ptr<Database> m_db;
     JobCardSelectMode m_mode;
