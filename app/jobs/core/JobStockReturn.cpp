@@ -9,6 +9,7 @@
 #include "db/transaction.h"
 #include "value/variant.h"
 
+#include <optional>
 #include <set>
 
 std::vector<JobReturnLine> readJobReturnLines(Database &db, const QString &company, const std::vector<long long> &ids)
@@ -63,8 +64,13 @@ int writeJobReturnBatch(Database &db, const ReceiptsBatchKey &key, const std::ve
 
 QString jobReturnWindowBranch(const std::vector<JobReturnLine> &lines, const QString &cardBranch)
 {
-    std::set<QString> branches;
-    for (const JobReturnLine &l : lines)
-        if (l.stockLinked) branches.insert(jobReturnBranch(l, cardBranch));
-    return branches.size() == 1 ? *branches.begin() : NormaliseBranchCode(cardBranch);
+    const QString card = NormaliseBranchCode(cardBranch);
+    std::optional<QString> first;
+    for (const JobReturnLine &l : lines) {
+        if (!l.stockLinked) continue;
+        const QString branch = jobReturnBranch(l, cardBranch);
+        if (branch == card) return card;
+        if (!first) first = branch;
+    }
+    return first.value_or(card);
 }

@@ -43,6 +43,7 @@ QString jobReturnBranch(const JobReturnLine &line, const QString &cardBranch);
 // are left out); returns the rows written.
 int writeJobReturnBatch(Database &db, const ReceiptsBatchKey &key, const std::vector<JobReturnLine> &lines);
 
-// The branch the receipts window opens at to show the batch: the one branch
-// every stock-linked line goes back to, else (none, or several) the card's.
+// The branch the receipts window opens at to show the batch: the card's when a
+// stock-linked line goes back there (or none is stock-linked), else the
+// branch the first stock-linked line goes back to.
 QString jobReturnWindowBranch(const std::vector<JobReturnLine> &lines, const QString &cardBranch);

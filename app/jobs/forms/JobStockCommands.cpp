@@ -61,7 +61,7 @@ void ReturnToStock(JobCard &card)
     const ReceiptsBatchKey key{programState().CurrentCompanyCode, reference, c.branch,
                                programState().CurrentUserName};
     // Each line goes back to the branch it was issued from; the window opens
-    // where the lines go (the card's branch when they go to several).
+    // where the lines go (the card's branch when some go there).
     QString receivingBranch = c.branch;
     try {
         const std::vector<JobReturnLine> lines = readJobReturnLines(db, key.company, chosen);

@@ -46,11 +46,14 @@ TEST_F(JobStockReturnTest, EachLineGoesBackToTheBranchItWasIssuedFrom)
                       .arg(north));
     EXPECT_EQ(count("SELECT count(*) FROM ReceiptsBatch WHERE StockCode = 'KEEP2'"), 1);
 
-    // The window opens where the lines go: one branch, that one; several, the card's.
+    // The window opens where the lines go: the card's branch when some go
+    // there, else where the first goes.
+    const long long south = item(Variant("002"), "PIN", true);
     const struct {
         std::vector<long long> ids;
         const char *branch;
-    } cases[] = {{{north}, "001"}, {{north, typed}, "001"}, {{home, north}, "000"}, {{typed}, "000"}, {{unstated}, "000"}};
+    } cases[] = {{{north}, "001"},    {{north, typed}, "001"}, {{north, home}, "000"}, {{typed}, "000"},
+                 {{unstated}, "000"}, {{south, north}, "002"}, {{north, south}, "001"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.branch);
         EXPECT_EQ(jobReturnWindowBranch(readJobReturnLines(*db, QStringLiteral("00"), c.ids), QStringLiteral("000")),
