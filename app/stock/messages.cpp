@@ -210,6 +210,14 @@ MsgRequest returnExceedsJobItem(const QString &code, double issued, const QStrin
                                                                QStringLiteral(": no more than that can be returned."));
 }
 
+MsgRequest returnToOtherBranch(const QString &code, const QString &jobCard, const QString &issuedFrom)
+{
+    return warning(QStringLiteral("Invalid Branch"),
+                   QStringLiteral("Item ") + code + QStringLiteral(" was issued to job card ") + jobCard +
+                           QStringLiteral(" from branch ") + issuedFrom +
+                           QStringLiteral(": it can be returned only into branch ") + issuedFrom + QStringLiteral("."));
+}
+
 MsgRequest issueUpdateFailed()
 {
     return {QStringLiteral("Issue Update Failed"),

@@ -59,6 +59,8 @@ MsgRequest blankSerialNumber();
 MsgRequest nonNumericReference(bool receipt);
 // A return from a job card of more than the job card's item holds.
 MsgRequest returnExceedsJobItem(const QString &code, double issued, const QString &jobCard);
+// A job card line issued from another branch than the one receiving it back.
+MsgRequest returnToOtherBranch(const QString &code, const QString &jobCard, const QString &issuedFrom);
 // "Issue Update Failed": an error in the movement window's Accept before or around the posting.
 MsgRequest issueUpdateFailed();
 // A posting failed and was rolled back: the database's description with it.

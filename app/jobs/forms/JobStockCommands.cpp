@@ -60,15 +60,19 @@ void ReturnToStock(JobCard &card)
     Database &db = PrimaryDB();
     const ReceiptsBatchKey key{programState().CurrentCompanyCode, reference, c.branch,
                                programState().CurrentUserName};
+    // Each line goes back to the branch it was issued from; the window opens
+    // where the lines go (the card's branch when some go there).
+    QString receivingBranch = c.branch;
     try {
         const std::vector<JobReturnLine> lines = readJobReturnLines(db, key.company, chosen);
         for (const JobReturnLine &l : lines)
             if (!l.stockLinked) Msg::show(JobMessages::nonStockItemSelected());
         writeJobReturnBatch(db, key, lines);
+        receivingBranch = jobReturnWindowBranch(lines, c.branch);
     } catch (const TavError &e) {
         HandleError(e.number(), e.description(), QStringLiteral("ReturnToStock"));
         return;
     }
     if (!saveOrUnload(card, answer)) return;
-    Issues::openJobReturn(PrimaryDBPtr(), c.number, c.customer, c.branch, reference);
+    Issues::openJobReturn(PrimaryDBPtr(), c.number, c.customer, receivingBranch, reference);
 }

@@ -111,14 +111,21 @@ Plan plan(Database &db, const StockMovement &m)
             // be of the stock item received: a job number or stock code retyped
             // after the batch was loaded would take the line off one card (or
             // for one item) while the goods came back from another.
-            const Variant held =
-                    db.scalar(QStringLiteral("SELECT Quantity FROM JobCardItems WHERE ID = ? AND "
-                                             "CompanyCode = ? AND JobCardNo = ? AND Description = ?"),
-                              {Variant(static_cast<long long>(line.auditTrail)), p.company, jobCard, item->code});
+            Statement held(db, QStringLiteral("SELECT Quantity, BranchCode FROM JobCardItems WHERE ID = ? AND "
+                                              "CompanyCode = ? AND JobCardNo = ? AND Description = ?"));
+            held.bindAll({Variant(static_cast<long long>(line.auditTrail)), p.company, jobCard, item->code});
             // A line no longer on the card was returned already (under another
             // reference, or by another clerk): none of it is left to return.
-            pl.jobItemFound = !held.isNull();
-            pl.jobItemQuantity = pl.jobItemFound ? held.toDouble() : 0.0;
+            pl.jobItemFound = held.step();
+            pl.jobItemQuantity = pl.jobItemFound ? held.value(0).toDouble() : 0.0;
+            // The goods go back to the branch whose stock they left (and at
+            // whose cost the card carries them): received into another, one
+            // branch would keep the loss and the other a quantity it never had.
+            const QString issuedFrom = pl.jobItemFound ? held.value(1).toText().trimmed() : QString();
+            if (!issuedFrom.isEmpty() && NormaliseBranchCode(issuedFrom) != p.branch) {
+                p.refusal = StockMessages::returnToOtherBranch(code, jobCard, NormaliseBranchCode(issuedFrom));
+                return p;
+            }
             // Weighed within the quantity tolerance: a line another clerk
             // returned part of holds what a subtraction leaves, a hair off
             // the figure the card shows.

@@ -728,6 +728,48 @@ TEST_F(MovementPosterTest, AJobLineOfAnotherCardOrItemIsNotReturned)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// Goods issued to a job card from one branch and returned through the card
+// (whose batch stands at the card's branch) come back to the branch they left,
+// at the cost they left at: received into another branch, one branch would
+// keep the loss and the other a quantity it never had.
+TEST_F(MovementPosterTest, AJobLineComesBackOnlyToTheBranchItWasIssuedFrom)
+{
+    addItem("00", "000", "A1", {{"QtyInStock", 10.0}, {"AvgCost", 3.0}});
+    addItem("00", "001", "A1", {{"QtyInStock", 10.0}, {"AvgCost", 7.0}});
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '000', '57', 'C7')");
+    snapshot();
+    // The clerk typed branch 001 in the issues window opened for card 57 of 000.
+    StockMovement issue =
+            movement(MovementKind::Issue, StockMovementMode::Job, kPeriod3, {line("A1", 2, 7, "14")}, "J1");
+    issue.header.branch = "001";
+    issue.header.jobCard = "57";
+    ASSERT_TRUE(post(issue).posted());
+    const std::string itemId = one("SELECT ID FROM JobCardItems");
+
+    // Returned into the card's branch: refused, nothing moves.
+    StockMovement back =
+            movement(MovementKind::Receipt, StockMovementMode::Job, kPeriod3, {line("A1", 2, 7, "14")}, "GRN1");
+    back.header.jobCard = "57";
+    back.lines[0].auditTrail = std::stoll(itemId);
+    const MovementOutcome wrong = post(back);
+    ASSERT_FALSE(wrong.posted());
+    EXPECT_EQ(wrong.refusal->title, "Invalid Branch");
+    EXPECT_EQ(wrong.refusal->text,
+              "Item A1 was issued to job card 57 from branch 001: it can be returned only into branch 001.");
+    EXPECT_EQ(qty("000", "A1"), "10.0");
+    EXPECT_EQ(one("SELECT count(*) FROM Receipts"), "0");
+    EXPECT_EQ(one("SELECT Quantity FROM JobCardItems"), "2.0");
+
+    // Into the branch it came from: the books are as they were.
+    back.header.branch = "001";
+    ASSERT_TRUE(post(back).posted());
+    EXPECT_EQ(qty("001", "A1"), "10.0");
+    EXPECT_EQ(qty("000", "A1"), "10.0");
+    EXPECT_EQ(one("SELECT AvgCost FROM StockMast WHERE BranchCode = '001'"), "7.0");
+    EXPECT_EQ(one("SELECT count(*) FROM JobCardItems"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(MovementPosterTest, ARefusedDateRefusesBeforeAnythingIsWritten)
 {
     addItem("00", "000", "A1");
