@@ -616,11 +616,9 @@ void JobCard::PrintB_Click()
     const std::shared_ptr<Database> db = m_db;
     const int answer = Msg::show(JobMessages::saveBeforePrinting());
     if (answer == vbYes) {
-        // A save the card refused has shown its message: printing then would
-        // hand out the stored card as if the changes were on it, so the print
-        // waits until the clerk has put the card right (as the card's other
-        // save-first commands do).
-        if (save() != SaveResult::Saved) return;
+        // A save the card refuses has shown its message; the print goes on all
+        // the same and, as after No, shows the card as stored.
+        save();
     } else if (answer != vbNo) {
         return;
     }

@@ -143,8 +143,9 @@ public slots:
     void Exit_Click();
     void Update_Click();
     void InvoiceB_Click();
-    // "Print Job Card": the save question first (Yes: printed only when the
-    // card was saved), then the card as captured before it (PrintJobCard).
+    // "Print Job Card": the save question first (Yes saves the card; the
+    // print goes on whatever the save did), then the card as captured before
+    // it, as stored (PrintJobCard).
     void PrintB_Click();
     // "Print Costing": the card's costing as stored (PrintJobCardCosting).
     void PrintCosting_Click();

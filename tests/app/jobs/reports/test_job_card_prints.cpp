@@ -1,6 +1,6 @@
 // Printing a job card, its costing and its suppliers' orders: which layouts
 // print, what each shows (pdftotext of the PDF), and from the job card window
-// the save question (a refused save prints nothing) and the printer choice
+// the save question (a refused save still prints the card as stored) and the printer choice
 // (cancelled: the units list is not offered).
 
 #include "jobs/jobs_fixture.h"
@@ -202,7 +202,7 @@ TEST_F(JobCardPrintsTest, TheOrderListShowsTheCardsOrderLinesWithTheirSuppliers)
                         .contains(QStringLiteral("There are no suppliers' orders for this job card")));
 }
 
-TEST_F(JobCardPrintsTest, PrintJobCardFromTheWindowAsksToSaveAndStopsWhenTheSaveIsRefused)
+TEST_F(JobCardPrintsTest, PrintJobCardFromTheWindowAsksToSaveAndPrintsTheStoredCardWhenTheSaveIsRefused)
 {
     exec("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', '000', 'SN-7', "
          "'12')");
@@ -221,17 +221,26 @@ TEST_F(JobCardPrintsTest, PrintJobCardFromTheWindowAsksToSaveAndStopsWhenTheSave
     EXPECT_EQ(previews()[1]->windowTitle(), QStringLiteral("Job Card Serial Numbers"));
     EXPECT_EQ(printerForms, 2);
 
-    // Yes with a save the card refuses: nothing printed, the card stays.
+    // Yes with a save the card refuses: the refusal is shown, the card stays
+    // on screen unsaved, and the print goes on with the card as stored (as
+    // after No), its units list after it.
     card->findChild<QLineEdit *>(QStringLiteral("DateOpened"))->setText(QStringLiteral("not a date"));
+    card->findChild<QLineEdit *>(QStringLiteral("Technician"))->setText(QStringLiteral("Unsaved"));
     {
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(QStringLiteral("Save Changes"), vbYes).expect(QStringLiteral("Invalid Date"), vbOK);
         card->PrintB_Click();
         EXPECT_TRUE(msg.done());
     }
-    EXPECT_EQ(previews().size(), 2);
-    EXPECT_EQ(printerForms, 2);
+    ASSERT_EQ(previews().size(), 4);
+    EXPECT_EQ(previews()[2]->windowTitle(), QStringLiteral("Job Card"));
+    EXPECT_EQ(previews()[3]->windowTitle(), QStringLiteral("Job Card Serial Numbers"));
+    const QStringList stored = previews()[2]->document()->pageTexts(0);
+    EXPECT_TRUE(stored.contains(QStringLiteral("Sam"))) << stored.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("Unsaved")));
+    EXPECT_EQ(printerForms, 4);
     EXPECT_EQ(JobCard::openForm(), card);
+    EXPECT_EQ(text(QStringLiteral("SELECT Technicians FROM JobCards WHERE JobCardNo = '12'")), "Sam");
 
     // The printer choice cancelled: the message, and the units list is not offered.
     printerAnswer = "btnCancel";
@@ -240,8 +249,8 @@ TEST_F(JobCardPrintsTest, PrintJobCardFromTheWindowAsksToSaveAndStopsWhenTheSave
             .expect({QStringLiteral("Printer Selection Error"), vbOK, std::nullopt, MsgIcon::Exclamation});
     card->PrintB_Click();
     EXPECT_TRUE(msg.done());
-    EXPECT_EQ(printerForms, 3);
-    EXPECT_EQ(previews().size(), 2);
+    EXPECT_EQ(printerForms, 5);
+    EXPECT_EQ(previews().size(), 4);
 }
 
 // Yes to the save question: the card is saved with its changes and the card
