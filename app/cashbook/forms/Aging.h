@@ -7,10 +7,11 @@
 // One instance ("Aging"), modeless. Its openers register at start-up
 // (installAgingWindow): the cash book and journal lines (openAllocationWindow),
 // the customer and supplier credit notes (setCreditNoteAllocator) and the
-// account enquiry's matching (showMatchWindow). Opening it re-ages the account
-// alone as at the allocation period, in its own short transaction, and
-// prepares the user's work rows of the opener's document (OpenItemsForAllocation.h);
-// the matching has done both itself.
+// account enquiry's matching (showMatchWindow). Opening it re-ages every
+// account of the ledger (customers or suppliers) of the company, in every
+// branch, as at the allocation period, and prepares the user's work rows of
+// the opener's document (OpenItemsForAllocation.h); the matching has re-aged
+// its account and prepared its rows itself.
 //
 // The user double-clicks a row to allocate or release its outstanding amount,
 // or types an allocation into the row's "Allocate" cell (AgingAllocation.h);
