@@ -706,6 +706,17 @@ TEST_F(SerialRegisterTest, ABranchTypedShortRegistersTheUnitAtTheBranchItNames)
     ASSERT_TRUE(saveSerialUnit(*db, again).saved);
     EXPECT_EQ(rows("SELECT BranchCode, InStock, Notes FROM SerialNumbers WHERE SerialNo = 'SN-1'"),
               Rows({"001|1|checked"}));
+
+    // Moved to branch 002 by another clerk's transfer while it was open: the
+    // branch typed short is the one loaded, so the movement's branch stays.
+    const SerialLookup shown = lookUpSerialUnit(*db, "00", "SN-2", "S1");
+    ASSERT_TRUE(shown.unit);
+    SerialUnitEntry moved = shownEntry(*shown.unit);
+    db->execute("UPDATE SerialNumbers SET BranchCode = '002' WHERE SerialNo = 'SN-2'");
+    moved.branch = "1";
+    moved.notes = "moved";
+    ASSERT_TRUE(saveSerialUnit(*db, moved).saved);
+    EXPECT_EQ(rows("SELECT BranchCode, Notes FROM SerialNumbers WHERE SerialNo = 'SN-2'"), Rows({"002|moved"}));
 }
 
 } // namespace
