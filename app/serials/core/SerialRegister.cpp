@@ -1,6 +1,7 @@
 #include "serials/core/SerialRegister.h"
 
 #include "serials/messages.h"
+#include "shell/core/CompanySettings.h"
 
 #include "base/tav_error.h"
 #include "db/database.h"
@@ -171,6 +172,10 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
         return out;
     }
     const QString company = e.company.trimmed();
+    // The branch a code typed short names ("1" is "001"): every look-up of the
+    // units of a branch (an issue's units in stock, an item's serial numbers)
+    // reads it so.
+    const QString branch = NormaliseBranchCode(e.branch);
     const QString serial = e.serial.trimmed();
     const QString stockCode = e.stockCode.trimmed();
     const vb::Date date = *parseDate(e.dateText);
@@ -181,7 +186,7 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
         Currency budget;
         if (!vb::TryParseNumber(e.budgetText.trimmed(), budget))
             budget = Currency::fromDouble(TextToNumber(e.budgetText));
-        const Binds values{NonBlankText(e.branch),
+        const Binds values{branch,
                            company,
                            stockCode,
                            NonBlankText(e.description),
@@ -278,7 +283,7 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
                                                     "CompanyCode = ?"));
                 stored.bindAll({id, company});
                 if (stored.step()) {
-                    if (e.branch.trimmed() == e.loadedBranch.trimmed()) binds[0] = stored.value(0);
+                    if (branch == NormaliseBranchCode(e.loadedBranch)) binds[0] = stored.value(0);
                     if (e.inStock == *e.loadedInStock) binds[7] = stored.value(1);
                 }
             }
@@ -331,7 +336,7 @@ SerialUnitSaved saveSerialUnit(Database &db, const SerialUnitEntry &e)
             db.execute(QStringLiteral("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, "
                                       "StockCode, Destination, [Date], Reference, DocType) VALUES (?, ?, ?, ?, ?, ?, "
                                       "'Auto', 'N/A')"),
-                       {company, NonBlankText(e.branch), serial, stockCode, customer, Variant(date)});
+                       {company, branch, serial, stockCode, customer, Variant(date)});
             out.movementAdded = true;
         }
         transaction.commit();

@@ -6,6 +6,7 @@
 
 #include "serials/core/CustomerUnits.h"
 #include "serials/core/SerialRegister.h"
+#include "stock/core/SerialCapture.h"
 #include "stock/core/SerialMoves.h"
 
 #include "value/format.h"
@@ -668,6 +669,54 @@ TEST_F(SerialRegisterTest, ASaveOfAUnitDeletedMeanwhileWritesNothing)
     e.serial = "SN-2";
     ASSERT_TRUE(saveSerialUnit(*db, e).saved);
     EXPECT_EQ(rows("SELECT SerialNo, Notes FROM SerialNumbers"), Rows({"SN-2|checked"}));
+}
+
+// A branch typed short in the register ("1", " 01 ") names branch 001: the
+// unit is written there, with its first movement at a customer, so that an
+// issue from branch 001 offers it among the item's units in stock.
+TEST_F(SerialRegisterTest, ABranchTypedShortRegistersTheUnitAtTheBranchItNames)
+{
+    const char *typed[] = {"1", " 01 ", "001"};
+    int n = 0;
+    for (const char *branch : typed) {
+        const QString serial = QStringLiteral("SN-%1").arg(++n);
+        SerialUnitEntry e = atCustomer(entry(serial.toLatin1().constData()));
+        e.branch = branch;
+        e.inStock = true;
+        ASSERT_TRUE(saveSerialUnit(*db, e).saved) << branch;
+        EXPECT_EQ(rows("SELECT u.BranchCode, t.BranchCode FROM SerialNumbers u JOIN SerialNumberTransactions t ON "
+                       "t.SerialNo = u.SerialNo WHERE u.SerialNo = ?",
+                       {serial}),
+                  Rows({"001|001"}))
+                << branch;
+    }
+    const CaptureKey key{"00", "Issues#1", "L1", "001", "S1"};
+    topUpCaptureRows(*db, key, 1);
+    const std::optional<UnitSelection> offered = unitsForSelection(*db, key);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->unselected.size(), 3u);
+
+    // Called up again and saved with its branch typed short once more: the
+    // unit stays where it is, with the clerk's change.
+    const SerialLookup opened = lookUpSerialUnit(*db, "00", "SN-1", "S1");
+    ASSERT_TRUE(opened.unit);
+    SerialUnitEntry again = shownEntry(*opened.unit);
+    again.branch = "1";
+    again.notes = "checked";
+    ASSERT_TRUE(saveSerialUnit(*db, again).saved);
+    EXPECT_EQ(rows("SELECT BranchCode, InStock, Notes FROM SerialNumbers WHERE SerialNo = 'SN-1'"),
+              Rows({"001|1|checked"}));
+
+    // Moved to branch 002 by another clerk's transfer while it was open: the
+    // branch typed short is the one loaded, so the movement's branch stays.
+    const SerialLookup shown = lookUpSerialUnit(*db, "00", "SN-2", "S1");
+    ASSERT_TRUE(shown.unit);
+    SerialUnitEntry moved = shownEntry(*shown.unit);
+    db->execute("UPDATE SerialNumbers SET BranchCode = '002' WHERE SerialNo = 'SN-2'");
+    moved.branch = "1";
+    moved.notes = "moved";
+    ASSERT_TRUE(saveSerialUnit(*db, moved).saved);
+    EXPECT_EQ(rows("SELECT BranchCode, Notes FROM SerialNumbers WHERE SerialNo = 'SN-2'"), Rows({"002|moved"}));
 }
 
 } // namespace
