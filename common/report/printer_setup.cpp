@@ -5,6 +5,7 @@
 #include "base/tav_error.h"
 #include "platform/platform.h"
 #include "ui/Controls.h"
+#include "ui/WindowPlace.h"
 #include "ui/msg.h"
 
 #include <QAbstractItemView>
@@ -217,6 +218,9 @@ bool PrinterSetup::load()
     for (int attempt = 0; attempt < kTries; ++attempt) {
         try {
             fill(attempt == kTries - 1);
+            // Loaded, the window stands in the middle of the main window.
+            adjustSize();
+            centreInMainWindow(this);
             return true;
         } catch (const std::exception &e) {
             const QString description = dynamic_cast<const TavError *>(&e)

@@ -55,9 +55,9 @@ class PrinterSetup : public QDialog {
 public:
     explicit PrinterSetup(QWidget *parent = nullptr);
 
-    // Loads the list; the load is tried again after a failure message (three times at most,
-    // then the form closes as cancelled; a current printer still gone is left unchosen
-    // at the third). False when it could not load.
+    // Loads the list and stands in the middle of the main window; the load is tried again
+    // after a failure message (three times at most, then the form closes as cancelled; a
+    // current printer still gone is left unchosen at the third). False when it could not load.
     bool load();
 
 public slots:

@@ -511,6 +511,20 @@ void centreInMainWindow(QWidget *form, int raiseTwips, int edgeTwips)
     QMdiArea *area = FormRegistry::global().mdiArea();
     QWidget *window = formWindow(form);
     if (!area || !window) return;
+    if (!formSubWindow(form) && window->isWindow()) {
+        // A dialog window of its own (shown modally over the main window):
+        // the same place in the main window's client area on the screen, its
+        // frame (as the window manager draws the main window's) included.
+        const QSize frame = window->size().grownBy(frameMarginsNear(area->window()));
+        const QRect client(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+        const int top = client.height() > frame.height()
+                                ? client.height() / 2 - frame.height() / 2 - twipsToPixels(raiseTwips)
+                                : twipsToPixels(edgeTwips);
+        const int left = client.width() > frame.width() ? client.width() / 2 - frame.width() / 2
+                                                        : twipsToPixels(edgeTwips);
+        window->move(client.topLeft() + QPoint(left, top));
+        return;
+    }
     const int mainHeight = int(pixelsToTwips(area->viewport()->height()));
     const int mainWidth = int(pixelsToTwips(area->viewport()->width()));
     const int height = int(pixelsToTwips(window->height()));

@@ -111,8 +111,9 @@ void centreOver(QWidget *form, QWidget *caller);
 // Places a form's window in the middle of the main window's client area (the
 // registry's MDI area), `raiseTwips` (200) higher than the middle; `edgeTwips`
 // (200) from the top (left) edge when the area is not taller (wider) than the
-// window, frame included. Nothing without an MDI area. A form placed beside
-// its caller before is no longer marked so.
+// window, frame included. A dialog shown as a window of its own is placed
+// likewise over the area on the screen. Nothing without an MDI area. A form
+// placed beside its caller before is no longer marked so.
 void centreInMainWindow(QWidget *form, int raiseTwips = 200, int edgeTwips = 200);
 
 // The sub-window active in the form's MDI area (the window a form being opened
