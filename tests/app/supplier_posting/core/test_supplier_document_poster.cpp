@@ -908,6 +908,18 @@ TEST_F(SupplierPostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
              "Appending ledger transactions - VAT Input \n\n"},
             {"purchases account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '5000'",
              "Updating purchases in general ledger \n\n"},
+            {"trade discount account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '5900'",
+             "Updating trade discount received in general ledger \n\n"},
+            {"trade discount row", "BEFORE INSERT ON LedTrans WHEN NEW.Code = '5900'",
+             "Appending ledger transactions - Trade discount \n\n"},
+            {"carriage account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '5500'",
+             "Updating carriage in general ledger \n\n"},
+            {"carriage row", "BEFORE INSERT ON LedTrans WHEN NEW.Code = '5500'",
+             "Appending ledger transactions - Carriage in \n\n"},
+            {"VAT input account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '1500'",
+             "Updating VAT input in general ledger \n\n"},
+            {"purchases row", "BEFORE INSERT ON LedTrans WHEN NEW.Code = '5000'",
+             "Appending ledger transactions - Purchases \n\n"},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
