@@ -482,6 +482,36 @@ TEST_F(LedgerReportsTest, HeadingsNameTheirPeriodAndDateWhole)
     }
 }
 
+// The age analyses net the customers' buckets off only when the company asks
+// for it, and never the suppliers': an invoice of period 1 and a later credit
+// (a payment to a supplier) print in their own buckets without netting; with
+// netting the customer's credit is set off against the older invoice.
+TEST_F(LedgerReportsTest, OnlyTheCustomersAnalysisIsNettedAndOnlyWhenAsked)
+{
+    customer(QStringLiteral("B1"), QStringLiteral("Bravo Stores"));
+    drs({.code = QStringLiteral("B1"), .period = 1, .amount = 100});
+    drs({.code = QStringLiteral("B1"), .period = 3, .amount = -30});
+    supplier(QStringLiteral("S2"), QStringLiteral("Sand Suppliers"));
+    crs({.code = QStringLiteral("S2"), .period = 1, .amount = -100});
+    crs({.code = QStringLiteral("S2"), .period = 3, .amount = 30});
+    const struct {
+        bool netting;
+        const char *customer; // B1: AgeCurr, Age60Days
+    } cases[] = {{false, "B1|-30|100"}, {true, "B1|0|70"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.netting ? "netting" : "no netting");
+        sql("UPDATE [Company Setup] SET NettOffDebtorsAging = ? WHERE CompanyCode = '00'", {Variant(c.netting)});
+        printToPdf([&](const QString &pdf) { return PrintDebtorsAgeAnalysis(db, criteria(ReportMode::Customers, 3), pdf); },
+                   "DrsAgeA1");
+        printToPdf([&](const QString &pdf) { return PrintCreditorsAgeAnalysis(db, criteria(ReportMode::Suppliers, 3), pdf); },
+                   "CrsAgeA1");
+        EXPECT_EQ(rows(QStringLiteral("SELECT Code, AgeCurr, Age60Days FROM rpt.DrsAgeAnalysis WHERE Code = 'B1'")),
+                  QStringList{QString::fromLatin1(c.customer)});
+        EXPECT_EQ(rows(QStringLiteral("SELECT Code, AgeCurr, Age60Days FROM rpt.CrsAgeAnalysis WHERE Code = 'S2'")),
+                  QStringList{QStringLiteral("S2|30|-100")});
+    }
+}
+
 // A branch without a set-up row of its own takes the main branch's options,
 // the netting among them, as the age analysis takes its company name from
 // there: the aged buckets of its customers come out netted when the main
