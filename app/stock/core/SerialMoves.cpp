@@ -4,26 +4,41 @@
 #include "db/statement.h"
 #include "value/conversions.h"
 
+#include "shell/core/CompanySettings.h"
+
 #include "base/tav_error.h"
 
 namespace {
 // A unit registered out of stock cannot be issued, nor one in stock received:
 // another posting moved it after this document captured it, and moving it
-// again would count its quantity and cost twice.
-void refuseUnitMovedMeanwhile(Database &db, const Variant &unitId, const QString &company, const QString &stockCode,
-                              const QString &serial, bool issue)
+// again would count its quantity and cost twice. Nor can a unit be issued
+// (or transferred) from a branch other than the one it stands at: another
+// clerk's transfer took it there, and issuing it from here would take it out
+// of this branch's stock while the other branch kept it.
+void refuseUnitMovedMeanwhile(Database &db, const Variant &unitId, const SerialMove &move, const QString &serial,
+                              bool issue)
 {
-    const bool inStock = db.scalar(QStringLiteral("SELECT COALESCE(InStock, 0) <> 0 FROM SerialNumbers WHERE ID = ? "
-                                                  "AND CompanyCode = ?"),
-                                   {unitId, company})
-                                 .toBool();
-    if (inStock == issue) return;
-    throw TavError(kSerialStepFailed,
-                   QStringLiteral("Serial Number %1 of item %2 is %3 - it has been %4 since it was captured.")
-                           .arg(serial, stockCode.trimmed(),
-                                issue ? QStringLiteral("no longer in stock") : QStringLiteral("already in stock"),
-                                issue ? QStringLiteral("issued") : QStringLiteral("received")),
-                   QStringLiteral("Updating Serial Numbers"));
+    Statement s(db, QStringLiteral("SELECT COALESCE(InStock, 0) <> 0, BranchCode FROM SerialNumbers WHERE ID = ? AND "
+                                   "CompanyCode = ?"));
+    s.bindAll({unitId, move.company});
+    const bool found = s.step();
+    const bool inStock = found && s.value(0).toBool();
+    const QString standsAt = found ? s.value(1).toText().trimmed() : QString();
+    if (inStock != issue)
+        throw TavError(kSerialStepFailed,
+                       QStringLiteral("Serial Number %1 of item %2 is %3 - it has been %4 since it was captured.")
+                               .arg(serial, move.stockCode.trimmed(),
+                                    issue ? QStringLiteral("no longer in stock") : QStringLiteral("already in stock"),
+                                    issue ? QStringLiteral("issued") : QStringLiteral("received")),
+                       QStringLiteral("Updating Serial Numbers"));
+    // A unit whose register row names no branch is taken where it is issued.
+    const QString from = NormaliseBranchCode(move.branch);
+    if (issue && !standsAt.isEmpty() && NormaliseBranchCode(standsAt) != from)
+        throw TavError(kSerialStepFailed,
+                       QStringLiteral("Serial Number %1 of item %2 is no longer at branch %3 - it has been moved since "
+                                      "it was captured.")
+                               .arg(serial, move.stockCode.trimmed(), from),
+                       QStringLiteral("Updating Serial Numbers"));
 }
 } // namespace
 
@@ -46,8 +61,7 @@ int moveUnits(Database &db, const SerialMove &move, UnitArrival arrival, const s
                                          "SerialNo = ? ORDER BY ID LIMIT 1"),
                           {move.company, move.stockCode, u.serial});
         if (!unitId.isNull())
-            refuseUnitMovedMeanwhile(db, unitId, move.company, move.stockCode, u.serial,
-                                     arrival == UnitArrival::Issued);
+            refuseUnitMovedMeanwhile(db, unitId, move, u.serial, arrival == UnitArrival::Issued);
         if (unitId.isNull()) {
             db.execute(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, SerialNo, StockCode, "
                                       "[Desc], [Date], WarrantyDurationMonths, InStock) VALUES (?, ?, ?, ?, ?, ?, "

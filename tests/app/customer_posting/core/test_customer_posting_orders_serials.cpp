@@ -6,9 +6,11 @@
 #include "customer_posting/messages.h"
 #include "invoicing/core/SalesOrderLoader.h"
 #include "serials/core/SerialRegister.h"
+#include "stock/core/MovementPoster.h"
 
 #include "db/statement.h"
 #include "errors/error_texts.h"
+#include "value/format.h"
 
 using namespace posting;
 
@@ -704,6 +706,92 @@ TEST_F(SerialsTest, AUnitMovedByAnotherClerkSinceItWasCapturedRefusesTheWholeDoc
         expectBooks();
         exec("DELETE FROM SerialNumberTransactions");
     }
+}
+
+// A unit registered with its branch typed short ("1") stands at branch 001:
+// an invoice of 001 issues it and a credit note of 001 puts it back there. Captured on a second invoice of 001, it is then transferred to
+// branch 000 by another clerk: the invoice is refused and writes nothing, so
+// 001 is not charged with a unit that 000 now holds.
+TEST_F(SerialsTest, AUnitRegisteredAtAShortBranchCodeIsSoldFromAndCreditedToTheBranchItNames)
+{
+    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SalesCode, PurchaseCode, "
+         "QtyInStock, SerialNumber) VALUES ('00', '001', 'S1', 'Serial item', 100, '4000', '5000', 3, 1)");
+    setOption("SerialNumberTracking", true, QStringLiteral("001"));
+    takeBooks();
+    SerialUnitEntry unit;
+    unit.serial = QStringLiteral("SN-7");
+    unit.company = QStringLiteral("00");
+    unit.branch = QStringLiteral("1");
+    unit.stockCode = QStringLiteral("S1");
+    unit.description = QStringLiteral("Serial item");
+    unit.dateText = vb::Format(Variant(vb::Date(2024, 1, 31)), "Short Date");
+    unit.periodText = QStringLiteral("12");
+    unit.intervalText = QStringLiteral("6");
+    unit.inStock = true;
+    ASSERT_TRUE(saveSerialUnit(*db, unit).saved);
+
+    const auto captureAt001 = [this](const DocumentModel &m) {
+        exec("INSERT INTO SerialNumberCapture (CompanyCode, BranchCode, StockCode, Reference, SerialNumber, DocKey) "
+             "VALUES ('00', '001', 'S1', ?, 'SN-7', ?)",
+             {lineWorkReference(m.lines[0].lineId), m.docKey});
+    };
+    const auto of001 = [](DocumentKind kind) {
+        DocumentLine l = line(QStringLiteral("S1"), 1, 500);
+        l.stockBranch = QStringLiteral("001");
+        return document(kind, {l}, QStringLiteral("C2"), QStringLiteral("001"));
+    };
+    const DocumentModel inv = of001(DocumentKind::CustomerInvoice);
+    captureAt001(inv);
+    const QString invoice = postOk(inv);
+    const DocumentModel cn = of001(DocumentKind::CustomerCreditNote);
+    captureAt001(cn);
+    const QString credit = postOk(cn);
+    EXPECT_EQ(row("SELECT BranchCode, InStock + 0 FROM SerialNumbers"), QStringLiteral("001|1"));
+    EXPECT_EQ(row("SELECT group_concat(BranchCode || ' ' || DocType || ' ' || Reference, ', ') FROM (SELECT * FROM "
+                  "SerialNumberTransactions ORDER BY ID)"),
+              QStringLiteral("001 IN ") + invoice + QStringLiteral(", 001 CN ") + credit);
+    EXPECT_EQ(row("SELECT group_concat(BranchCode || ' ' || QtyInStock, ', ') FROM (SELECT * FROM StockMast WHERE "
+                  "Code = 'S1' ORDER BY BranchCode)"),
+              QStringLiteral("000 5.0, 001 3.0"));
+    expectBooks();
+
+    // Captured on the next invoice of 001; another clerk transfers it to 000.
+    const DocumentModel again = of001(DocumentKind::CustomerInvoice);
+    captureAt001(again);
+    auto clerkB = openCompany(tempDir());
+    StockMovement transfer;
+    transfer.kind = MovementKind::Issue;
+    transfer.docKey = QStringLiteral("Transfers#1");
+    transfer.header.company = QStringLiteral("00");
+    transfer.header.branch = QStringLiteral("001");
+    transfer.header.toBranch = QStringLiteral("000");
+    transfer.header.reference = QStringLiteral("TR1");
+    transfer.header.date = vb::Date(2024, 4, 10);
+    transfer.header.mode = StockMovementMode::Transfer;
+    transfer.header.user = QStringLiteral("anna");
+    transfer.header.moveSerials = true;
+    MovementLine moved;
+    moved.lineId = 1;
+    moved.stockCode = QStringLiteral("S1");
+    moved.quantity = 1;
+    transfer.lines = {moved};
+    clerkB->execute(QStringLiteral("INSERT INTO SerialNumberCapture (CompanyCode, BranchCode, StockCode, Reference, "
+                                   "SerialNumber, DocKey) VALUES ('00', '001', 'S1', ?, 'SN-7', ?)"),
+                    {serialCaptureReference(moved.lineId), transfer.docKey});
+    ASSERT_TRUE(MovementPoster(*clerkB).post(transfer).posted());
+    EXPECT_EQ(row("SELECT BranchCode, InStock + 0 FROM SerialNumbers"), QStringLiteral("000|1"));
+
+    const QString before = dumpAll(*db);
+    const PostResult r = post(again);
+    EXPECT_FALSE(r.posted());
+    EXPECT_EQ(r.error ? r.error->number : 0, 31004);
+    EXPECT_EQ(r.error ? r.error->description : QString(),
+              QStringLiteral("Error updating Serial Numbers from Invoice\nSerial Number SN-7 of item S1 is no longer "
+                             "at branch 001 - it has been moved since it was captured."));
+    EXPECT_EQ(dumpAll(*db), before);
+    EXPECT_EQ(row("SELECT group_concat(BranchCode || ' ' || QtyInStock, ', ') FROM (SELECT * FROM StockMast WHERE "
+                  "Code = 'S1' ORDER BY BranchCode)"),
+              QStringLiteral("000 6.0, 001 2.0"));
 }
 
 TEST_F(SerialsTest, TwoLinesOfOneItemEachApplyOnlyTheirOwnUnits)

@@ -503,6 +503,7 @@ TEST_F(SerialMovesTest, AUnitMovesOnlyFromWhereItStands)
         UnitArrival arrival;
         const char *toBranch;
         const char *refusal; // empty: moved
+        const char *standsAt = "000"; // the unit's branch in the register (none: Null)
     } cases[] = {
             {"issue in stock", 1, UnitArrival::Issued, "", ""},
             {"issue out of stock", 0, UnitArrival::Issued, "", "no longer in stock - it has been issued"},
@@ -511,6 +512,15 @@ TEST_F(SerialMovesTest, AUnitMovesOnlyFromWhereItStands)
             {"receipt in stock", 1, UnitArrival::ReceivedIntoBranch, "", "already in stock - it has been received"},
             {"issue unknown", -1, UnitArrival::Issued, "", ""},
             {"receipt unknown", -1, UnitArrival::ReceivedIntoBranch, "", ""},
+            // Taken to another branch meanwhile: not issued (nor transferred)
+            // from this one; received here it comes back.
+            {"issue at another branch", 1, UnitArrival::Issued, "", "no longer at branch 000 - it has been moved",
+             "001"},
+            {"transfer at another branch", 1, UnitArrival::Issued, "002", "no longer at branch 000 - it has been moved",
+             "001"},
+            {"receipt from another branch", 0, UnitArrival::ReceivedIntoBranch, "", "", "001"},
+            {"issue at this branch typed short", 1, UnitArrival::Issued, "", "", "0"},
+            {"issue at no branch", 1, UnitArrival::Issued, "", "", nullptr},
     };
     addItem("00", "000", "S1", {{"SerialNumber", true}});
     for (const Case &c : cases) {
@@ -519,8 +529,8 @@ TEST_F(SerialMovesTest, AUnitMovesOnlyFromWhereItStands)
         db->execute("DELETE FROM SerialNumberTransactions");
         if (c.inStock >= 0)
             db->execute("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, InStock) VALUES "
-                        "('00', '000', 'S1', 'U1', ?)",
-                        {c.inStock});
+                        "('00', ?, 'S1', 'U1', ?)",
+                        {c.standsAt ? Variant(QString::fromLatin1(c.standsAt)) : Variant::null(), c.inStock});
         SerialMove move{"00", "000", "S1", "Serial item", "", vb::Date(2024, 3, 1), "C1", "IS", "R1", 3, "", {}};
         move.toBranch = QString::fromLatin1(c.toBranch);
         Transaction t(*db);
@@ -528,6 +538,7 @@ TEST_F(SerialMovesTest, AUnitMovesOnlyFromWhereItStands)
             EXPECT_EQ(moveUnits(*db, move, c.arrival, {{1, "U1", 0}}), 1);
             EXPECT_STREQ(c.refusal, "");
         } catch (const TavError &e) {
+            EXPECT_STRNE(c.refusal, "") << e.description().toStdString();
             EXPECT_EQ(e.number(), kSerialStepFailed);
             EXPECT_TRUE(e.description().startsWith(QStringLiteral("Serial Number U1 of item S1 is ") + c.refusal))
                     << e.description().toStdString();
