@@ -47,8 +47,18 @@ ListSource purchaseOrderValuesSource(const QString &company, OrderKey key, Order
     // Order numbers in text order, newest first, their leading digits taken
     // by value: the counter's numbers pass 9999 unpadded (10000 stays above
     // 9999), and a back order (4711/A) stays just above the order it comes from.
-    return {QStringLiteral("SELECT DISTINCT p.OrderNo, c.LedgName FROM PurchaseOrders p LEFT OUTER JOIN Creditors c "
-                           "ON c.CompanyCode = p.CompanyCode AND c.Code = p.Supplier WHERE p.CompanyCode = ? AND "
+    // The supplier's name is that of the account the line names (in the
+    // line's supplier branch, else its own branch, else the first branch that
+    // keeps the code): a code kept on several branches lists the order once.
+    return {QStringLiteral("SELECT DISTINCT p.OrderNo, s.LedgName FROM PurchaseOrders p LEFT OUTER JOIN Creditors s "
+                           "ON s.CompanyCode = p.CompanyCode AND s.ID = coalesce("
+                           "(SELECT c.ID FROM Creditors c WHERE c.CompanyCode = p.CompanyCode AND c.Code = p.Supplier "
+                           "AND c.BranchCode = trim(p.SupplierBranchCode)), "
+                           "(SELECT c.ID FROM Creditors c WHERE c.CompanyCode = p.CompanyCode AND c.Code = p.Supplier "
+                           "AND c.BranchCode = p.BranchCode), "
+                           "(SELECT c.ID FROM Creditors c WHERE c.CompanyCode = p.CompanyCode AND c.Code = p.Supplier "
+                           "ORDER BY c.BranchCode LIMIT 1)) "
+                           "WHERE p.CompanyCode = ? AND "
                            "(? = 0 OR (? = 1 AND p.BalOwing > 0) OR (? = 2 AND p.Received <> 0)) "
                            "ORDER BY CASE WHEN p.OrderNo GLOB '[0-9]*' THEN "
                            "printf('%020d', CAST(p.OrderNo AS INTEGER)) || ltrim(p.OrderNo, '0123456789') "

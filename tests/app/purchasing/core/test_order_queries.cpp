@@ -49,6 +49,21 @@ TEST_F(OrderQueriesTest, BackOrdersStandBesideTheirOrderInTheList)
                     "4711|<null>", "42|<null>", "0042|<null>", "-3|<null>"}));
 }
 
+// A supplier code kept on two branches, under two names: an order is listed
+// once, with the name of the account its lines name (the supplier's branch,
+// else the line's own branch, else the first branch that has the code).
+TEST_F(OrderQueriesTest, AnOrderIsListedOnceUnderItsOwnSuppliersName)
+{
+    db->execute("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('02', '000', 'S1', 'Alpha'), "
+                "('02', '001', 'S1', 'Beta'), ('02', '002', 'S2', 'Gamma')");
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, OrderNo, Supplier, "
+                "SupplierBranchCode) VALUES ('02', '000', 'A1', '0050', 'S1', '001'), "
+                "('02', '000', 'B1', '0050', 'S1', '001'), ('02', '001', 'A1', '0043', 'S1', ''), "
+                "('02', '000', 'A1', '0041', 'S1', NULL), ('02', '000', 'A1', '0040', 'S2', '')");
+    EXPECT_EQ(list(purchaseOrderValuesSource("02", OrderKey::OrderNo, OrderFilter::All)),
+              Rows({"0050|Beta", "0043|Beta", "0041|Alpha", "0040|Gamma"}));
+}
+
 TEST_F(OrderQueriesTest, TheLinesOfAnOrderFollowTheFilterAndTakeAnyText)
 {
     struct Case {
