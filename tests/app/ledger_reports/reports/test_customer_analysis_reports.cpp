@@ -99,6 +99,21 @@ TEST_F(CustomerAnalysisTest, UnitHistoryOfACustomerOrAGroup)
     EXPECT_FALSE(text.contains(QStringLiteral("Other Company"))) << text.toStdString();
 }
 
+// A service card carries its unit's serial number in Details1 and the work
+// done in Details2: each line of the history shows the unit (stock code and
+// serial number) and the work, each under its own heading.
+TEST_F(CustomerAnalysisTest, UnitHistoryShowsTheUnitAndTheWorkDone)
+{
+    db->execute(QStringLiteral("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode, [Date], Details1, "
+                               "Details2, StockCode, SellPrice) VALUES ('00', '000', 'J1', 'C1', '2024-07-10', "
+                               "'SN-7781', 'Replaced bearings', 'PUMP', 10)"));
+    answerPrinterForm("btnOK");
+    ASSERT_TRUE(PrintCustomerUnitHistory(db, forCustomer(ReportPanel::UnitServiceHistory, "C1", true)));
+    const QStringList texts = shownTexts();
+    for (const char *shown : {"PUMP", "SN-7781", "Replaced bearings", "Serial No", "Work done"})
+        EXPECT_TRUE(texts.contains(QLatin1String(shown))) << shown << "\n" << texts.join(QLatin1Char('|')).toStdString();
+}
+
 // Only the customer's issues dated in the range, grouped by the week of the
 // year or by month, with the range as typed in the heading.
 TEST_F(CustomerAnalysisTest, ProductSalesByWeekAndByMonth)
