@@ -301,6 +301,37 @@ TEST_F(ExecuteSqlTest, CodeChangeTellsOnlyItsFailure)
     EXPECT_TRUE(msg.done());
 }
 
+// The code change works under the hourglass, as statements do, and leaves
+// the pointer normal when it ends, quietly or with its failure's box. A
+// customer's rename reads the pointer as it stands (a function of the engine,
+// through a trigger on the customers' table).
+TEST_F(ExecuteSqlTest, CodeChangeRunsUnderTheHourglass)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    const auto pointer = [](sqlite3_context *context, int, sqlite3_value **) {
+        const QCursor *cursor = QApplication::overrideCursor();
+        sqlite3_result_text(context, cursor && cursor->shape() == Qt::WaitCursor ? "wait" : "normal", -1,
+                            SQLITE_STATIC);
+    };
+    ASSERT_EQ(sqlite3_create_function(db->handle(), "pointer_now", 0, SQLITE_UTF8, nullptr, pointer, nullptr, nullptr),
+              SQLITE_OK);
+    db->execute(QStringLiteral("CREATE TEMP TRIGGER Renamed AFTER UPDATE ON Debtors "
+                               "BEGIN INSERT INTO T (A, B) VALUES (1, pointer_now()); END"));
+    addCustomer(QStringLiteral("A"));
+    db->execute(QStringLiteral("INSERT INTO DebtorsUpdate (FromCode, ToCode) VALUES ('A', 'C')"));
+    type(QStringLiteral("Exec:Update Debtors"));
+    click("BExecute");
+    EXPECT_EQ(column(QStringLiteral("T"), QStringLiteral("B")), QStringList{QStringLiteral("wait")});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(msg.done());
+
+    db->execute(QStringLiteral("INSERT INTO DebtorsUpdate (FromCode, ToCode) VALUES ('C', NULL)"));
+    msg.expect({QStringLiteral("TavDBUtility"), vbOK});
+    click("BExecute");
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // A larger window gives its height to the grid alone: the instruction and
 // result boxes keep theirs; every box takes the width.
 TEST_F(ExecuteSqlTest, AGrownWindowGivesItsHeightToTheGrid)
