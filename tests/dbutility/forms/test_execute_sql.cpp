@@ -39,6 +39,18 @@ protected:
         CompanyFileTest::TearDown();
     }
     void type(const QString &text) { window->instruction()->setPlainText(text); }
+    // pointer_now(): "wait" while the hourglass shows, else "normal", for a
+    // statement to read the pointer as it stands while it runs.
+    bool definePointerNow()
+    {
+        const auto pointer = [](sqlite3_context *context, int, sqlite3_value **) {
+            const QCursor *cursor = QApplication::overrideCursor();
+            sqlite3_result_text(context, cursor && cursor->shape() == Qt::WaitCursor ? "wait" : "normal", -1,
+                                SQLITE_STATIC);
+        };
+        return sqlite3_create_function(db->handle(), "pointer_now", 0, SQLITE_UTF8, nullptr, pointer, nullptr,
+                                       nullptr) == SQLITE_OK;
+    }
     void click(const char *name) { window->findChild<QPushButton *>(QString::fromLatin1(name))->click(); }
     void answerFiles(std::optional<QString> path)
     {
@@ -121,13 +133,7 @@ TEST_F(ExecuteSqlTest, EachStatementsLinesShowWhileTheRunGoesOn)
 // repair's delete fires).
 TEST_F(ExecuteSqlTest, OnlyStatementsShowTheHourglass)
 {
-    const auto pointer = [](sqlite3_context *context, int, sqlite3_value **) {
-        const QCursor *cursor = QApplication::overrideCursor();
-        sqlite3_result_text(context, cursor && cursor->shape() == Qt::WaitCursor ? "wait" : "normal", -1,
-                            SQLITE_STATIC);
-    };
-    ASSERT_EQ(sqlite3_create_function(db->handle(), "pointer_now", 0, SQLITE_UTF8, nullptr, pointer, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_TRUE(definePointerNow());
     db->execute(QStringLiteral("CREATE TEMP TRIGGER SerialGone AFTER DELETE ON SerialNumbers "
                                "BEGIN INSERT INTO T (A, B) VALUES (OLD.ID, pointer_now()); END"));
     for (int i = 0; i < 2; ++i)
@@ -308,13 +314,7 @@ TEST_F(ExecuteSqlTest, CodeChangeTellsOnlyItsFailure)
 TEST_F(ExecuteSqlTest, CodeChangeRunsUnderTheHourglass)
 {
     ScriptedMsg msg(gtestMsgFailure());
-    const auto pointer = [](sqlite3_context *context, int, sqlite3_value **) {
-        const QCursor *cursor = QApplication::overrideCursor();
-        sqlite3_result_text(context, cursor && cursor->shape() == Qt::WaitCursor ? "wait" : "normal", -1,
-                            SQLITE_STATIC);
-    };
-    ASSERT_EQ(sqlite3_create_function(db->handle(), "pointer_now", 0, SQLITE_UTF8, nullptr, pointer, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_TRUE(definePointerNow());
     db->execute(QStringLiteral("CREATE TEMP TRIGGER Renamed AFTER UPDATE ON Debtors "
                                "BEGIN INSERT INTO T (A, B) VALUES (1, pointer_now()); END"));
     addCustomer(QStringLiteral("A"));
