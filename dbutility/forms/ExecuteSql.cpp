@@ -172,9 +172,11 @@ void ExecuteSql::execute()
         m_result->viewport()->repaint();
     };
     {
-        // The hourglass is for statements; a command word runs its procedure
-        // with the pointer as it is.
-        WaitCursor wait(findCommandWord(text) == SqlCommandWord::None);
+        // The hourglass is for statements and for the customer code change
+        // (its own pointer); the other command words run their procedures
+        // with the pointer as it is. It is gone before any message box.
+        const SqlCommandWord word = findCommandWord(text);
+        WaitCursor wait(word == SqlCommandWord::None || word == SqlCommandWord::ChangeDebtorCodes);
         outcome = runSqlText(m_db, text, m_populateGrid->isChecked(), showLine);
         if (!outcome.gridSql.isEmpty()) {
             try {

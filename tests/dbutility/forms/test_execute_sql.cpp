@@ -39,6 +39,18 @@ protected:
         CompanyFileTest::TearDown();
     }
     void type(const QString &text) { window->instruction()->setPlainText(text); }
+    // pointer_now(): "wait" while the hourglass shows, else "normal", for a
+    // statement to read the pointer as it stands while it runs.
+    bool definePointerNow()
+    {
+        const auto pointer = [](sqlite3_context *context, int, sqlite3_value **) {
+            const QCursor *cursor = QApplication::overrideCursor();
+            sqlite3_result_text(context, cursor && cursor->shape() == Qt::WaitCursor ? "wait" : "normal", -1,
+                                SQLITE_STATIC);
+        };
+        return sqlite3_create_function(db->handle(), "pointer_now", 0, SQLITE_UTF8, nullptr, pointer, nullptr,
+                                       nullptr) == SQLITE_OK;
+    }
     void click(const char *name) { window->findChild<QPushButton *>(QString::fromLatin1(name))->click(); }
     void answerFiles(std::optional<QString> path)
     {
@@ -121,13 +133,7 @@ TEST_F(ExecuteSqlTest, EachStatementsLinesShowWhileTheRunGoesOn)
 // repair's delete fires).
 TEST_F(ExecuteSqlTest, OnlyStatementsShowTheHourglass)
 {
-    const auto pointer = [](sqlite3_context *context, int, sqlite3_value **) {
-        const QCursor *cursor = QApplication::overrideCursor();
-        sqlite3_result_text(context, cursor && cursor->shape() == Qt::WaitCursor ? "wait" : "normal", -1,
-                            SQLITE_STATIC);
-    };
-    ASSERT_EQ(sqlite3_create_function(db->handle(), "pointer_now", 0, SQLITE_UTF8, nullptr, pointer, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_TRUE(definePointerNow());
     db->execute(QStringLiteral("CREATE TEMP TRIGGER SerialGone AFTER DELETE ON SerialNumbers "
                                "BEGIN INSERT INTO T (A, B) VALUES (OLD.ID, pointer_now()); END"));
     for (int i = 0; i < 2; ++i)
@@ -299,6 +305,31 @@ TEST_F(ExecuteSqlTest, CodeChangeTellsOnlyItsFailure)
     EXPECT_TRUE(msg.last().text.endsWith(QStringLiteral("From Code B\n\nTo Code ")));
     EXPECT_TRUE(window->result()->toPlainText().isEmpty());
     EXPECT_TRUE(msg.done());
+}
+
+// The code change works under the hourglass, as statements do, and leaves
+// the pointer normal when it ends, quietly or with its failure's box. A
+// customer's rename reads the pointer as it stands (a function of the engine,
+// through a trigger on the customers' table).
+TEST_F(ExecuteSqlTest, CodeChangeRunsUnderTheHourglass)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    ASSERT_TRUE(definePointerNow());
+    db->execute(QStringLiteral("CREATE TEMP TRIGGER Renamed AFTER UPDATE ON Debtors "
+                               "BEGIN INSERT INTO T (A, B) VALUES (1, pointer_now()); END"));
+    addCustomer(QStringLiteral("A"));
+    db->execute(QStringLiteral("INSERT INTO DebtorsUpdate (FromCode, ToCode) VALUES ('A', 'C')"));
+    type(QStringLiteral("Exec:Update Debtors"));
+    click("BExecute");
+    EXPECT_EQ(column(QStringLiteral("T"), QStringLiteral("B")), QStringList{QStringLiteral("wait")});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(msg.done());
+
+    db->execute(QStringLiteral("INSERT INTO DebtorsUpdate (FromCode, ToCode) VALUES ('C', NULL)"));
+    msg.expect({QStringLiteral("TavDBUtility"), vbOK});
+    click("BExecute");
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // A larger window gives its height to the grid alone: the instruction and

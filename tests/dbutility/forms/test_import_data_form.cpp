@@ -239,6 +239,24 @@ TEST_F(ImportDataFormTest, TheFileIsImportedAsItIsWhenImportIsClicked)
     EXPECT_EQ(column(QStringLiteral("Parts"), QStringLiteral("Code")), (QStringList{"B1", "B2"}));
 }
 
+// The first line names the fields and is never imported: a file of that one
+// line imports nothing, says it is complete and closes the window.
+TEST_F(ImportDataFormTest, AFileOfItsFirstLineOnlyImportsNothing)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    window->show();
+    choose(writeFile("A1,7\r\n"));
+    ASSERT_EQ(window->rowCount(), 2);
+    EXPECT_EQ(window->sourceLabel(0)->text(), QStringLiteral("A1"));
+    window->targetCombo(0)->setEditText(QStringLiteral("Code"));
+    window->targetCombo(1)->setEditText(QStringLiteral("Qty"));
+    msg.expect(completeBox());
+    clickImport();
+    EXPECT_TRUE(msg.done());
+    EXPECT_TRUE(column(QStringLiteral("Parts"), QStringLiteral("Code")).isEmpty());
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(ImportDataFormTest, AFileRemovedAfterTheLayoutImportsNothing)
 {
     ScriptedMsg msg(gtestMsgFailure());
