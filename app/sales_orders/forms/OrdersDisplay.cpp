@@ -469,11 +469,14 @@ void OrdersDisplay::setMode(Mode mode)
     // (fillRetrievedGrid); disabled, it keeps the caption it had.
     if (capture) m_accept->setText(QStringLiteral("&Accept"));
     m_accept->setEnabled(capture || (mode == Mode::OrdersRetrieved && m_filter.isOrderNumberSelection()));
-    // Retrieved outstanding lines keep Invoice offered, whatever the filters:
-    // lines not called up by an order number are refused with the reason when
-    // it is pressed. All and delivered lines are never invoiced from here.
-    m_invoice->setEnabled(mode == Mode::OrdersRetrieved && m_filter.status != SalesOrderStatus::All &&
-                          m_filter.status != SalesOrderStatus::Delivered);
+    // Invoice is only ever taken away here: by a new order, the customer view,
+    // and a retrieval of all or of delivered lines (never invoiced from here).
+    // A retrieval of outstanding lines leaves it as it was; the window opened
+    // afresh offers it. Lines not called up by an order number are refused
+    // with the reason when it is pressed.
+    if (mode != Mode::OrdersRetrieved || m_filter.status == SalesOrderStatus::All ||
+        m_filter.status == SalesOrderStatus::Delivered)
+        m_invoice->setEnabled(false);
 }
 
 void OrdersDisplay::layCaptureGrid()
