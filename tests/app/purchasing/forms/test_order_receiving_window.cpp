@@ -106,6 +106,15 @@ TEST_F(OrderReceivingWindowTest, ReceiveGoodsAsksThenPostsAndClosesTheWindow)
         msg.expect("Receipt Successfull", vbOK);
         f->findChild<QPushButton *>("Receive")->click();
         EXPECT_TRUE(msg.done());
+        // The back-order question names no line and offers the Help button of its topic.
+        ASSERT_EQ(msg.shown().size(), 3);
+        const ShownBox &backOrder = msg.shown().at(1);
+        EXPECT_EQ(backOrder.text, "The quantity Received is less than the quantity Ordered.\n\nWould you like to "
+                                  "place the balance on Back Order?\n\nIf you answer No then the balance owing will "
+                                  "be set to 0.");
+        EXPECT_EQ(backOrder.icon, MsgIcon::Question);
+        EXPECT_EQ(backOrder.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(backOrder.helpContext, 1230);
     }
     EXPECT_FALSE(PurchOrdCapture::current());
     EXPECT_EQ(one("SELECT QtyInStock || '|' || AvgCost FROM StockMast WHERE Code = 'A1'"), "20.0|6.5");
