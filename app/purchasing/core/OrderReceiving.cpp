@@ -252,23 +252,18 @@ public:
             throwTavError(3167); // the row has been deleted since it was read
         if (!backOrder) return;
         const double balance = l.qtyToOrder - l.qtyReceived;
-        // A local order is its own indent: its back order keeps it, and is
-        // checked in by it. An import's back order waits for an indent of its own.
-        const bool keepsIndent = m_plan.type == OrderType::Local && !l.indentNo.trimmed().isEmpty();
-        const Variant indent = keepsIndent ? Variant(l.indentNo) : Variant::null();
-        // The indent's costs were apportioned over its lines when it was
-        // costed and stay on the line received: a back order that stays in
-        // the indent carries none of them until the indent is costed again,
-        // or the indent's totals and costing print would count them twice.
-        const Variant shippingShare = keepsIndent ? Variant(0.0) : l.costVal;
+        // A back order, of a local order as of an import, stands in no
+        // indent: it waits for an indent of its own, by which it is checked
+        // in, costed and charged. Left in the indent received now, it would
+        // be laid out again with lines whose journal is posted.
         m_db.execute(QStringLiteral("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, "
                                     "OrderNo, IndentNo, QtyToOrder, BalOwing, OrdPrice, ForeignPri, OrderDate, "
                                     "Supplier, SupplierBranchCode, SupCode, DutyRate, CostVal, Received, OrderPlaced, "
                                     "OrderPeriod, BilledToJob, JobOrBatchNo, IsABackOrder, Imported) VALUES (?, ?, ?, "
                                     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1, ?, 0, ?, 1, ?)"),
-                     {l.company, l.branch, l.stockCode, l.description, backOrderNumber(l), indent, balance, balance,
-                      l.ordPrice, l.foreignPri.isNull() ? Variant(Currency()) : l.foreignPri, l.orderDate,
-                      l.supplier, l.supplierBranch, l.supCode, l.dutyRate, shippingShare, l.orderPeriod,
+                     {l.company, l.branch, l.stockCode, l.description, backOrderNumber(l), Variant::null(), balance,
+                      balance, l.ordPrice, l.foreignPri.isNull() ? Variant(Currency()) : l.foreignPri, l.orderDate,
+                      l.supplier, l.supplierBranch, l.supCode, l.dutyRate, l.costVal, l.orderPeriod,
                       l.jobOrBatchNo, Variant(storedAsImported(m_plan.type))});
     }
 

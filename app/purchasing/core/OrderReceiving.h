@@ -10,8 +10,8 @@
 // back-order question each); a line received at a price whose landed cost is
 // 0 (a costing that landed nothing) is refused, naming the grid column of
 // the price the costing reads by its heading, so that no priced goods go
-// into stock at cost 0. A local order's back order keeps the order's indent,
-// by which it is checked in. postReceipt() then writes everything in one
+// into stock at cost 0. A back order stands in no indent until it is given
+// one of its own. postReceipt() then writes everything in one
 // BEGIN IMMEDIATE transaction, reading the lines, items and accounts again;
 // a refusal or error rolls it all back and is returned, never shown.
 
@@ -34,8 +34,8 @@ struct ReceiveRequest {
     QString receivedDate;             // the window's ReceivedDate box, as typed
     std::vector<std::int64_t> lines;  // the loaded order lines (rowids), in the window's order
     // The loaded order's type (the window gives it): a back order is of this
-    // type, a local order's keeps its indent, and its line without a
-    // supplier's price is priced by its order price.
+    // type, and a local order's line without a supplier's price is priced by
+    // its order price.
     OrderType type = OrderType::Import;
     // The grid's heading of each field, by which a refusal names a column (a
     // field without one is named as it is).

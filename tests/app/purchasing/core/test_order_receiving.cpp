@@ -6,6 +6,8 @@
 #include "purchasing/core/OrderReceiving.h"
 
 #include "purchasing/core/Allocations.h"
+#include "purchasing/core/OrderQueries.h"
+#include "purchasing/core/PurchaseJournal.h"
 
 #include "accounts/core/QuantityAnalysis.h"
 #include "stock/core/JobOrders.h"
@@ -348,12 +350,14 @@ TEST_F(OrderReceivingTest, ALinePricedButLandedAtNoCostIsRefusedNamingItsPriceCo
     EXPECT_TRUE(checkReceipt(*db, request({free})).ok());
 }
 
-// A local order's back order keeps the order's indent, by which it is checked
-// in; an import's waits for an indent of its own. Each is of its order's type.
-TEST_F(OrderReceivingTest, ALocalOrdersBackOrderKeepsItsIndent)
+// A back order, of a local order as of an import, carries no indent: it
+// waits for an indent of its own, and keeps its line's share of the shipping
+// costs until that indent is costed.
+TEST_F(OrderReceivingTest, ABackOrderCarriesNoIndent)
 {
-    for (const auto &[type, indent] : {std::pair{OrderType::Local, "IND1|6.0|0"}, {OrderType::Import, "<null>|6.0|1"}}) {
-        SCOPED_TRACE(indent);
+    for (const auto &[type, row] : {std::pair{OrderType::Local, "4712/A|<null>|6.0|1.5|0"},
+                                    {OrderType::Import, "4712/A|<null>|6.0|1.5|1"}}) {
+        SCOPED_TRACE(row);
         db->execute("DELETE FROM PurchaseOrders");
         const std::int64_t a = addLine("A1", "4712", 10, 4, 8, 32);
         ReceiveRequest r = request({a});
@@ -361,17 +365,68 @@ TEST_F(OrderReceivingTest, ALocalOrdersBackOrderKeepsItsIndent)
         ReceiptAnswers answers;
         answers.backOrderLines = {a};
         ASSERT_TRUE(postReceipt(*db, r, answers).posted());
-        EXPECT_EQ(one("SELECT OrderNo || '|' || coalesce(IndentNo, '<null>') || '|' || QtyToOrder || '|' || Imported "
-                      "FROM PurchaseOrders WHERE IsABackOrder"),
-                  "4712/A|" + std::string(indent));
+        EXPECT_EQ(one("SELECT OrderNo || '|' || coalesce(IndentNo, '<null>') || '|' || QtyToOrder || '|' || CostVal "
+                      "|| '|' || Imported FROM PurchaseOrders WHERE IsABackOrder"),
+                  std::string(row));
     }
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
-// A local order's back order stays in the order's indent: the indent's costs,
+// The rest of a local order's short delivery comes later. Its back order
+// stands in no indent: the first delivery's indent, whose journal was posted,
+// called up again holds its received line alone, so its charge is never laid
+// out a second time beside the back order's; the back order, given an indent
+// of its own, is received and charged on a journal of its own.
+TEST_F(OrderReceivingTest, ALocalBackOrderIsChargedOnAJournalOfItsOwn)
+{
+    db->execute("INSERT INTO Creditors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '001', 'S1', "
+                "'Supplier One')");
+    // The lines a clerk calls up by indent.
+    const auto calledUp = [this](const char *indent, OrderFilter filter) {
+        PurchaseSelection s;
+        s.type = OrderType::Local;
+        s.key = OrderKey::IndentNo;
+        s.filter = filter;
+        s.forValue = QString::fromLatin1(indent);
+        s.typeOnly = true;
+        const SqlCondition where = selectionCondition("00", s);
+        std::vector<std::int64_t> ids;
+        Statement st(*db, QStringLiteral("SELECT ID FROM PurchaseOrders WHERE ") + where.text +
+                                  QStringLiteral(" ORDER BY ID"));
+        st.bindAll(where.binds);
+        while (st.step()) ids.push_back(st.readInt64(0));
+        return ids;
+    };
+    const std::int64_t a = addLine("A1", "4715", 10, 4, 8, 32);
+    ReceiveRequest r = request({a});
+    r.type = OrderType::Local;
+    ReceiptAnswers answers;
+    answers.backOrderLines = {a};
+    ASSERT_TRUE(postReceipt(*db, r, answers).posted());
+    db->execute("UPDATE PurchaseOrders SET SupplierUpdated = 1 WHERE ID = ?", {Variant(static_cast<long long>(a))});
+    EXPECT_EQ(calledUp("IND1", OrderFilter::All), std::vector<std::int64_t>{a});
+    EXPECT_TRUE(calledUp("IND1", OrderFilter::OutStanding).empty());
+
+    const Variant b = db->scalar("SELECT ID FROM PurchaseOrders WHERE IsABackOrder");
+    ASSERT_FALSE(b.isNull());
+    const std::int64_t backOrder = b.toLongLong();
+    ASSERT_EQ(setOrderLineIndentNo(*db, "00", backOrder, "IND2"), 1);
+    db->execute("UPDATE PurchaseOrders SET QtyReceived = 6, LandedCost = 48, UnitLC = 8 WHERE ID = ?", {b});
+    ReceiveRequest second = request({backOrder});
+    second.type = OrderType::Local;
+    ASSERT_TRUE(postReceipt(*db, second, {}).posted());
+    const JournalBuild journal =
+            BuildAccountsScreen(*db, {"00", "IND2", "2024-03-20", "INV-2", calledUp("IND2", OrderFilter::Received)});
+    ASSERT_TRUE(journal.ok()) << journal.refusal->text.toStdString();
+    EXPECT_TRUE(journal.alreadyUpdated.empty());
+    ASSERT_EQ(journal.journal.lines.size(), 2u);
+    EXPECT_EQ(journal.journal.lines.back().amount, Currency::fromDouble(-48));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// A local order's back order leaves the order's indent: the indent's costs,
 // apportioned over its lines when it was costed, are counted once, on the line
-// received. The back order carries none of them until the indent is costed
-// again, so the costing print and the indent's totals do not count the
+// received, so the costing print and the indent's totals do not count the
 // shipping share of the short line twice.
 TEST_F(OrderReceivingTest, ALocalBackOrderDoesNotCountTheIndentsCostsTwice)
 {
@@ -386,7 +441,7 @@ TEST_F(OrderReceivingTest, ALocalBackOrderDoesNotCountTheIndentsCostsTwice)
     ReceiptAnswers answers;
     answers.backOrderLines = {a};
     ASSERT_TRUE(postReceipt(*db, r, answers).posted());
-    EXPECT_EQ(one("SELECT COUNT(*) FROM PurchaseOrders WHERE IsABackOrder AND IndentNo = 'IND1'"), "1");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM PurchaseOrders WHERE IsABackOrder AND IndentNo = 'IND1'"), "0");
     EXPECT_EQ(indentCosts(), "1.5");
     EXPECT_TRUE(booksHold(*db, *books));
 }

@@ -106,6 +106,15 @@ TEST_F(OrderReceivingWindowTest, ReceiveGoodsAsksThenPostsAndClosesTheWindow)
         msg.expect("Receipt Successfull", vbOK);
         f->findChild<QPushButton *>("Receive")->click();
         EXPECT_TRUE(msg.done());
+        // The back-order question names no line and offers the Help button of its topic.
+        ASSERT_EQ(msg.shown().size(), 3);
+        const ShownBox &backOrder = msg.shown().at(1);
+        EXPECT_EQ(backOrder.text, "The quantity Received is less than the quantity Ordered.\n\nWould you like to "
+                                  "place the balance on Back Order?\n\nIf you answer No then the balance owing will "
+                                  "be set to 0.");
+        EXPECT_EQ(backOrder.icon, MsgIcon::Question);
+        EXPECT_EQ(backOrder.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(backOrder.helpContext, 1230);
     }
     EXPECT_FALSE(PurchOrdCapture::current());
     EXPECT_EQ(one("SELECT QtyInStock || '|' || AvgCost FROM StockMast WHERE Code = 'A1'"), "20.0|6.5");
@@ -129,8 +138,8 @@ TEST_F(OrderReceivingWindowTest, ReceiveGoodsAsksThenPostsAndClosesTheWindow)
 
     // Yes to every question: each received line is named in turn, then the
     // clerk confirms receiving again, and the whole indent goes into stock a
-    // second time. The local order's back order is of the indent too (nothing
-    // received on it): the short line and it are asked about, answered No.
+    // second time. The back order stands in no indent and is left as it is:
+    // only the short line is asked about, answered No.
     ScriptedMsg again(gtestMsgFailure());
     again.expect("Confirm Receive Goods", vbYes);
     for (const char *code : {"A1", "B1"})
@@ -143,7 +152,6 @@ TEST_F(OrderReceivingWindowTest, ReceiveGoodsAsksThenPostsAndClosesTheWindow)
                                  "receive them into stock again?"),
                   MsgIcon::Question, MsgButtons::YesNo});
     again.expect("Quantity Received Less Than Ordered", vbNo);
-    again.expect("Quantity Received Less Than Ordered", vbNo);
     again.expect("Receipt Successfull", vbOK);
     g->Receive_Click();
     EXPECT_TRUE(again.done());
@@ -151,7 +159,7 @@ TEST_F(OrderReceivingWindowTest, ReceiveGoodsAsksThenPostsAndClosesTheWindow)
     EXPECT_EQ(one("SELECT COUNT(*) FROM Receipts"), "4");
     EXPECT_EQ(rows("SELECT Code, QtyInStock FROM StockMast ORDER BY Code"), (Rows{"A1|30.0", "B1|10.0"}));
     EXPECT_EQ(rows("SELECT OrderNo, Received, BalOwing FROM PurchaseOrders ORDER BY rowid"),
-              (Rows{"4711|1|0.0", "4711|1|0.0", "4800|0|1.0", "4711/A|1|0.0"}));
+              (Rows{"4711|1|0.0", "4711|1|0.0", "4800|0|1.0", "4711/A|0|3.0"}));
     EXPECT_TRUE(booksHold(*db, *books));
 }
 

@@ -1984,6 +1984,37 @@ TEST_F(PurchaseOrderWindowTest, AColumnNoLayoutRowNamesKeepsTheFieldItShowed)
                                                           .arg(QLatin1String(view))));
 }
 
+// A layout row whose column lies outside the grid is reported each time the
+// layout is applied ("Invalid Form Layout", exclamation, OK and the Help
+// button of its topic) and skipped; the other rows are applied all the same.
+TEST_F(PurchaseOrderWindowTest, ALayoutRowOutsideTheGridIsReportedWithItsHelpTopicEachTimeAndSkipped)
+{
+    PurchOrdCapture *f = retrieve("0040");
+    ASSERT_TRUE(f);
+    const char *view = "FormName = 'LocalPurchaseOrders' AND FormView = 'Create New Purchase Order'";
+    const int fields = int(f->model()->columns().size());
+    db->execute(QStringLiteral("UPDATE SavedFormLayout SET FieldColNo = %1 WHERE %2 AND FieldName = 'Notes'")
+                        .arg(fields)
+                        .arg(QLatin1String(view)));
+    db->execute(QStringLiteral("UPDATE SavedFormLayout SET FieldCaption = 'Qty' WHERE %1 AND FieldName = "
+                               "'QtyToOrder'")
+                        .arg(QLatin1String(view)));
+    for (int pass = 0; pass < 2; ++pass) {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Invalid Form Layout", vbOK,
+                    QStringLiteral("Your screen layout may not display correctly as one of the columns referenced is "
+                                   "not within the columns of the grid."),
+                    MsgIcon::Exclamation, MsgButtons::OK});
+        f->PurchOrdLayout();
+        ASSERT_TRUE(msg.done()) << "pass " << pass;
+        EXPECT_EQ(msg.last().helpContext, 1230);
+    }
+    const int qty = f->GetColumnNo("QtyToOrder");
+    ASSERT_GE(qty, 0);
+    EXPECT_EQ(f->model()->columns()[size_t(qty)].heading, "Qty") << "the other rows are applied";
+    EXPECT_EQ(f->GetColumnNo("Notes"), 10) << "the skipped row's column keeps its field";
+}
+
 // Every number column of the order grid shows at least two decimals
 // ("0.00##"), the money columns (stored as currency) as the others.
 TEST_F(PurchaseOrderWindowTest, TheGridsNumberColumnsShowTwoDecimalsAtLeast)
