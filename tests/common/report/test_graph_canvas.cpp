@@ -435,3 +435,48 @@ TEST_F(GraphCanvasTest, InsideTheMainWindowItOpensAtItsDesignedPlace)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ReportEngine::setPreviewHost(nullptr);
 }
+
+// Inside the main window: printing maximises the graph's frame; its own close
+// box unloads it, and the next graph opens at its designed size, not maximised.
+// A minimised frame leaves the graph at its size.
+TEST_F(GraphCanvasTest, InsideTheMainWindowTheCloseBoxOfAMaximisedGraphLetsTheNextOpenNormal)
+{
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    ReportEngine::setPreviewHost(&area);
+    setCurrentReportPrinter(PrintToPdfName);
+    setPdfFileNameAsker([&](const QString &) { return tempPath(QStringLiteral("graph.pdf")); });
+    GraphCanvas *canvas = GraphCanvas::instance();
+    canvas->setGraph(pieSpec());
+    canvas->showGraph();
+    QPointer<QMdiSubWindow> sub = formSubWindow(canvas);
+    ASSERT_TRUE(sub);
+    const QSize chartSize = canvas->chartView()->size();
+    sub->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(canvas->chartView()->size(), chartSize);
+    sub->showNormal();
+
+    clickPrinterForm("btnOK");
+    canvas->findChild<QPushButton *>(QStringLiteral("BPrint"))->click();
+    ASSERT_TRUE(sub->isMaximized());
+    EXPECT_TRUE(sub->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(GraphCanvas::exists());
+    EXPECT_FALSE(sub);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+
+    canvas = GraphCanvas::instance();
+    canvas->setGraph(pieSpec());
+    canvas->showGraph();
+    sub = formSubWindow(canvas);
+    ASSERT_TRUE(sub);
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->pos(), QPoint(8, 154));
+    EXPECT_EQ(canvas->size(), QSize(503, 400));
+    canvas->findChild<QPushButton *>(QStringLiteral("Exit"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setPdfFileNameAsker({});
+    ReportEngine::setPreviewHost(nullptr);
+}
