@@ -125,7 +125,9 @@ JobCardInvoice buildJobCardInvoice(const JobCardValues &card, const DocumentAcco
         out.lines.push_back(std::move(l));
     };
     if (decisions.summarise) {
-        const QString branch = card.items.empty() ? card.branchCode : card.items.front().branchCode;
+        const QString branch = !card.summaryBranch.trimmed().isEmpty() ? card.summaryBranch
+                               : card.items.empty()                     ? card.branchCode
+                                                                        : card.items.front().branchCode;
         line(card.jobCardNumber.trimmed(), (plan.useJobNotes ? card.notes : card.description).trimmed(), 1, card.sell,
              branch);
     } else {

@@ -48,6 +48,8 @@ struct JobCardValues {
     QString notes;       // the job notes
     Currency sell;       // the card's sell value
     std::vector<JobCardItemValues> items;
+    // The branch of the summary line; empty: the first item's, else the card's.
+    QString summaryBranch;
 };
 
 // What is invoiced, a job card or a quotation: how the questions name it (a

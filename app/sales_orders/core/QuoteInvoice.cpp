@@ -33,6 +33,14 @@ JobCardValues quoteInvoiceValues(const QuoteHeader &header, const std::vector<Qu
         item.used = true;
         card.items.push_back(std::move(item));
     }
+    // The summary line stands on the branch of the item under the item
+    // grid's row 1 as the conversion leaves it (the second item, marked
+    // "Hide" or not); a quotation of one item on that item's, and an item
+    // without a branch on the quotation's.
+    if (!lines.empty()) {
+        const QString branch = lines[lines.size() > 1 ? 1 : 0].branchCode.trimmed();
+        card.summaryBranch = branch.isEmpty() ? header.branchCode : branch;
+    }
     // The quotation's total sell is that of its lines; one without lines
     // keeps the total its header holds, as its window shows it.
     card.sell = lines.empty() ? Currency::fromDouble(header.sellPrice) : sell;

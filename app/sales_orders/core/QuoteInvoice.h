@@ -14,7 +14,8 @@
 //  - each itemised line is of its item's branch (one picked at another branch
 //    keeps it);
 //  - the summary line is the total of all items (the marks ignored), on the
-//    branch of the first item invoiced (the quotation's when none); a
+//    branch of the item under the item grid's row 1 (the second item; the
+//    only one of a one-item quotation; the quotation's when none); a
 //    quotation without items is summarised at the total sell its header holds;
 //  - with InvoiceRepNotSpecific the rep is the quotation's sales agent, or the
 //    clerk's name when the quotation has none.

@@ -284,12 +284,15 @@ TEST_F(GraphCanvasTest, PrintDrawsTheGraphInColourPrintStyle)
 }
 
 // Inside the main window the graph opens as a sub-window of its area, as a
-// report's preview does; printing maximises it there, and its Exit unloads it
-// with its frame.
+// report's preview does; minimised, the graph keeps its size; printing
+// maximises it there; the frame's own close box unloads it, and the next
+// graph opens at its designed place and size, not maximised; its Exit unloads
+// it with its frame.
 TEST_F(GraphCanvasTest, InsideTheMainWindowItIsASubWindowThatPrintingMaximises)
 {
     QMdiArea area;
     area.resize(1000, 800);
+    area.show();
     ReportEngine::setPreviewHost(&area);
     setCurrentReportPrinter(PrintToPdfName);
     setPdfFileNameAsker([&](const QString &) { return tempPath(QStringLiteral("graph.pdf")); });
@@ -300,7 +303,29 @@ TEST_F(GraphCanvasTest, InsideTheMainWindowItIsASubWindowThatPrintingMaximises)
     ASSERT_TRUE(sub);
     EXPECT_EQ(sub->mdiArea(), &area);
     EXPECT_EQ(area.activeSubWindow(), sub.data());
+    const QSize chartSize = canvas->chartView()->size();
+    sub->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(canvas->chartView()->size(), chartSize);
+    sub->showNormal();
 
+    clickPrinterForm("btnOK");
+    canvas->findChild<QPushButton *>(QStringLiteral("BPrint"))->click();
+    ASSERT_TRUE(sub->isMaximized());
+    EXPECT_TRUE(sub->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(GraphCanvas::exists());
+    EXPECT_FALSE(sub);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+
+    canvas = GraphCanvas::instance();
+    canvas->setGraph(pieSpec());
+    canvas->showGraph();
+    sub = formSubWindow(canvas);
+    ASSERT_TRUE(sub);
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(sub->pos(), QPoint(8, 154));
+    EXPECT_EQ(canvas->size(), QSize(503, 400));
     clickPrinterForm("btnOK");
     canvas->findChild<QPushButton *>(QStringLiteral("BPrint"))->click();
     EXPECT_TRUE(sub->isMaximized());
@@ -310,6 +335,7 @@ TEST_F(GraphCanvasTest, InsideTheMainWindowItIsASubWindowThatPrintingMaximises)
     EXPECT_FALSE(GraphCanvas::exists());
     EXPECT_FALSE(sub);
     EXPECT_TRUE(area.subWindowList().isEmpty());
+    setPdfFileNameAsker({});
     ReportEngine::setPreviewHost(nullptr);
 }
 
@@ -435,3 +461,4 @@ TEST_F(GraphCanvasTest, InsideTheMainWindowItOpensAtItsDesignedPlace)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ReportEngine::setPreviewHost(nullptr);
 }
+

@@ -253,6 +253,45 @@ TEST_F(QuoteInvoiceTest, AQuotationWithoutItemsIsSummarisedAtItsHeadersTotal)
     EXPECT_EQ(lines[0].supplied, 1);
 }
 
+// The summary line stands on the branch of the quotation's item under the
+// item grid's row 1 (its second item, in the quotation's order), whether
+// marked "Hide" or not: the marks do not touch the summary. A quotation of
+// one item takes that item's branch, one without a branch the quotation's.
+TEST_F(QuoteInvoiceTest, TheSummaryLineTakesTheBranchOfTheItemUnderRowOne)
+{
+    exec(QStringLiteral("UPDATE [Company Setup] SET UserChoosesInvoiceFormat = 1"));
+    struct Case {
+        const char *name;
+        const char *a1, *labour, *parts; // the items' branches (Labour is the hidden one)
+        bool onlyFirst;                  // the quotation keeps its first item alone
+        const char *branch;
+    };
+    const Case cases[] = {
+            {"second item hidden, of another branch", "000", "001", "000", false, "001"},
+            {"first item of another branch", "002", "000", "000", false, "000"},
+            {"third item of another branch", "000", "000", "002", false, "000"},
+            {"one item of another branch", "002", "000", "000", true, "002"},
+            {"one item without a branch", " ", "000", "000", true, "000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tavtest::deleteLoadedForms();
+        const char *branches[][2] = {{"A1", c.a1}, {"Labour", c.labour}, {"Parts", c.parts}};
+        for (const auto &[item, branch] : branches)
+            exec(QStringLiteral("UPDATE QuoteItems SET BranchCode = ? WHERE Description = ?"),
+                 {QString::fromLatin1(branch), QString::fromLatin1(item)});
+        // Only the first item stays under the quotation, or all three.
+        exec(QStringLiteral("UPDATE QuoteItems SET RemoteTableID = CASE WHEN ? AND Description <> 'A1' THEN -1 "
+                            "ELSE (SELECT ID FROM Quotes) END"),
+             {c.onlyFirst});
+        Quotes *q = loadQuote();
+        ASSERT_TRUE(q);
+        const std::vector<DocumentLine> lines = summarisedLines(q);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].stockBranch, QString::fromLatin1(c.branch));
+    }
+}
+
 // Itemised with every item marked "Hide": the invoice opens for the
 // quotation's customer with no line and nothing to charge, without a refusal
 // (a job card without items is refused; a quotation is not).
