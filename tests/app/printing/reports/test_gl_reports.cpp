@@ -831,6 +831,11 @@ TEST_F(GLReportsTest, AuditTrailRangesAndRefusals)
     c.toPeriod = reportDate(vb::DateSerial(2024, 3, 3));
     PrintLedgerAuditTrail(db, c);
     EXPECT_EQ(previews().last()->document()->rowCount(), 2);
+    text = printedText(previews().last());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("General Ledger Transaction Audit Trail +From ") +
+                                                 QRegularExpression::escape(c.fromPeriod + QStringLiteral(" To ") +
+                                                                            c.toPeriod))))
+            << text.toStdString();
 
     // Ranges that do not fit the mode: refused, nothing printed.
     const int before = int(previews().size());
