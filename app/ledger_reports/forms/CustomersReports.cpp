@@ -502,7 +502,10 @@ void CustomersReports::ShowStatementOptions()
                                  NormaliseBranchCode(m_branchCode->text(), true));
     const vb::Date yearEnd = branch.exists() ? branch.EndOfFinPeriod() : currentCompanySettings().EndOfFinPeriod();
     m_finYearEnd->setText(vb::Format(Variant(yearEnd), QStringLiteral("Short Date")));
-    reportingDateChanged(false);
+    // The period box follows the reporting date; a date the calendars do not
+    // hold puts the refusal value there and says why (the period typed before
+    // is gone, the clerk must know).
+    reportingDateChanged(true);
     m_reportingPeriod->hide();
     m_label5->hide();
     m_activeOrBalance->setText(QStringLiteral("Active or balance   "));

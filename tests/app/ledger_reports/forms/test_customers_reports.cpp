@@ -59,6 +59,29 @@ protected:
     {
         return w->findChild<QRadioButton *>(QStringLiteral("Option1_%1").arg(i));
     }
+    // Clicks a report option. The statement (remittance) options take the
+    // period of today, which the fixture's calendar (2024) does not hold: the
+    // calendar's message comes with them, and the period box shows 100.
+    void choose(CustomersReports *w, int i)
+    {
+        if (i != 1) {
+            option(w, i)->click();
+            return;
+        }
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Invalid Date"), vbOK);
+        option(w, i)->click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(ctl<QLineEdit>(w, "Period")->text(), QStringLiteral("100"));
+    }
+    // Ticks "Detailed": the statement options, with the same message.
+    void tickDetailed(CustomersReports *w)
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Invalid Date"), vbOK);
+        ctl<QCheckBox>(w, "chkDetailed")->click();
+        EXPECT_TRUE(msg.done());
+    }
     QString confirmText(const char *advice, const char *abort, const char *question)
     {
         return QString::fromLatin1(advice) + QStringLiteral("\n\n") + QString::fromLatin1(abort) +
@@ -153,7 +176,7 @@ TEST_F(CustomersReportsTest, DetailedAgeAnalysisRunsWithoutAQuestion)
 {
     printerTimer.start();
     CustomersReports *drs = openReports(ReportMode::Customers);
-    ctl<QCheckBox>(drs, "chkDetailed")->click();
+    tickDetailed(drs);
     EXPECT_EQ(drs->panel(), ReportPanel::DetailedAgeAnalysis);
     EXPECT_EQ(ctl<QGroupBox>(drs, "SSFrame1")->title(), QStringLiteral("Detailed Age Analysis Options"));
     EXPECT_FALSE(ctl<QCheckBox>(drs, "chkDetailed")->isEnabled());
@@ -169,7 +192,7 @@ TEST_F(CustomersReportsTest, DetailedAgeAnalysisRunsWithoutAQuestion)
 TEST_F(CustomersReportsTest, StatementAndRemittancePanelsConfirmTheirRuns)
 {
     CustomersReports *drs = openReports(ReportMode::Customers);
-    option(drs, 1)->click();
+    choose(drs, 1);
     EXPECT_EQ(drs->panel(), ReportPanel::StatementSettings);
     EXPECT_EQ(ctl<QGroupBox>(drs, "SSFrame1")->title(), QStringLiteral("Statement Settings"));
     EXPECT_EQ(drs->width(), twipsToPixels(CustomersReports::kWideTwips));
@@ -187,7 +210,7 @@ TEST_F(CustomersReportsTest, StatementAndRemittancePanelsConfirmTheirRuns)
         EXPECT_TRUE(msg.done());
     }
     CustomersReports *crs = openReports(ReportMode::Suppliers);
-    option(crs, 1)->click();
+    choose(crs, 1);
     EXPECT_EQ(ctl<QGroupBox>(crs, "SSFrame1")->title(), QStringLiteral("Remittance Settings"));
     EXPECT_EQ(ctl<QCheckBox>(crs, "SingleCustomer")->text(), QStringLiteral("Single supplier only"));
     ScriptedMsg msg(gtestMsgFailure());
@@ -210,8 +233,8 @@ TEST_F(CustomersReportsTest, PrintTableRows)
 {
     CustomersReports *crs = openReports(ReportMode::Suppliers);
     QPushButton *print = ctl<QPushButton>(crs, "PrintSelected");
-    option(crs, 1)->click(); // a panel first: Buyers Reports must not fall through to it
-    option(crs, 2)->click();
+    choose(crs, 1); // a panel first: Buyers Reports must not fall through to it
+    choose(crs, 2);
     EXPECT_EQ(crs->panel(), ReportPanel::BuyersReports);
     EXPECT_EQ(ctl<QGroupBox>(crs, "SSFrame1")->title(), QStringLiteral("Buyers Reports"));
     EXPECT_TRUE(print->isEnabled());
@@ -238,7 +261,7 @@ TEST_F(CustomersReportsTest, PrintTableRows)
     };
     for (const Case &k : cases) {
         CustomersReports *w = openReports(k.mode);
-        option(w, k.option)->click();
+        choose(w, k.option);
         if (k.includeNil) ctl<QCheckBox>(w, "IncludeNil")->click();
         const CustomersReports::PrintTarget target = w->printTarget(w->criteria());
         EXPECT_TRUE(target.pending.isEmpty()) << k.option;
@@ -247,9 +270,9 @@ TEST_F(CustomersReportsTest, PrintTableRows)
         EXPECT_TRUE(ctl<QPushButton>(w, "PrintSelected")->isEnabled()) << k.option;
     }
     // "Summary Receipts Only" on the purchase orders option, the usual caption elsewhere.
-    option(crs, 7)->click();
+    choose(crs, 7);
     EXPECT_EQ(ctl<QCheckBox>(crs, "IncludeNil")->text(), QStringLiteral("Summary Receipts Only"));
-    option(crs, 0)->click();
+    choose(crs, 0);
     EXPECT_EQ(ctl<QCheckBox>(crs, "IncludeNil")->text(), QStringLiteral("&Include Nil Balances"));
 }
 
@@ -259,7 +282,7 @@ TEST_F(CustomersReportsTest, PrintTableRows)
 TEST_F(CustomersReportsTest, PrintForChoiceAndCriteria)
 {
     CustomersReports *drs = openReports(ReportMode::Customers);
-    option(drs, 1)->click();
+    choose(drs, 1);
     QLineEdit *account = ctl<QLineEdit>(drs, "AccountCode");
     EXPECT_FALSE(account->isEnabled());
     ctl<QCheckBox>(drs, "SingleCustomer")->click();
@@ -306,20 +329,20 @@ TEST_F(CustomersReportsTest, PrintForChoiceAndCriteria)
 TEST_F(CustomersReportsTest, TheForeignCurrencyTickCountsOnlyWhereItIsSeen)
 {
     CustomersReports *drs = openReports(ReportMode::Customers);
-    option(drs, 1)->click();
+    choose(drs, 1);
     ctl<QCheckBox>(drs, "SingleCustomer")->click();
     drs->setAccount(QStringLiteral("A1"), QStringLiteral("Alpha Stores"));
     ctl<QCheckBox>(drs, "ForeignCurrency")->click();
     EXPECT_TRUE(drs->criteria().foreignCurrency);
 
-    option(drs, 0)->click();
+    choose(drs, 0);
     const ReportCriteria c = drs->criteria();
     EXPECT_FALSE(c.foreignCurrency);
     EXPECT_FALSE(ageingFilter(c, AgeingScope::AgeAnalysis).foreignCurrency);
 
     // "Detailed" shows the statement options again, back on "Active or
     // balance": the currency tick went with the one customer.
-    ctl<QCheckBox>(drs, "chkDetailed")->click();
+    tickDetailed(drs);
     EXPECT_EQ(drs->panel(), ReportPanel::DetailedAgeAnalysis);
     EXPECT_FALSE(drs->criteria().singleCustomer);
     EXPECT_FALSE(drs->criteria().foreignCurrency);
@@ -337,18 +360,18 @@ TEST_F(CustomersReportsTest, TheSingleAccountTickCountsOnlyWhereItIsSeen)
     for (const ReportMode mode : {ReportMode::Suppliers, ReportMode::Customers}) {
         SCOPED_TRACE(mode == ReportMode::Suppliers ? "suppliers" : "customers");
         CustomersReports *w = openReports(mode);
-        option(w, 1)->click();
+        choose(w, 1);
         ctl<QCheckBox>(w, "SingleCustomer")->click();
         w->setAccount(QStringLiteral("A1"), QStringLiteral("Alpha Stores"));
         EXPECT_TRUE(w->criteria().singleCustomer);
 
-        option(w, 0)->click();
+        choose(w, 0);
         ASSERT_TRUE(ctl<QCheckBox>(w, "SingleCustomer")->isChecked());
         const ReportCriteria c = w->criteria();
         EXPECT_FALSE(c.singleCustomer);
         EXPECT_EQ(ageingFilter(c, AgeingScope::AgeAnalysis).accountCode, QString());
 
-        option(w, 4)->click();
+        choose(w, 4);
         ctl<QCheckBox>(w, "SingleCustomer")->click();
         EXPECT_TRUE(w->criteria().singleCustomer);
     }
@@ -360,7 +383,7 @@ TEST_F(CustomersReportsTest, TheSingleAccountTickCountsOnlyWhereItIsSeen)
 TEST_F(CustomersReportsTest, TheAccountBoxTakesRowsOnlyFromItsOwnPickList)
 {
     CustomersReports *drs = openReports(ReportMode::Customers);
-    option(drs, 1)->click();
+    choose(drs, 1);
     ctl<QCheckBox>(drs, "SingleCustomer")->click();
     QLineEdit *account = ctl<QLineEdit>(drs, "AccountCode");
     ASSERT_TRUE(account->isEnabled());
@@ -394,7 +417,7 @@ TEST_F(CustomersReportsTest, TheJournalBoxesAreOneChoice)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.mode == ReportMode::Customers ? "customers " : "suppliers ") + c.box);
         CustomersReports *w = openReports(c.mode);
-        option(w, 4)->click();
+        choose(w, 4);
         ASSERT_TRUE(ctl<QCheckBox>(w, "ActiveOrBalance")->isChecked()) << "the panel opens on the receipts journal";
         ctl<QCheckBox>(w, c.box)->click();
         for (const char *name : {"AllCustomers", "BalancesOnly", "ActiveOrBalance", "SingleCustomer"})
@@ -414,7 +437,7 @@ TEST_F(CustomersReportsTest, TheAccountCodeIsCompletedAsItIsTyped)
 {
     customer(QStringLiteral("ALPHA1"), QStringLiteral("Alpha Stores"));
     CustomersReports *drs = openReports(ReportMode::Customers);
-    option(drs, 1)->click();
+    choose(drs, 1);
     ctl<QCheckBox>(drs, "SingleCustomer")->click();
     QLineEdit *account = ctl<QLineEdit>(drs, "AccountCode");
     for (const QString &key : {QStringLiteral("A"), QStringLiteral("L")}) {
@@ -436,8 +459,8 @@ TEST_F(CustomersReportsTest, TheRemittancePanelShowsTheSupplierBoxItsChoiceOpens
     CustomersReports *crs = openReports(ReportMode::Suppliers);
     for (int before : {4, 2, 7, 1}) {
         SCOPED_TRACE(before);
-        option(crs, before)->click();
-        option(crs, 1)->click();
+        choose(crs, before);
+        choose(crs, 1);
         ASSERT_EQ(crs->panel(), ReportPanel::RemittanceSettings);
         EXPECT_EQ(ctl<QCheckBox>(crs, "UnsettledOnly")->text(), QStringLiteral("Only Unsettled Transactions    "));
         QLineEdit *account = ctl<QLineEdit>(crs, "AccountCode");
@@ -471,8 +494,8 @@ TEST_F(CustomersReportsTest, SupplierReportsWithoutPanelFieldsShowNoPanel)
         SCOPED_TRACE(std::string(k.mode == ReportMode::Customers ? "customers " : "suppliers ") +
                      std::to_string(k.option));
         CustomersReports *w = openReports(k.mode);
-        option(w, 1)->click(); // a wide panel first
-        option(w, k.option)->click();
+        choose(w, 1); // a wide panel first
+        choose(w, k.option);
         EXPECT_EQ(w->width(), twipsToPixels(k.panel ? CustomersReports::kWideTwips : CustomersReports::kNarrowTwips));
         EXPECT_EQ(ctl<QGroupBox>(w, "SSFrame1")->isVisibleTo(w), k.panel);
         EXPECT_EQ(ctl<QLineEdit>(w, "ReportingDate")->isVisibleTo(w), k.panel);
@@ -490,12 +513,12 @@ TEST_F(CustomersReportsTest, WeeklyReportTakesTheRowOfTheHiddenRate)
 {
     CustomersReports *drs = openReports(ReportMode::Customers);
     QCheckBox *unsettled = ctl<QCheckBox>(drs, "UnsettledOnly");
-    option(drs, 7)->click();
+    choose(drs, 7);
     EXPECT_EQ(unsettled->text(), QStringLiteral("Weekly Report"));
     EXPECT_TRUE(unsettled->isVisibleTo(drs));
     EXPECT_FALSE(ctl<QLabel>(drs, "CommRateLabel")->isVisibleTo(drs));
     EXPECT_EQ(unsettled->y(), ctl<QLabel>(drs, "CommRateLabel")->y());
-    option(drs, 1)->click();
+    choose(drs, 1);
     EXPECT_EQ(unsettled->text(), QStringLiteral("Only Unsettled Transactions    "));
     EXPECT_GT(unsettled->y(), ctl<QCheckBox>(drs, "BalanceForward")->y());
     EXPECT_LT(unsettled->y(), ctl<QCheckBox>(drs, "SettledCurrentPeriod")->y());
