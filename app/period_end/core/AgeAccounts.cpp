@@ -126,11 +126,18 @@ AgedAccounts rebuild(Database &db, const AgeingFilter &filter)
             const bool byRatio =
                     amount.abs() >= Tolerance::BalancingCurrency && forex.abs() >= Tolerance::BalancingCurrency;
             const double rate = rows.value(12).isNull() ? 0.0 : rows.readDouble(12);
-            for (Currency &b : split) {
-                if (byRatio)
-                    b = b * (forex.toDouble() / amount.toDouble());
-                else if (rate != 0.0)
-                    b = b / rate;
+            // Converted to the cent, as the statement prints the row, with the
+            // rounding taken over the row's running total: its buckets add up
+            // to exactly the row's own converted amount, never a cent beside.
+            if (byRatio || rate != 0.0) {
+                Currency home, convertedSoFar;
+                for (Currency &b : split) {
+                    home += b;
+                    const Currency converted =
+                            (byRatio ? home * (forex.toDouble() / amount.toDouble()) : home / rate).roundedAway(2);
+                    b = converted - convertedSoFar;
+                    convertedSoFar = converted;
+                }
             }
         }
         addShifted(totalsOf(aged, rows.readText(0), rows.readText(1), rows.readText(2)), split,

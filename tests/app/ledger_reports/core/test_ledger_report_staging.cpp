@@ -302,6 +302,35 @@ TEST_F(LedgerReportStagingTest, AForeignStatementConvertsARowWithoutItsOwnForeig
               QStringList{QStringLiteral("HREC3|-40")});
 }
 
+// A statement in the customer's own currency adds up: its ageing holds, to
+// the cent, what its lines print. A cash-book receipt of 10.00 at home, at a
+// rate of 3, prints as 3.33; three of them against an invoice of 30.00 leave
+// 20.01 owing in the lines, and the ageing beside them must say 20.01 too,
+// not the 20.00 that converting without rounding (20.0001) would print.
+TEST_F(LedgerReportStagingTest, AForeignStatementAgesToTheCentsItsLinesPrint)
+{
+    customer(QStringLiteral("F1"), QStringLiteral("Foreign Traders"));
+    sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 3)");
+    sql("UPDATE Debtors SET ExchangeRate = 'USD' WHERE Code = 'F1'");
+    drs({.code = QStringLiteral("F1"), .period = 2, .amount = 90, .ref = QStringLiteral("INV1")});
+    for (const char *ref : {"REC1", "REC2", "REC3"})
+        drs({.code = QStringLiteral("F1"), .period = 3, .amount = -10, .ref = QString::fromLatin1(ref)});
+    sql("UPDATE DrsTrans SET ForexAmount = 30 WHERE [Transaction] = 'INV1'");
+    sql("UPDATE DrsTrans SET ForexAmount = 0 WHERE [Transaction] LIKE 'REC%'");
+    ReportCriteria c = statements(ReportMode::Customers, 3);
+    c.foreignCurrency = true;
+    c.singleCustomer = true;
+    c.accountCode = QStringLiteral("F1");
+    ASSERT_TRUE(stageStatements(*db, c, false).staged());
+    EXPECT_EQ(rows(QStringLiteral("SELECT money_sum(ForexAmount) FROM rpt.Statements")),
+              QStringList{QStringLiteral("20.01")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT AgeCurr, Age30Days, money_add(AgeCurr, Age30Days) FROM "
+                                  "rpt.Statements")),
+              QStringList{QStringLiteral("-9.99|30|20.01")});
+    // Afterwards the stored ageing is back at home.
+    EXPECT_EQ(buckets("Debtors", QStringLiteral("F1")), QStringLiteral("-30|90|0|0|0"));
+}
+
 // One customer's statement in its own currency re-ages that customer alone:
 // another customer of the same currency keeps its stored buckets in the local
 // currency (the customer details list prints them as they stand).
