@@ -52,6 +52,14 @@ MsgRequest invalidPeriod()
             MsgIcon::Exclamation, MsgButtons::OK};
 }
 
+MsgRequest exchangeRateNotSet(const QString &currencyCode)
+{
+    return {QStringLiteral("Exchange Rate Not Set"),
+            QStringLiteral("Exchange Rate for ") + currencyCode +
+                    QStringLiteral(" is not set!\n\nPlease set the appropriate exchange rate before continuing."),
+            MsgIcon::Exclamation, MsgButtons::OK};
+}
+
 MsgRequest noAccountCode(bool suppliers)
 {
     return suppliers ? MsgRequest{QStringLiteral("No Supplier Code Specified"),

@@ -17,6 +17,9 @@ MsgRequest confirmRemittance();
 // "Invalid Period Specified": a period box that holds no number, for a run
 // that re-ages the accounts as at that period.
 MsgRequest invalidPeriod();
+// "Exchange Rate Not Set": a run in the customer's own currency whose
+// currency has no rate to convert its rows by.
+MsgRequest exchangeRateNotSet(const QString &currencyCode);
 // A single account (or a group of companies) asked for with no code typed.
 MsgRequest noAccountCode(bool suppliers);
 // Print pressed on the journal panel with none of its four journals ticked.

@@ -49,6 +49,8 @@ const Exemption kCompanyScopeAllowlist[] = {
          "masterWhere() starts with m.CompanyCode = ?, bound to the company recalculated"},
         {"app/period_end/core/AgeAccounts.cpp", "UPDATE {master} AS m SET BalCurr = AgeCurr",
          "the selection's text (ageingSelection()) starts with m.CompanyCode = ?, bound to the company aged"},
+        {"app/period_end/core/AgeAccounts.cpp", "fx.ForeignCurrency = trim(m.ExchangeRate) WHERE {selected}",
+         "the selection's text (ageingSelection()) starts with m.CompanyCode = ?, bound to the company aged"},
         {"app/ledger_reports/core/AnalysisStaging.cpp",
          "NOT EXISTS (SELECT 1 FROM CrsTrans AS b WHERE b.CompanyCode = %2.CompanyCode",
          "ownLedgerLinesCondition: the documents of the line's branch are those of the document's own company "

@@ -252,6 +252,8 @@ const Exemption kBindingAllowlist[] = {
          "the transaction and master tables of the ledger aged"},
         {"app/period_end/core/AgeAccounts.cpp", "WHERE {selected} AND t.Period <= ?",
          "the filter's fixed conditions, their values bound"},
+        {"app/period_end/core/AgeAccounts.cpp", "fx.ForeignCurrency = trim(m.ExchangeRate) WHERE {selected}",
+         "the filter's fixed conditions, their values bound"},
         {"app/period_end/core/AgeAccounts.cpp", "UPDATE {master} SET AgeCurr = ?",
          "the master table of the ledger aged"},
         {"app/jobs/reports/JobCostingReports.cpp", "DROP TABLE IF EXISTS {table}",

@@ -113,7 +113,7 @@ void stageForexFill(Database &db, const QString &company, bool wanted)
     Statement rows(db, QStringLiteral("SELECT t.ID, t.Amount, CASE WHEN trim(coalesce(d.ExchangeRate, '')) <> '' THEN "
                                       "fx.ExchangeRate END FROM DrsTrans AS t JOIN Debtors AS d ON d.CompanyCode = "
                                       "t.CompanyCode AND d.BranchCode = t.BranchCode AND d.Code = t.Code LEFT JOIN "
-                                      "ForeignExchange AS fx ON fx.ForeignCurrency = d.ExchangeRate WHERE "
+                                      "ForeignExchange AS fx ON fx.ForeignCurrency = trim(d.ExchangeRate) WHERE "
                                       "t.CompanyCode = ? AND abs(coalesce(t.ForexAmount, 0)) < 0.005 AND "
                                       "abs(t.Amount) >= 0.005"));
     rows.bindAll({Variant(company)});
@@ -156,6 +156,16 @@ void restoreHomeAgeing(Database &db, AgeingFilter filter, bool netting)
 std::optional<MsgRequest> refuseBadPeriod(const ReportCriteria &c)
 {
     if (!vb::IsNumericText(c.period.trimmed())) return LedgerReportMessages::invalidPeriod();
+    return std::nullopt;
+}
+
+// A run in the customer's own currency needs that currency's rate for every
+// row without its own foreign amount (a cash-book receipt): without the rate
+// such a row would print its home amount among the foreign ones.
+std::optional<MsgRequest> refuseMissingRate(Database &db, const AgeingFilter &aged)
+{
+    if (std::optional<QString> currency = currencyWithoutRate(db, aged))
+        return LedgerReportMessages::exchangeRateNotSet(*currency);
     return std::nullopt;
 }
 
@@ -210,6 +220,7 @@ StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting)
 {
     if (std::optional<MsgRequest> refusal = refuseBadPeriod(c)) return {refusal, {}};
     const AgeingFilter aged = ageingFilter(c, AgeingScope::AgeAnalysis);
+    if (std::optional<MsgRequest> refusal = refuseMissingRate(db, aged)) return {refusal, {}};
     StagedRun out = age(db, aged, netting);
     Binds binds{Variant(c.company)};
     Criteria selection = masterFilters(c, true);
@@ -256,6 +267,7 @@ StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting)
     const QString code = accountCode(c);
     const int p = reportPeriod(c);
     const AgeingFilter aged = ageingFilter(c, group ? AgeingScope::Group : AgeingScope::Printed);
+    if (std::optional<MsgRequest> refusal = refuseMissingRate(db, aged)) return {refusal, {}};
     StagedRun out = age(db, aged, netting);
 
     // The customers: the filters, one customer, or the group's own account.

@@ -110,7 +110,7 @@ AgedAccounts rebuild(Database &db, const AgeingFilter &filter)
                                       "t.Age60Days, t.Age90Days, t.Age120Days, t.Amount, t.ForexAmount, "
                                       "trim(coalesce(m.ExchangeRate, '')), fx.ExchangeRate FROM %1 AS t JOIN %2 AS m "
                                       "ON m.CompanyCode = t.CompanyCode AND m.BranchCode = t.BranchCode AND m.Code = "
-                                      "t.Code LEFT JOIN ForeignExchange AS fx ON fx.ForeignCurrency = m.ExchangeRate "
+                                      "t.Code LEFT JOIN ForeignExchange AS fx ON fx.ForeignCurrency = trim(m.ExchangeRate) "
                                       "WHERE %3 AND t.Period <= ?%4")
                                .arg(trans, master, selected, rowNil));
     rows.bindAll(binds);
@@ -126,11 +126,18 @@ AgedAccounts rebuild(Database &db, const AgeingFilter &filter)
             const bool byRatio =
                     amount.abs() >= Tolerance::BalancingCurrency && forex.abs() >= Tolerance::BalancingCurrency;
             const double rate = rows.value(12).isNull() ? 0.0 : rows.readDouble(12);
-            for (Currency &b : split) {
-                if (byRatio)
-                    b = b * (forex.toDouble() / amount.toDouble());
-                else if (rate != 0.0)
-                    b = b / rate;
+            // Converted to the cent, as the statement prints the row, with the
+            // rounding taken over the row's running total: its buckets add up
+            // to exactly the row's own converted amount, never a cent beside.
+            if (byRatio || rate != 0.0) {
+                Currency home, convertedSoFar;
+                for (Currency &b : split) {
+                    home += b;
+                    const Currency converted =
+                            (byRatio ? home * (forex.toDouble() / amount.toDouble()) : home / rate).roundedAway(2);
+                    b = converted - convertedSoFar;
+                    convertedSoFar = converted;
+                }
             }
         }
         addShifted(totalsOf(aged, rows.readText(0), rows.readText(1), rows.readText(2)), split,
@@ -167,6 +174,26 @@ int netCompany(Database &db, const QString &company)
 }
 
 } // namespace
+
+std::optional<QString> currencyWithoutRate(Database &db, const AgeingFilter &filter)
+{
+    if (!filter.foreignCurrency || filter.ledger != AgeingLedger::Debtors) return std::nullopt;
+    Binds binds;
+    const QString selected = ageingSelection(filter, binds);
+    binds.push_back(Variant(filter.period));
+    Statement rows(db, QStringLiteral("SELECT trim(m.ExchangeRate) FROM Debtors AS m LEFT JOIN ForeignExchange AS fx "
+                                      "ON fx.ForeignCurrency = trim(m.ExchangeRate) WHERE %1 AND "
+                                      "trim(coalesce(m.ExchangeRate, '')) <> '' AND coalesce(fx.ExchangeRate, 0) = 0 "
+                                      "AND EXISTS (SELECT 1 FROM DrsTrans AS t WHERE t.CompanyCode = m.CompanyCode "
+                                      "AND t.BranchCode = m.BranchCode AND t.Code = m.Code AND t.Period <= ? AND "
+                                      "(abs(coalesce(t.ForexAmount, 0)) < 0.005 OR abs(coalesce(t.Amount, 0)) < "
+                                      "0.005) AND (abs(coalesce(t.Amount, 0)) >= 0.005 OR abs(money_add(t.AgeCurr, "
+                                      "t.Age30Days, t.Age60Days, t.Age90Days, t.Age120Days)) >= 0.005)) LIMIT 1")
+                               .arg(selected));
+    rows.bindAll(binds);
+    if (!rows.step()) return std::nullopt;
+    return rows.readText(0);
+}
 
 QString ageingSelection(const AgeingFilter &f, std::vector<Variant> &binds)
 {

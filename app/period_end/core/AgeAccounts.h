@@ -73,6 +73,12 @@ struct AgeingFilter {
 // that order.
 QString ageingSelection(const AgeingFilter &filter, std::vector<Variant> &binds);
 
+// For a run in the customers' own currency: the currency code of the first
+// selected customer that has a row to convert at the currency's rate (one
+// without its own foreign amount) while that currency has no rate (none, or
+// 0). Such a row has no figure in that currency; none found: nothing.
+std::optional<QString> currencyWithoutRate(Database &db, const AgeingFilter &filter);
+
 // The steps of one run, in this order.
 enum class AgeingStep { Clear, Rebuild, Net, Copy };
 struct AgeingSteps {

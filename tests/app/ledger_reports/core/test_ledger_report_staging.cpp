@@ -294,12 +294,81 @@ TEST_F(LedgerReportStagingTest, AForeignStatementConvertsARowWithoutItsOwnForeig
     EXPECT_EQ(rows(QStringLiteral("SELECT SumOfAmount, SumOfForexAmount, [Transaction], ForexAmount FROM "
                                   "rpt.Statements")),
               QStringList{QStringLiteral("70|70|HREC3|-40")});
-    // So is a customer of a currency that has no rate: the ageing keeps such
-    // a row's local figure, and so does its statement.
+    // A customer of a currency that has no rate has no figure in that
+    // currency for such a row: its statement in that currency is refused
+    // rather than print the local figure among foreign ones.
     sql("UPDATE Debtors SET ExchangeRate = 'XXX' WHERE Code = 'H1'");
+    const StagedRun refused = stageStatements(*db, c, false);
+    ASSERT_FALSE(refused.staged());
+    EXPECT_EQ(refused.refusal->title, QStringLiteral("Exchange Rate Not Set"));
+}
+
+// A statement in the customer's own currency adds up: its ageing holds, to
+// the cent, what its lines print. A cash-book receipt of 10.00 at home, at a
+// rate of 3, prints as 3.33; three of them against an invoice of 30.00 leave
+// 20.01 owing in the lines, and the ageing beside them must say 20.01 too,
+// not the 20.00 that converting without rounding (20.0001) would print.
+TEST_F(LedgerReportStagingTest, AForeignStatementAgesToTheCentsItsLinesPrint)
+{
+    customer(QStringLiteral("F1"), QStringLiteral("Foreign Traders"));
+    sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 3)");
+    sql("UPDATE Debtors SET ExchangeRate = 'USD' WHERE Code = 'F1'");
+    drs({.code = QStringLiteral("F1"), .period = 2, .amount = 90, .ref = QStringLiteral("INV1")});
+    for (const char *ref : {"REC1", "REC2", "REC3"})
+        drs({.code = QStringLiteral("F1"), .period = 3, .amount = -10, .ref = QString::fromLatin1(ref)});
+    sql("UPDATE DrsTrans SET ForexAmount = 30 WHERE [Transaction] = 'INV1'");
+    sql("UPDATE DrsTrans SET ForexAmount = 0 WHERE [Transaction] LIKE 'REC%'");
+    ReportCriteria c = statements(ReportMode::Customers, 3);
+    c.foreignCurrency = true;
+    c.singleCustomer = true;
+    c.accountCode = QStringLiteral("F1");
     ASSERT_TRUE(stageStatements(*db, c, false).staged());
-    EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction], ForexAmount FROM rpt.Statements")),
-              QStringList{QStringLiteral("HREC3|-40")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT money_sum(ForexAmount) FROM rpt.Statements")),
+              QStringList{QStringLiteral("20.01")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT AgeCurr, Age30Days, money_add(AgeCurr, Age30Days) FROM "
+                                  "rpt.Statements")),
+              QStringList{QStringLiteral("-9.99|30|20.01")});
+    // Afterwards the stored ageing is back at home.
+    EXPECT_EQ(buckets("Debtors", QStringLiteral("F1")), QStringLiteral("-30|90|0|0|0"));
+}
+
+// The customer's currency is its code with the blanks around it trimmed, as a
+// posting takes it: a customer kept under "USD " has its receipts converted at
+// the dollar's rate too (30.00 at 3 is 10.00), in the lines and the ageing.
+// With that rate gone (or 0) such a receipt has no figure in dollars: the
+// statement in dollars is refused, naming the currency, rather than printing
+// the receipt's home amount among dollars.
+TEST_F(LedgerReportStagingTest, AForeignStatementTakesTheTrimmedCurrencyAndRefusesWithoutItsRate)
+{
+    customer(QStringLiteral("F1"), QStringLiteral("Foreign Traders"));
+    sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 3)");
+    sql("UPDATE Debtors SET ExchangeRate = ' USD ' WHERE Code = 'F1'");
+    drs({.code = QStringLiteral("F1"), .period = 2, .amount = 90, .ref = QStringLiteral("INV1")});
+    drs({.code = QStringLiteral("F1"), .period = 3, .amount = -30, .ref = QStringLiteral("REC1")});
+    sql("UPDATE DrsTrans SET ForexAmount = 30 WHERE [Transaction] = 'INV1'");
+    sql("UPDATE DrsTrans SET ForexAmount = 0 WHERE [Transaction] = 'REC1'");
+    ReportCriteria c = statements(ReportMode::Customers, 3);
+    c.foreignCurrency = true;
+    c.singleCustomer = true;
+    c.accountCode = QStringLiteral("F1");
+    ASSERT_TRUE(stageStatements(*db, c, false).staged());
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction], ForexAmount, AgeCurr, Age30Days FROM rpt.Statements ORDER "
+                                  "BY [Transaction]")),
+              (QStringList{QStringLiteral("INV1|30|-10|30"), QStringLiteral("REC1|-10|-10|30")}));
+
+    for (const char *rate : {"UPDATE ForeignExchange SET ExchangeRate = 0", "DELETE FROM ForeignExchange"}) {
+        sql(rate);
+        sql("UPDATE Debtors SET AgeCurr = 7, Age30Days = 0 WHERE Code = 'F1'");
+        const StagedRun run = stageStatements(*db, c, false);
+        ASSERT_FALSE(run.staged()) << rate;
+        EXPECT_EQ(run.refusal->text, QStringLiteral("Exchange Rate for USD is not set!\n\nPlease set the "
+                                                    "appropriate exchange rate before continuing."))
+                << rate;
+        EXPECT_EQ(buckets("Debtors", QStringLiteral("F1")), QStringLiteral("7|0|0|0|0")) << rate; // untouched
+    }
+    // Printed at home the statement needs no rate.
+    c.foreignCurrency = false;
+    EXPECT_TRUE(stageStatements(*db, c, false).staged());
 }
 
 // One customer's statement in its own currency re-ages that customer alone:

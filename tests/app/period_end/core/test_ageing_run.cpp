@@ -443,6 +443,8 @@ TEST_F(AgeingRunTest, ForeignCustomersAgeInTheirOwnCurrency)
     addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"));
     sql("UPDATE Debtors SET ExchangeRate = 'USD' WHERE Code = 'F1'");
     // 200.00 at 16 per dollar (12.50), and a nil-amount adjustment of +40/-40 divided by the rate.
+    // To the cent, the 150/50 split gives 9.38 and the 3.12 left of 12.50:
+    // the buckets print 12.50 in all, as the invoice does.
     sql("INSERT INTO DrsTrans (CompanyCode, BranchCode, Code, Amount, ForexAmount, Period, AgeCurr, Age30Days) "
         "VALUES ('00', '000', 'F1', 200, 12.5, 5, 150, 50), ('00', '000', 'F1', 0, 0, 5, 40, -40), "
         "('00', '000', 'H1', 200, 12.5, 5, 200, 0)");
@@ -456,7 +458,7 @@ TEST_F(AgeingRunTest, ForeignCustomersAgeInTheirOwnCurrency)
         f.foreignCurrency = true;
         AgeAccounts(*db, f);
     }
-    EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("F1")), QStringLiteral("11.375 1.125 0 0 0"));
+    EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("F1")), QStringLiteral("11.38 1.12 0 0 0"));
     EXPECT_EQ(columns("Debtors", "Age", QStringLiteral("H1")), QStringLiteral("200 0 0 0 0"));
     EXPECT_EQ(columns("Creditors", "Age", QStringLiteral("S1")), QStringLiteral("300 0 0 0 0"));
 }
