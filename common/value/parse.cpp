@@ -21,6 +21,17 @@ bool isGroupChar(QChar c, QChar group)
     return false;
 }
 
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// True when exactly three digits start at `from` (no fourth digit after them).
+bool isWholeGroup(QStringView text, qsizetype from, qsizetype end)
+{
+    if (from + 3 > end) return false;
+    for (qsizetype k = from; k < from + 3; ++k)
+        if (!isDigit(text[k])) return false;
+    return from + 3 == end || !isDigit(text[from + 3]);
+}
+
 // Turns regional number text into the plain form "-123.45e6"; false when it is no number.
 bool normalise(QStringView text, std::string &plain)
 {
@@ -71,8 +82,10 @@ bool normalise(QStringView text, std::string &plain)
             ++i;
             continue;
         }
-        if (digits > 0 && c != dec && isGroupChar(c, group) && i + 1 < e && text[i + 1] >= u'0' &&
-            text[i + 1] <= u'9') {
+        // A group separator stands before a whole group of three digits, as the
+        // regional format writes it ("1,234.50"); "2,5" or "1,23" is no grouped
+        // number (a decimal comma typed by habit) and is not read as 25 or 123.
+        if (digits > 0 && c != dec && isGroupChar(c, group) && isWholeGroup(text, i + 1, e)) {
             ++i;
             continue;
         }
