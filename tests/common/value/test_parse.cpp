@@ -52,6 +52,9 @@ TEST_F(ParseTest, RegionalRulesInADecimalPointLocale)
                                 {"12,345", 12345.0},
                                 {"1,234,567.5", 1234567.5},
                                 {"1234,567", 1234567.0},
+                                {"12,34,567.5", 1234567.5}, // two-digit groups before the last three
+                                {"1,23,4", std::nullopt},
+                                {"12,34", std::nullopt},
                                 {"12.345", 12.345},
                                 {"1234.5", 1234.5},
                                 {"", std::nullopt},
