@@ -208,14 +208,15 @@ TEST_F(InvoiceEntryChecks, APriceThatIsNoNumberIsRefusedNamingItsBox)
         const char *text;
     } kinds[] = {{DocumentKind::SupplierInvoice, "Cost Price must be a number!"},
                  {DocumentKind::CustomerInvoice, "Sell Price must be a number!"}};
-    for (const char *price : {"5O.00", "2,5"})
-        for (const auto &k : kinds) {
-            SCOPED_TRACE(std::string(k.text) + " " + price);
-            ScriptedMsg msg(gtestMsgFailure());
-            Invoice *form = openInvoice(k.kind);
-            msg.expect(box("Invoice Warning - 0% VAT"));
-            type(form, "StkCodeSelect", QStringLiteral("S1"));
-            type(form, "Supplied", QStringLiteral("2"));
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.text);
+        ScriptedMsg msg(gtestMsgFailure());
+        Invoice *form = openInvoice(k.kind);
+        msg.expect(box("Invoice Warning - 0% VAT"));
+        type(form, "StkCodeSelect", QStringLiteral("S1"));
+        type(form, "Supplied", QStringLiteral("2"));
+        for (const char *price : {"5O.00", "2,5"}) {
+            SCOPED_TRACE(price);
             msg.expect({QStringLiteral("Invalid Amount"), vbOK, QString::fromLatin1(k.text)});
             type(form, "SellPrice", QString::fromLatin1(price));
             EXPECT_TRUE(msg.done());
@@ -226,6 +227,7 @@ TEST_F(InvoiceEntryChecks, APriceThatIsNoNumberIsRefusedNamingItsBox)
             EXPECT_TRUE(msg.done());
             EXPECT_TRUE(form->model().lines.empty());
         }
+    }
 }
 
 TEST_F(InvoiceEntryChecks, TypingStopsAtTheLengthOfTheColumnABoxStandsFor)
