@@ -21,6 +21,19 @@ bool isGroupChar(QChar c, QChar group)
     return false;
 }
 
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// True when a whole group of digits starts at `from`: three digits, or two
+// followed by another separator (the two-digit groups of an Indian-style
+// grouping, "12,34,567"); the group before the decimal is always three.
+bool isWholeGroup(QStringView text, qsizetype from, qsizetype end, QChar group)
+{
+    qsizetype k = from;
+    while (k < end && isDigit(text[k])) ++k;
+    const qsizetype n = k - from;
+    return n == 3 || (n == 2 && k < end && isGroupChar(text[k], group));
+}
+
 // Turns regional number text into the plain form "-123.45e6"; false when it is no number.
 bool normalise(QStringView text, std::string &plain)
 {
@@ -71,8 +84,10 @@ bool normalise(QStringView text, std::string &plain)
             ++i;
             continue;
         }
-        if (digits > 0 && c != dec && isGroupChar(c, group) && i + 1 < e && text[i + 1] >= u'0' &&
-            text[i + 1] <= u'9') {
+        // A group separator stands before a whole group of three digits, as the
+        // regional format writes it ("1,234.50"); "2,5" or "1,23" is no grouped
+        // number (a decimal comma typed by habit) and is not read as 25 or 123.
+        if (digits > 0 && c != dec && isGroupChar(c, group) && isWholeGroup(text, i + 1, e, group)) {
             ++i;
             continue;
         }

@@ -6,7 +6,8 @@
 //  - vb::CDblStrict: the regional rules, raising error 13 (Type mismatch) on junk.
 // The regional rules (vb::TryParseNumber) accept surrounding blanks, a sign
 // before or after the number or parentheses around it, the locale's group
-// separators between digits of the whole part, the locale's decimal separator
+// separator before each group of three digits of the whole part ("1,234",
+// never "2,5"), the locale's decimal separator
 // and an exponent ("1.5E3").
 
 #include "currency.h"

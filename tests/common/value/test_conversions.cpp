@@ -62,6 +62,9 @@ TEST_F(ConversionsTest, TextToNumberAcceptance)
             {Variant("r100"), 0.0}, // the symbol is matched with its case
             {Variant("R1R"), 0.0},  // only the first occurrence is taken out
             {Variant("1,234.50"), 1234.5},
+            {Variant("R 2,5"), 0.0}, // a decimal comma typed by habit is no number, never 25
+            {Variant("2,5"), 0.0},
+            {Variant("12%"), 0.0},
             {Variant(true), -1.0},
             {Variant(false), 0.0},
             {Variant(42), 42.0},
@@ -104,6 +107,8 @@ TEST_F(ConversionsTest, TextToNumberInADecimalCommaLocale)
             {"EUR 1.234,50", 1234.5},
             {"1.234,50 EUR", 1234.5},
             {"12,50abc", 0.0},
+            {"12.50", 0.0}, // a decimal point typed by habit is no number, never 1250
+            {"EUR 12.50", 0.0},
     };
     for (const auto &c : cases) EXPECT_DOUBLE_EQ(TextToNumber(c.in), c.out) << c.in;
 }

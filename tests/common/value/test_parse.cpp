@@ -42,7 +42,21 @@ TEST_F(ParseTest, RegionalRulesInADecimalPointLocale)
                                 {".5", 0.5},
                                 {"5.", 5.0},
                                 {"007", 7.0},
-                                {"1,5", 15.0}, // group separators are taken wherever they stand between digits
+                                // A group separator stands only before a whole group of three digits: a
+                                // decimal comma typed by habit is no number, never a figure ten
+                                // or a hundred times what the clerk meant.
+                                {"1,5", std::nullopt},
+                                {"2,5", std::nullopt},
+                                {"1,23", std::nullopt},
+                                {"1,2345", std::nullopt},
+                                {"12,345", 12345.0},
+                                {"1,234,567.5", 1234567.5},
+                                {"1234,567", 1234567.0},
+                                {"12,34,567.5", 1234567.5}, // two-digit groups before the last three
+                                {"1,23,4", std::nullopt},
+                                {"12,34", std::nullopt},
+                                {"12.345", 12.345},
+                                {"1234.5", 1234.5},
                                 {"", std::nullopt},
                                 {"   ", std::nullopt},
                                 {"abc", std::nullopt},
@@ -55,7 +69,8 @@ TEST_F(ParseTest, RegionalRulesInADecimalPointLocale)
                                 {",5", std::nullopt},
                                 {"5,", std::nullopt},
                                 {"1e", std::nullopt},
-                                {"1,5e2", 1500.0},
+                                {"1,5e2", std::nullopt},
+                                {"1,500e2", 150000.0},
                                 {".", std::nullopt},
                                 {"-", std::nullopt},
                                 {"1 234", std::nullopt},
@@ -74,7 +89,9 @@ TEST_F(ParseTest, RegionalRulesInADecimalCommaLocale)
                                 {" 12,75 ", 12.75},
                                 {"1,5e2", 150.0},
                                 {",5", 0.5},
-                                {"12.50", 1250.0}, // "." groups digits here
+                                {"12.50", std::nullopt}, // "." groups digits here, and only whole groups
+                                {"12.500", 12500.0},
+                                {"1.234.567,5", 1234567.5},
                                 {"1,2,3", std::nullopt},
                                 {"abc", std::nullopt},
                                 {"1,234.50", std::nullopt},
@@ -137,7 +154,7 @@ TEST_F(ParseTest, ValIgnoresTheLocale)
 TEST_F(ParseTest, CDblStrictRaisesTypeMismatchOnJunk)
 {
     EXPECT_DOUBLE_EQ(vb::CDblStrict(QStringLiteral("1,234.5")), 1234.5);
-    for (const char *junk : {"", "abc", "12abc", "1.2.3"}) {
+    for (const char *junk : {"", "abc", "12abc", "1.2.3", "2,5"}) {
         try {
             vb::CDblStrict(QString::fromUtf8(junk));
             ADD_FAILURE() << "accepted " << junk;

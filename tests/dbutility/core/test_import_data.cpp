@@ -621,11 +621,14 @@ TEST_F(ImportDataTest, NumbersAndDatesAreReadTheRegionalWay)
             {"de_DE", "Count", "13,5", "14"},
             {"de_DE", "Due", "2024-03-05", "2024-03-05"},
             {"de_DE", "Due", "13.14.2024", "no"},
-            // A point is the grouping mark on such a desktop, a comma the
-            // decimal mark on the others: read the regional way, as the
-            // desktop itself would read them.
-            {"de_DE", "Qty", "12.50", "1250"},
-            {"en_GB", "Qty", "1,5", "15"},
+            // A point is the grouping mark on such a desktop, a comma on the
+            // others: it stands only before a whole group of three digits, so
+            // a decimal mark of the other kind is no value (never 1250 or 15),
+            // while a grouped figure reads whole.
+            {"de_DE", "Qty", "12.50", "no"},
+            {"en_GB", "Qty", "1,5", "no"},
+            {"de_DE", "Qty", "12.500", "12500"},
+            {"en_GB", "Qty", "1,500", "1500"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.field + " " + c.text);

@@ -198,8 +198,9 @@ TEST_F(InvoiceEntryChecks, LinesEnteredBeforeTheCustomerTakeTheCustomersVatRate)
     EXPECT_TRUE(msg.done());
 }
 
-// A price with a letter in it ("5O.00") is refused when its box is left and
-// when the line is stored, named by its caption, never read as 0.00.
+// A price with a letter in it ("5O.00"), or a decimal comma typed by habit
+// ("2,5", never 25.00), is refused when its box is left and when the line is
+// stored, named by its caption, never read as another figure.
 TEST_F(InvoiceEntryChecks, APriceThatIsNoNumberIsRefusedNamingItsBox)
 {
     const struct {
@@ -214,15 +215,18 @@ TEST_F(InvoiceEntryChecks, APriceThatIsNoNumberIsRefusedNamingItsBox)
         msg.expect(box("Invoice Warning - 0% VAT"));
         type(form, "StkCodeSelect", QStringLiteral("S1"));
         type(form, "Supplied", QStringLiteral("2"));
-        msg.expect({QStringLiteral("Invalid Amount"), vbOK, QString::fromLatin1(k.text)});
-        type(form, "SellPrice", QStringLiteral("5O.00"));
-        EXPECT_TRUE(msg.done());
-        EXPECT_EQ(text(form, "SellPrice"), QStringLiteral("5O.00"));
-        // Nor is the line stored with it.
-        msg.expect({QStringLiteral("Invalid Amount"), vbOK, QString::fromLatin1(k.text)});
-        leave(edit(form, "Total"));
-        EXPECT_TRUE(msg.done());
-        EXPECT_TRUE(form->model().lines.empty());
+        for (const char *price : {"5O.00", "2,5"}) {
+            SCOPED_TRACE(price);
+            msg.expect({QStringLiteral("Invalid Amount"), vbOK, QString::fromLatin1(k.text)});
+            type(form, "SellPrice", QString::fromLatin1(price));
+            EXPECT_TRUE(msg.done());
+            EXPECT_EQ(text(form, "SellPrice"), QString::fromLatin1(price));
+            // Nor is the line stored with it.
+            msg.expect({QStringLiteral("Invalid Amount"), vbOK, QString::fromLatin1(k.text)});
+            leave(edit(form, "Total"));
+            EXPECT_TRUE(msg.done());
+            EXPECT_TRUE(form->model().lines.empty());
+        }
     }
 }
 

@@ -190,6 +190,8 @@ TEST_F(SalesAnalysisTest, RateAndDatesAreCheckedFirst)
             {"abc", "2024-01-01", "2024-01-31", "Invalid Commission Rate", "The commission rate must be a number."},
             {"", "2024-01-01", "2024-01-31", "Invalid Commission Rate", "The commission rate must be a number."},
             {"2,5%", "2024-01-01", "2024-01-31", "Invalid Commission Rate", "The commission rate must be a number."},
+            // A decimal comma typed by habit is no rate, never a commission of 25%.
+            {"2,5", "2024-01-01", "2024-01-31", "Invalid Commission Rate", "The commission rate must be a number."},
             {"2.5", "", "2024-01-31", "No From Date Specified", "You must specify a From Date to print for!"},
             {"2.5", "31 Feb", "", "No From Date Specified", "You must specify a From Date to print for!"},
             {"2.5", "2024-01-01", "soon", "No To Date Specified", "You must specify a To Date to print for!"},
