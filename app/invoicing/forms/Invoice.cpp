@@ -2103,8 +2103,10 @@ void Invoice::showTotals()
 void Invoice::Carriage_LostFocus()
 {
     if (m_fillingControls) return;
-    m_model.header.carriage = moneyOf(Carriage->text());
-    Carriage->setText(money(m_model.header.carriage)); // money shows two decimals, as typed or not
+    // Kept as the box shows it, to the cent: a fraction of a cent kept behind
+    // the box would make the total disagree with its rounded parts at Accept.
+    m_model.header.carriage = moneyOf(Carriage->text()).roundedAway(2);
+    Carriage->setText(money(m_model.header.carriage));
     InvRecalcTotals();
 }
 
