@@ -137,8 +137,14 @@ std::optional<MsgRequest> apportionJobCard(Database &db, const JobCardContext &c
                                                       "CompanyCode = ? AND JobCardNo = ?"),
                    {apportionedShare(card.sell.toDouble(), shownLinks), apportionedShare(cost.toDouble(), shownLinks),
                     card.company, card.number});
+        // Another clerk linked or removed a unit since the window read the
+        // links: a split by the shown count would not add up to the card's
+        // value, so nothing is written and the clerk tries again.
+        if (changed != shownLinks) {
+            transaction.rollback();
+            return SerialMessages::apportionFailed();
+        }
         transaction.commit();
-        if (changed != shownLinks) return SerialMessages::apportionFailed();
     } catch (const TavError &e) {
         return SerialMessages::selectionFailed(e.description());
     }

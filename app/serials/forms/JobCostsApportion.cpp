@@ -196,8 +196,15 @@ void JobCostsApportion::Reapportion_Click()
         // two decimals, so that the shares add up to the figure beside them.
         JobCardContext card = m_card;
         card.sell = Variant(TextToNumber(Variant(m_ofJob->text()))).toCurrency();
-        if (const std::optional<MsgRequest> refusal = apportionJobCard(*m_db, card, m_grid->rowCount())) {
+        const int shown = m_grid->rowCount();
+        if (const std::optional<MsgRequest> refusal = apportionJobCard(*m_db, card, shown)) {
             Msg::show(*refusal);
+            // The links changed under the window: show them as they are now,
+            // so that the next Re Apportion splits over all of them.
+            if (shown > 0) {
+                reload();
+                RecalcTotals();
+            }
             return;
         }
         reload();

@@ -1255,14 +1255,32 @@ TEST_F(UnitJobCardsTest, ReApportionSplitsTheCardsValuesEquallyOverEveryLink)
     EXPECT_EQ(w->grid()->item(1, 3)->text(), "33.33");
     EXPECT_EQ(w->amountApportioned(), "116.67");
 
-    // Another clerk's link added meanwhile: the split is written but reported.
+    // Another clerk's link added meanwhile: a split over the three shown
+    // would put 4/3 of the card on its links, so nothing is written, the
+    // clerk is told, and the grid now shows the four links.
     db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', '000', "
                 "'Q1', '12')");
+    const QString sharesBefore =
+            db->scalar("SELECT group_concat(printf('%.15g/%.15g', SellPrice, Cost), ' ') FROM SerialNumberJobs "
+                       "WHERE JobCardNo = '12'")
+                    .toText();
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect({QStringLiteral("Error Updating Values"), vbOK,
                 QStringLiteral("An error occurred updating the unit values, please try again!"), MsgIcon::Exclamation});
     w->Reapportion_Click();
     EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(db->scalar("SELECT group_concat(printf('%.15g/%.15g', SellPrice, Cost), ' ') FROM SerialNumberJobs "
+                         "WHERE JobCardNo = '12'")
+                      .toText(),
+              sharesBefore);
+    ASSERT_EQ(w->grid()->rowCount(), 4);
+    // Tried again, the split is over the four and adds up to the card's value.
+    w->Reapportion_Click();
+    EXPECT_EQ(db->scalar("SELECT printf('%.2f', SUM(SellPrice)) || '/' || printf('%.2f', SUM(Cost)) FROM "
+                         "SerialNumberJobs WHERE JobCardNo = '12'")
+                      .toText(),
+              "100.00/60.00");
+    EXPECT_EQ(w->amountApportioned(), "100.00");
 }
 
 // A share typed for a link another clerk has removed since the window
