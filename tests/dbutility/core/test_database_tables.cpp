@@ -3,6 +3,7 @@
 // table's data into a new file.
 
 #include "core/DatabaseTables.h"
+#include "schema/schema_builder.h"
 
 #include "db/table_def.h"
 
@@ -157,6 +158,41 @@ TEST_F(DatabaseTablesTest, ACopiedStructureKeepsTheValidationRulesWithoutTheirTe
     EXPECT_EQ(copy.field(QStringLiteral("Qty"))->validationRule, QString());
     const TableDef source = readTableDef(*db, QStringLiteral("Stock"));
     EXPECT_EQ(source.field(QStringLiteral("Price"))->validationText, QStringLiteral("No negative prices"));
+}
+
+// Each copied field keeps the source's type, size, counter, default value,
+// required and zero-length flags, position and validation rule.
+TEST_F(DatabaseTablesTest, ACopiedStructureKeepsEachFieldsProperties)
+{
+    auto db = makeDb();
+    db->executeScript(generateSql(QStringLiteral(
+            "CREATE TABLE Shelves (ID COUNTER PRIMARY KEY, Label TEXT(12) NONEMPTY NOT NULL DEFAULT 'none', Note LONGTEXT "
+            "NONEMPTY, Depth DOUBLE DEFAULT 2.5, Seen DATETIME)")));
+    ASSERT_FALSE(readTableDef(*db, QStringLiteral("Shelves")).field(QStringLiteral("Label"))->allowZeroLength);
+    ASSERT_TRUE(readTableDef(*db, QStringLiteral("Shelves")).field(QStringLiteral("ID"))->isCounter());
+    setStockRule(*db, "Price", ">= 0", "No negative prices");
+    for (const char *table : {"Shelves", "Stock"}) {
+        SCOPED_TRACE(table);
+        const QString copyName = QLatin1String(table) + QStringLiteral(" Copy");
+        copyTableStructure(*db, QLatin1String(table), copyName);
+        const TableDef source = readTableDef(*db, QLatin1String(table));
+        const TableDef copy = readTableDef(*db, copyName);
+        ASSERT_EQ(copy.fields.size(), source.fields.size());
+        for (std::size_t i = 0; i < source.fields.size(); ++i) {
+            const TableDef::Field &a = source.fields[i];
+            const TableDef::Field &b = copy.fields[i];
+            SCOPED_TRACE(a.name.toStdString());
+            EXPECT_EQ(b.name, a.name);
+            EXPECT_EQ(b.type, a.type);
+            EXPECT_EQ(b.size, a.size);
+            EXPECT_EQ(b.attributes, a.attributes);
+            EXPECT_EQ(b.defaultValue, a.defaultValue);
+            EXPECT_EQ(b.required, a.required);
+            EXPECT_EQ(b.allowZeroLength, a.allowZeroLength);
+            EXPECT_EQ(b.ordinalPosition, a.ordinalPosition);
+            EXPECT_EQ(b.validationRule, a.validationRule);
+        }
+    }
 }
 
 // A key or unique constraint written into a table's own definition is an

@@ -1077,6 +1077,25 @@ TEST_F(CashBookWindowTest, PurchaseJournalPostsAndMarksTheOrder)
     expectBooks();
 }
 
+// A credit typed on the suppliers' control account in the purchase journal
+// opens no allocation: the line stays open for its whole amount in the
+// current bucket, not cleared, and a debit on an ordinary account beside it
+// carries empty buckets and is cleared.
+TEST_F(CashBookWindowTest, ASupplierCreditTypedInThePurchaseJournalStaysOpenInTheCurrentBucket)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openPurchaseJournalOfPO7(db);
+    typeLine(f, QStringLiteral("2100"), QStringLiteral("S1"), "", "30");
+    typeLine(f, QStringLiteral("5000"), QString(), "30", "");
+    EXPECT_TRUE(requests.empty());
+    EXPECT_TRUE(msg.done());
+    const QStringList shown = gridLines(f);
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[2], QStringLiteral("2100 S1 0.00 30.00 -30.00 True 000 False"));
+    EXPECT_EQ(shown[3], QStringLiteral("5000  30.00 0.00 0.00 True 000 True"));
+    EXPECT_TRUE(f->entry().line(3).allocations.empty());
+}
+
 // A purchase journal dated in a period closed to suppliers is refused before
 // anything else of the posting is begun: the master pick lists keep the order
 // the clerk left them in, and the journal stays open as it was.
