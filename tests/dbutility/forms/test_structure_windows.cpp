@@ -468,6 +468,22 @@ TEST_F(StructureWindowTest, ARefusedQueryEqualisationShowsTheDescriptionAndKeeps
     const auto views = queryDefs(*Database::open(target));
     ASSERT_EQ(views.size(), 1u);
     EXPECT_EQ(views[0].name, QStringLiteral("Mine"));
+
+    // The refused equalisation let go of both files: the structure run opens
+    // them exclusively at once, and the stored queries go across after it.
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Proceed With Modification?"), vbYes});
+        msg.expect(ExpectedBox{QStringLiteral("Update Complete"), vbOK});
+        msg.expect(ExpectedBox{QStringLiteral("Complete"), vbOK, QStringLiteral("Query Defs updated successfully!"),
+                               MsgIcon::Information, MsgButtons::OK});
+        w->findChild<QPushButton *>(QStringLiteral("ProceedToModify"))->click();
+        w->findChild<QPushButton *>(QStringLiteral("btnQueryDefs"))->click();
+        EXPECT_TRUE(msg.done());
+    }
+    const auto equalised = queryDefs(*Database::open(target));
+    ASSERT_EQ(equalised.size(), 1u);
+    EXPECT_EQ(equalised[0].name, QStringLiteral("Bin List"));
     w->close();
 }
 
