@@ -609,6 +609,28 @@ TEST_F(EqualisationTest, IndexToolsWorkIndexByIndex)
     EXPECT_TRUE(laid[0].fields[1].descending); // the direction is kept
 }
 
+// An index that cannot be removed ends the removal: the index being removed
+// (the first one left) is logged with the failure's description and number,
+// the result is False and the indexes not yet removed stay.
+TEST_F(EqualisationTest, AnIndexThatCannotBeRemovedIsLoggedAndTheRestStay)
+{
+    OpenOptions o;
+    o.readOnly = true;
+    auto readOnly = ws.openDatabase(tempPath(QStringLiteral("target.db")), o);
+    const auto before = tableIndexes(*readOnly, QStringLiteral("matching"));
+    ASSERT_EQ(before.size(), 2u);
+    RecordingHost h;
+    EXPECT_FALSE(RemoveTableIndexes(*readOnly, QStringLiteral("matching"), h));
+    EXPECT_EQ(h.captions, QStringList{QStringLiteral("Removing Index - 0")});
+    ASSERT_EQ(h.lines.size(), 2) << qPrintable(h.lines.join(u'\n'));
+    EXPECT_EQ(h.lines[0], QStringLiteral("Problem Index -----> ") + before[0].name);
+    EXPECT_TRUE(h.lines[1].startsWith(QStringLiteral("***           ")));
+    const QString number = h.lines[1].section(u'|', -1);
+    EXPECT_TRUE(h.lines[1].endsWith(QStringLiteral(" |") + number)) << qPrintable(h.lines[1]);
+    EXPECT_NE(number.toLong(), 0) << qPrintable(h.lines[1]);
+    EXPECT_EQ(tableIndexes(*target, QStringLiteral("matching")).size(), 2u);
+}
+
 // An index the table still holds under the template index's name is not laid
 // over: that index fails, is logged with its error number, and the table keeps
 // the one it had.
