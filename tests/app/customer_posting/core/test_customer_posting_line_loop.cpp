@@ -314,3 +314,45 @@ TEST_F(PostingTest, AZeroQuantityLineStillMakesItsSalesEntryWithItsShownDiscount
               QStringLiteral("48|2"));
     expectBooks();
 }
+
+// Two lines of one item each write their own history line and stock issue,
+// with the line's description, unit and the document's date, and move the
+// item's stock and period sales by their sum: out on an invoice, back on a
+// credit note. A customer document's issue names no document or issue type
+// and no description of its own: its reference tells it apart.
+TEST_F(PostingTest, TwoLinesOfOneItemEachWriteTheirRecordsAndMoveTheStockByTheirSum)
+{
+    struct Case {
+        DocumentKind kind;
+        const char *issues;
+        const char *stock;
+    } cases[] = {
+            {DocumentKind::CustomerInvoice, "3.0|30|2.0|20", "95|5"},
+            {DocumentKind::CustomerCreditNote, "-3.0|-30|-2.0|-20", "100|0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind == DocumentKind::CustomerInvoice ? "invoice" : "credit note");
+        DocumentLine first = line(QStringLiteral("A1"), 3, 20);
+        first.description = QStringLiteral("Widget, boxed");
+        first.unit = QStringLiteral("BOX");
+        DocumentLine second = line(QStringLiteral("A1"), 2, 20);
+        second.description = QStringLiteral("Widget, loose");
+        second.unit = QStringLiteral("EA");
+        const QString doc = postOk(document(c.kind, {first, second}));
+        EXPECT_EQ(row("SELECT group_concat(Description || '/' || Unit || '/' || Quantity || '/' || [Date], '|') "
+                      "FROM (SELECT * FROM InvoiceHistItems WHERE Reference = ? ORDER BY rowid)",
+                      {doc}),
+                  QStringLiteral("Widget, boxed/BOX/3.0/2024-04-15|Widget, loose/EA/2.0/2024-04-15"));
+        EXPECT_EQ(row("SELECT group_concat(QtyIssued || '|' || Cost, '|') FROM (SELECT * FROM Issues WHERE "
+                      "Reference = ? ORDER BY ID)",
+                      {doc}),
+                  QString::fromLatin1(c.issues));
+        EXPECT_EQ(row("SELECT COUNT(*) FROM Issues WHERE Reference = ? AND DocType IS NULL AND IssueType IS NULL "
+                      "AND [Desc] IS NULL AND [Date] = '2024-04-15'",
+                      {doc}),
+                  QStringLiteral("2"));
+        EXPECT_EQ(row("SELECT QtyInStock, Sales4 FROM StockMast WHERE Code = 'A1' AND BranchCode = '000'"),
+                  QString::fromLatin1(c.stock));
+        expectBooks();
+    }
+}
