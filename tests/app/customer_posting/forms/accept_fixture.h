@@ -11,6 +11,8 @@
 #include "invoicing/core/DocumentPosters.h"
 #include "invoicing/forms/Invoice.h"
 #include "invoicing/forms/InvoiceSetup.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/UserRights.h"
 #include "shell/core/program_state.h"
@@ -51,6 +53,30 @@ inline void typeLine(QWidget *form, const QString &code, const QString &supplied
     type(form, "Supplied", supplied);
     type(form, "SellPrice", price);
     leave(form->findChild<QLineEdit *>(QStringLiteral("Total")));
+}
+
+// The pick lists a clerk has out (shown, for some other caller) before a step,
+// and which of them the step then puts away (minimised) or leaves out.
+inline void bringOutPickLists(std::initializer_list<PickListKind> kinds)
+{
+    for (PickListKind kind : kinds) {
+        CustPickList *list = pickListInstance(kind);
+        ASSERT_NE(list, nullptr);
+        list->showFor(QStringLiteral("SomeoneElse"));
+        ASSERT_FALSE(list->isMinimised());
+    }
+}
+
+inline void expectPickListsPutAway(std::initializer_list<std::pair<PickListKind, bool>> minimised)
+{
+    for (const auto &[kind, away] : minimised) {
+        SCOPED_TRACE(int(kind));
+        CustPickList *list = pickList(kind);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->isMinimised(), away);
+    }
+    // Their window-state changes are delivered while the database is open.
+    QCoreApplication::processEvents();
 }
 
 } // namespace posting

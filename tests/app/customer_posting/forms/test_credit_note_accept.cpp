@@ -378,3 +378,23 @@ TEST_F(CreditNoteAcceptTest, AForeignCreditNotesAllocationPutAsideOvertakenOrOut
     EXPECT_EQ(row("SELECT BalCurr, Actual4 FROM Debtors WHERE Code = 'F1'"), QStringLiteral("-57|-57"));
     expectBooks();
 }
+
+// The credit note posted, the customer and stock pick lists the clerk had out
+// are put away (minimised, still there for the next document); the supplier
+// list is no business of a customer document and stays as it was.
+TEST_F(CreditNoteAcceptTest, APostedCreditNotePutsTheCustomerAndStockListsAway)
+{
+    const std::int64_t inv = invoice();
+    ScriptedMsg msg(gtestMsgFailure());
+    Aging *w = acceptCreditNote(msg);
+    ASSERT_NE(w, nullptr);
+    bringOutPickLists({PickListKind::Customers, PickListKind::StockItems, PickListKind::Suppliers});
+    doubleClick(w, rowOf(w, inv));
+    msg.expect(QStringLiteral("Customer Credit Note Succesfully Updated"), vbOK);
+    w->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(documentForm(DocumentKind::CustomerCreditNote), nullptr);
+    expectPickListsPutAway(
+            {{PickListKind::Customers, true}, {PickListKind::StockItems, true}, {PickListKind::Suppliers, false}});
+    expectBooks();
+}

@@ -264,3 +264,31 @@ TEST_F(SupplierAcceptTest, ASerialNumberTypedBeforeThePriceIsReceivedAndReturned
               QStringLiteral("CI:GRN-S,CC:RET-S"));
     expectBooks();
 }
+
+// The supplier credit note posted: the supplier and stock pick lists are put
+// away (minimised), the customer list stays as it was; and, the print of a
+// supplier document being no customer document, nothing is printed even with
+// the option to print supplier documents on.
+TEST_F(SupplierAcceptTest, APostedCreditNotePutsTheSupplierAndStockListsAwayAndPrintsNothing)
+{
+    setOption("PrintCrsInv", true);
+    QStringList printed;
+    setInvoicePrinter([&printed](const QString &, const QString &, const QString &number, const QString &copyKind,
+                                 bool, const QString &kindWord, double) {
+        printed << number + QLatin1Char(' ') + copyKind + QLatin1Char(' ') + kindWord;
+        return QString();
+    });
+    ScriptedMsg msg(gtestMsgFailure());
+    const std::int64_t inv = acceptInvoice(msg, QStringLiteral("GRN-1"));
+    ASSERT_TRUE(msg.done());
+    Aging *w = handOverCreditNote(msg, inv);
+    ASSERT_NE(w, nullptr);
+    bringOutPickLists({PickListKind::Suppliers, PickListKind::StockItems, PickListKind::Customers});
+    w->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(documentForm(DocumentKind::SupplierCreditNote), nullptr);
+    expectPickListsPutAway(
+            {{PickListKind::Suppliers, true}, {PickListKind::StockItems, true}, {PickListKind::Customers, false}});
+    EXPECT_TRUE(printed.isEmpty()) << printed.join(QLatin1Char(',')).toStdString();
+    expectBooks();
+}
