@@ -236,6 +236,26 @@ TEST_F(QuoteInvoiceTest, SalesAccountAndLayoutFollowTheAnswers)
     }
 }
 
+// Neither asking for the layout nor itemising job costing invoices: the
+// quotation goes onto one summary line without a question, at the total of
+// every item (the hidden one included).
+TEST_F(QuoteInvoiceTest, WithoutTheItemisedSettingTheQuotationIsSummarisedUnasked)
+{
+    exec(QStringLiteral("UPDATE [Company Setup] SET UserChoosesInvoiceFormat = 0, JobCostingInvoiceItemised = 0"));
+    Invoice *inv = convertWithoutQuestions();
+    ASSERT_TRUE(inv);
+    std::vector<DocumentLine> lines;
+    for (const DocumentLine &l : inv->model().lines)
+        if (!l.code.trimmed().isEmpty()) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].code, QStringLiteral("Q0012"));
+    EXPECT_EQ(lines[0].description, QStringLiteral("Fit the pump"));
+    EXPECT_DOUBLE_EQ(lines[0].supplied, 1);
+    EXPECT_EQ(lines[0].price, Currency::fromDouble(280.5));
+    EXPECT_EQ(lines[0].account, QStringLiteral("4000"));
+    EXPECT_EQ(inv->model().totals.goods, Currency::fromDouble(280.5));
+}
+
 TEST_F(QuoteInvoiceTest, AQuotationWithoutItemsIsSummarisedAtItsHeadersTotal)
 {
     // The window shows the header's total sell when no item stands under it;

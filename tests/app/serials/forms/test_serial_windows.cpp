@@ -16,6 +16,8 @@
 #include "shell/core/UserRights.h"
 #include "shell/forms/Sessions.h"
 #include "ui/FormRegistry.h"
+#include "ui/Twips.h"
+#include "ui/WindowPlace.h"
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 
@@ -307,6 +309,11 @@ TEST_F(SerialWindowsTest, TheSelectionHasAFixedFrameAButtonColumnAndListsThatSli
     SelectionLists *s = SelectIssueSerialNumbers(db, key);
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(tavtest::hasFixedFrameWithCloseBoxOnly(s));
+    // In the middle of the main window, raised by 200 twips.
+    const QWidget *window = formWindow(s);
+    const QSize client = area.viewport()->size();
+    EXPECT_NEAR(window->x(), client.width() / 2 - window->width() / 2, 2);
+    EXPECT_NEAR(window->y(), client.height() / 2 - window->height() / 2 - twipsToPixels(200), 2);
 
     QListWidget *left = s->unselectedList();
     QListWidget *right = s->selectedList();
