@@ -214,6 +214,11 @@ TEST_F(SupplierPostingTest, LedgerRowsBalanceAndMoveThePeriodColumns)
         EXPECT_EQ(text("SELECT [Desc] || '|' || Type || '|' || Period FROM LedTrans WHERE [Transaction] = ? LIMIT 1",
                        {ref}),
                   QStringLiteral("V1Goods bought|") + (c.kind == kInv ? "CI" : "CC") + "|3");
+        // Every row carries the document's date and the clerk who posted it.
+        EXPECT_EQ(text("SELECT group_concat(DISTINCT date([Date]) || '|' || [User]) FROM LedTrans WHERE "
+                       "[Transaction] = ?",
+                       {ref}),
+                  QStringLiteral("2024-03-15|CLERK"));
         expectBooks();
     }
 }
