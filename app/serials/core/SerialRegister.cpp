@@ -156,9 +156,10 @@ SerialUnitCheck checkSerialUnit(const SerialUnitEntry &e)
     if (e.company.trimmed().isEmpty()) return refuse(SerialMessages::invalidCompanyCode(), "txt_CompanyCode");
     if (e.stockCode.trimmed().isEmpty()) return refuse(SerialMessages::invalidStockCode(), "txt_StockCode");
     if (e.description.trimmed().isEmpty()) return refuse(SerialMessages::noDescription(), "txt_Description");
-    // A service interval is a whole number of months, 0 or more.
+    // The service interval need only be a number (kept as whole months); one
+    // below 0, like a negative warranty period, is kept as typed.
     const std::optional<int> interval = wholeNumber(e.intervalText);
-    if (!interval || *interval < 0) return refuse(SerialMessages::invalidServiceInterval(), "");
+    if (!interval) return refuse(SerialMessages::invalidServiceInterval(), "");
     out.askZeroInterval = e.summaryShown && *interval == 0;
     return out;
 }

@@ -128,7 +128,6 @@ TEST_F(SerialRegisterTest, TheChecksComeInTheirOrderAndTheZeroIntervalIsAskedOnl
             {[](SerialUnitEntry &e) { e.stockCode = " "; }, "Invalid Stock Code Specified", "txt_StockCode"},
             {[](SerialUnitEntry &e) { e.description = ""; }, "No Description Specified", "txt_Description"},
             {[](SerialUnitEntry &e) { e.intervalText = "six"; }, "Invalid Service Interval", ""},
-            {[](SerialUnitEntry &e) { e.intervalText = "-1"; }, "Invalid Service Interval", ""},
     };
     for (const Case &c : cases) {
         SerialUnitEntry e = entry();
@@ -149,6 +148,16 @@ TEST_F(SerialRegisterTest, TheChecksComeInTheirOrderAndTheZeroIntervalIsAskedOnl
     EXPECT_TRUE(checkSerialUnit(e).askZeroInterval);
     e.intervalText = "1";
     EXPECT_FALSE(checkSerialUnit(e).askZeroInterval);
+    // The interval is only checked for being a number: one below 0 is no
+    // zero interval and no refusal, and is stored as typed.
+    e.intervalText = "-0.4";
+    EXPECT_TRUE(checkSerialUnit(e).askZeroInterval);
+    e.intervalText = "-3";
+    const SerialUnitCheck negative = checkSerialUnit(e);
+    EXPECT_FALSE(negative.refusal);
+    EXPECT_FALSE(negative.askZeroInterval);
+    ASSERT_TRUE(saveSerialUnit(*db, e).saved);
+    EXPECT_EQ(one("SELECT ServiceInterval FROM SerialNumbers"), "-3");
 }
 
 TEST_F(SerialRegisterTest, ASavedUnitRoundTripsAndASecondSaveUpdatesItInPlaceKeepingItsAsset)
