@@ -91,6 +91,18 @@ TEST_F(CostUpdateTest, EachLocalOptionCopiesItsOwnColumn)
     }
 }
 
+// "Update Foreign Costs" with no local option: the foreign prices alone are
+// copied and committed, the unit costs stay, and its one message shows.
+TEST_F(CostUpdateTest, ForeignPricesAloneLeaveTheUnitCosts)
+{
+    const CostUpdateResult r = run("K1", "K1", true, LocalCostSource::None);
+    EXPECT_TRUE(r.written);
+    EXPECT_EQ(lines(), "00/000/K1/M1=5.0;2.5|00/000/K1/M2=1.25;0.5|00/000/K1/M3=9.0;9.0|00/001/K1/M1=5.0;25.0|"
+                       "00/000/Z9/M1=1.0;0.0|01/000/K1/M1=1.0;0.0");
+    EXPECT_EQ(titles(r), QStringList({"Foreign Costs Successfully Updated: Successfully updated Bills Of Material "
+                                      "Foreign Costs to Stock Master File Foreign Price"}));
+}
+
 // A range without a line of the company writes nothing and says so alone;
 // with neither box chosen the run does and says nothing.
 TEST_F(CostUpdateTest, ARangeWithoutLinesOrARunWithoutChoiceWritesNothing)
