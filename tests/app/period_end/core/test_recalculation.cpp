@@ -335,6 +335,9 @@ TEST_F(RecalculationTest, ABadOrRefusedDueDateAsksAboutTheSecondDate)
     const Case cases[] = {
             {"''", true, "4 2024-06-03 4"},
             {"'soon'", true, "4 2024-06-03 4"},
+            // No to the missing due date: the row stays as it was, its stale
+            // order period included.
+            {"NULL", false, "1 - 0"},
             {"'2026-01-10'", false, "1 2026-01-10 0"},
             {"'2026-01-10'", true, "4 2026-01-10 0"},
     };
