@@ -25,18 +25,36 @@ bool customerInBranch(Database &db, const QString &company, const QString &branc
 
 } // namespace
 
+namespace {
+
+// The checks of a new card, in the order the clerk meets them: the number,
+// then the customer in the card's branch.
+std::optional<MsgRequest> refuseNewJobCard(Database &db, const NewJobCardRequest &request, QString &number,
+                                           QString &customer, QString &branch)
+{
+    if (std::optional<MsgRequest> refusal = refuseNewJobCardNumber(db, request.company, request.typedNumber, number))
+        return refusal;
+    customer = request.customer.trimmed();
+    branch = NormaliseBranchCode(request.pickedBranch.trimmed().isEmpty() ? request.windowBranch
+                                                                         : request.pickedBranch);
+    if (customer.isEmpty() || !customerInBranch(db, request.company, branch, customer))
+        return JobMessages::noCustomerCode();
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<MsgRequest> checkNewJobCard(Database &db, const NewJobCardRequest &request)
+{
+    QString number, customer, branch;
+    return refuseNewJobCard(db, request, number, customer, branch);
+}
+
 CreateResult createJobCard(Database &db, const NewJobCardRequest &request)
 {
     CreateResult result;
-    QString number;
-    if ((result.refusal = refuseNewJobCardNumber(db, request.company, request.typedNumber, number))) return result;
-    const QString customer = request.customer.trimmed();
-    const QString branch = NormaliseBranchCode(request.pickedBranch.trimmed().isEmpty() ? request.windowBranch
-                                                                                       : request.pickedBranch);
-    if (customer.isEmpty() || !customerInBranch(db, request.company, branch, customer)) {
-        result.refusal = JobMessages::noCustomerCode();
-        return result;
-    }
+    QString number, customer, branch;
+    if ((result.refusal = refuseNewJobCard(db, request, number, customer, branch))) return result;
     try {
         Transaction transaction(db);
         if (JobCardExists(db, request.company, number)) {

@@ -29,6 +29,9 @@ struct CreateResult {
     bool created() const { return !refusal.has_value(); }
 };
 
+// Why a new card cannot be made as asked (the number, the customer), without
+// writing anything: what the window asks about before the card is written.
+std::optional<MsgRequest> checkNewJobCard(Database &db, const NewJobCardRequest &request);
 CreateResult createJobCard(Database &db, const NewJobCardRequest &request);
 
 struct NewQuoteRequest {

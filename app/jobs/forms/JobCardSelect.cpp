@@ -236,6 +236,13 @@ void JobCardSelect::CreateNewJobCard()
         r.pickedBranch = m_code->text().trimmed() == m_pickedCode ? m_pickedBranch : QString();
         r.windowBranch = m_branch->text();
         r.today = vb::Date::today();
+        if (const std::optional<MsgRequest> refusal = checkNewJobCard(*m_db, r)) {
+            Msg::show(*refusal);
+            return;
+        }
+        // The new card takes the place of the card shown: edits not saved
+        // there are given up (or the card kept) before anything is written.
+        if (!JobCardChangesMayBeLost()) return;
         const CreateResult result = createJobCard(*m_db, r);
         if (result.refusal) {
             Msg::show(*result.refusal);
@@ -243,7 +250,7 @@ void JobCardSelect::CreateNewJobCard()
         }
         // The selection's boxes keep what they held: the new number goes
         // only to the form that opens it.
-        if (LoadJobCard(m_db, result.number)) JobCard::form(m_db)->showLoaded();
+        if (LoadJobCard(m_db, result.number, ShownCardChanges::GivenUp)) JobCard::form(m_db)->showLoaded();
         else Msg::show(JobMessages::unableToDisplayJobCard());
     } catch (const TavError &e) {
         Msg::show(JobMessages::unableToCreateJobCard(e.description()));

@@ -95,6 +95,8 @@ TEST_F(PostingTest, InvoiceIsNumberedAndWritesHistoryStockCustomerAndLedger)
                   "[User] FROM DrsTrans"),
               QStringLiteral("IN|INV42|101.8|101.8|101.8|0|100|4|Goods sold|R1|CLERK"));
     EXPECT_FALSE(scalar("SELECT [Time] FROM DrsTrans").isNull());
+    // Filed under the company, the document's branch and the customer, on the document's date.
+    EXPECT_EQ(row("SELECT CompanyCode, BranchCode, Code, [Date] FROM DrsTrans"), QStringLiteral("00|000|C1|2024-04-15"));
 
     // The ledger: rows and period columns.
     EXPECT_EQ(ledgerRows("INV42"), QStringList({"1100 000 101.80", "4900 000 10.70", "4500 000 0.00", "2200 000 -12.50",

@@ -101,7 +101,15 @@ TEST_F(JobsTest, CreatingACardRefusesBadNumbersAndWritesNothing)
         const CreateResult r = createJobCard(*db, cardRequest(c.typed, QStringLiteral("C1")));
         ASSERT_TRUE(r.refusal.has_value());
         EXPECT_EQ(r.refusal->title, QString::fromLatin1(c.title));
+        // The window's check before it asks about the card shown refuses alike.
+        const std::optional<MsgRequest> checked = checkNewJobCard(*db, cardRequest(c.typed, QStringLiteral("C1")));
+        ASSERT_TRUE(checked.has_value());
+        EXPECT_EQ(checked->title, QString::fromLatin1(c.title));
     }
+    // A customer that is none of the card's branch is refused by both.
+    EXPECT_EQ(checkNewJobCard(*db, cardRequest(QStringLiteral("31"), QStringLiteral("C7")))->title,
+              QStringLiteral("No Customer Code Specified"));
+    EXPECT_FALSE(checkNewJobCard(*db, cardRequest(QStringLiteral("31"), QStringLiteral("C1"))).has_value());
     EXPECT_EQ(dumpAll(), before);
 }
 

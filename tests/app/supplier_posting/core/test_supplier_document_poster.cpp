@@ -165,17 +165,22 @@ TEST_F(SupplierPostingTest, TheItemsPeriodPurchasesFollowTheDocument)
         DocumentKind kind;
         vb::Date date;
         const char *expected; // Purch3|Year1Purch10|Supplier|LastPaid
+        int period;           // of the document's receipt row
     } cases[] = {
-            {kInv, posting::period3Date(), "7|1|V1|90"},
-            {kCrn, posting::period3Date(), "5|1|V1|90"},
-            {kInv, posting::periodM2Date(), "5|3|V1|90"},
+            {kInv, posting::period3Date(), "7|1|V1|90", 3},
+            {kCrn, posting::period3Date(), "5|1|V1|90", 3},
+            {kInv, posting::periodM2Date(), "5|3|V1|90", -2},
     };
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(n);
-        postOk(document(c.kind, {line(QStringLiteral("A1"), 2, 100, 10, 0)}, QStringLiteral("PQ%1").arg(++n),
-                        QStringLiteral("V1"), QStringLiteral("000"), c.date));
+        const QString ref = QStringLiteral("PQ%1").arg(++n);
+        postOk(document(c.kind, {line(QStringLiteral("A1"), 2, 100, 10, 0)}, ref, QStringLiteral("V1"),
+                        QStringLiteral("000"), c.date));
         EXPECT_EQ(row(item), QString::fromLatin1(c.expected));
+        // The receipt row carries the document's date and posting period.
+        EXPECT_EQ(row("SELECT Period, [Date] FROM Receipts WHERE Reference = ?", {ref}),
+                  QStringLiteral("%1|%2").arg(c.period).arg(c.date.toIso()));
         expectBooks();
     }
     postOk(document(kInv, {line(QStringLiteral("A1"), 1, 50, 0, 0), line(QStringLiteral("A1"), 1, 60, 0, 0)},
