@@ -88,10 +88,7 @@ bool PrintCostLedgerReport(const std::shared_ptr<Database> &db, const QString &c
                                      : QStringLiteral("CostLedgerTransactionListing.rpt"));
                 job.setParam(QStringLiteral("CompanyName"),
                              Variant(CompanySettings(db, companyCode).CompanyName().trimmed()));
-                const Variant now(vb::Date::now());
-                job.setParam(QStringLiteral("ReportGenerated"),
-                             Variant(vb::Format(now, QStringLiteral("Short Date")) + QStringLiteral("  ") +
-                                     vb::Format(now, QStringLiteral("Long Time"))));
+                job.setParam(QStringLiteral("ReportGenerated"), Variant(reportGeneratedText()));
                 job.setParam(QStringLiteral("SelectionCriteria"), Variant(selectionText(c)));
                 job.setSelection(selection(c));
                 if (c.condensed) {
