@@ -148,6 +148,12 @@ TEST_F(LedgerReportsTest, EveryLayoutPrints)
     EXPECT_TRUE(text.contains(QStringLiteral("REMITTANCE ADVICE - please detach")));
     EXPECT_TRUE(text.contains(vb::Format(Variant(vb::DateSerial(2024, 3, 31)), QStringLiteral("Short Date"))));
     EXPECT_FALSE(text.contains(QStringLiteral("Account Details As At")));
+    // The heading follows the statement type, not the layout: a statement in
+    // the customer's own currency keeps its own layout and takes the short date.
+    text = printToPdf([&](const QString &pdf) { return PrintDebtorsStatements(db, foreign, pdf); }, "StatExCuRemText");
+    EXPECT_TRUE(text.contains(QStringLiteral("In the customer's own currency")));
+    EXPECT_TRUE(text.contains(vb::Format(Variant(vb::DateSerial(2024, 3, 31)), QStringLiteral("Short Date"))));
+    EXPECT_FALSE(text.contains(QStringLiteral("Account Details As At")));
 
     ReportCriteria detailed = statement;
     detailed.option = 0;
