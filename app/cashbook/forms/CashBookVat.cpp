@@ -286,6 +286,9 @@ bool CashBookVat::leavingForList(const QString &tag) const
     // The clerk went to the ledger list opened for this field to choose there:
     // the code is not looked at. Moving on within the analysis, with the list
     // still open behind it, looks the typed code up as ever.
+    // The list being opened for this field takes its tag only once it shows:
+    // the field is left for it before that.
+    if (m_listOpening == tag) return true;
     const CustPickList *list = pickList(PickListKind::GeneralLedger);
     if (!list || list->tag() != tag) return false;
     const QWidget *focus = QApplication::focusWidget();
@@ -306,16 +309,19 @@ void CashBookVat::SettlementDiscAccount_LostFocus()
 
 void CashBookVat::btnBankAccountCode_Click()
 {
+    const QScopedValueRollback<QString> opening(m_listOpening, kBankTag);
     if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->showFor(kBankTag);
 }
 
 void CashBookVat::btnSettlementDisc_Click()
 {
+    const QScopedValueRollback<QString> opening(m_listOpening, kDiscountTag);
     if (CustPickList *list = pickList(PickListKind::GeneralLedger)) list->showFor(kDiscountTag);
 }
 
 void CashBookVat::showLedgerListEmpty(bool bank)
 {
+    const QScopedValueRollback<QString> opening(m_listOpening, bank ? kBankTag : kDiscountTag);
     CustPickList *list = pickList(PickListKind::GeneralLedger);
     if (!list) return;
     list->showFor(bank ? kBankTag : kDiscountTag);

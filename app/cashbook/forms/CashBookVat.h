@@ -105,4 +105,6 @@ private:
     QLineEdit *m_refusedBox = nullptr;
     // An amount's refusal is putting the focus back.
     bool m_refusing = false;
+    // The tag of the ledger list being opened for an account box, while it opens.
+    QString m_listOpening;
 };
