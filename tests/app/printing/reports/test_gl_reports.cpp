@@ -669,9 +669,13 @@ TEST_F(GLReportsTest, LedgerTransactionsBringBalancesForward)
     c.byPeriod = false;
     c.fromPeriod = reportDate(vb::DateSerial(2024, 1, 5));
     c.toPeriod = reportDate(vb::DateSerial(2024, 2, 2));
-    ASSERT_TRUE(buildLedgerTransactionData(*db, c).built());
+    const LedgerBuild byDate = buildLedgerTransactionData(*db, c);
+    ASSERT_TRUE(byDate.built());
     EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction], SumOfAmount FROM rpt.AccTrans ORDER BY rowid")),
               QStringLiteral("R100|1000.25;INV9|"));
+    // The heading names dates, not periods.
+    EXPECT_EQ(byDate.heading, QStringLiteral(" Ledger Account 1000 - 1999  Transactions From ") + c.fromPeriod +
+                                      QStringLiteral("  To ") + c.toPeriod);
 }
 
 // Ledger transactions of one department: the accounts whose department is
