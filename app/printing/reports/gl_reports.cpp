@@ -255,7 +255,7 @@ void PrintLedgerTransactions(const std::shared_ptr<Database> &db, const GLReport
             job.setParam(QStringLiteral("ReportInfo"), QVariant(built.heading));
             job.setParam(QStringLiteral("CompanyName"), QVariant(c.companyName.trimmed()));
             job.setParam(QStringLiteral("ReportGenerated"), QVariant(reportGeneratedText()));
-            job.outputToWindow(QStringLiteral("Customers Invoice Preview"));
+            job.outputToWindow(QStringLiteral("Ledger Transactions Preview"));
         }))
         return;
     chooseConnectAndRun(

@@ -652,7 +652,7 @@ TEST_F(GLReportsTest, LedgerTransactionsBringBalancesForward)
 
     PrintLedgerTransactions(db, c);
     ASSERT_EQ(previews().size(), 1);
-    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("Customers Invoice Preview"));
+    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("Ledger Transactions Preview"));
     const QString text = printedText(previews()[0]);
     EXPECT_TRUE(text.contains(
             QRegularExpression(QStringLiteral("Ledger Account 1000 - 1999 +Transactions From Period 1 +To Period 3"))))
