@@ -811,7 +811,7 @@ TEST_F(GLReportsTest, AuditTrailRangesAndRefusals)
     c.lastPrintedId = QStringLiteral("150");
     PrintLedgerAuditTrail(db, c);
     ASSERT_EQ(previews().size(), 1);
-    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("General Ledger Export Preview"));
+    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("General Ledger Audit Trail Preview"));
     EXPECT_EQ(previews()[0]->document()->rowCount(), 2); // 151 and 153 (152 is another company's)
     QString text = printedText(previews()[0]);
     EXPECT_TRUE(text.contains(QStringLiteral("From ID 150"))) << text.toStdString();
