@@ -139,7 +139,7 @@ TEST_F(StockSalesReportsTest, TheIssuesReportSelectsByBranchGroupCodesAndPeriods
         for (bool byStock : {true, false}) {
             c.byStockThenCustomer = byStock;
             const auto doc = run([&] { PrintStockIssuesReport(db, c, range(k.from, k.to)); },
-                                 QStringLiteral("Stock Issue Trail Report Preview"));
+                                 QStringLiteral("Stock Issues Report Preview"));
             ASSERT_NE(doc, nullptr);
             EXPECT_EQ(doc->rowCount(), k.rows);
             EXPECT_EQ(doc->layout().name + QStringLiteral(".rpt"), stockIssuesLayout(byStock));
