@@ -140,6 +140,10 @@ TEST_F(LedgerWindows, MasterFileShowsTheYearBeforeFromTheSecondHistoryDatabase)
                                   "'Other', 3, 3)"));
     }
     OpenDatabases::attachHistory(2, hist);
+    // A first history database configured as well changes nothing of "Previous Year 1".
+    const QString first = tempPath(QStringLiteral("hist1.db"));
+    createCompanyDatabase(first);
+    OpenDatabases::attachHistory(1, first);
     LedgerMasterFile *form = LedgerMasterFile::openForm();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->positionOn("4000", "000"));
