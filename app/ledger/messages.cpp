@@ -143,6 +143,13 @@ MsgRequest saveAssetQuestion()
             MsgIcon::None, MsgButtons::YesNo};
 }
 
+MsgRequest saveAssetBeforeLeaving()
+{
+    MsgRequest question = saveAssetQuestion();
+    question.buttons = MsgButtons::YesNoCancel;
+    return question;
+}
+
 MsgRequest deleteItemQuestion()
 {
     return {QStringLiteral("Delete"), QStringLiteral("Are you sure you want to Delete this row."), MsgIcon::None,

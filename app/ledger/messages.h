@@ -40,6 +40,8 @@ MsgRequest batchFailed(const QString &description);
 
 // Fixed asset register.
 MsgRequest saveAssetQuestion();
+// The same question when the register is left with changes: Cancel stays.
+MsgRequest saveAssetBeforeLeaving();
 MsgRequest deleteItemQuestion();
 MsgRequest noSerialNumber();
 MsgRequest assetSaveFailed(const QString &description);

@@ -81,6 +81,8 @@ const Exemption kBindingAllowlist[] = {
         {"app/printing/reports/gl_work_tables.cpp", "ac.ISBS, {figures} FROM {ledger} AS gl LEFT JOIN {categories}",
          "the period columns of Periods::periodColumn; the ledger and categories of main or a history schema "
          "(historySchema), quoted by sqlName"},
+        {"app/ledger/core/LedgerAccount.cpp", "Actual12 FROM {ledger} WHERE",
+         "the GeneralLedger of a history schema (History2Schema), quoted by sqlName; company, branch and code bound"},
         {"app/printing/reports/gl_work_tables.cpp", "gl.Department, {figures} FROM",
          "the period columns of Periods::periodColumn / previousYearColumn, summed by money_add"},
         {"app/printing/reports/gl_work_tables.cpp", "gl.CompanyCode = ?{filter}",

@@ -2,6 +2,7 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "db/sql_names.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "value/conversions.h"
@@ -74,6 +75,23 @@ std::optional<LedgerAccountView> readLedgerAccount(Database &db, const QString &
         v.previousYear[i] = st.value(6 + 2 * i);
     }
     return v;
+}
+
+std::array<Variant, 12> readArchivedActuals(Database &db, const QString &schema, const QString &company,
+                                            const QString &branch, const QString &code)
+{
+    std::array<Variant, 12> actuals;
+    if (!db.isAttached(schema)) return actuals;
+    const QString ledger = sqlName(schema, QStringLiteral("GeneralLedger"));
+    Statement st(db, QStringLiteral("SELECT Actual1, Actual2, Actual3, Actual4, Actual5, Actual6, Actual7, Actual8, "
+                                    "Actual9, Actual10, Actual11, Actual12 FROM ") +
+                             ledger +
+                             QStringLiteral(" WHERE CompanyCode = ? AND BranchCode = ? AND Code = ? ORDER BY ID "
+                                            "LIMIT 1"));
+    st.bindAll({Variant(company), Variant(branch), Variant(code)});
+    if (!st.step()) return actuals;
+    for (int i = 0; i < 12; ++i) actuals[std::size_t(i)] = st.value(i);
+    return actuals;
 }
 
 bool isAccountCategory(Database &db, const QString &type)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -24,6 +25,11 @@ struct LedgerAccountView {
 };
 // The account of that ID in the company, as stored now.
 std::optional<LedgerAccountView> readLedgerAccount(Database &db, const QString &company, std::int64_t id);
+// The actuals of periods 1 to 12 of the account of that company, branch and
+// code in the ledger of an attached archive (schema: a history database);
+// all Null when the archive does not hold the account or is not attached.
+std::array<Variant, 12> readArchivedActuals(Database &db, const QString &schema, const QString &company,
+                                            const QString &branch, const QString &code);
 
 // The full month names of periods 1 to 12 for a financial year ending in the
 // month yearEndMonth (1-12): period 1 is the month after it.

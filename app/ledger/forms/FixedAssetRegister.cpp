@@ -14,6 +14,7 @@
 #include "ui/RecordsetModel.h"
 #include "ui/msg.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -179,6 +180,7 @@ FixedAssetRegister::FixedAssetRegister(std::shared_ptr<Database> db, QWidget *pa
     onLostFocus(
             cbo_SerialNo, [this] { serialNumberLeft(); }, this);
     keepBlankRow();
+    m_cleanHeader = headerTexts();
     EnterAsTab::installOnForm(this);
     resize(twipsToPixels(11736), twipsToPixels(8952));
 }
@@ -207,6 +209,7 @@ void FixedAssetRegister::cbo_SerialNo_Click()
         txt_Cost->setText(a->cost);
         txt_Accum->setText(a->accumulatedDepreciation);
         txt_BookValue->setText(a->bookValue);
+        m_cleanHeader = headerTexts();
     }
     LoadAssetItems();
 }
@@ -231,6 +234,7 @@ void FixedAssetRegister::LoadAssetItems()
     // of an empty one); only another asset's stored items are taken away.
     if (items.empty() && !showsStoredItems()) return;
     setItems(items);
+    m_cleanItems = shownItems();
 }
 
 void FixedAssetRegister::noteRead()
@@ -320,22 +324,67 @@ std::vector<AssetItem> FixedAssetRegister::itemValues() const
     return items;
 }
 
-void FixedAssetRegister::Accept_Click()
+QStringList FixedAssetRegister::headerTexts() const
 {
-    if (Msg::show(LedgerMessages::saveAssetQuestion()) != vbYes) return;
+    QStringList texts;
+    for (const QLineEdit *e : {txt_Description, txt_StockCode, txt_AssignedTo, txt_SupplierStock, txt_Inv, txt_DateAq,
+                               txt_DateDis, txt_Cost, txt_Accum, txt_BookValue})
+        texts << e->text();
+    return texts;
+}
+
+std::vector<AssetItem> FixedAssetRegister::shownItems() const
+{
+    std::vector<AssetItem> items;
+    for (const AssetItem &item : itemValues()) {
+        bool any = false;
+        for (int c = 1; c < AssetItemColumns; ++c) any = any || !item[std::size_t(c)].isEmpty();
+        if (any) items.push_back(item);
+    }
+    return items;
+}
+
+bool FixedAssetRegister::hasUnsavedChanges() const
+{
+    return headerTexts() != m_cleanHeader || shownItems() != m_cleanItems;
+}
+
+bool FixedAssetRegister::saveShown()
+{
     AssetSave saved;
     try {
         saved = saveFixedAsset(*m_db, headerValues(), itemValues(), m_read);
     } catch (const TavError &e) {
         Msg::show(LedgerMessages::assetSaveFailed(e.description()));
-        return;
+        return false;
     }
     if (saved.refusal) {
         Msg::show(*saved.refusal);
         cbo_SerialNo->setFocus(Qt::OtherFocusReason);
-        return;
+        return false;
     }
-    formWindow(this)->close();
+    m_saved = true;
+    return true;
+}
+
+void FixedAssetRegister::Accept_Click()
+{
+    if (Msg::show(LedgerMessages::saveAssetQuestion()) != vbYes) return;
+    if (saveShown()) formWindow(this)->close();
+}
+
+void FixedAssetRegister::closeEvent(QCloseEvent *event)
+{
+    // Changes not saved are not dropped without a word: Yes saves them (the
+    // window stays when the save fails), No drops them, Cancel stays.
+    if (!m_saved && m_db->isOpen() && hasUnsavedChanges()) {
+        const int answer = Msg::show(LedgerMessages::saveAssetBeforeLeaving());
+        if (answer == vbCancel || (answer == vbYes && !saveShown())) {
+            event->ignore();
+            return;
+        }
+    }
+    MdiChild::closeEvent(event);
 }
 
 void FixedAssetRegister::Delete_Click()
@@ -352,6 +401,8 @@ void FixedAssetRegister::Add_Click()
     setItems({});
     m_itemsOf.reset();
     m_read = AssetAsRead{};
+    m_cleanHeader = headerTexts();
+    m_cleanItems.clear();
     cbo_SerialNo->setFocus(Qt::OtherFocusReason);
 }
 

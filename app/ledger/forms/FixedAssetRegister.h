@@ -6,7 +6,9 @@
 // its items by what the window shows (keeping what another clerk saved on the
 // asset since the window read it: saveFixedAsset), then closes; "&Delete" empties the
 // grid's current item (gone from the store at the next save); "&Add New"
-// empties the window for a new asset; "&Exit" closes without saving. Leaving
+// empties the window for a new asset; "&Exit" (or the close box) closes,
+// asking first whether to save when the boxes or the items were changed since
+// the asset was read or the window emptied. Leaving
 // the serial number box takes up its stored items when the number is another
 // than the one the grid holds items for (so items edited meanwhile stay),
 // except that items typed for a new asset stay when the number has none
@@ -55,7 +57,18 @@ public slots:
     void Add_Click();
     void Cancel_Click();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    // Saves what the window shows (no question); true when stored. A failure
+    // or refusal is shown and the window stays.
+    bool saveShown();
+    // The header boxes (the serial number left out) and the item rows that
+    // hold anything, as they stand now.
+    QStringList headerTexts() const;
+    std::vector<AssetItem> shownItems() const;
+    bool hasUnsavedChanges() const;
     void setItems(const std::vector<AssetItem> &items);
     // True when a row of the grid is a stored item (it has its ID).
     bool showsStoredItems() const;
@@ -82,4 +95,9 @@ private:
     // have edited them; none before the first load and after "&Add New".
     std::optional<QString> m_itemsOf;
     AssetAsRead m_read; // the asset as loaded, for the save to keep other clerks' changes
+    // What the boxes and the items showed when last read, emptied or saved:
+    // leaving asks before it drops anything else.
+    QStringList m_cleanHeader;
+    std::vector<AssetItem> m_cleanItems;
+    bool m_saved = false;
 };

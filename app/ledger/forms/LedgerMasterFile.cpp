@@ -419,11 +419,15 @@ void LedgerMasterFile::Data1_Reposition()
     const QStringList months = ledgerPeriodMonths(yearEnd);
     // The previous year shows the account's own figures whether or not a
     // history database is configured: those figures are kept on the account
-    // by every posting to the previous year. The year before shows none.
+    // by every posting to the previous year. The year before shows the
+    // account's figures in the second history database when one is
+    // configured (0.00 without one, or for an account it does not hold).
+    const std::array<Variant, 12> yearBefore = readArchivedActuals(
+            *m_db, History2Schema, account->company, account->branch, account->code);
     for (int i = 0; i < 12; ++i) {
         SalesCurr[i]->setText(twoDecimals(account->actual[i]));
         SalesHist1[i]->setText(twoDecimals(account->previousYear[i]));
-        SalesHist2[i]->setText(QStringLiteral("0.00"));
+        SalesHist2[i]->setText(twoDecimals(yearBefore[std::size_t(i)]));
         Period[i]->setText(months[i]);
     }
     QString branch = BranchCode->text();

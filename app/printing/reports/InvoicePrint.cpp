@@ -34,7 +34,7 @@ constexpr std::array<std::pair<const char *, const char *>, 11> kStyles{{
         {"Stock Type 2 Logo", "InvTyp2L"},
         {"Logo A4", "InvA4L"},
         {"Logo A4 VAT", "InvA4VL"},
-        {"Plain A4", "InvA4VL"},
+        {"Plain A4", "InvA4P"},
         {"Plain A4 VAT", "InvA4V"},
         {"A4 VAT Export", "InvExp"},
         {"Professional1", "Professional1"},

@@ -14,7 +14,7 @@
 // [Company Setup] (the company's "000" row when the branch has none):
 //   "Stock Type 1" InvTyp1P     "Stock Type 1 Logo" InvTyp1L
 //   "Stock Type 2" InvTyp2P     "Stock Type 2 Logo" InvTyp2L     (one stock layout)
-//   "Logo A4" InvA4L  "Logo A4 VAT" and "Plain A4" InvA4VL
+//   "Logo A4" InvA4L  "Logo A4 VAT" InvA4VL  "Plain A4" InvA4P
 //   "Plain A4 VAT" InvA4V  "A4 VAT Export" InvExp                (one A4 layout)
 //   "Professional1", "Professional2"                            (one professional layout)
 // compared exactly (case and blanks count). Any other value is run-time error

@@ -17,6 +17,9 @@ bool isEmptyCriterion(const QString &text) { return NonBlankText(Variant(text)).
 Criteria serialNumbersAtLocationSelection(const QString &company, const QString &location, const QString &unitType)
 {
     const Criteria own = eq(QStringLiteral("CompanyCode"), Variant(company));
+    // Neither criterion chosen: every unit of the company, not only those
+    // whose location happens to be empty.
+    if (isEmptyCriterion(unitType) && isEmptyCriterion(location)) return own;
     if (isEmptyCriterion(unitType)) return own && eq(QStringLiteral("Location"), Variant(location));
     if (isEmptyCriterion(location)) return own && eq(QStringLiteral("UnitType"), Variant(unitType.trimmed()));
     return own && eq(QStringLiteral("Location"), Variant(location.trimmed())) &&

@@ -11,11 +11,11 @@
 class Database;
 
 // The units the criteria select (the current company's, always):
-//   type empty                 Location = the location as typed (blanks kept)
+//   neither                    every unit
+//   type empty, location not   Location = the location as typed (blanks kept)
 //   location empty, type not   UnitType = the type, trimmed
 //   both given                 Location and UnitType, both trimmed
-// A criterion is empty when its text, trimmed, is empty. With neither, only
-// the units whose location is an empty text are listed.
+// A criterion is empty when its text, trimmed, is empty.
 Criteria serialNumbersAtLocationSelection(const QString &company, const QString &location, const QString &unitType);
 
 // The preview "Serial Numbers At Location". A refused printer shows "Unable to

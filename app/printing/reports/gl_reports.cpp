@@ -255,7 +255,7 @@ void PrintLedgerTransactions(const std::shared_ptr<Database> &db, const GLReport
             job.setParam(QStringLiteral("ReportInfo"), QVariant(built.heading));
             job.setParam(QStringLiteral("CompanyName"), QVariant(c.companyName.trimmed()));
             job.setParam(QStringLiteral("ReportGenerated"), QVariant(reportGeneratedText()));
-            job.outputToWindow(QStringLiteral("Customers Invoice Preview"));
+            job.outputToWindow(QStringLiteral("Ledger Transactions Preview"));
         }))
         return;
     chooseConnectAndRun(
@@ -296,7 +296,7 @@ void PrintLedgerAuditTrail(const std::shared_ptr<Database> &db, const GLReportCr
             job.setParam(QStringLiteral("ReportGenerated"), QVariant(reportGeneratedText()));
             job.setParam(QStringLiteral("ReportInfo"),
                          QVariant(QStringLiteral("From ID ") + Variant(lastPrinted).toText()));
-            job.outputToWindow(QStringLiteral("General Ledger Export Preview"));
+            job.outputToWindow(QStringLiteral("General Ledger Audit Trail Preview"));
             job.setSelection(selection);
         }))
         return;

@@ -382,8 +382,11 @@ LedgerBuild buildLedgerTransactionData(Database &db, const GLReportCriteria &c)
                               "ON t.CompanyCode = b.CompanyCode COLLATE NOCASE AND t.BranchCode = b.BranchCode "
                               "COLLATE NOCASE AND t.Code = b.CODE COLLATE NOCASE "
                               "ORDER BY t.rowid"));
+    // By date the heading names the two dates as dates, not as periods.
+    const QString fromWords = c.byPeriod ? QStringLiteral("  Transactions From Period ")
+                                         : QStringLiteral("  Transactions From ");
+    const QString toWords = c.byPeriod ? QStringLiteral("  To Period ") : QStringLiteral("  To ");
     out.heading = QStringLiteral(" Ledger Account ") + c.fromAccount + QStringLiteral(" - ") + c.toAccount +
-                  QStringLiteral("  Transactions From Period ") + c.fromPeriod + QStringLiteral("  To Period ") +
-                  c.toPeriod;
+                  fromWords + c.fromPeriod + toWords + c.toPeriod;
     return out;
 }

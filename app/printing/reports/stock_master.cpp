@@ -170,6 +170,7 @@ StockGraphResult pieGraph(Database &db, const StockReportCriteria &c, bool byGro
 
     // Slices under the threshold fold into one "Others" row, added last.
     const double threshold = TextToNumber(Variant(c.removeLessThan));
+    bool othersAdded = false;
     if (threshold > 0) {
         ::Currency others;
         Transaction t(db);
@@ -179,7 +180,8 @@ StockGraphResult pieGraph(Database &db, const StockReportCriteria &c, bool byGro
             db.execute(QStringLiteral("DELETE FROM rpt.StockMast WHERE rowid = ?"),
                        {Variant(static_cast<long long>(r.rowid))});
         }
-        if (others > ::Currency())
+        othersAdded = others > ::Currency();
+        if (othersAdded)
             db.execute(byGroup ? QStringLiteral("INSERT INTO rpt.StockMast (ProductType, TotalCost) VALUES (?, ?)")
                                : QStringLiteral("INSERT INTO rpt.StockMast (BranchCode, TotalCost) VALUES (?, ?)"),
                        {Variant(QStringLiteral("Others")), Variant(others)});
@@ -206,7 +208,9 @@ StockGraphResult pieGraph(Database &db, const StockReportCriteria &c, bool byGro
         p.value = value;
         p.colour = paletteIndex(k, n);
         const QString group = r.group.trimmed();
-        p.label = NonBlankText(Variant(byGroup ? group : QStringLiteral("Branch ") + group));
+        // The folded slice (the last row) is no branch: it is labelled "Others" alone.
+        const bool folded = othersAdded && k == n;
+        p.label = NonBlankText(Variant(byGroup || folded ? group : QStringLiteral("Branch ") + group));
         // The legend starts with the group as it stands: a slice without a
         // group begins with the four blanks before its amount.
         p.legend = group + QStringLiteral("    ") + currencySymbol + wholeText(value) + QStringLiteral("    ") +

@@ -114,7 +114,7 @@ void PrintStockIssuesReport(const std::shared_ptr<Database> &db, const StockSale
 {
     runStockReport(db, {StockSalesLocations::IssuesReport,
                         stockIssuesLayout(c.byStockThenCustomer),
-                        QStringLiteral("Stock Issue Trail Report Preview"),
+                        QStringLiteral("Stock Issues Report Preview"),
                         {{QStringLiteral("CompanyName"), Variant(c.companyName.trimmed())},
                          {QStringLiteral("CompanyCode"), Variant(c.company)}},
                         stockIssuesSelection(c, periods)});

@@ -47,7 +47,7 @@ bool PrintStockTakeSheets(const std::shared_ptr<Database> &db, const StockTakeRe
     const bool excludeZero = Msg::show(StockTakeReportMessages::excludeZeroQuantities()) == vbYes;
     return runStockReport(db, {StockSalesLocations::StockTakeReports,
                                byBin ? QStringLiteral("StTakCntByBin.rpt") : QStringLiteral("StTakCnt.rpt"),
-                               QStringLiteral("Suppliers Order Preview"),
+                               QStringLiteral("Stock Take Count Sheets Preview"),
                                {{QStringLiteral("CompanyCode"), Variant(c.company)}},
                                stockTakeSelection(c, excludeZero)});
 }
@@ -56,7 +56,7 @@ bool PrintStockTakeReconciliation(const std::shared_ptr<Database> &db, const Sto
 {
     StockReportRun run{StockSalesLocations::StockTakeReports,
                        QStringLiteral("StTakRec.rpt"),
-                       QStringLiteral("Suppliers Order Preview"),
+                       QStringLiteral("Stock Take Reconciliation Preview"),
                        {{QStringLiteral("CompanyCode"), Variant(c.company)}},
                        stockTakeSelection(c, false)};
     run.selectionAfterConnect = true;

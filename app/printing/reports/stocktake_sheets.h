@@ -7,8 +7,8 @@
 // product group or "*" (all), and the stock take ID ("*" when the window shows
 // every take of the company: then every take's rows, as the window lists
 // them). The count sheets may leave out rows whose recorded quantity is 0 or
-// less. Both always preview, titled "Suppliers Order Preview" as the program
-// always has.
+// less. Both always preview, each under its own title: "Stock Take Count
+// Sheets Preview" and "Stock Take Reconciliation Preview".
 
 #include "db/criteria.h"
 #include "errors/message_sink.h"

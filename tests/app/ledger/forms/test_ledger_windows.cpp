@@ -121,6 +121,41 @@ TEST_F(LedgerWindows, MasterFileShowsTheYearFromTheCompanysYearEndAndThePrevious
     EXPECT_EQ(text(form, "Budget_0"), "0.00");
 }
 
+// With the second history database configured, "Previous Year 2" shows that
+// year's figures of the same account (its company, branch and code) from it;
+// "Previous Year 1" stays the account's own previous-year figures, and an
+// account the archive does not hold shows nothing there.
+TEST_F(LedgerWindows, MasterFileShowsTheYearBeforeFromTheSecondHistoryDatabase)
+{
+    const auto id = addLedger("00", "000", "4000", "Sales");
+    addLedger("00", "000", "4100", "Rent income");
+    sql("UPDATE GeneralLedger SET Year1Actual1 = 99.99 WHERE ID = ?", {Variant(static_cast<long long>(id))});
+    const QString hist = tempPath(QStringLiteral("hist2.db"));
+    createCompanyDatabase(hist);
+    {
+        auto h = Database::open(hist);
+        h->execute(QStringLiteral("INSERT INTO GeneralLedger (CompanyCode, BranchCode, Code, LedgName, Actual1, "
+                                  "Actual12) VALUES ('00', '000', '4000', 'Sales', 55.1, -8), ('01', '000', '4000', "
+                                  "'Sales', 1, 1), ('00', '001', '4000', 'Sales', 2, 2), ('00', '000', '4001', "
+                                  "'Other', 3, 3)"));
+    }
+    OpenDatabases::attachHistory(2, hist);
+    // A first history database configured as well changes nothing of "Previous Year 1".
+    const QString first = tempPath(QStringLiteral("hist1.db"));
+    createCompanyDatabase(first);
+    OpenDatabases::attachHistory(1, first);
+    LedgerMasterFile *form = LedgerMasterFile::openForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->positionOn("4000", "000"));
+    EXPECT_EQ(text(form, "SalesHist1_0"), "99.99");
+    EXPECT_EQ(text(form, "SalesHist2_0"), "55.10");
+    EXPECT_EQ(text(form, "SalesHist2_1"), "0.00");
+    EXPECT_EQ(text(form, "SalesHist2_11"), "-8.00");
+    ASSERT_TRUE(form->positionOn("4100", "000"));
+    EXPECT_EQ(text(form, "SalesHist2_0"), "0.00");
+    EXPECT_EQ(text(form, "SalesHist2_11"), "0.00");
+}
+
 // The window is placed in the middle of the main window as it loads; opened
 // again while it is open, it stays where the clerk moved it.
 TEST_F(LedgerWindows, MasterFileIsCentredAsItLoadsAndNotWhenOpenedAgain)

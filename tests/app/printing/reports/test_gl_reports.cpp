@@ -652,7 +652,7 @@ TEST_F(GLReportsTest, LedgerTransactionsBringBalancesForward)
 
     PrintLedgerTransactions(db, c);
     ASSERT_EQ(previews().size(), 1);
-    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("Customers Invoice Preview"));
+    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("Ledger Transactions Preview"));
     const QString text = printedText(previews()[0]);
     EXPECT_TRUE(text.contains(
             QRegularExpression(QStringLiteral("Ledger Account 1000 - 1999 +Transactions From Period 1 +To Period 3"))))
@@ -669,9 +669,13 @@ TEST_F(GLReportsTest, LedgerTransactionsBringBalancesForward)
     c.byPeriod = false;
     c.fromPeriod = reportDate(vb::DateSerial(2024, 1, 5));
     c.toPeriod = reportDate(vb::DateSerial(2024, 2, 2));
-    ASSERT_TRUE(buildLedgerTransactionData(*db, c).built());
+    const LedgerBuild byDate = buildLedgerTransactionData(*db, c);
+    ASSERT_TRUE(byDate.built());
     EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction], SumOfAmount FROM rpt.AccTrans ORDER BY rowid")),
               QStringLiteral("R100|1000.25;INV9|"));
+    // The heading names dates, not periods.
+    EXPECT_EQ(byDate.heading, QStringLiteral(" Ledger Account 1000 - 1999  Transactions From ") + c.fromPeriod +
+                                      QStringLiteral("  To ") + c.toPeriod);
 }
 
 // Ledger transactions of one department: the accounts whose department is
@@ -807,7 +811,7 @@ TEST_F(GLReportsTest, AuditTrailRangesAndRefusals)
     c.lastPrintedId = QStringLiteral("150");
     PrintLedgerAuditTrail(db, c);
     ASSERT_EQ(previews().size(), 1);
-    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("General Ledger Export Preview"));
+    EXPECT_EQ(previews()[0]->windowTitle(), QStringLiteral("General Ledger Audit Trail Preview"));
     EXPECT_EQ(previews()[0]->document()->rowCount(), 2); // 151 and 153 (152 is another company's)
     QString text = printedText(previews()[0]);
     EXPECT_TRUE(text.contains(QStringLiteral("From ID 150"))) << text.toStdString();

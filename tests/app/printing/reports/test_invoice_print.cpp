@@ -283,7 +283,7 @@ TEST_F(InvoicePrintTest, TheBranchsInvoiceStyleChoosesTheLayout)
             {"Stock Type 2 Logo", "InvTyp2L", "InvTyp1L.rpt"},
             {"Logo A4", "InvA4L", "InvA4VL.rpt"},
             {"Logo A4 VAT", "InvA4VL", "InvA4VL.rpt"},
-            {"Plain A4", "InvA4VL", "InvA4VL.rpt"},
+            {"Plain A4", "InvA4P", "InvA4VL.rpt"},
             {"Plain A4 VAT", "InvA4V", "InvA4VL.rpt"},
             {"A4 VAT Export", "InvExp", "InvA4VL.rpt"},
             {"Professional1", "Professional1", "Professional1.rpt"},

@@ -60,12 +60,13 @@ TEST_F(SerialNumbersAtLocationTest, TheCriteriaSelectTheCompanysUnits)
         const char *location, *type;
         QStringList serials;
     } cases[] = {
-            {"Workshop", "", {"SN2", "SN1"}},      // a location alone, every type (by type in the listing)
-            {"workshop", "  ", {"SN2", "SN1"}},    // letter case ignored; a blank type is no type
-            {"", " Pump ", {"SN4", "SN3", "SN1"}}, // a type alone, trimmed, every location
-            {" Workshop ", "Pump", {"SN1"}},       // both: both trimmed
-            {" Workshop ", "", {}},                // a location alone keeps its blanks
-            {"", "", {"SN4"}},                     // neither: the units with an empty location
+            {"Workshop", "", {"SN2", "SN1"}},          // a location alone, every type (by type in the listing)
+            {"workshop", "  ", {"SN2", "SN1"}},        // letter case ignored; a blank type is no type
+            {"", " Pump ", {"SN4", "SN3", "SN1"}},     // a type alone, trimmed, every location
+            {" Workshop ", "Pump", {"SN1"}},           // both: both trimmed
+            {" Workshop ", "", {}},                    // a location alone keeps its blanks
+            {"", "", {"SN4", "SN3", "SN2", "SN1"}},    // neither: every unit of the company
+            {" ", "\t", {"SN4", "SN3", "SN2", "SN1"}}, // blank texts are no criteria
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("[") + c.location + "] [" + c.type + "]");

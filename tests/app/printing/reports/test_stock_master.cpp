@@ -385,7 +385,7 @@ TEST_F(StockGraphTest, APieOfProductGroupsFoldsTheSlicesUnderTheThresholdIntoOth
     EXPECT_EQ(points(g), Rows({"Others|Others    R98    100%|98.0343|1"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT ProductType, TotalCost FROM rpt.StockMast")), Rows({"Others|98.0343"}));
 
-    // Branches: the folded slice is labelled "Branch Others"; its legend starts with "Others".
+    // Branches: the folded slice is labelled "Others" (it is no branch); its legend starts with "Others".
     StockReportCriteria c = pieByGroup("50");
     c.productGroupSummary = false;
     c.groupStockAcrossBranches = true;
@@ -394,7 +394,7 @@ TEST_F(StockGraphTest, APieOfProductGroupsFoldsTheSlicesUnderTheThresholdIntoOth
     g = std::get<GraphSpec>(r);
     EXPECT_EQ(g.bottomTitle, QStringLiteral("Branches Relative Stock Holding At Cost"));
     EXPECT_EQ(points(g),
-              Rows({"Branch 001|001    R49    51%|49.9975|1", "Branch Others|Others    R48    48%|48.0368|2"}));
+              Rows({"Branch 001|001    R49    51%|49.9975|1", "Others|Others    R48    48%|48.0368|2"}));
 }
 
 // A slice's share is worked out on the amounts: 0.29 of 1.00 is 29 %, not the

@@ -139,7 +139,7 @@ TEST_F(StockSalesReportsTest, TheIssuesReportSelectsByBranchGroupCodesAndPeriods
         for (bool byStock : {true, false}) {
             c.byStockThenCustomer = byStock;
             const auto doc = run([&] { PrintStockIssuesReport(db, c, range(k.from, k.to)); },
-                                 QStringLiteral("Stock Issue Trail Report Preview"));
+                                 QStringLiteral("Stock Issues Report Preview"));
             ASSERT_NE(doc, nullptr);
             EXPECT_EQ(doc->rowCount(), k.rows);
             EXPECT_EQ(doc->layout().name + QStringLiteral(".rpt"), stockIssuesLayout(byStock));
@@ -701,7 +701,8 @@ protected:
                          Variant(QStringLiteral("Item %1").arg(QLatin1String(r.code))), Variant(r.group),
                          Variant(r.bin), Variant(r.qty)});
     }
-    template <class F> std::shared_ptr<ReportDocument> run(F report)
+    // The preview of the report run, captioned with the report's own title.
+    template <class F> std::shared_ptr<ReportDocument> run(F report, const QString &title)
     {
         closePreviews();
         const QPointer<QTimer> answer = answerPrinterForm("btnOK");
@@ -709,7 +710,7 @@ protected:
         withdrawPrinterAnswer(answer);
         ReportPreview *p = lastPreview();
         if (!p) return nullptr;
-        EXPECT_EQ(p->windowTitle(), QStringLiteral("Suppliers Order Preview"));
+        EXPECT_EQ(p->windowTitle(), title);
         return p->document();
     }
 };
@@ -737,14 +738,15 @@ TEST_F(StockTakeReportsTest, TheSheetsSelectByBranchTypeZerosAndTake)
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(QStringLiteral("Print By Bin Location"), vbNo)
                 .expect(QStringLiteral("Exclude Zero Quantities"), k.excludeZero ? vbYes : vbNo);
-        const auto doc = run([&] { PrintStockTakeSheets(db, k.c); });
+        const auto doc = run([&] { PrintStockTakeSheets(db, k.c); }, QStringLiteral("Stock Take Count Sheets Preview"));
         EXPECT_TRUE(msg.done());
         ASSERT_NE(doc, nullptr);
         EXPECT_EQ(doc->rowCount(), k.rows);
         EXPECT_EQ(doc->layout().name.toLower(), QStringLiteral("sttakcnt"));
         // The reconciliation applies the same conditions, zeros always kept.
         if (!k.excludeZero) {
-            const auto rec = run([&] { PrintStockTakeReconciliation(db, k.c); });
+            const auto rec = run([&] { PrintStockTakeReconciliation(db, k.c); },
+                                 QStringLiteral("Stock Take Reconciliation Preview"));
             ASSERT_NE(rec, nullptr);
             EXPECT_EQ(rec->rowCount(), k.rows);
         }
@@ -761,7 +763,11 @@ TEST_F(StockTakeReportsTest, YesToTheBinQuestionPrintsInBinOrder)
                                 QStringLiteral("Would you like to exclude 0 quantites (and negative quantities) from "
                                                "the report?"),
                                 MsgIcon::Question, MsgButtons::YesNo});
-    const auto doc = run([&] { PrintStockTakeSheets(db, {"00", "000", "*", "ST1"}); });
+    const auto doc = run(
+            [&] {
+                PrintStockTakeSheets(db, {"00", "000", "*", "ST1"});
+            },
+            QStringLiteral("Stock Take Count Sheets Preview"));
     EXPECT_TRUE(msg.done());
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->layout().name.toLower(), QStringLiteral("sttakcntbybin"));
@@ -777,7 +783,11 @@ TEST_F(StockTakeReportsTest, YesToTheBinQuestionPrintsInBinOrder)
 TEST_F(StockTakeReportsTest, TheReconciliationShowsTheDifferenceOfCountedItems)
 {
     db->execute("UPDATE StockTake SET StockCount = 4 WHERE StockTakeID = 'ST1' AND Code = 'A1' AND BranchCode = '000'");
-    const auto doc = run([&] { PrintStockTakeReconciliation(db, {"00", "000", "*", "ST1"}); });
+    const auto doc = run(
+            [&] {
+                PrintStockTakeReconciliation(db, {"00", "000", "*", "ST1"});
+            },
+            QStringLiteral("Stock Take Reconciliation Preview"));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->layout().name.toLower(), QStringLiteral("sttakrec"));
     const QStringList texts = allTexts(*doc);
@@ -796,13 +806,13 @@ TEST_F(StockTakeReportsTest, TheStockTakeWindowsButtonsPrintTheTakeShown)
     {
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(QStringLiteral("Print By Bin Location"), vbNo).expect(QStringLiteral("Exclude Zero Quantities"), vbNo);
-        const auto doc = run([&] { sheets->click(); });
+        const auto doc = run([&] { sheets->click(); }, QStringLiteral("Stock Take Count Sheets Preview"));
         EXPECT_TRUE(msg.done());
         ASSERT_NE(doc, nullptr);
         // Branch 001 of take ST1, every product type.
         EXPECT_EQ(doc->rowCount(), 2);
     }
-    const auto doc = run([&] { recon->click(); });
+    const auto doc = run([&] { recon->click(); }, QStringLiteral("Stock Take Reconciliation Preview"));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->layout().name.toLower(), QStringLiteral("sttakrec"));
     EXPECT_EQ(doc->rowCount(), 2);
@@ -817,12 +827,13 @@ TEST_F(StockTakeReportsTest, ABranchTypedShortPrintsTheRowsTheWindowShows)
     {
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(QStringLiteral("Print By Bin Location"), vbNo).expect(QStringLiteral("Exclude Zero Quantities"), vbNo);
-        const auto doc = run([&] { f->PrintStockTakeButton_Click(); });
+        const auto doc =
+                run([&] { f->PrintStockTakeButton_Click(); }, QStringLiteral("Stock Take Count Sheets Preview"));
         EXPECT_TRUE(msg.done());
         ASSERT_NE(doc, nullptr);
         EXPECT_EQ(doc->rowCount(), 2);
     }
-    const auto doc = run([&] { f->PrintReconButton_Click(); });
+    const auto doc = run([&] { f->PrintReconButton_Click(); }, QStringLiteral("Stock Take Reconciliation Preview"));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->rowCount(), 2);
 }

@@ -52,7 +52,7 @@ TEST_F(InvoicePreviewTest, TheSampleInvoiceOfTheCurrentCompanysMainBranchIsPrevi
             PreviewInvoiceLayout(db, QStringLiteral("00"), QStringLiteral("ANNA"), QStringLiteral("Plain A4"));
     // One sample: the current company's "000" row only, never one per company.
     EXPECT_EQ(r.rows, 1);
-    EXPECT_EQ(r.layout, QStringLiteral("InvA4VL"));
+    EXPECT_EQ(r.layout, QStringLiteral("InvA4P"));
     EXPECT_TRUE(r.shown);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM rpt.Invoice")).toLongLong(), 1);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT [User] || '/' || InvType || '/' || CompanyName FROM rpt.Invoice"))
@@ -151,6 +151,7 @@ TEST_F(InvoicePreviewTest, TheCompanysLogoIsOnTheSampleOfALogoStyle)
     EXPECT_EQ(colourAtLogo("Logo A4"), QColor(20, 70, 140));
     EXPECT_EQ(colourAtLogo("Logo A4 VAT"), QColor(20, 70, 140));
     EXPECT_EQ(colourAtLogo("Plain A4 VAT"), QColor(Qt::white));
+    EXPECT_EQ(colourAtLogo("Plain A4"), QColor(Qt::white));
 
     // The same point of the logo layout printed with the logo given: the probe sees it.
     ReportJob job;
