@@ -400,6 +400,9 @@ Issues *Issues::openForJobCard(const std::shared_ptr<Database> &db, const QStrin
 {
     Issues *form = openIssues(db);
     form->setUpJobMode(branch, jobCard, customer);
+    // The job's issue starts from its reference: the lines show again once it
+    // has been left (the batch load), also in a window that was open already.
+    form->m_grid->hide();
     return form;
 }
 

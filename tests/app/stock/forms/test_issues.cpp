@@ -726,6 +726,24 @@ TEST_F(IssuesTest, TheJobCardOpensIssuesInJobModeAndReceiptsAsItsReturn)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// An issue to a job card hides the lines of the window until its reference is
+// left, also when the window was already open with lines showing: the
+// clerk starts the job's issue from its reference, as in a new window.
+TEST_F(IssuesTest, AnIssueToAJobCardHidesTheLinesUntilTheReferenceIsLeft)
+{
+    Issues *fresh = Issues::openForJobCard(db, "57", "C7", "000");
+    EXPECT_TRUE(fresh->grid()->isHidden());
+    header(fresh);
+    ASSERT_FALSE(fresh->grid()->isHidden());
+
+    Issues *again = Issues::openForJobCard(db, "58", "C8", "000");
+    ASSERT_EQ(again, fresh);
+    EXPECT_TRUE(again->grid()->isHidden());
+    EXPECT_EQ(box(again, "ToBranchName")->text(), "58");
+    again->Reference_LostFocus();
+    EXPECT_FALSE(again->grid()->isHidden());
+}
+
 TEST_F(IssuesTest, RowsDroppedOnTheHeaderFillItOrAreRefused)
 {
     Issues *f = Issues::openIssues(db);
