@@ -48,6 +48,11 @@ const Exemption kBindingAllowlist[] = {
          "DrsTrans or CrsTrans from the fixed ledger table (tablesOf)"},
         {"app/setup/core/TakeOn.cpp", "SELECT money_sum(Amount) FROM {sqlName(QString::fromLatin1(c.trans))} WHERE",
          "DrsTrans or CrsTrans from the fixed list of control accounts"},
+        {"app/setup/core/TakeOn.cpp",
+         "money_sum(t.Amount) FROM {sqlName(QString::fromLatin1(t.trans))} AS t WHERE t.CompanyCode = ? AND "
+         "t.[Type] = 'OB' AND {amounts} AND NOT EXISTS (SELECT 1 FROM {sqlName(QString::fromLatin1(t.master))} AS m",
+         "the take-on's transaction and master tables of a fixed ledger table (tablesOf), quoted by sqlName; the "
+         "amounts condition one of two fixed texts chosen by the ledger; the company bound"},
         {"app/setup/core/DataMaintenanceStore.cpp", "SELECT {name} FROM DataMaintenance",
          "a settings field checked against the fixed field list (kFields), quoted by sqlName"},
         {"app/setup/core/DataMaintenanceStore.cpp", "UPDATE DataMaintenance SET {name} = ?",

@@ -63,6 +63,12 @@ std::function<void(const AccountKey &, const QString &)> &customerOrdersDisplay(
     return display;
 }
 
+std::function<void()> &supplierOrdersDisplay()
+{
+    static std::function<void()> display;
+    return display;
+}
+
 QString DrsSalesStats::instanceName(AccountKind kind)
 {
     return (isCustomer(kind) ? DrsSalesStatsInstance : SupplierStatsInstance).toString();
@@ -201,12 +207,13 @@ void DrsSalesStats::buildControls()
             button("IssueSummary", customer ? QStringLiteral("&Issue Summary") : QStringLiteral("&Receipts Summary"),
                    &DrsSalesStats::IssueSummary_Click);
     Orders = button("Orders", QStringLiteral("&Orders"), &DrsSalesStats::Orders_Click);
-    // A supplier's orders display would list nothing; the customers' needs the sales orders area.
+    // The orders display comes from the sales orders area.
     if (customer)
         markPending(Orders, bool(customerOrdersDisplay()),
                     pendingNote(QStringLiteral("the customer's orders display"), QStringLiteral("sales_orders")));
     else
-        Orders->setEnabled(false);
+        markPending(Orders, bool(supplierOrdersDisplay()),
+                    pendingNote(QStringLiteral("the supplier's orders display"), QStringLiteral("sales_orders")));
     button("ProductSalesSum", QStringLiteral("&Product Summary"), &DrsSalesStats::ProductSalesSum_Click);
     buttons->addStretch(1);
     button("Exit", QStringLiteral("E&xit"), &DrsSalesStats::Exit_Click);
@@ -300,7 +307,11 @@ void DrsSalesStats::IssueSummary_Click()
 
 void DrsSalesStats::Orders_Click()
 {
-    if (isCustomer(m_kind) && customerOrdersDisplay()) customerOrdersDisplay()(m_account, accountName());
+    if (isCustomer(m_kind)) {
+        if (customerOrdersDisplay()) customerOrdersDisplay()(m_account, accountName());
+    } else if (supplierOrdersDisplay()) {
+        supplierOrdersDisplay()();
+    }
 }
 
 void DrsSalesStats::ProductSalesSum_Click()

@@ -100,3 +100,5 @@ private:
 
 // The orders display of a customer (the sales orders area); empty while pending.
 std::function<void(const AccountKey &customer, const QString &name)> &customerOrdersDisplay();
+// The orders display of the supplier view (the sales orders area); empty while pending.
+std::function<void()> &supplierOrdersDisplay();

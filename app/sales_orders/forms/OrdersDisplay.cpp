@@ -6,6 +6,7 @@
 #include "sales_orders/messages.h"
 
 #include "accounts/forms/EnquirySubject.h"
+#include "accounts/keys.h"
 #include "invoicing/core/DocumentLookups.h"
 #include "invoicing/core/SalesOrderLoader.h"
 #include "invoicing/forms/InvoiceSetup.h"
@@ -436,6 +437,35 @@ OrdersDisplay *OrdersDisplay::open(const std::shared_ptr<Database> &db)
     form->showForm();
     if (!wasOpen) centreInMainWindow(form);
     return form;
+}
+
+OrdersDisplay *OrdersDisplay::openSupplierView(const std::shared_ptr<Database> &db)
+{
+    // Not the orders window: a window of its own, for every press, that no
+    // opener of the orders window (selection, pick lists, customer view) finds.
+    auto *form = FormRegistry::global().create<OrdersDisplay>(db);
+    form->showSupplierView();
+    form->showForm();
+    centreInMainWindow(form);
+    bringWindowForward(form);
+    return form;
+}
+
+void OrdersDisplay::showSupplierView()
+{
+    m_mode = Mode::CrsViewOrders;
+    setCaption(keys::accounts::OrdersFromSupplierCaption.toString());
+    setTag(keys::accounts::CrsViewOrders.toString());
+    for (QWidget *w : m_headerButtons) w->hide();
+    // The window as designed, with nothing in it to type into: a supplier has
+    // no sales order to capture, and its boxes would look up customers and
+    // stock items (an empty date left would be refused over and over).
+    for (const QList<QWidget *> &part : {m_customerFields, m_header, m_entry})
+        for (QWidget *w : part)
+            if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)) w->setEnabled(false);
+    findChild<QGroupBox *>(QStringLiteral("OrderSelection"))->setEnabled(false);
+    m_grid->hide();
+    m_noRecords->show();
 }
 
 OrdersDisplay::Printer &OrdersDisplay::printer()

@@ -1,5 +1,6 @@
 #pragma once
-// The orders window: one instance, in one of three modes.
+// The orders window: one instance, in one of three modes (a supplier's view
+// is a window of its own, below).
 //  - new order: the header (customer, branch, order numbers, dates, sales
 //    agent) and the line entry below it store lines into the order grid; Accept
 //    saves them as one order under the next internal order number and closes;
@@ -11,6 +12,9 @@
 //    Invoice hands an order called up by its number to the customer invoice.
 //  - customer view: the lines of the customer the customer master file
 //    shows, by status option.
+//  - supplier view: a new window for each press of the supplier statistics'
+//    Orders button, captioned "Orders From Supplier", beside the one above. A
+//    supplier has no sales orders: it lists none and captures nothing.
 
 #include "sales_orders/core/SalesOrderFilter.h"
 #include "sales_orders/core/SalesOrderSave.h"
@@ -43,7 +47,7 @@ class OrdersDisplay : public MdiChild, public AttributeChainTarget {
     Q_OBJECT
 
 public:
-    enum class Mode { NewOrder, OrdersRetrieved, DrsViewOrders };
+    enum class Mode { NewOrder, OrdersRetrieved, DrsViewOrders, CrsViewOrders };
 
     static constexpr int kWidthTwips = 11760;
     static constexpr int kHeightTwips = 7560;
@@ -52,6 +56,8 @@ public:
 
     // The one instance, created and shown.
     static OrdersDisplay *open(const std::shared_ptr<Database> &db);
+    // A supplier's view: a new window, shown and brought to the front.
+    static OrdersDisplay *openSupplierView(const std::shared_ptr<Database> &db);
 
     void startNewOrder(const QString &customerCode, const QString &customerOrderNo, const QString &internalOrderNo);
     void showRetrieved(const SalesOrderFilter &filter);
@@ -108,6 +114,7 @@ protected:
 
 private:
     void setMode(Mode mode);
+    void showSupplierView();
     void layCaptureGrid();
     void fillRetrievedGrid(const std::vector<SalesOrderLine> &lines);
     void fillCustomerGrid();

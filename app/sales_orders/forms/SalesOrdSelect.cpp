@@ -355,4 +355,8 @@ void installSalesOrderSteps()
     customerOrdersDisplay() = [](const AccountKey &customer, const QString &name) {
         if (PrimaryDBOpen()) OrdersDisplay::open(PrimaryDBPtr())->showCustomerOrders(customer.code, name);
     };
+    // The supplier statistics window's: a window of its own each time.
+    supplierOrdersDisplay() = [] {
+        if (PrimaryDBOpen()) OrdersDisplay::openSupplierView(PrimaryDBPtr());
+    };
 }

@@ -15,6 +15,8 @@
 #include "value/format.h"
 #include "value/locale.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace {
@@ -162,6 +164,56 @@ std::optional<MsgRequest> ledgerImbalance(Database &db, const QString &company)
     return std::nullopt;
 }
 
+// The company's opening balances that stand on codes no account of the
+// ledger carries (in the row's branch): the ageing and the ledger's totals
+// leave such rows out, so they would sit in the list's total and in no
+// account. Rows of nil amounts carry nothing and are passed over. The
+// message names each code with its amount.
+std::optional<MsgRequest> openingBalancesOnUnknownAccounts(Database &db, TakeOnLedger ledger, const QString &company)
+{
+    const LedgerTables t = tablesOf(ledger);
+    const bool aged = ledger != TakeOnLedger::GeneralLedger;
+    const QString amounts = aged ? QStringLiteral("(t.Amount <> 0 OR t.AgeCurr <> 0 OR t.Age30Days <> 0 OR "
+                                                  "t.Age60Days <> 0 OR t.Age90Days <> 0 OR t.Age120Days <> 0)")
+                                 : QStringLiteral("t.Amount <> 0");
+    Statement st(db, QStringLiteral("SELECT t.BranchCode, t.Code, money_sum(t.Amount) FROM %1 AS t WHERE "
+                                    "t.CompanyCode = ? AND t.[Type] = 'OB' AND %3 AND NOT EXISTS (SELECT 1 FROM %2 "
+                                    "AS m WHERE m.CompanyCode = t.CompanyCode AND m.BranchCode = t.BranchCode AND "
+                                    "m.Code = t.Code) GROUP BY t.BranchCode, t.Code ORDER BY t.BranchCode, t.Code")
+                             .arg(sqlName(QString::fromLatin1(t.trans)), sqlName(QString::fromLatin1(t.master)),
+                                  amounts));
+    st.bind(1, company);
+    // A long list is cut short: the clerk corrects the first and checks again.
+    constexpr int kShown = 10;
+    QStringList lines;
+    int more = 0;
+    while (st.step()) {
+        if (lines.size() == kShown) {
+            ++more;
+            continue;
+        }
+        const Currency amount = st.value(2).isNull() ? Currency() : st.value(2).toCurrency();
+        lines << QStringLiteral("%1 in branch %2: %3").arg(st.readText(1), st.readText(0), money(amount));
+    }
+    if (lines.isEmpty()) return std::nullopt;
+    if (more > 0) lines << QStringLiteral("and %1 more").arg(more);
+    // The ledger's names: in the title, in the list's name, for its accounts.
+    struct Names {
+        const char *who;
+        const char *list;
+        const char *accounts;
+    };
+    const Names n = ledger == TakeOnLedger::Debtors     ? Names{"Debtors", "Customers", "customers"}
+                    : ledger == TakeOnLedger::Creditors ? Names{"Creditors", "Suppliers", "suppliers"}
+                                                        : Names{"General Ledger", "General Ledger", "ledger accounts"};
+    return box(QStringLiteral("%1 Balances On Unknown Accounts").arg(QString::fromLatin1(n.who)),
+               QStringLiteral("The list of %1 balances holds amounts on codes that are not %2 on file!\n\n%3\n\nOpen "
+                              "these accounts or correct their codes, and try again!")
+                       .arg(QString::fromLatin1(n.list), QString::fromLatin1(n.accounts),
+                            lines.join(QLatin1Char('\n'))),
+               MsgIcon::Critical);
+}
+
 } // namespace
 
 MsgRequest checkLedgerOpeningBalances(Database &db, const QString &company)
@@ -185,10 +237,11 @@ TakeOnCheck checkTakeOnBalances(Database &db, const QString &company)
         const char *who;  // "Debtors" / "Creditors"
         const char *list; // "Customers" / "Suppliers"
         const char *trans;
+        TakeOnLedger ledger;
         QString code;
     };
-    Control controls[] = {{"DefaultDrsControl", "Debtors", "Customers", "DrsTrans", {}},
-                          {"DefaultCrsControl", "Creditors", "Suppliers", "CrsTrans", {}}};
+    Control controls[] = {{"DefaultDrsControl", "Debtors", "Customers", "DrsTrans", TakeOnLedger::Debtors, {}},
+                          {"DefaultCrsControl", "Creditors", "Suppliers", "CrsTrans", TakeOnLedger::Creditors, {}}};
     for (Control &c : controls) {
         const QString who = QString::fromLatin1(c.who);
         const QString title = QStringLiteral("No %1 Control Specified!").arg(who);
@@ -243,8 +296,19 @@ TakeOnCheck checkTakeOnBalances(Database &db, const QString &company)
                                                .arg(list, who, money(total), money(control)),
                                        MsgIcon::Critical));
         }
+        // The list's total is compared as it stands; amounts in it that no
+        // account would carry are an error of their own, named, even where
+        // the total meets the control account.
+        if (auto m = openingBalancesOnUnknownAccounts(db, c.ledger, company)) {
+            error = true;
+            out.messages.push_back(*m);
+        }
     }
     if (auto m = ledgerImbalance(db, company)) {
+        error = true;
+        out.messages.push_back(*m);
+    }
+    if (auto m = openingBalancesOnUnknownAccounts(db, TakeOnLedger::GeneralLedger, company)) {
         error = true;
         out.messages.push_back(*m);
     }

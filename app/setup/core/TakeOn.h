@@ -56,6 +56,9 @@ struct TakeOnCheck {
 // code, "000" where it has one), which must find them in that branch's
 // ledger; each control account's opening balance is the sum of its "OB" rows in every branch of the company, and the
 // customers' and suppliers' totals are the company's "OB" rows, compared exactly.
+// Amounts on codes that are no account of their ledger in the row's branch
+// (the ageing and the ledger's totals would leave them out) are named, and the
+// take-on is not posted.
 TakeOnCheck checkTakeOnBalances(Database &db, const QString &company);
 
 // The posting's steps (the recalculations), each true on success; a false

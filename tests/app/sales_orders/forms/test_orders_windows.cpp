@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -107,6 +108,22 @@ protected:
         codes.sort();
         return codes.join(QLatin1Char(','));
     }
+
+    // The main window's area: the forms show in it until the test ends.
+    struct MainArea {
+        QMdiArea area;
+        MainArea()
+        {
+            area.resize(1200, 900);
+            area.show();
+            FormRegistry::global().setMdiArea(&area);
+        }
+        ~MainArea()
+        {
+            FormRegistry::global().closeAll();
+            FormRegistry::global().setMdiArea(nullptr);
+        }
+    };
 
     OrdersDisplay::Printer savedPrinter;
     std::vector<std::size_t> printed; // per print: the number of lines it selected
@@ -903,14 +920,8 @@ TEST_F(OrdersWindowTest, TheCustomerViewShowsTheLinesOfTheStatusChosen)
 // line joins them. The lines called up by the selection are not read again.
 TEST_F(OrdersWindowTest, ComingBackToTheCustomerViewReadsItsLinesAgain)
 {
-    QMdiArea area;
-    area.resize(1200, 900);
-    area.show();
-    FormRegistry::global().setMdiArea(&area);
-    const std::unique_ptr<QMdiArea, void (*)(QMdiArea *)> forget(&area, [](QMdiArea *) {
-        FormRegistry::global().closeAll();
-        FormRegistry::global().setMdiArea(nullptr);
-    });
+    MainArea main;
+    QMdiArea &area = main.area;
     OrdersDisplay *f = showCustomerC001Orders(
             QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, "
                            "QuantityDelivered, Completed, Cancelled) VALUES "
@@ -938,6 +949,80 @@ TEST_F(OrdersWindowTest, ComingBackToTheCustomerViewReadsItsLinesAgain)
                         "QuantityDelivered, Completed, Cancelled) VALUES ('00', '000', 'A1', 'C001', 9, 0, 0, 0)"));
     area.setActiveSubWindow(formSubWindow(f));
     EXPECT_EQ(grid->rowCount(), shown);
+}
+
+// The supplier statistics' orders: every press opens a window of its own in
+// the main window, captioned "Orders From Supplier" with the Tag
+// "CrsViewOrders", its five header buttons hidden and nothing in it to type
+// into. It lists nothing, on opening or on coming back to it, even where a
+// customer's code is the supplier's; the orders window beside it keeps the new
+// order being captured, and closing one supplier's window closes no other.
+TEST_F(OrdersWindowTest, TheSupplierViewIsAWindowOfItsOwnThatListsNothing)
+{
+    MainArea main;
+    QMdiArea &area = main.area;
+    addOrderLine(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("C001"), QStringLiteral("A1"),
+                 QStringLiteral("P1"), QStringLiteral("10"), 5, 0);
+    OrdersDisplay *orders = OrdersDisplay::open(db);
+    orders->startNewOrder(QStringLiteral("C001"), QString(), QString());
+    enterLine(orders, "A1", "2", "3");
+    ASSERT_EQ(child<QTableWidget>(orders, "Grid1")->rowCount(), 1);
+
+    OrdersDisplay *first = OrdersDisplay::openSupplierView(db);
+    OrdersDisplay *second = OrdersDisplay::openSupplierView(db);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, orders);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(OrdersDisplay::openInstance(), orders);
+    EXPECT_EQ(area.activeSubWindow(), formSubWindow(second));
+    EXPECT_EQ(formSubWindow(first)->mdiArea(), &area);
+    EXPECT_EQ(first->caption(), QStringLiteral("Orders From Supplier"));
+    EXPECT_EQ(first->tag(), QStringLiteral("CrsViewOrders"));
+    EXPECT_EQ(first->mode(), OrdersDisplay::Mode::CrsViewOrders);
+    for (const char *name : {"btnBranchCode", "btnCustCode", "btnDueDate", "btnOrderDate", "btnSalesAgent"})
+        EXPECT_FALSE(child<QWidget>(first, name)->isVisibleTo(first)) << name;
+    for (const char *name : {"CustCode", "CustName", "BranchCode", "OrderDate", "DueDate", "SalesAgent", "CustOrdNo",
+                             "IntOrdNo", "StockCode", "StockName", "Quantity", "CostPrice", "QuotedPrice"}) {
+        EXPECT_TRUE(child<QWidget>(first, name)->isVisibleTo(first)) << name;
+        EXPECT_FALSE(child<QWidget>(first, name)->isEnabled()) << name;
+    }
+    EXPECT_FALSE(child<QWidget>(first, "OrderSelection")->isEnabled());
+    EXPECT_FALSE(child<QTableWidget>(first, "Grid1")->isVisibleTo(first));
+    EXPECT_TRUE(child<QLabel>(first, "NoRecords")->isVisibleTo(first));
+
+    // Coming back to it lists nothing either: a customer coded as the supplier
+    // has an order line.
+    exec(QStringLiteral("INSERT INTO SalesOrders (CompanyCode, BranchCode, StockCode, CustomerCode, OrderQuantity, "
+                        "QuantityDelivered, Completed, Cancelled) VALUES ('00', '000', 'A1', 'S1', 5, 0, 0, 0)"));
+    area.setActiveSubWindow(formSubWindow(orders));
+    area.setActiveSubWindow(formSubWindow(first));
+    EXPECT_EQ(child<QTableWidget>(first, "Grid1")->rowCount(), 0);
+    EXPECT_TRUE(child<QLabel>(first, "NoRecords")->isVisibleTo(first));
+
+    // Accept saves nothing; Invoice says what can be invoiced.
+    const QString before = dumpOrders();
+    first->AcceptB_Click();
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Convert Sales Order To Invoice"), vbOK,
+                    QStringLiteral("You can only invoice new orders (by selecting Create New Order at the order "
+                                   "selection screen) or by calling up orders by internal order number or customers "
+                                   "order number.")});
+        first->InvoiceB_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(dumpOrders(), before);
+
+    // Closing it leaves the other two as they were.
+    const QPointer<OrdersDisplay> closed = first;
+    first->Exit_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_EQ(OrdersDisplay::openInstance(), orders);
+    EXPECT_EQ(orders->mode(), OrdersDisplay::Mode::NewOrder);
+    EXPECT_EQ(child<QTableWidget>(orders, "Grid1")->rowCount(), 1);
+    EXPECT_EQ(second->caption(), QStringLiteral("Orders From Supplier"));
+    EXPECT_TRUE(second->isVisible());
 }
 
 // The customer's view of its orders: quantities and the cost in Str form with

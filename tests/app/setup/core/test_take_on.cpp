@@ -47,6 +47,18 @@ protected:
         EXPECT_EQ(titles(done), QStringList{QStringLiteral("Take On Successfull")});
         return titles(done) == QStringList{QStringLiteral("Take On Successfull")};
     }
+    // The check of company "00" refuses with these messages in order: each
+    // has its title, and a text that holds the part given.
+    void expectRefusal(const std::vector<std::pair<const char *, QString>> &expected)
+    {
+        const TakeOnCheck check = checkTakeOnBalances(*db, "00");
+        EXPECT_FALSE(check.balanced);
+        ASSERT_EQ(check.messages.size(), expected.size()) << titles(check.messages).join(u'|').toStdString();
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(check.messages[i].title, QString::fromLatin1(expected[i].first));
+            EXPECT_TRUE(check.messages[i].text.contains(expected[i].second)) << check.messages[i].text.toStdString();
+        }
+    }
     // Last year's periods as well: the opening balances fall in period 0.
     void lastYearsPeriods()
     {
@@ -223,6 +235,8 @@ TEST_F(TakeOnTest, TheLedgerCheckCountsTheCompanysObRowsToTheHundredthOfACent)
 TEST_F(TakeOnTest, CustomersACentAwayFromTheControlAreReportedAndNothingIsWritten)
 {
     controls("100", "-40");
+    addDebtor("00", "000", "C1");
+    addCreditor("00", "000", "S1");
     const vb::Date d = vb::DateSerial(2024, 2, 29);
     addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("99.99")), 0);
     addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-40")), 0);
@@ -236,6 +250,64 @@ TEST_F(TakeOnTest, CustomersACentAwayFromTheControlAreReportedAndNothingIsWritte
     EXPECT_FALSE(checkTakeOnBalances(*db, "00").balanced);
     sql("UPDATE DrsTrans SET Amount = 100 WHERE Code = 'C1'");
     EXPECT_TRUE(checkTakeOnBalances(*db, "00").balanced);
+}
+
+// Opening balances on codes that are no account of the company (none of the
+// code, or none in the row's branch) are named with their amounts, ledger by
+// ledger, and the take-on is not posted, even where every total meets its
+// control account; the list's total in the control message stays what the
+// list holds. Rows of nil amounts, and rows of another company, are not named.
+TEST_F(TakeOnTest, OpeningBalancesOnCodesThatAreNoAccountAreNamedAndNotPosted)
+{
+    controls("100", "-40");
+    addDebtor("00", "000", "C1");
+    addCreditor("00", "000", "S1");
+    addCreditor("00", "001", "S2");
+    addAccount("Debtors", "01", "000", "C7", "Other company");
+    const vb::Date d = vb::DateSerial(2024, 2, 29);
+    addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("75")), 0);
+    // Typed as an ageing amount only: its Amount still nil.
+    const std::int64_t aged =
+            addTrans("DrsTrans", "00", "000", "CX9", d, "Opening Balance", "OB", Variant(QStringLiteral("0")), 0);
+    sql("UPDATE DrsTrans SET Age60Days = 30 WHERE ID = ?", {Variant(static_cast<long long>(aged))});
+    addTrans("DrsTrans", "00", "000", "CX8", d, "Opening Balance", "OB", Variant(QStringLiteral("30")), 0);
+    addTrans("DrsTrans", "00", "000", "CZ0", d, "Opening Balance", "OB", Variant(QStringLiteral("0")), 0);
+    addTrans("DrsTrans", "01", "000", "CQ1", d, "Opening Balance", "OB", Variant(QStringLiteral("5")), 0);
+    // S2 is a supplier of branch 001, not of 000.
+    addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-30")), 0);
+    addTrans("CrsTrans", "00", "000", "S2", d, "Opening Balance", "OB", Variant(QStringLiteral("-10")), 0);
+    expectRefusal(
+            {{"Debtors Balances Do Not Balance To Control", QStringLiteral("Balance per list of Customers: 105.00\n")},
+             {"Debtors Balances On Unknown Accounts",
+              QStringLiteral("The list of Customers balances holds amounts on codes that are not customers on "
+                             "file!\n\nCX8 in branch 000: 30.00\nCX9 in branch 000: 0.00\n\nOpen these accounts "
+                             "or correct their codes, and try again!")},
+             {"Creditors Balances On Unknown Accounts", QStringLiteral("\n\nS2 in branch 000: (10.00)\n\n")},
+             {"System Imbalance", QString()}});
+
+    // The accounts opened, the take-on balances but for the customers' total.
+    addDebtor("00", "000", "CX8");
+    addDebtor("00", "000", "CX9");
+    addCreditor("00", "000", "S2");
+    expectRefusal({{"Debtors Balances Do Not Balance To Control", QString()}, {"System Imbalance", QString()}});
+    sql("UPDATE DrsTrans SET Amount = CASE Code WHEN 'C1' THEN 70 WHEN 'CX9' THEN 30 ELSE 0 END WHERE Code IN "
+        "('C1', 'CX8', 'CX9')");
+    EXPECT_TRUE(checkTakeOnBalances(*db, "00").balanced);
+
+    // A ledger amount on a code that is no ledger account, the ledger
+    // balancing with it; a long list names the first ten and counts the rest.
+    addTrans("LedTrans", "00", "000", "X999", d, "Opening Balance", "OB", Variant(QStringLiteral("12")), 0);
+    addTrans("LedTrans", "00", "000", "1000", d, "Opening Balance", "OB", Variant(QStringLiteral("-12")), 0);
+    for (int i = 0; i < 11; ++i)
+        addTrans("DrsTrans", "00", "000", QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0')), d, "Opening Balance",
+                 "OB", Variant(i % 2 ? QStringLiteral("1") : QStringLiteral("-1")), 0);
+    addTrans("DrsTrans", "00", "000", "N99", d, "Opening Balance", "OB", Variant(QStringLiteral("1")), 0);
+    expectRefusal({{"Debtors Balances On Unknown Accounts", QStringLiteral("N09 in branch 000: 1.00\nand 2 more\n\n")},
+                   {"General Ledger Balances On Unknown Accounts",
+                    QStringLiteral("The list of General Ledger balances holds amounts on codes that are not ledger "
+                                   "accounts on file!\n\nX999 in branch 000: 12.00\n\nOpen these accounts or correct "
+                                   "their codes, and try again!")},
+                   {"System Imbalance", QString()}});
 }
 
 TEST_F(TakeOnTest, AMissingControlAccountStopsTheCheck)
