@@ -442,6 +442,8 @@ void SalesAgents::Exit_Click()
     formWindow(this)->close();
 }
 
+bool SalesAgents::savePendingRow() { return commitCellEditor() && m_model->submitRow(); }
+
 bool SalesAgents::commitCellEditor()
 {
     const QModelIndex index = m_grid->currentIndex();
@@ -482,7 +484,7 @@ void SalesAgents::closeEvent(QCloseEvent *event)
     // left the cell. A cell or row whose save is refused keeps the window open,
     // for the clerk to mend it or drop its edits (Escape); while the program
     // quits the edits are dropped, so a refused row never blocks the end.
-    if (!commitCellEditor() || !m_model->submitRow()) {
+    if (!savePendingRow()) {
         if (!FormRegistry::global().isQuitting()) {
             event->ignore();
             return;

@@ -129,6 +129,11 @@ public:
     RecordsetModel *model() const { return m_model; }
     QTableView *grid() const { return m_grid; }
     void setEditing(bool add, bool change, bool remove);
+    // The row being edited written as leaving the grid writes it (an open
+    // cell's text handed to it first). False when the cell or the row was
+    // refused (its message shown): the edits stay for the clerk to mend or
+    // drop (Escape).
+    bool savePendingRow();
 
     void setContext(const ListContext &context) { m_context = context; }
     const ListContext &context() const { return m_context; }

@@ -192,6 +192,76 @@ TEST_F(JobCostingMenuTest, TheFirstRowTypedIntoAnEmptyCentresOrContractsListIsWr
     }
 }
 
+// A row typed into the open cost centres or contracts list, the clerk then
+// clicking the menu's button for that list again: the list is filled afresh
+// from the table with the typed row written first, not thrown away.
+TEST_F(JobCostingMenuTest, ARowTypedBeforeTheListIsFilledAgainIsWritten)
+{
+    exec("DELETE FROM JobCostCentres");
+    exec("DELETE FROM CostLedgerContracts");
+    const struct {
+        const char *name;
+        JobCostingMenu *(*open)();
+        const char *button;
+        const char *caption;
+        const char *query;
+    } cases[] = {
+            {"cost centres", JobCostingMenu::openJobCosting, "JobCostB", "Job Cost Centres",
+             "SELECT group_concat(JobCostCentre || '|' || SalesAccountCode) FROM JobCostCentres"},
+            {"contracts", JobCostingMenu::openCostLedger, "btnContracts", "Contracts",
+             "SELECT group_concat(Contract || '|' || ContractDescription) FROM CostLedgerContracts"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        JobCostingMenu *menu = c.open();
+        QPushButton *button = menu->button(QString::fromLatin1(c.button));
+        button->click();
+        ASSERT_EQ(lists(c.caption).size(), 1u);
+        SalesAgents *list = lists(c.caption)[0];
+        QApplication::setActiveWindow(list->window());
+        list->grid()->setFocus();
+        ASSERT_TRUE(typeGridRow(list->grid(), 0, {{0, QStringLiteral("Workshop")}, {1, QStringLiteral("4000")}}));
+        // The clerk goes back to the menu: the cell's text is handed to the row.
+        button->setFocus();
+        QApplication::processEvents();
+        button->click();
+        EXPECT_EQ(text(QString::fromLatin1(c.query)), QStringLiteral("Workshop|4000"));
+        // The list filled again shows the row written, then the new-row line.
+        EXPECT_EQ(list->model()->rowCount(), 2);
+        EXPECT_TRUE(msg.done());
+        tavtest::deleteLoadedForms();
+    }
+}
+
+// A typed row the table refuses (a contract already there) is not thrown away
+// by a click on the menu's button either: the refusal is said and the list
+// keeps the row being typed, unread, for the clerk to mend or drop.
+TEST_F(JobCostingMenuTest, ARefusedRowKeepsTheListAsItIs)
+{
+    exec("DELETE FROM CostLedgerContracts");
+    exec("INSERT INTO CostLedgerContracts (Contract, ContractDescription) VALUES ('ZC1', 'Bridge')");
+    JobCostingMenu *menu = JobCostingMenu::openCostLedger();
+    QPushButton *button = menu->button(QStringLiteral("btnContracts"));
+    button->click();
+    ASSERT_EQ(lists("Contracts").size(), 1u);
+    SalesAgents *list = lists("Contracts")[0];
+    QApplication::setActiveWindow(list->window());
+    list->grid()->setFocus();
+    ASSERT_EQ(list->model()->newRowLine(), 1);
+    ASSERT_TRUE(typeGridRow(list->grid(), 1, {{0, QStringLiteral("ZC1")}, {1, QStringLiteral("Again")}}));
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Changes Unsuccessful"), vbOK);
+    button->setFocus();
+    QApplication::processEvents();
+    button->click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(text("SELECT group_concat(Contract || '|' || ContractDescription) FROM CostLedgerContracts"),
+              QStringLiteral("ZC1|Bridge"));
+    // Still the row being typed.
+    EXPECT_EQ(list->model()->index(1, 1).data().toString(), QStringLiteral("Again"));
+}
+
 TEST_F(JobCostingMenuTest, StructureListsAreRefusedWithoutTheirRight)
 {
     struct Case {
