@@ -164,8 +164,8 @@ TEST_F(OrderReceivingTest, NothingReceivedClosesTheLineOnly)
 }
 
 // Goods received on a date of the previous financial year: the receipt and the
-// line carry that year's period (0 or below), and no purchases column of this
-// year's figures grows.
+// line carry that year's period (0 or below), no purchases column of this
+// year's figures grows, and the previous year's column of that period does.
 TEST_F(OrderReceivingTest, ADateOfThePreviousYearPostsItsPeriodAndNoPurchasesColumn)
 {
     const std::int64_t a = addLine("A1", "4711", 2, 2, 8, 16);
@@ -174,6 +174,9 @@ TEST_F(OrderReceivingTest, ADateOfThePreviousYearPostsItsPeriodAndNoPurchasesCol
     EXPECT_LE(check.period, 0);
     const std::string purchases =
             one("SELECT Purch1 || '|' || Purch11 || '|' || Purch12 FROM StockMast WHERE Code = 'A1'");
+    const QString lastYear = QStringLiteral("Year1Purch%1").arg(check.period + 12);
+    const double lastYearBefore =
+            db->scalar(QStringLiteral("SELECT %1 FROM StockMast WHERE Code = 'A1'").arg(lastYear)).toDouble();
     const ReceiptOutcome out = postReceipt(*db, request({a}, "2023-11-15"), {});
     ASSERT_TRUE(out.posted()) << out.refusal->text.toStdString();
     const QString period = QString::number(check.period);
@@ -181,6 +184,9 @@ TEST_F(OrderReceivingTest, ADateOfThePreviousYearPostsItsPeriodAndNoPurchasesCol
     EXPECT_EQ(one("SELECT DeliveryPeriod FROM PurchaseOrders"), period.toStdString());
     EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE Code = 'A1'"), "12.0");
     EXPECT_EQ(one("SELECT Purch1 || '|' || Purch11 || '|' || Purch12 FROM StockMast WHERE Code = 'A1'"), purchases);
+    EXPECT_DOUBLE_EQ(
+            db->scalar(QStringLiteral("SELECT %1 FROM StockMast WHERE Code = 'A1'").arg(lastYear)).toDouble(),
+            lastYearBefore + 2);
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
