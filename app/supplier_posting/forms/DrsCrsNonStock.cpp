@@ -260,9 +260,17 @@ void DrsCrsNonStock::openReturnsFromMenu(TaMainMenu &menu)
 
 bool DrsCrsNonStock::isReturns() const { return windowTitle() == keys::mainmenu::NonStockReturnsCaption; }
 
+// The branch as it is stored: a short code typed ("1") is the branch the
+// window looked the supplier up at ("001"); a blank one stays blank so that the
+// posting refuses it.
+QString DrsCrsNonStock::branchCode() const
+{
+    return m_branch->text().trimmed().isEmpty() ? m_branch->text() : NormaliseBranchCode(m_branch->text());
+}
+
 NonStockKey DrsCrsNonStock::key() const
 {
-    return {m_company, m_branch->text(), m_code->text().trimmed(), m_reference->text().trimmed()};
+    return {m_company, branchCode(), m_code->text().trimmed(), m_reference->text().trimmed()};
 }
 
 QString DrsCrsNonStock::docKey() const
@@ -278,7 +286,7 @@ NonStockEntry DrsCrsNonStock::entry() const
     e.company = m_company;
     e.user = programState().CurrentUserName;
     e.supplier = m_code->text().trimmed();
-    e.branch = m_branch->text();
+    e.branch = branchCode();
     e.reference = m_reference->text().trimmed();
     e.description = m_description->text();
     vb::Date date;
@@ -486,7 +494,7 @@ void DrsCrsNonStock::cellChanged(int row, int column)
     line.id = saveNonStockLine(*m_db, key(), line, entryDate);
     // A line whose account changed keeps no allocation made under the account it had.
     if (column == ColLedgerCode)
-        dropStaleCostLedgerRows(*m_db, programState().CurrentUserName, docKey(), row, m_branch->text(), line.ledgerCode,
+        dropStaleCostLedgerRows(*m_db, programState().CurrentUserName, docKey(), row, branchCode(), line.ledgerCode,
                                 costLedgerCode);
     showLine(row, line);
     if (row == m_grid->rowCount() - 1) {
@@ -524,7 +532,7 @@ void DrsCrsNonStock::currentCellMoved(int row, int column, int previousRow, int 
 void DrsCrsNonStock::allocateLine(int row)
 {
     const QString ledger = m_grid->item(row, ColLedgerCode)->text().trimmed();
-    const QString costLedger = ValidateLedgerCode(m_branch->text(), ledger).trimmed();
+    const QString costLedger = ValidateLedgerCode(branchCode(), ledger).trimmed();
     if (costLedger.isEmpty()) return;
     // The allocation is kept under the date's ledger period: without a date there is none to give.
     vb::Date date;
@@ -536,7 +544,7 @@ void DrsCrsNonStock::allocateLine(int row)
     if (period == Periods::Refused) return;
     CostLedgerAllocationRequest request;
     request.mode = keys::jobs::ModePurchaseNonStock.toString();
-    request.line = {m_branch->text(), ledger, costLedger, row, programState().CurrentUserName, docKey()};
+    request.line = {branchCode(), ledger, costLedger, row, programState().CurrentUserName, docKey()};
     request.period = period;
     const std::int64_t lineId = m_grid->item(row, ColLedgerCode)->data(Qt::UserRole).toLongLong();
     QPointer<DrsCrsNonStock> self(this);

@@ -96,6 +96,7 @@ protected:
 
 private:
     void buildControls();
+    QString branchCode() const;
     NonStockKey key() const;
     void bindLines();
     void showLine(int row, const NonStockLineRow &line);
