@@ -139,6 +139,19 @@ struct PlannedLine {
     std::vector<CapturedUnit> units;
 };
 
+// The step a line has reached when its stock item and sales account are
+// saved at its end: an invoice line has gone on to its sales ledger entry (the
+// step names the line by its number, written with a leading blank) and, on a
+// line that delivers to an order or leaves the rest on order, to that order;
+// a credit note line is still in its ledger update.
+QString lineEndStep(const PlannedLine &pl, bool creditNote)
+{
+    if (creditNote) return kStepLineLedger;
+    if (pl.orderRowId != 0) return kStepOldOrder;
+    if (pl.newOrder) return kStepNewOrder;
+    return QStringLiteral("Adding invoice line items to update array line# ") + vb::Str(pl.number);
+}
+
 // The order row an old-order line delivers to, and what is open on it now.
 struct OrderRow {
     std::int64_t rowid = 0;
@@ -614,7 +627,7 @@ CustomerDocumentTarget targetOf(const Plan &plan)
             plan.rate,    plan.currencySymbol, plan.period,   plan.settings.get(), &plan.ledger};
 }
 
-CustomerDocumentStyle styleOf(const KindSpec &kind)
+CustomerDocumentStyle styleOf(const KindSpec &kind, const Plan &plan)
 {
     CustomerDocumentStyle style;
     style.creditNote = kind.creditNote;
@@ -624,14 +637,23 @@ CustomerDocumentStyle styleOf(const KindSpec &kind)
     style.writeTerms = !kind.creditNote;
     style.customerInLedgerDesc = kind.creditNote;
     const bool creditNote = kind.creditNote;
-    style.ledgerSteps = [creditNote](const LedgerRowAmount &row) { return ledgerSteps(row, creditNote); };
+    // A sales account moves by its entry's lines: its update is named by the
+    // step the entry's first line had reached.
+    const std::vector<PlannedLine> *lines = &plan.lines;
+    style.ledgerSteps = [creditNote, lines](const LedgerRowAmount &row) {
+        std::pair<QString, QString> steps = ledgerSteps(row, creditNote);
+        const bool sales = row.role == LedgerRole::Sales || row.role == LedgerRole::SalesDiscount;
+        if (sales && row.entryLine >= 1 && std::size_t(row.entryLine) <= lines->size())
+            steps.first = lineEndStep((*lines)[std::size_t(row.entryLine) - 1], creditNote);
+        return steps;
+    };
     return style;
 }
 
 class Writer : public CustomerDocumentWriter {
 public:
     Writer(Database &db, const DocumentModel &model, const KindSpec &kind, const Plan &plan, QString &step)
-            : CustomerDocumentWriter(db, model, targetOf(plan), styleOf(kind), step), m_kind(kind), m_plan(plan)
+            : CustomerDocumentWriter(db, model, targetOf(plan), styleOf(kind, plan), step), m_kind(kind), m_plan(plan)
     {}
 
     void lines(const QString &number);
@@ -715,7 +737,7 @@ void Writer::lines(const QString &number)
                   Variant(totalCost * s), h.accountCode, item.salesCode, number, Variant(date),
                   Variant(Currency::fromDouble(unitSell)), Variant(Currency::fromDouble(q * unitSell) * s),
                   m_plan.period});
-            m_step = kStepLineLedger;
+            m_step = lineEndStep(pl, m_kind.creditNote);
             const QString column = salesColumn;
             execOne(QStringLiteral("UPDATE StockMast SET QtyInStock = QtyInStock - ?, %1 = %1 + ?, LastD = ? "
                                    "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")

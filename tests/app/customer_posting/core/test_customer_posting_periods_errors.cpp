@@ -219,9 +219,9 @@ TEST_F(PostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
             {"VAT account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '2200'",
              "Updating VAT output in general ledger \n\n", "Updating VAT output in general ledger \n\n"},
             // The sales account's period total moves with the lines, under the
-            // lines' ledger step; the sales rows' own step moves no account.
-            {"sales account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '4000'", "Updating General Ledger \n\n",
-             "Updating General Ledger \n\n"},
+            // step of its entry's first line; the sales rows' own step moves no account.
+            {"sales account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '4000'",
+             "Adding invoice line items to update array line#  1", "Updating General Ledger \n\n"},
     });
     expectBooks();
 }
@@ -259,6 +259,34 @@ TEST_F(PostingTest, ALinesRecordsAreNamedByTheStepSetLast)
             {"stock issue, second line", "BEFORE INSERT ON Issues WHEN NEW.StockCode = 'B1'",
              "Finding ledger accounts\n\n", "Updating General Ledger \n\n"},
     });
+    expectBooks();
+}
+
+// A line's stock item is saved at the end of the line: an invoice line has
+// gone on to its ledger entry (the step names the line, with a blank before
+// its number) or, when it leaves the rest on order, to that order; a credit
+// note line is still in its ledger update.
+TEST_F(PostingTest, ALinesStockItemIsNamedByTheStepItsLineReachedLast)
+{
+    expectEachStepNamed(*this, {
+            {"stock item, first line", "BEFORE UPDATE ON StockMast WHEN OLD.Code = 'A1'",
+             "Adding invoice line items to update array line#  1", "Updating General Ledger \n\n"},
+            {"stock item, second line", "BEFORE UPDATE ON StockMast WHEN OLD.Code = 'B1'",
+             "Adding invoice line items to update array line#  2", "Updating General Ledger \n\n"},
+    });
+    // A line that leaves the rest on order names the new order's step.
+    exec("CREATE TRIGGER fail_step BEFORE UPDATE ON StockMast WHEN OLD.Code = 'B1' BEGIN SELECT RAISE(ABORT, "
+         "'refused by test'); END");
+    DocumentModel m = dated(DocumentKind::CustomerInvoice, period3Date());
+    m.lines[1].ordered = 3;
+    recalc(m);
+    const QString before = dumpAll(*db);
+    const PostResult r = post(m);
+    ASSERT_TRUE(r.error);
+    ASSERT_EQ(r.refusal.size(), 1u);
+    EXPECT_EQ(r.refusal.front().text,
+              QStringLiteral("Updating Customers Orders - new order  ") + errorDescription(r.error->number));
+    EXPECT_EQ(dumpAll(*db), before);
     expectBooks();
 }
 
