@@ -58,7 +58,8 @@ struct TakeOnCheck {
 // customers' and suppliers' totals are the company's "OB" rows, compared exactly.
 // Amounts on codes that are no account of their ledger in the row's branch
 // (the ageing and the ledger's totals would leave them out) are named, and the
-// take-on is not posted.
+// take-on is not posted; so are customers and suppliers whose amounts are not
+// the sum of their ageing columns (the accounts take the ageing).
 TakeOnCheck checkTakeOnBalances(Database &db, const QString &company);
 
 // The posting's steps (the recalculations), each true on success; a false
