@@ -387,13 +387,30 @@ std::vector<TakeOnStep> takeOnPostingSteps(Database &db, const QString &company,
     auto shared = db.shared_from_this();
     const MsgRequest aborted = box(QStringLiteral("Recalculation Aborted"),
                                    QStringLiteral("Recalculation Of Periods Aborted"), MsgIcon::Critical);
+    // The ageing at period 0 brings the opening balances' ageing columns into
+    // the accounts, and, with it, their balance columns (which every later
+    // posting adds to): an account's balance is its ageing's. Accounts with
+    // rows after period 0 (the take-on checked again once the books are in
+    // use) keep their balances, which the period-0 ageing does not cover.
     auto ageing = [shared, company](AgeingLedger ledger) {
         return [shared, company, ledger] {
             AgeingFilter f;
             f.ledger = ledger;
             f.company = company;
             f.period = 0;
+            Transaction tr(*shared);
             AgeAccounts(*shared, f);
+            const LedgerTables lt =
+                    tablesOf(ledger == AgeingLedger::Debtors ? TakeOnLedger::Debtors : TakeOnLedger::Creditors);
+            shared->execute(QStringLiteral("UPDATE ") + sqlName(QString::fromLatin1(lt.master)) +
+                                    QStringLiteral(" AS m SET BalCurr = AgeCurr, Bal30Days = Age30Days, Bal60Days = "
+                                                   "Age60Days, Bal90Days = Age90Days, Bal120Days = Age120Days WHERE "
+                                                   "m.CompanyCode = ? AND NOT EXISTS (SELECT 1 FROM ") +
+                                    sqlName(QString::fromLatin1(lt.trans)) +
+                                    QStringLiteral(" AS t WHERE t.CompanyCode = m.CompanyCode AND t.BranchCode = "
+                                                   "m.BranchCode AND t.Code = m.Code AND t.Period > 0)"),
+                            {Variant(company)});
+            tr.commit();
             return true;
         };
     };

@@ -69,8 +69,9 @@ struct TakeOnStep {
     MsgRequest failure;
 };
 // The standard steps for the company: customers' and suppliers' ageing at
-// period 0, the periods of the cash-book and ledger rows, the ledger's period
-// totals of every branch. The three general-ledger steps report their
+// period 0, copied to their balance columns (accounts with rows after period 0
+// keep theirs), the periods of the cash-book and ledger rows, the ledger's
+// period totals of every branch. The three general-ledger steps report their
 // progress to the sink ledgerProgress gives when they begin (once both ageing
 // steps have succeeded); without it they show nothing.
 std::vector<TakeOnStep> takeOnPostingSteps(Database &db, const QString &company,

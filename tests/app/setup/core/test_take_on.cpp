@@ -431,6 +431,43 @@ TEST_F(TakeOnTest, ABalancedTakeOnPostsAndLeavesSetupModeOnEveryRow)
     EXPECT_TRUE(booksHold(*db, before));
 }
 
+// The opening balances captured in the take-on lists (the accounts' own
+// balance columns still nil) become the accounts' balances as well as their
+// ageing, so that later postings add to them and the books hold. A customer
+// with a row after period 0, which the period-0 ageing leaves out, keeps its
+// balance.
+TEST_F(TakeOnTest, TheTakeOnBringsTheCapturedAgeingIntoTheAccountsBalances)
+{
+    lastYearsPeriods();
+    controls("150", "-40");
+    sql("UPDATE [Company Setup] SET InSetupMode = 1");
+    const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
+    addDebtor("00", "000", "C1");
+    addCreditor("00", "000", "S1");
+    const vb::Date d = vb::DateSerial(2024, 2, 29);
+    addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("150")), 0);
+    addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-40")), 0);
+    sql("UPDATE DrsTrans SET AgeCurr = 10, Age30Days = 20, Age60Days = 30, Age90Days = 40, Age120Days = 50");
+    sql("UPDATE CrsTrans SET Age30Days = -40");
+
+    ASSERT_TRUE(checksAndPosts());
+    EXPECT_EQ(row("SELECT BalCurr, Bal30Days, Bal60Days, Bal90Days, Bal120Days, AgeCurr, Age120Days FROM Debtors "
+                  "WHERE Code = 'C1'"),
+              QStringLiteral("10|20|30|40|50|10|50"));
+    EXPECT_EQ(row("SELECT BalCurr, Bal30Days, Age30Days FROM Creditors WHERE Code = 'S1'"), QStringLiteral("0|-40|-40"));
+    EXPECT_TRUE(booksHold(*db, before));
+
+    // Checked again once a customer has been invoiced in period 1.
+    addDebtor("00", "000", "C2");
+    sql("UPDATE Debtors SET BalCurr = 25 WHERE Code = 'C2'");
+    const std::int64_t invoice =
+            addTrans("DrsTrans", "00", "000", "C2", vb::DateSerial(2024, 3, 10), "Invoice", "IN", Variant(25), 1);
+    sql("UPDATE DrsTrans SET AgeCurr = 25 WHERE ID = ?", {Variant(static_cast<long long>(invoice))});
+    ASSERT_TRUE(checksAndPosts());
+    EXPECT_EQ(row("SELECT BalCurr, AgeCurr FROM Debtors WHERE Code = 'C2'"), QStringLiteral("25|0"));
+    EXPECT_EQ(row("SELECT BalCurr, Bal120Days FROM Debtors WHERE Code = 'C1'"), QStringLiteral("10|50"));
+}
+
 // A company of two branches takes on both: each branch's customers stand
 // against its own debtors control account, so the customers of every branch
 // are compared with the control account's opening balances of every branch,
