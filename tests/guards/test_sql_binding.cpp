@@ -53,6 +53,16 @@ const Exemption kBindingAllowlist[] = {
          "t.[Type] = 'OB' AND {amounts} AND NOT EXISTS (SELECT 1 FROM {sqlName(QString::fromLatin1(t.master))} AS m",
          "the take-on's transaction and master tables of a fixed ledger table (tablesOf), quoted by sqlName; the "
          "amounts condition one of two fixed texts chosen by the ledger; the company bound"},
+        {"app/setup/core/TakeOn.cpp",
+         "t.Age120Days)) FROM {sqlName(QString::fromLatin1(t.trans))} AS t WHERE t.CompanyCode = ? AND t.[Type] = "
+         "'OB' GROUP BY",
+         "DrsTrans or CrsTrans from the fixed ledger table (tablesOf), quoted by sqlName; the company bound"},
+        {"app/setup/core/TakeOn.cpp",
+         "UPDATE {sqlName(QString::fromLatin1(lt.master))} AS m SET BalCurr = AgeCurr, Bal30Days = Age30Days, "
+         "Bal60Days = Age60Days, Bal90Days = Age90Days, Bal120Days = Age120Days WHERE m.CompanyCode = ? AND NOT EXISTS "
+         "(SELECT 1 FROM {sqlName(QString::fromLatin1(lt.trans))} AS t",
+         "Debtors and DrsTrans or Creditors and CrsTrans from the fixed ledger table (tablesOf), quoted by sqlName; "
+         "the company bound"},
         {"app/setup/core/DataMaintenanceStore.cpp", "SELECT {name} FROM DataMaintenance",
          "a settings field checked against the fixed field list (kFields), quoted by sqlName"},
         {"app/setup/core/DataMaintenanceStore.cpp", "UPDATE DataMaintenance SET {name} = ?",

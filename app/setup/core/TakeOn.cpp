@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -164,6 +165,29 @@ std::optional<MsgRequest> ledgerImbalance(Database &db, const QString &company)
     return std::nullopt;
 }
 
+// The lines of a refusal that names rows, one a row of the statement as line
+// gives it; a long list is cut short at ten (the clerk corrects the first and
+// checks again) and ends with the number of the rest.
+QStringList namedRows(Statement &st, const std::function<QString(Statement &)> &line)
+{
+    constexpr int kShown = 10;
+    QStringList lines;
+    int more = 0;
+    while (st.step()) {
+        if (lines.size() == kShown)
+            ++more;
+        else
+            lines << line(st);
+    }
+    if (more > 0) lines << QStringLiteral("and %1 more").arg(more);
+    return lines;
+}
+
+Currency moneyAt(Statement &st, int column)
+{
+    return st.value(column).isNull() ? Currency() : st.value(column).toCurrency();
+}
+
 // The company's opening balances that stand on codes no account of the
 // ledger carries (in the row's branch): the ageing and the ledger's totals
 // leave such rows out, so they would sit in the list's total and in no
@@ -183,20 +207,10 @@ std::optional<MsgRequest> openingBalancesOnUnknownAccounts(Database &db, TakeOnL
                              .arg(sqlName(QString::fromLatin1(t.trans)), sqlName(QString::fromLatin1(t.master)),
                                   amounts));
     st.bind(1, company);
-    // A long list is cut short: the clerk corrects the first and checks again.
-    constexpr int kShown = 10;
-    QStringList lines;
-    int more = 0;
-    while (st.step()) {
-        if (lines.size() == kShown) {
-            ++more;
-            continue;
-        }
-        const Currency amount = st.value(2).isNull() ? Currency() : st.value(2).toCurrency();
-        lines << QStringLiteral("%1 in branch %2: %3").arg(st.readText(1), st.readText(0), money(amount));
-    }
+    const QStringList lines = namedRows(st, [](Statement &row) {
+        return QStringLiteral("%1 in branch %2: %3").arg(row.readText(1), row.readText(0), money(moneyAt(row, 2)));
+    });
     if (lines.isEmpty()) return std::nullopt;
-    if (more > 0) lines << QStringLiteral("and %1 more").arg(more);
     // The ledger's names: in the title, in the list's name, for its accounts.
     struct Names {
         const char *who;
@@ -210,6 +224,39 @@ std::optional<MsgRequest> openingBalancesOnUnknownAccounts(Database &db, TakeOnL
                QStringLiteral("The list of %1 balances holds amounts on codes that are not %2 on file!\n\n%3\n\nOpen "
                               "these accounts or correct their codes, and try again!")
                        .arg(QString::fromLatin1(n.list), QString::fromLatin1(n.accounts),
+                            lines.join(QLatin1Char('\n'))),
+               MsgIcon::Critical);
+}
+
+// The company's customers (suppliers) whose opening-balance amounts do not
+// add up to the sum of their rows' five ageing columns. The list's total,
+// compared with the control account, adds the amounts, while the ageing
+// brings the ageing columns into the accounts: such an account would end
+// apart from its control account once the take-on was called a success. The
+// message names each account with its amount and its ageing's sum.
+std::optional<MsgRequest> amountsApartFromAgeing(Database &db, TakeOnLedger ledger, const QString &company)
+{
+    const LedgerTables t = tablesOf(ledger);
+    Statement st(db, QStringLiteral("SELECT t.BranchCode, t.Code, money_sum(t.Amount), money_sum(money_add(t.AgeCurr, "
+                                    "t.Age30Days, t.Age60Days, t.Age90Days, t.Age120Days)) FROM ") +
+                             sqlName(QString::fromLatin1(t.trans)) +
+                             QStringLiteral(" AS t WHERE t.CompanyCode = ? AND t.[Type] = 'OB' GROUP BY t.BranchCode, "
+                                            "t.Code HAVING money_add(money_sum(t.Amount), -money_sum(money_add("
+                                            "t.AgeCurr, t.Age30Days, t.Age60Days, t.Age90Days, t.Age120Days))) <> 0 "
+                                            "ORDER BY t.BranchCode, t.Code"));
+    st.bind(1, company);
+    const QStringList lines = namedRows(st, [](Statement &row) {
+        return QStringLiteral("%1 in branch %2: %3, aged %4")
+                .arg(row.readText(1), row.readText(0), money(moneyAt(row, 2)), money(moneyAt(row, 3)));
+    });
+    if (lines.isEmpty()) return std::nullopt;
+    const bool debtors = ledger == TakeOnLedger::Debtors;
+    return box(QStringLiteral("%1 Balances Do Not Agree With Ageing")
+                       .arg(debtors ? QStringLiteral("Debtors") : QStringLiteral("Creditors")),
+               QStringLiteral("The list of %1 balances holds amounts that are not the sum of their ageing "
+                              "columns!\n\n%2\n\nEnter each balance in its ageing columns, press \"Recalculate And "
+                              "Check\" on the list, and try again!")
+                       .arg(debtors ? QStringLiteral("Customers") : QStringLiteral("Suppliers"),
                             lines.join(QLatin1Char('\n'))),
                MsgIcon::Critical);
 }
@@ -303,6 +350,12 @@ TakeOnCheck checkTakeOnBalances(Database &db, const QString &company)
             error = true;
             out.messages.push_back(*m);
         }
+        // The accounts take their balances from the ageing columns, the list's
+        // total from the amounts: a row whose two differ is named.
+        if (auto m = amountsApartFromAgeing(db, c.ledger, company)) {
+            error = true;
+            out.messages.push_back(*m);
+        }
     }
     if (auto m = ledgerImbalance(db, company)) {
         error = true;
@@ -334,13 +387,30 @@ std::vector<TakeOnStep> takeOnPostingSteps(Database &db, const QString &company,
     auto shared = db.shared_from_this();
     const MsgRequest aborted = box(QStringLiteral("Recalculation Aborted"),
                                    QStringLiteral("Recalculation Of Periods Aborted"), MsgIcon::Critical);
+    // The ageing at period 0 brings the opening balances' ageing columns into
+    // the accounts, and, with it, their balance columns (which every later
+    // posting adds to): an account's balance is its ageing's. Accounts with
+    // rows after period 0 (the take-on checked again once the books are in
+    // use) keep their balances, which the period-0 ageing does not cover.
     auto ageing = [shared, company](AgeingLedger ledger) {
         return [shared, company, ledger] {
             AgeingFilter f;
             f.ledger = ledger;
             f.company = company;
             f.period = 0;
+            Transaction tr(*shared);
             AgeAccounts(*shared, f);
+            const LedgerTables lt =
+                    tablesOf(ledger == AgeingLedger::Debtors ? TakeOnLedger::Debtors : TakeOnLedger::Creditors);
+            shared->execute(QStringLiteral("UPDATE ") + sqlName(QString::fromLatin1(lt.master)) +
+                                    QStringLiteral(" AS m SET BalCurr = AgeCurr, Bal30Days = Age30Days, Bal60Days = "
+                                                   "Age60Days, Bal90Days = Age90Days, Bal120Days = Age120Days WHERE "
+                                                   "m.CompanyCode = ? AND NOT EXISTS (SELECT 1 FROM ") +
+                                    sqlName(QString::fromLatin1(lt.trans)) +
+                                    QStringLiteral(" AS t WHERE t.CompanyCode = m.CompanyCode AND t.BranchCode = "
+                                                   "m.BranchCode AND t.Code = m.Code AND t.Period > 0)"),
+                            {Variant(company)});
+            tr.commit();
             return true;
         };
     };

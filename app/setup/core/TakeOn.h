@@ -58,7 +58,8 @@ struct TakeOnCheck {
 // customers' and suppliers' totals are the company's "OB" rows, compared exactly.
 // Amounts on codes that are no account of their ledger in the row's branch
 // (the ageing and the ledger's totals would leave them out) are named, and the
-// take-on is not posted.
+// take-on is not posted; so are customers and suppliers whose amounts are not
+// the sum of their ageing columns (the accounts take the ageing).
 TakeOnCheck checkTakeOnBalances(Database &db, const QString &company);
 
 // The posting's steps (the recalculations), each true on success; a false
@@ -68,8 +69,9 @@ struct TakeOnStep {
     MsgRequest failure;
 };
 // The standard steps for the company: customers' and suppliers' ageing at
-// period 0, the periods of the cash-book and ledger rows, the ledger's period
-// totals of every branch. The three general-ledger steps report their
+// period 0, copied to their balance columns (accounts with rows after period 0
+// keep theirs), the periods of the cash-book and ledger rows, the ledger's
+// period totals of every branch. The three general-ledger steps report their
 // progress to the sink ledgerProgress gives when they begin (once both ageing
 // steps have succeeded); without it they show nothing.
 std::vector<TakeOnStep> takeOnPostingSteps(Database &db, const QString &company,

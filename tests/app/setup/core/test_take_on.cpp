@@ -241,14 +241,16 @@ TEST_F(TakeOnTest, CustomersACentAwayFromTheControlAreReportedAndNothingIsWritte
     addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("99.99")), 0);
     addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-40")), 0);
     addTrans("DrsTrans", "01", "000", "C9", d, "Opening Balance", "OB", Variant(QStringLiteral("500")), 0);
+    sql("UPDATE DrsTrans SET AgeCurr = Amount");
+    sql("UPDATE CrsTrans SET AgeCurr = Amount");
     const TakeOnCheck check = checkTakeOnBalances(*db, "00");
     EXPECT_FALSE(check.balanced);
     EXPECT_EQ(titles(check.messages), (QStringList{QStringLiteral("Debtors Balances Do Not Balance To Control"),
                                                    QStringLiteral("System Imbalance")}));
     // A fraction of a cent is a difference too; the exact figure balances.
-    sql("UPDATE DrsTrans SET Amount = 99.999 WHERE Code = 'C1'");
+    sql("UPDATE DrsTrans SET Amount = 99.999, AgeCurr = 99.999 WHERE Code = 'C1'");
     EXPECT_FALSE(checkTakeOnBalances(*db, "00").balanced);
-    sql("UPDATE DrsTrans SET Amount = 100 WHERE Code = 'C1'");
+    sql("UPDATE DrsTrans SET Amount = 100, AgeCurr = 100 WHERE Code = 'C1'");
     EXPECT_TRUE(checkTakeOnBalances(*db, "00").balanced);
 }
 
@@ -276,12 +278,15 @@ TEST_F(TakeOnTest, OpeningBalancesOnCodesThatAreNoAccountAreNamedAndNotPosted)
     // S2 is a supplier of branch 001, not of 000.
     addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-30")), 0);
     addTrans("CrsTrans", "00", "000", "S2", d, "Opening Balance", "OB", Variant(QStringLiteral("-10")), 0);
+    sql("UPDATE DrsTrans SET AgeCurr = Amount WHERE Code <> 'CX9'");
+    sql("UPDATE CrsTrans SET AgeCurr = Amount");
     expectRefusal(
             {{"Debtors Balances Do Not Balance To Control", QStringLiteral("Balance per list of Customers: 105.00\n")},
              {"Debtors Balances On Unknown Accounts",
               QStringLiteral("The list of Customers balances holds amounts on codes that are not customers on "
                              "file!\n\nCX8 in branch 000: 30.00\nCX9 in branch 000: 0.00\n\nOpen these accounts "
                              "or correct their codes, and try again!")},
+             {"Debtors Balances Do Not Agree With Ageing", QStringLiteral("\n\nCX9 in branch 000: 0.00, aged 30.00\n\n")},
              {"Creditors Balances On Unknown Accounts", QStringLiteral("\n\nS2 in branch 000: (10.00)\n\n")},
              {"System Imbalance", QString()}});
 
@@ -289,9 +294,11 @@ TEST_F(TakeOnTest, OpeningBalancesOnCodesThatAreNoAccountAreNamedAndNotPosted)
     addDebtor("00", "000", "CX8");
     addDebtor("00", "000", "CX9");
     addCreditor("00", "000", "S2");
-    expectRefusal({{"Debtors Balances Do Not Balance To Control", QString()}, {"System Imbalance", QString()}});
-    sql("UPDATE DrsTrans SET Amount = CASE Code WHEN 'C1' THEN 70 WHEN 'CX9' THEN 30 ELSE 0 END WHERE Code IN "
-        "('C1', 'CX8', 'CX9')");
+    expectRefusal({{"Debtors Balances Do Not Balance To Control", QString()},
+                   {"Debtors Balances Do Not Agree With Ageing", QString()},
+                   {"System Imbalance", QString()}});
+    sql("UPDATE DrsTrans SET Amount = CASE Code WHEN 'C1' THEN 70 WHEN 'CX9' THEN 30 ELSE 0 END, AgeCurr = CASE Code "
+        "WHEN 'C1' THEN 70 ELSE 0 END WHERE Code IN ('C1', 'CX8', 'CX9')");
     EXPECT_TRUE(checkTakeOnBalances(*db, "00").balanced);
 
     // A ledger amount on a code that is no ledger account, the ledger
@@ -302,12 +309,85 @@ TEST_F(TakeOnTest, OpeningBalancesOnCodesThatAreNoAccountAreNamedAndNotPosted)
         addTrans("DrsTrans", "00", "000", QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0')), d, "Opening Balance",
                  "OB", Variant(i % 2 ? QStringLiteral("1") : QStringLiteral("-1")), 0);
     addTrans("DrsTrans", "00", "000", "N99", d, "Opening Balance", "OB", Variant(QStringLiteral("1")), 0);
+    sql("UPDATE DrsTrans SET AgeCurr = Amount WHERE Code LIKE 'N%'");
     expectRefusal({{"Debtors Balances On Unknown Accounts", QStringLiteral("N09 in branch 000: 1.00\nand 2 more\n\n")},
                    {"General Ledger Balances On Unknown Accounts",
                     QStringLiteral("The list of General Ledger balances holds amounts on codes that are not ledger "
                                    "accounts on file!\n\nX999 in branch 000: 12.00\n\nOpen these accounts or correct "
                                    "their codes, and try again!")},
                    {"System Imbalance", QString()}});
+}
+
+// The accounts take their balances from the ageing columns, the list's total
+// from the amounts: a customer or supplier whose opening amounts do not add up
+// to its ageing (to the hundredth of a cent) is named with both figures and
+// the take-on is not posted, even where every total meets its control
+// account. An account whose rows differ one by one but agree together, and
+// another company's rows, are not named.
+TEST_F(TakeOnTest, AnAmountApartFromItsAgeingIsNamedAndNotPosted)
+{
+    struct Row {
+        const char *table;
+        const char *company;
+        const char *code;
+        const char *amount;
+        const char *ages; // AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days
+    };
+    const struct {
+        const char *name;
+        std::vector<Row> rows;
+        std::vector<std::pair<const char *, QString>> refusal; // none: the check holds
+    } cases[] = {
+            {"an amount typed with no ageing",
+             {{"DrsTrans", "00", "C1", "75", "0, 0, 0, 0, 0"}, {"CrsTrans", "00", "S1", "-40", "-40, 0, 0, 0, 0"}},
+             {{"Debtors Balances Do Not Agree With Ageing",
+               QStringLiteral("The list of Customers balances holds amounts that are not the sum of their ageing "
+                              "columns!\n\nC1 in branch 000: 75.00, aged 0.00\n\nEnter each balance in its ageing "
+                              "columns, press \"Recalculate And Check\" on the list, and try again!")},
+              {"System Imbalance", QString()}}},
+            {"a supplier's amount with no ageing",
+             {{"DrsTrans", "00", "C1", "75", "75, 0, 0, 0, 0"}, {"CrsTrans", "00", "S1", "-40", "0, 0, 0, 0, 0"}},
+             {{"Creditors Balances Do Not Agree With Ageing",
+               QStringLiteral("The list of Suppliers balances holds amounts that are not the sum of their ageing "
+                              "columns!\n\nS1 in branch 000: (40.00), aged 0.00\n\n")},
+              {"System Imbalance", QString()}}},
+            {"a hundredth of a cent apart",
+             {{"DrsTrans", "00", "C1", "75", "74.9999, 0, 0, 0, 0"}, {"CrsTrans", "00", "S1", "-40", "-40, 0, 0, 0, 0"}},
+             {{"Debtors Balances Do Not Agree With Ageing", QStringLiteral("C1 in branch 000: ")},
+              {"System Imbalance", QString()}}},
+            {"spread over the five columns",
+             {{"DrsTrans", "00", "C1", "75", "10, 20, 30, 10, 5"}, {"CrsTrans", "00", "S1", "-40", "0, -40, 0, 0, 0"}},
+             {}},
+            {"two rows of one account that agree together",
+             {{"DrsTrans", "00", "C1", "75", "0, 0, 0, 0, 0"},
+              {"DrsTrans", "00", "C1", "0", "0, 75, 0, 0, 0"},
+              {"CrsTrans", "00", "S1", "-40", "-40, 0, 0, 0, 0"}},
+             {}},
+            {"another company's row",
+             {{"DrsTrans", "00", "C1", "75", "75, 0, 0, 0, 0"},
+              {"CrsTrans", "00", "S1", "-40", "-40, 0, 0, 0, 0"},
+              {"DrsTrans", "01", "C1", "500", "0, 0, 0, 0, 0"}},
+             {}},
+    };
+    controls("75", "-40");
+    addDebtor("00", "000", "C1");
+    addCreditor("00", "000", "S1");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sql("DELETE FROM DrsTrans");
+        sql("DELETE FROM CrsTrans");
+        for (const Row &r : c.rows)
+            db->execute(QStringLiteral("INSERT INTO [%1] (CompanyCode, BranchCode, Code, [Transaction], [Date], [Type], "
+                               "Period, Amount, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days) VALUES (?, "
+                               "'000', ?, 'Opening Balance', '2024-02-29', 'OB', 0, %2, %3)")
+                                .arg(QString::fromLatin1(r.table), QString::fromLatin1(r.amount),
+                                     QString::fromLatin1(r.ages)),
+                        {Variant(QString::fromLatin1(r.company)), Variant(QString::fromLatin1(r.code))});
+        if (c.refusal.empty())
+            EXPECT_TRUE(checkTakeOnBalances(*db, "00").balanced);
+        else
+            expectRefusal(c.refusal);
+    }
 }
 
 TEST_F(TakeOnTest, AMissingControlAccountStopsTheCheck)
@@ -349,6 +429,43 @@ TEST_F(TakeOnTest, ABalancedTakeOnPostsAndLeavesSetupModeOnEveryRow)
               0);
     EXPECT_NE(scalar("SELECT InSetupMode FROM [Company Setup] WHERE CompanyCode = '01'").toLongLong(), 0);
     EXPECT_TRUE(booksHold(*db, before));
+}
+
+// The opening balances captured in the take-on lists (the accounts' own
+// balance columns still nil) become the accounts' balances as well as their
+// ageing, so that later postings add to them and the books hold. A customer
+// with a row after period 0, which the period-0 ageing leaves out, keeps its
+// balance.
+TEST_F(TakeOnTest, TheTakeOnBringsTheCapturedAgeingIntoTheAccountsBalances)
+{
+    lastYearsPeriods();
+    controls("150", "-40");
+    sql("UPDATE [Company Setup] SET InSetupMode = 1");
+    const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
+    addDebtor("00", "000", "C1");
+    addCreditor("00", "000", "S1");
+    const vb::Date d = vb::DateSerial(2024, 2, 29);
+    addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("150")), 0);
+    addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-40")), 0);
+    sql("UPDATE DrsTrans SET AgeCurr = 10, Age30Days = 20, Age60Days = 30, Age90Days = 40, Age120Days = 50");
+    sql("UPDATE CrsTrans SET Age30Days = -40");
+
+    ASSERT_TRUE(checksAndPosts());
+    EXPECT_EQ(row("SELECT BalCurr, Bal30Days, Bal60Days, Bal90Days, Bal120Days, AgeCurr, Age120Days FROM Debtors "
+                  "WHERE Code = 'C1'"),
+              QStringLiteral("10|20|30|40|50|10|50"));
+    EXPECT_EQ(row("SELECT BalCurr, Bal30Days, Age30Days FROM Creditors WHERE Code = 'S1'"), QStringLiteral("0|-40|-40"));
+    EXPECT_TRUE(booksHold(*db, before));
+
+    // Checked again once a customer has been invoiced in period 1.
+    addDebtor("00", "000", "C2");
+    sql("UPDATE Debtors SET BalCurr = 25 WHERE Code = 'C2'");
+    const std::int64_t invoice =
+            addTrans("DrsTrans", "00", "000", "C2", vb::DateSerial(2024, 3, 10), "Invoice", "IN", Variant(25), 1);
+    sql("UPDATE DrsTrans SET AgeCurr = 25 WHERE ID = ?", {Variant(static_cast<long long>(invoice))});
+    ASSERT_TRUE(checksAndPosts());
+    EXPECT_EQ(row("SELECT BalCurr, AgeCurr FROM Debtors WHERE Code = 'C2'"), QStringLiteral("25|0"));
+    EXPECT_EQ(row("SELECT BalCurr, Bal120Days FROM Debtors WHERE Code = 'C1'"), QStringLiteral("10|50"));
 }
 
 // A company of two branches takes on both: each branch's customers stand
