@@ -276,18 +276,20 @@ TEST_F(InvoicePrintTest, TheBranchsInvoiceStyleChoosesTheLayout)
     ReportEngine::setPreviewHost(&area);
     struct Case {
         const char *style, *layout, *file;
+        bool vatColumn; // each line's VAT rate in a column of its own
     } cases[] = {
-            {"Stock Type 1", "InvTyp1P", "InvTyp1L.rpt"},
-            {"Stock Type 1 Logo", "InvTyp1L", "InvTyp1L.rpt"},
-            {"Stock Type 2", "InvTyp2P", "InvTyp1L.rpt"},
-            {"Stock Type 2 Logo", "InvTyp2L", "InvTyp1L.rpt"},
-            {"Logo A4", "InvA4L", "InvA4VL.rpt"},
-            {"Logo A4 VAT", "InvA4VL", "InvA4VL.rpt"},
-            {"Plain A4", "InvA4P", "InvA4VL.rpt"},
-            {"Plain A4 VAT", "InvA4V", "InvA4VL.rpt"},
-            {"A4 VAT Export", "InvExp", "InvA4VL.rpt"},
-            {"Professional1", "Professional1", "Professional1.rpt"},
-            {"Professional2", "Professional2", "Professional1.rpt"},
+            {"Stock Type 1", "InvTyp1P", "InvTyp1L.rpt", false},
+            {"Stock Type 1 Logo", "InvTyp1L", "InvTyp1L.rpt", false},
+            {"Stock Type 2", "InvTyp2P", "InvTyp1L.rpt", false},
+            {"Stock Type 2 Logo", "InvTyp2L", "InvTyp1L.rpt", false},
+            {"Logo A4", "InvA4L", "InvA4VL.rpt", false},
+            {"Logo A4 VAT", "InvA4VL", "InvA4VL.rpt", true},
+            // Plain A4 is a layout of its own: neither the logo nor the VAT column of "Logo A4 VAT".
+            {"Plain A4", "InvA4P", "InvA4VL.rpt", false},
+            {"Plain A4 VAT", "InvA4V", "InvA4VL.rpt", true},
+            {"A4 VAT Export", "InvExp", "InvA4VL.rpt", true},
+            {"Professional1", "Professional1", "Professional1.rpt", false},
+            {"Professional2", "Professional2", "Professional1.rpt", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.style);
@@ -300,6 +302,7 @@ TEST_F(InvoicePrintTest, TheBranchsInvoiceStyleChoosesTheLayout)
         const QString text = textOf(r.document);
         for (const char *wanted : {"TAX INVOICE", "Invoice No:", "INV42", "Consulting, April", "1,552.50"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(wanted))) << wanted << "\n" << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("VAT %")), c.vatColumn) << text.toStdString();
     }
     // Branch 002 has no row: the main branch's style.
     setStyle("Logo A4", "000");
