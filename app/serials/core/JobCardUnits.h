@@ -47,8 +47,8 @@ double apportionedShare(double value, int units);
 // sell value (card.sell, as the window shows it) and of its cost as the
 // card's stored lines give it now (card.cost is not used). `shownLinks` is the number of links the window shows:
 // none gives "No Units To Apportion Costs To" and writes nothing; when the
-// update changes another number of links, "Error Updating Values" (the
-// update stays, as written).
+// update would change another number of links (another clerk linked or
+// removed a unit meanwhile), "Error Updating Values" and nothing is written.
 std::optional<MsgRequest> apportionJobCard(Database &db, const JobCardContext &card, int shownLinks);
 
 // A share typed by hand, written to the card's link `linkId` (its rowid).

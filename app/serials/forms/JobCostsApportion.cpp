@@ -138,6 +138,15 @@ void JobCostsApportion::reload()
     m_loading = false;
 }
 
+void JobCostsApportion::showLinksAsTheyAre()
+{
+    reload();
+    // Every link gone: no amount is apportioned any more, and the sum of the
+    // shares the grid showed before is not left beside the empty grid.
+    if (m_grid->rowCount() == 0) m_apportioned->clear();
+    RecalcTotals();
+}
+
 void JobCostsApportion::cellEdited(int row, int column)
 {
     if (m_loading || (column != ColCost && column != ColSell)) return;
@@ -159,13 +168,7 @@ void JobCostsApportion::cellEdited(int row, int column)
             item->setText(fixed(item->data(Qt::UserRole).toDouble()));
             m_loading = false;
             Msg::show(SerialMessages::apportionFailed());
-            QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        reload();
-                        RecalcTotals();
-                    },
-                    Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { showLinksAsTheyAre(); }, Qt::QueuedConnection);
             return;
         }
         item->setData(Qt::UserRole, *value);
@@ -201,10 +204,7 @@ void JobCostsApportion::Reapportion_Click()
             Msg::show(*refusal);
             // The links changed under the window: show them as they are now,
             // so that the next Re Apportion splits over all of them.
-            if (shown > 0) {
-                reload();
-                RecalcTotals();
-            }
+            if (shown > 0) showLinksAsTheyAre();
             return;
         }
         reload();

@@ -53,6 +53,8 @@ protected:
 private:
     void buildControls();
     void reload();
+    // The card's links read again after another clerk changed them.
+    void showLinksAsTheyAre();
     void cellEdited(int row, int column);
 
     std::shared_ptr<Database> m_db;

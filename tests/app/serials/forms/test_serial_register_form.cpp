@@ -1350,6 +1350,42 @@ TEST_F(UnitJobCardsTest, ACardWithoutUnitsHasNothingToApportion)
     EXPECT_EQ(msg.pending(), 0);
 }
 
+// Another clerk takes every unit off the card while the window shows them:
+// the grid read again is empty, and "Amount Apportioned" no longer shows the
+// shares of the links that are gone, whether the clerk pressed "Re Apportion"
+// or typed a share.
+TEST_F(UnitJobCardsTest, TheLastLinkGoneMeanwhileLeavesNoAmountApportioned)
+{
+    const struct {
+        const char *name;
+        void (*act)(JobCostsApportion *);
+    } cases[] = {
+            {"Re Apportion", [](JobCostsApportion *w) { w->Reapportion_Click(); }},
+            {"a typed share", [](JobCostsApportion *w) { w->grid()->item(0, 3)->setText("90"); }},
+    };
+    addCards();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute("DELETE FROM SerialNumberJobs WHERE JobCardNo = '12'");
+        db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo, SellPrice) VALUES "
+                    "('00', '000', 'B7', '12', 40), ('00', '000', 'A1', '12', 40)");
+        JobCostsApportion *w = OpenJobCostsApportion(PrimaryDBPtr(), card12());
+        ASSERT_EQ(w->grid()->rowCount(), 2);
+        EXPECT_EQ(w->amountApportioned(), "80.00");
+        db->execute("DELETE FROM SerialNumberJobs WHERE JobCardNo = '12'");
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Error Updating Values"), vbOK,
+                    QStringLiteral("An error occurred updating the unit values, please try again!"),
+                    MsgIcon::Exclamation});
+        c.act(w);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(msg.pending(), 0);
+        EXPECT_EQ(w->grid()->rowCount(), 0);
+        EXPECT_EQ(w->amountApportioned(), "");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SerialNumberJobs WHERE JobCardNo = '12'"), 0);
+    }
+}
+
 // Each opening of the window sets it 7020 twips wide again, also when the
 // clerk had narrowed it on the card shown before.
 TEST_F(UnitJobCardsTest, EachOpeningSetsTheApportioningWindowsWidthAgain)
