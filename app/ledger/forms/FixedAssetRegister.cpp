@@ -397,6 +397,19 @@ void FixedAssetRegister::Delete_Click()
 
 void FixedAssetRegister::Add_Click()
 {
+    // Emptying the window for a new asset drops what it shows: changes not
+    // saved are asked about first, as on leaving (Cancel keeps them).
+    if (m_db->isOpen() && hasUnsavedChanges()) {
+        const int answer = Msg::show(LedgerMessages::saveAssetBeforeLeaving());
+        if (answer == vbCancel || (answer == vbYes && !saveShown())) return;
+    }
+    if (m_saved) {
+        // The window stays after this save: the asset saved is offered in the
+        // list, and what is changed from here on is asked about again.
+        m_saved = false;
+        cbo_SerialNo->clear();
+        cbo_SerialNo->addItems(fixedAssetSerialNumbers(*m_db));
+    }
     ClearText();
     setItems({});
     m_itemsOf.reset();

@@ -402,7 +402,10 @@ Issues *Issues::openForJobCard(const std::shared_ptr<Database> &db, const QStrin
     form->setUpJobMode(branch, jobCard, customer);
     // The job's issue starts from its reference: the lines show again once it
     // has been left (the batch load), also in a window that was open already.
+    // Until then there is nothing to post: lines captured before for another
+    // issue, hidden now, do not go to the job unseen.
     form->m_grid->hide();
+    form->m_batchSource.clear();
     return form;
 }
 

@@ -744,6 +744,42 @@ TEST_F(IssuesTest, AnIssueToAJobCardHidesTheLinesUntilTheReferenceIsLeft)
     EXPECT_FALSE(again->grid()->isHidden());
 }
 
+// The window open with the lines of an issue captured for a customer, then
+// taken over for an issue to a job card: Accept while those lines are hidden
+// posts nothing (no line the clerk cannot see goes to the job); once the
+// reference is left they show again, and Accept posts them to the job.
+TEST_F(IssuesTest, AnIssueToAJobCardPostsNoLinesHiddenFromTheClerk)
+{
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '000', '58', 'C8')");
+    Issues *f = Issues::openIssues(db);
+    header(f);
+    type(f, 0, Issues::ColStockCode, "A1");
+    type(f, 0, Issues::ColQuantity, "2");
+
+    Issues *job = Issues::openForJobCard(db, "58", "C8", "000");
+    ASSERT_EQ(job, f);
+    ASSERT_TRUE(job->grid()->isHidden());
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("No Data To Update", vbOK);
+        job->Accept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
+
+    job->Reference_LostFocus();
+    ASSERT_FALSE(job->grid()->isHidden());
+    EXPECT_EQ(cell(job, 0, Issues::ColStockCode), "A1");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Issue Successful", vbOK);
+        job->Accept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(rows("SELECT StockCode, QtyIssued, IssueType FROM Issues"), Rows({"A1|2.0|IssueToJob"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(IssuesTest, RowsDroppedOnTheHeaderFillItOrAreRefused)
 {
     Issues *f = Issues::openIssues(db);
