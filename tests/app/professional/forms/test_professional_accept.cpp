@@ -98,10 +98,14 @@ TEST_F(ProfessionalAcceptTest, AnInvoiceAcceptedOnTheFormIsPostedPrintedAndClose
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->findChild<QPushButton *>(QStringLiteral("ProInvoiceAccept"))->isEnabled());
     EXPECT_EQ(form->model().totals.total, cur("114"));
+    bringOutPickLists({PickListKind::Customers, PickListKind::StockItems, PickListKind::Suppliers});
     msg.expect(ExpectedBox{QStringLiteral("Invoice Processed"), vbOK, QStringLiteral("Invoice Processed - INV42"),
-                           std::nullopt, std::nullopt});
+                           MsgIcon::Information, MsgButtons::OK});
     form->ProInvoiceAccept_Click();
     EXPECT_TRUE(msg.done());
+    // The customer and stock lists are put away; the supplier list stays as it was.
+    expectPickListsPutAway(
+            {{PickListKind::Customers, true}, {PickListKind::StockItems, true}, {PickListKind::Suppliers, false}});
     EXPECT_EQ(row("SELECT InvNo, DocType, TotalExVAT, VATAmt, OverAllTotal FROM InvoiceHistDetails"),
               QStringLiteral("INV42|IN|100|14|114"));
     EXPECT_EQ(row("SELECT Description, Quantity, SellPrice, TotalSell FROM InvoiceHistItems"),
