@@ -115,6 +115,32 @@ TEST_F(ProfessionalAcceptTest, AnInvoiceAcceptedOnTheFormIsPostedPrintedAndClose
     expectBooks();
 }
 
+// A company without customers is told so before anything else, for an
+// invoice and for a credit note alike; nothing is posted and the form stays.
+TEST_F(ProfessionalAcceptTest, WithoutCustomerMasterFilesNothingIsPostedOrAllocated)
+{
+    for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+        SCOPED_TRACE(int(kind));
+        Invoice *form = typeDocument(kind, {{"2", "Consulting", "50", ""}});
+        ASSERT_NE(form, nullptr);
+        exec("DELETE FROM Debtors");
+        const QString before = dumpAll(*db);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{
+                QStringLiteral("Master File Required"), vbOK,
+                QStringLiteral(
+                        "You cannot process any transactions until you create the necessary customer master files!"),
+                MsgIcon::None, MsgButtons::OK});
+        form->ProInvoiceAccept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(dumpAll(*db), before);
+        EXPECT_EQ(documentForm(kind), form);
+        EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+        EXPECT_TRUE(printed.isEmpty());
+        exec("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'C1', 'One')");
+    }
+}
+
 // A line with a total but no rate is a type mismatch of the line rows: the
 // error handler's box and log line under "Invoice Update", then the posting's
 // own box with the step it was in; nothing is posted and the form stays.
