@@ -66,6 +66,13 @@ MsgRequest orderNotRemoved(const QString &orderNo, const QString &reason)
                    QStringLiteral("Unable to remove order ") + orderNo + QStringLiteral(" from job card.\n\n") + reason);
 }
 
+MsgRequest orderOnAnotherCard(const QString &orderNo, const QString &jobCard)
+{
+    return orderNotRemoved(orderNo, QStringLiteral("Order Number ") + orderNo.trimmed() +
+                                            QStringLiteral(" has been assigned to Job Card ") + jobCard +
+                                            QStringLiteral(" by another user meanwhile."));
+}
+
 MsgRequest invalidFormLayout()
 {
     return {QStringLiteral("Invalid Form Layout"),

@@ -20,6 +20,8 @@ MsgRequest unableToVerifyNumber(const QString &errorDescription);
 // Removing an order from its job card.
 MsgRequest orderRemoved();
 MsgRequest orderNotRemoved(const QString &orderNo, const QString &reason);
+// Not removed: another user tied the order to another job card meanwhile.
+MsgRequest orderOnAnotherCard(const QString &orderNo, const QString &jobCard);
 
 // A row of another list dropped on the order's supplier.
 MsgRequest onlySuppliersDropped();

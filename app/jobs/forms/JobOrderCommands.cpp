@@ -160,7 +160,8 @@ void registerJobOrderRows()
     });
     row(ListKind::SuppliersOrdersForJobCard, keys::jobs::RemoveSuppliersOrderTag.toString(), AfterPick::Stays,
         [](QWidget *list, const QString &order) {
-            const RemoveOrderResult result = RemoveOrderFromJobCard(PrimaryDB(), orderListCard().company, order);
+            const JobCardContext &card = orderListCard();
+            const RemoveOrderResult result = RemoveOrderFromJobCard(PrimaryDB(), card.company, card.number, order);
             Msg::show(result.message);
             if (result.removed) closeList(list);
         });

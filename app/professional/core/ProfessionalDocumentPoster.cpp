@@ -29,7 +29,6 @@ struct KindSpec {
     QStringView location; // HandleError's location text
     QStringView stepNumber;
     QStringView stepLines;
-    QStringView stepHeader;
     QStringView stepSalesRow;
 };
 
@@ -38,7 +37,6 @@ const KindSpec kInvoice{false,
                         keys::location::InvoiceUpdate,
                         u"Updating last invoice number used",
                         u"Appending invoice items to saved invoices - line items\n\n",
-                        u"Appending invoice details to invoice history\n\n",
                         u"Appending ledger transactions - Sales line#\n\n"};
 
 const KindSpec kCreditNote{true,
@@ -46,7 +44,6 @@ const KindSpec kCreditNote{true,
                            u"Credit Note Update",
                            u"Updating last Credit Note number used",
                            u"Appending Credit Note items to saved invoices - line items\n\n",
-                           u"Appending Credit Note details to Credit Note history\n\n",
                            u"Appending ledger transactions - Sales line# 0\n\n"};
 
 const KindSpec &specOf(DocumentKind kind) { return kind == DocumentKind::CustomerCreditNote ? kCreditNote : kInvoice; }
@@ -293,14 +290,24 @@ PostResult ProfessionalDocumentPoster::post(const DocumentModel &model, const Po
                                       plan.customer.code,   plan.customer.vatReg, plan.customer.rate,
                                       plan.customer.currencySymbol, plan.period, plan.settings.get(),
                                       &plan.ledger};
+        // The step the line rows leave: "Updating General Ledger " after a
+        // charged line, their own when there is none. The header is written
+        // under it, and an invoice moves its sales account under it too (a
+        // credit note does so in a step of its own).
+        const QString linesLeft = f.lines.empty() ? kind.stepLines.toString() : kStepLineLedger;
         CustomerDocumentStyle style;
         style.creditNote = kind.creditNote;
         style.type = kind.type.toString();
-        style.ledgerSteps = [&kind](const LedgerRowAmount &row) { return ledgerSteps(kind, row.role); };
+        style.ledgerSteps = [&kind, &linesLeft](const LedgerRowAmount &row) {
+            std::pair<QString, QString> steps = ledgerSteps(kind, row.role);
+            if (row.role == LedgerRole::Sales && !kind.creditNote) steps.first = linesLeft;
+            return steps;
+        };
         CustomerDocumentWriter writer(*m_db, model, std::move(target), std::move(style), step);
 
         const QString number = writer.takeNumber(kind.stepNumber.toString());
-        writer.header(number, kind.stepHeader.toString());
+        // Written first so that the line rows carry its ID.
+        writer.header(number, linesLeft);
         step = kind.stepLines.toString();
         for (const ChargedLine &c : f.lines) {
             Statement &s = m_db->cached(QStringLiteral(

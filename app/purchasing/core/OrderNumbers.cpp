@@ -98,16 +98,31 @@ std::optional<MsgRequest> ReservePurchaseOrderNumber(const std::shared_ptr<Datab
     }
 }
 
-RemoveOrderResult RemoveOrderFromJobCard(Database &db, const QString &company, const QString &orderNo)
+RemoveOrderResult RemoveOrderFromJobCard(Database &db, const QString &company, const QString &jobCard,
+                                         const QString &orderNo)
 {
+    const QString c = NormaliseCompanyCode(company);
+    const QString card = jobCard.trimmed();
+    const QString order = orderNo.trimmed();
     try {
-        const int changed = db.execute(
-                QStringLiteral("UPDATE PurchaseOrders SET JobOrBatchNo = '' WHERE CompanyCode = ? AND OrderNo = ?"),
-                {NormaliseCompanyCode(company), orderNo.trimmed()});
-        if (changed == 0)
-            return {false,
-                    PurchasingMessages::orderNotRemoved(orderNo, QStringLiteral("No line of this order was found."))};
-        return {true, PurchasingMessages::orderRemoved()};
+        // Only the lines on this card are untied: an order another clerk tied
+        // to a card of theirs since the list was shown keeps that card.
+        const int changed = db.execute(QStringLiteral("UPDATE PurchaseOrders SET JobOrBatchNo = '' WHERE CompanyCode = ? "
+                                                      "AND OrderNo = ? AND trim(JobOrBatchNo) = ?"),
+                                       {c, order, card});
+        if (changed > 0) return {true, PurchasingMessages::orderRemoved()};
+        const Variant other = db.scalar(QStringLiteral("SELECT trim(JobOrBatchNo) FROM PurchaseOrders WHERE "
+                                                       "CompanyCode = ? AND OrderNo = ? AND trim(coalesce(JobOrBatchNo, "
+                                                       "'')) NOT IN ('', '0') ORDER BY ID LIMIT 1"),
+                                        {c, order});
+        if (!other.isNull())
+            return {false, PurchasingMessages::orderOnAnotherCard(orderNo, other.toString())};
+        // Its lines are on no card any more: what the clerk asked for stands.
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM PurchaseOrders WHERE CompanyCode = ? AND OrderNo = ?"),
+                      {c, order})
+                    .toDouble() > 0)
+            return {true, PurchasingMessages::orderRemoved()};
+        return {false, PurchasingMessages::orderNotRemoved(orderNo, QStringLiteral("No line of this order was found."))};
     } catch (const TavError &e) {
         return {false, PurchasingMessages::orderNotRemoved(orderNo, e.description())};
     }

@@ -42,11 +42,13 @@ std::optional<MsgRequest> ReservePurchaseOrderNumber(const std::shared_ptr<Datab
                                                      const QString &branch, const QString &number,
                                                      double counterAtProposal);
 
-// Takes every line of the company's order off its job card. The message to
-// show: "Order Removed" when lines changed, "Order Not Removed" (with the
-// reason) when no line matched or the database refused.
+// Takes every line of the company's order that stands on jobCard off it. The
+// message to show: "Order Removed" when lines changed (or none is on a card
+// any more), "Order Not Removed" (with the reason) when the order is on
+// another card, has no line, or the database refused.
 struct RemoveOrderResult {
     bool removed = false;
     MsgRequest message;
 };
-RemoveOrderResult RemoveOrderFromJobCard(Database &db, const QString &company, const QString &orderNo);
+RemoveOrderResult RemoveOrderFromJobCard(Database &db, const QString &company, const QString &jobCard,
+                                         const QString &orderNo);

@@ -107,6 +107,28 @@ TEST_F(AllocationTest, AllocationsOfAtMostAHalfCentAreNotWritten)
     EXPECT_EQ(item(b), QStringLiteral("-0.0091|100"));
 }
 
+// An item is settled when what it still owes is under half a cent, not only
+// when Paid is exactly the amount turned round.
+TEST_F(AllocationTest, AnItemLeftOwingLessThanHalfACentIsSettled)
+{
+    const struct {
+        const char *allocate;
+        const char *item; // Paid|PeriodCleared after
+    } cases[] = {
+            {"-99.996", "-99.996|4"},
+            {"-100.004", "-100.004|4"},
+            {"-99.995", "-99.995|100"},
+            {"-99.99", "-99.99|100"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.allocate);
+        const std::int64_t a = invoice100();
+        postOk(credit100(), allocate(a, c.allocate));
+        EXPECT_EQ(item(a), QString::fromLatin1(c.item));
+    }
+    expectBooks();
+}
+
 TEST_F(AllocationTest, SettledItemStaysOpenWhenTheWindowDidNotMarkAllCleared)
 {
     const std::int64_t a = invoice100();

@@ -302,6 +302,40 @@ TEST_F(OrderCommandsTest, RemoveUntiesTheOrderAndEditWithTheListOpenGoesOnWithTh
     EXPECT_EQ(jobs("P7"), QStringLiteral("13"));
 }
 
+// The list showed the order on this card; another clerk ties it to a card of
+// theirs before the clerk's pick. The pick does not untie it from that card:
+// the refusal names the card it is on, the order keeps it, and the list stays.
+TEST_F(OrderCommandsTest, RemoveLeavesAnOrderAnotherClerkTiedToAnotherCardMeanwhile)
+{
+    line("P5", Variant("12"));
+    line("P5", Variant("12"), false, "NUT");
+    action("JobMenuRemoveExistingSuppliersOrder")->trigger();
+    SalesAgents *list = openList();
+    ASSERT_NE(list, nullptr);
+    exec("UPDATE PurchaseOrders SET JobOrBatchNo = '13' WHERE OrderNo = 'P5'");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({QStringLiteral("Order Not Removed"), vbOK,
+                    QStringLiteral("Unable to remove order P5 from job card.\n\nOrder Number P5 has been assigned to "
+                                   "Job Card 13 by another user meanwhile."),
+                    MsgIcon::Exclamation, MsgButtons::OK});
+        pick(list, QStringLiteral("P5"));
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(jobs("P5"), QStringLiteral("13 13"));
+    EXPECT_TRUE(list->isVisible());
+
+    // Back on this card, the pick unties it.
+    exec("UPDATE PurchaseOrders SET JobOrBatchNo = '12' WHERE OrderNo = 'P5'");
+    QPointer<SalesAgents> guard(list);
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(QStringLiteral("Order Removed"), vbOK);
+    pick(list, QStringLiteral("P5"));
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(jobs("P5"), QStringLiteral(" "));
+    EXPECT_TRUE(!guard || !guard->isVisible());
+}
+
 TEST_F(OrderCommandsTest, IssueListsOrdersWithGoodsNotYetIssuedAndIssuesThroughTheIssuesWindow)
 {
     line("P5", Variant("12"), true);

@@ -384,6 +384,58 @@ TEST_F(ProfessionalTest, AHistoryLineRefusedOnItsWriteIsNamedUnderTheLedgerStep)
     expectBooks();
 }
 
+// The header, and an invoice's move of its sales account, belong to the steps
+// after the line rows: a write of either refused by the database is named
+// under the step the line rows leave, "Updating General Ledger " after a
+// charged line, the line rows' own when there is none. Nothing is written.
+TEST_F(ProfessionalTest, AHeaderOrInvoiceSalesWriteRefusedIsNamedUnderTheStepTheLinesLeft)
+{
+    const QString ledgerStep = QStringLiteral("Updating General Ledger \n\n");
+    struct Case {
+        const char *trigger;
+        DocumentKind kind;
+        bool lines;
+        QString step;
+    };
+    for (const Case &c :
+         {Case{"BEFORE INSERT ON InvoiceHistDetails", DocumentKind::CustomerInvoice, true, ledgerStep},
+          Case{"BEFORE INSERT ON InvoiceHistDetails", DocumentKind::CustomerInvoice, false,
+               QStringLiteral("Appending invoice items to saved invoices - line items\n\n")},
+          Case{"BEFORE INSERT ON InvoiceHistDetails", DocumentKind::CustomerCreditNote, true, ledgerStep},
+          Case{"BEFORE INSERT ON InvoiceHistDetails", DocumentKind::CustomerCreditNote, false,
+               QStringLiteral("Appending Credit Note items to saved invoices - line items\n\n")},
+          Case{"BEFORE UPDATE ON GeneralLedger WHEN NEW.Code = '4000'", DocumentKind::CustomerInvoice, true, ledgerStep},
+          Case{"BEFORE UPDATE ON GeneralLedger WHEN NEW.Code = '4000'", DocumentKind::CustomerInvoice, false,
+               QStringLiteral("Appending invoice items to saved invoices - line items\n\n")},
+          // A credit note moves its sales account in a step of its own.
+          Case{"BEFORE UPDATE ON GeneralLedger WHEN NEW.Code = '4000'", DocumentKind::CustomerCreditNote, true,
+               QStringLiteral("Updating sales in general ledger \n\n")}}) {
+        const bool creditNote = c.kind == DocumentKind::CustomerCreditNote;
+        SCOPED_TRACE(c.trigger);
+        SCOPED_TRACE(creditNote ? "credit note" : "invoice");
+        SCOPED_TRACE(c.lines ? "with lines" : "without a charged line");
+        exec(QStringLiteral("CREATE TRIGGER fail_write %1 BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                     .arg(QString::fromLatin1(c.trigger)));
+        DocumentModel m = proDocument(c.kind, {{"Consulting", 2, 50}}, 15);
+        if (!c.lines) {
+            m.serviceLines.clear();
+            m.totals = computeTotals(m);
+        }
+        AllocationResult alloc;
+        alloc.buckets[0] = -m.totals.total;
+        alloc.markAllCleared = true;
+        const QString before = dumpAll(*db);
+        const PostResult r = proPost(m, creditNote ? std::optional(alloc) : std::nullopt);
+        EXPECT_FALSE(r.posted());
+        ASSERT_TRUE(r.error.has_value());
+        ASSERT_EQ(r.refusal.size(), 1u);
+        EXPECT_EQ(r.refusal.front().text, c.step + QStringLiteral("  ") + errorDescription(r.error->number));
+        EXPECT_EQ(dumpAll(*db), before);
+        exec(QStringLiteral("DROP TRIGGER fail_write"));
+    }
+    expectBooks();
+}
+
 struct RefusalCase {
     const char *name;
     DocumentKind kind;

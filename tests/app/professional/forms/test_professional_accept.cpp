@@ -98,10 +98,14 @@ TEST_F(ProfessionalAcceptTest, AnInvoiceAcceptedOnTheFormIsPostedPrintedAndClose
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->findChild<QPushButton *>(QStringLiteral("ProInvoiceAccept"))->isEnabled());
     EXPECT_EQ(form->model().totals.total, cur("114"));
+    bringOutPickLists({PickListKind::Customers, PickListKind::StockItems, PickListKind::Suppliers});
     msg.expect(ExpectedBox{QStringLiteral("Invoice Processed"), vbOK, QStringLiteral("Invoice Processed - INV42"),
-                           std::nullopt, std::nullopt});
+                           MsgIcon::Information, MsgButtons::OK});
     form->ProInvoiceAccept_Click();
     EXPECT_TRUE(msg.done());
+    // The customer and stock lists are put away; the supplier list stays as it was.
+    expectPickListsPutAway(
+            {{PickListKind::Customers, true}, {PickListKind::StockItems, true}, {PickListKind::Suppliers, false}});
     EXPECT_EQ(row("SELECT InvNo, DocType, TotalExVAT, VATAmt, OverAllTotal FROM InvoiceHistDetails"),
               QStringLiteral("INV42|IN|100|14|114"));
     EXPECT_EQ(row("SELECT Description, Quantity, SellPrice, TotalSell FROM InvoiceHistItems"),
@@ -109,6 +113,32 @@ TEST_F(ProfessionalAcceptTest, AnInvoiceAcceptedOnTheFormIsPostedPrintedAndClose
     EXPECT_EQ(printed, QStringList({QStringLiteral("INV42 Original Invoice")}));
     EXPECT_EQ(documentForm(DocumentKind::CustomerInvoice), nullptr);
     expectBooks();
+}
+
+// A company without customers is told so before anything else, for an
+// invoice and for a credit note alike; nothing is posted and the form stays.
+TEST_F(ProfessionalAcceptTest, WithoutCustomerMasterFilesNothingIsPostedOrAllocated)
+{
+    for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+        SCOPED_TRACE(int(kind));
+        Invoice *form = typeDocument(kind, {{"2", "Consulting", "50", ""}});
+        ASSERT_NE(form, nullptr);
+        exec("DELETE FROM Debtors");
+        const QString before = dumpAll(*db);
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{
+                QStringLiteral("Master File Required"), vbOK,
+                QStringLiteral(
+                        "You cannot process any transactions until you create the necessary customer master files!"),
+                MsgIcon::None, MsgButtons::OK});
+        form->ProInvoiceAccept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(dumpAll(*db), before);
+        EXPECT_EQ(documentForm(kind), form);
+        EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+        EXPECT_TRUE(printed.isEmpty());
+        exec("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', 'C1', 'One')");
+    }
 }
 
 // A line with a total but no rate is a type mismatch of the line rows: the

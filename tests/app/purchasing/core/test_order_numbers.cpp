@@ -173,17 +173,48 @@ TEST_F(OrderNumbersTest, TwoClerksEachKeepTheNumberTheyTook)
 
 TEST_F(OrderNumbersTest, RemovingAnOrderFromItsJobCardClearsTheCompanysLinesOnly)
 {
-    const RemoveOrderResult removed = RemoveOrderFromJobCard(*db, "00", " 0043 ");
+    const RemoveOrderResult removed = RemoveOrderFromJobCard(*db, "00", "57", " 0043 ");
     EXPECT_TRUE(removed.removed);
     EXPECT_EQ(removed.message.text, "Order removed from Job Card successfully.");
     EXPECT_EQ(rows("SELECT CompanyCode || ':' || JobOrBatchNo FROM PurchaseOrders ORDER BY rowid"),
               Rows({"00:", "00:", "01:12"}));
 
-    const RemoveOrderResult none = RemoveOrderFromJobCard(*db, "00", "0050");
+    const RemoveOrderResult none = RemoveOrderFromJobCard(*db, "00", "12", "0050");
     EXPECT_FALSE(none.removed);
     EXPECT_EQ(none.message.title, "Order Not Removed");
     EXPECT_EQ(none.message.text, "Unable to remove order 0050 from job card.\n\nNo line of this order was found.");
     EXPECT_EQ(one("SELECT JobOrBatchNo FROM PurchaseOrders WHERE CompanyCode = '01'"), "12");
+}
+
+// Only the lines on the card asked for are untied: an order on another card
+// keeps it (the refusal names that card); an order already on no card counts
+// as removed.
+TEST_F(OrderNumbersTest, RemovingAnOrderLeavesItOnAnotherJobCard)
+{
+    struct Case {
+        const char *jobs; // the two lines' JobOrBatchNo before
+        bool removed;
+        const char *reason; // the refusal's reason; empty when removed
+        const char *after;
+    } cases[] = {
+            {"13", false, "Order Number 0043 has been assigned to Job Card 13 by another user meanwhile.", "13|13"},
+            {"", true, "", "|"},
+            {"0", true, "", "0|0"},
+            {" 57 ", true, "", "|"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.jobs);
+        db->execute("UPDATE PurchaseOrders SET JobOrBatchNo = ? WHERE OrderNo = '0043'", {QString::fromLatin1(c.jobs)});
+        const RemoveOrderResult r = RemoveOrderFromJobCard(*db, "00", "57", "0043");
+        EXPECT_EQ(r.removed, c.removed);
+        if (!c.removed) {
+            EXPECT_EQ(r.message.text, QStringLiteral("Unable to remove order 0043 from job card.\n\n") +
+                                              QString::fromLatin1(c.reason));
+        }
+        EXPECT_EQ(one("SELECT group_concat(JobOrBatchNo, '|') FROM (SELECT JobOrBatchNo FROM PurchaseOrders "
+                      "WHERE OrderNo = '0043' ORDER BY rowid)"),
+                  c.after);
+    }
 }
 
 } // namespace
