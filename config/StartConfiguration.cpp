@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace tavconfig {
 
@@ -51,7 +52,12 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         words << argument;
     }
     const QString joined = words.join(u' ');
-    line.unattended = joined.contains(QLatin1String("auto"), Qt::CaseInsensitive);
+    // "Auto" counts as a word of its own (beside blanks, punctuation or a
+    // switch mark such as "/"), not inside a longer word: an unattended run
+    // writes the configuration and the company's name without a question.
+    static const QRegularExpression autoWord(QStringLiteral("(?<![\\p{L}\\p{N}])auto(?![\\p{L}\\p{N}])"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    line.unattended = autoWord.match(joined).hasMatch();
     line.iniOnly = joined.contains(QLatin1String("inionly"), Qt::CaseInsensitive);
     return line;
 }

@@ -2,7 +2,7 @@
 // TavConfig's start-up and the values that live for its whole run.
 //
 // An interactive run (no "Auto" on the command line) shows ConfigurationOptions;
-// an unattended run ("Auto" anywhere in the command line, any letter case) shows
+// an unattended run (the word "Auto" in the command line, any letter case) shows
 // ConfigurationDetails on the defaults of the configuration in use and creates
 // the configuration at once. See main.cpp for the command line the main program
 // passes and the exit codes it reads.
@@ -37,7 +37,7 @@ inline constexpr int ExitNotConfigured = 1;
 
 // What the command line asks for.
 struct CommandLine {
-    bool unattended = false; // "Auto" in any letter case, anywhere in the words
+    bool unattended = false; // the word "Auto" in any letter case (not inside a longer word)
     bool iniOnly = false;    // "INIONLY" in any letter case, anywhere in the words
     QString iniPath;         // the configuration file named by an "INI=" argument, made absolute; empty when none
 

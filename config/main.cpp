@@ -13,8 +13,9 @@
 //                                      (company "00" branch "000", else the first row; an empty
 //                                      table gets that first row), and exits.
 //
-//   - The words "Auto" and "INIONLY" are found in any letter case, anywhere in the arguments
-//     other than the "INI=" one; they may come as one argument ("Auto INIONLY") or as two.
+//   - The words "Auto" and "INIONLY" are found in any letter case in the arguments other than
+//     the "INI=" one; they may come as one argument ("Auto INIONLY") or as two. "Auto" counts
+//     only as a word of its own, not inside a longer word.
 //   - "INI=<path>" (or "/INI=<path>") is one argument of its own; the path is the rest of that
 //     argument, blanks included; a relative path is taken from the working folder.
 //   - The paths an unattended run uses are those <path> names; a setting that is missing,

@@ -37,7 +37,13 @@ TEST_F(ConfigStartTest, CommandLineWordsAndConfigurationPath)
             {{"AUTO"}, true, false, {}},
             {{"Auto INIONLY"}, true, true, {}},
             {{"Auto", "INIONLY", "INI=/home/a b/TAV.INI"}, true, true, "/home/a b/TAV.INI"},
-            {{"Automatic"}, true, false, {}}, // a word holding "auto" counts
+            // Only the word itself starts an unattended run: a word that holds
+            // "auto" inside it (a mistyped option, a file name) starts the
+            // interactive run, which writes nothing without the clerk.
+            {{"Automatic"}, false, false, {}},
+            {{"autoexec.bat", "XAUTO"}, false, false, {}},
+            {{"/Auto"}, true, false, {}},
+            {{"INIONLY,auto"}, true, true, {}},
             {{"inionly"}, false, true, {}},
             {{"/INI=/etc/tav/TAV.INI", "Auto"}, true, false, "/etc/tav/TAV.INI"},
             {{"INI=/home/autumn/inionly/TAV.INI"},
