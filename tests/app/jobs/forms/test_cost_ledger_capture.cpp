@@ -407,7 +407,7 @@ TEST_F(CaptureTest, TheTotalShownIsTheTotalHandedBack)
 }
 
 // Escape in a cell's edit leaves the cell as it was and the total unchanged;
-// a printable key starts the cell afresh, the space keeps its text.
+// a printable key starts the cell afresh, the space and a double click keep its text.
 TEST_F(CaptureTest, EscapeInACellsEditLeavesTheCellAsItWas)
 {
     ScriptedMsg msg(gtestMsgFailure());
@@ -446,6 +446,25 @@ TEST_F(CaptureTest, EscapeInACellsEditLeavesTheCellAsItWas)
     EXPECT_EQ(editor->cursorPosition(), 2);
     EXPECT_FALSE(editor->hasSelectedText());
     key(editor, Qt::Key_Escape, "\x1b");
+
+    // A double click keeps the text too, the cursor after it and nothing
+    // selected: what is typed next is added to the amount, not put in its place.
+    const QPoint at = g->visualRect(g->model()->index(0, 6)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+        QMouseEvent e(type, QPointF(at), g->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(g->viewport(), &e);
+    }
+    QCoreApplication::processEvents();
+    editor = qobject_cast<QLineEdit *>(g->indexWidget(g->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->cursorPosition(), 2);
+    EXPECT_FALSE(editor->hasSelectedText());
+    key(editor, Qt::Key_5, "5");
+    key(editor, Qt::Key_Return, "\r");
+    EXPECT_EQ(g->cellText(1, 6), QStringLiteral("405"));
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("txtTotalAllocated"))->text(), QStringLiteral("405"));
     f->btnExit_Click();
     EXPECT_TRUE(msg.done());
 }
+
