@@ -106,6 +106,7 @@ void installAccountSteps()
     hooks.showUnits = [](AccountKind kind, const AccountKey &account) {
         const bool customer = kind == AccountKind::Customer;
         SalesAgents *list = listWindow(customer ? ListKind::UnitsAtCustomer : ListKind::UnitsAtSupplier);
+        if (!list->readyToRefill()) return;
         list->resize(twipsToPixels(9200), list->height());
         list->grid()->resize(twipsToPixels(8700), list->grid()->height());
         list->setCaption(customer ? QStringLiteral("Units And Serial Numbers At This Customer")
@@ -143,6 +144,7 @@ void installAccountSteps()
     // The serial numbers a movement's document moved of its stock item.
     movementSerialNumbersList() = [](const PagedQuery &serials) {
         SalesAgents *list = listWindow(ListKind::SerialNumbersForStockItem);
+        if (!list->readyToRefill()) return;
         list->setTag(QStringLiteral("Issues/Receipts"));
         list->setCaption(QStringLiteral("Serial Numbers For Stock Item"));
         list->resize(twipsToPixels(5804), list->height());

@@ -184,6 +184,7 @@ void Contact::CalendarB_Click()
 void Contact::CustomerAppointments_Click()
 {
     SalesAgents *list = listWindow(ListKind::AppointmentsList);
+    if (!list->readyToRefill()) return;
     list->model()->setColumns({GridColumn::of(QStringLiteral("AppointmentID"), QString(), 0, false),
                                GridColumn::of(QStringLiteral("FromDateTime"), QStringLiteral("FromDateTime"), 2500),
                                GridColumn::of(QStringLiteral("ToDateTime"), QString(), 0, false),

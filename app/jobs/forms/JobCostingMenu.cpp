@@ -62,13 +62,7 @@ GridColumn col(const char *field, const QString &heading, int width)
 SalesAgents *fillList(SalesAgents *list, ListKind kind, const char *sql, std::vector<GridColumn> columns,
                       int windowTwips, int gridTwips, bool add)
 {
-    // A list window used again may hold a row the clerk is typing: it is
-    // written before the list is read afresh; refused, the list stays as it
-    // is, in front, for the clerk to mend the row or drop it.
-    if (!list->savePendingRow()) {
-        list->showList();
-        return list;
-    }
+    if (!list->readyToRefill()) return list;
     list->setCaption(listKindInfo(kind).caption.toString());
     list->resize(twipsToPixels(windowTwips), list->height());
     list->grid()->resize(twipsToPixels(gridTwips), list->grid()->height());

@@ -43,8 +43,9 @@ GridColumn orderColumn(const char *field, int width)
 SalesAgents *openOrderList(const JobCardContext &card, ListKind kind, JobOrderList rows,
                            const std::optional<QString> &tag)
 {
-    orderListCard() = card;
     SalesAgents *list = listWindow(kind);
+    if (!list->readyToRefill()) return list;
+    orderListCard() = card;
     list->setCaption(listKindInfo(kind).caption.toString() + QLatin1Char(' ') + card.number);
     const JobOrderRows q = jobOrderListRows(rows, card.company, card.number);
     list->model()->setColumns({orderColumn("OrderNo", 1800), orderColumn("Supplier", 2200)});

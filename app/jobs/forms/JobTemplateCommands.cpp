@@ -61,9 +61,10 @@ SalesAgents *openTemplateList(ListKind kind)
         list->setObjectName(QStringLiteral("SalesAgents"));
         list->setProperty("designedSelectionBehavior", int(list->grid()->selectionBehavior()));
         list->setProperty("designedSelectionMode", int(list->grid()->selectionMode()));
-    } else {
-        // A row being typed in the open list is written before it is read again.
-        list->model()->submitRow();
+    } else if (!list->readyToRefill()) {
+        // A row being typed in the open list is written before it is read
+        // again; refused, the list stays as it is, for the clerk to mend it.
+        return nullptr;
     }
     // What the choosing mode set is undone; it sets it again.
     list->setExitHandler({});
@@ -164,6 +165,7 @@ void AddAllItemsFromTemplate(JobCard &form)
 SalesAgents *EditTemplateItems(JobCard &)
 {
     SalesAgents *list = openTemplateList(ListKind::JobItemsTemplate);
+    if (!list) return nullptr;
     // A description typed makes the item a template item of the company's
     // main branch, also when it was one of another branch. A stock code typed
     // as the description fills the item from the stock item of the main
@@ -199,6 +201,7 @@ SalesAgents *AddSelectedItemsFromTemplate(JobCard &form)
 {
     const JobCardContext card = form.context();
     SalesAgents *list = openTemplateList(ListKind::AddSelectedItemsToJob);
+    if (!list) return nullptr;
     list->exitButton()->setText(QStringLiteral("Add Items"));
     QTableView *grid = list->grid();
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -43,6 +43,8 @@ SalesAgents *EditTemplateItems(JobCard &card);
 // Job"; its "Add Items" button copies the rows chosen, in the order chosen,
 // onto the card of `context` and closes the list (an abandoned date leaves
 // it open).
+// Both take over the one template list window; when a row being typed in it
+// is refused, that window stays as it is, in front, and they return null.
 SalesAgents *AddSelectedItemsFromTemplate(JobCard &card);
 // "Add Items" of a choosing list: the IDs of the rows chosen, in order.
 bool addChosenTemplateItems(SalesAgents &list, const JobCardContext &card, const std::vector<long long> &ids);

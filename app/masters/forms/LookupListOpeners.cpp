@@ -72,6 +72,7 @@ SalesAgents *OpenPurchaseOrderSelectionList(const QString &callerKey, const List
         return nullptr;
     }
     SalesAgents *list = listWindow(ListKind::Select);
+    if (!list->readyToRefill()) return list;
     list->setCaption(listKindInfo(ListKind::Select).caption.toString());
     list->model()->setColumns({});
     bind(list, statement, RecordsetType::Snapshot);
@@ -91,6 +92,7 @@ SalesAgents *OpenPurchaseOrderSelectionList(const QString &callerKey, const List
 SalesAgents *OpenAccountTypesList(const QString &)
 {
     SalesAgents *list = listWindow(ListKind::AccountTypes);
+    if (!list->readyToRefill()) return list;
     list->setCaption(listKindInfo(ListKind::AccountTypes).caption.toString());
     // Headings a clerk reads: "I" puts a type on the income statement, "B" on the balance sheet; the
     // multiplier signs its figures there (1 or -1).
@@ -109,6 +111,7 @@ SalesAgents *OpenAccountTypesList(const QString &)
 SalesAgents *OpenDepartmentsList(const QString &callerKey)
 {
     SalesAgents *list = listWindow(ListKind::Departments);
+    if (!list->readyToRefill()) return list;
     list->setCaption(listKindInfo(ListKind::Departments).caption.toString());
     list->setTag(callerKey);
     setWidths(list, 4000, 3600);
@@ -121,12 +124,14 @@ SalesAgents *OpenDepartmentsList(const QString &callerKey)
 
 SalesAgents *OpenParentAccountsList(const QString &callerKey)
 {
+    const bool fromLedger = callerKey == km::LedgerMasterKey;
+    const bool fill = fromLedger || callerKey == km::MainMenuKey;
     SalesAgents *list = listWindow(ListKind::ParentAccounts);
+    if (fill && !list->readyToRefill()) return list;
     setWidths(list, 5200, 4900);
     list->setCaption(listKindInfo(ListKind::ParentAccounts).caption.toString());
     list->setTag(callerKey);
-    const bool fromLedger = callerKey == km::LedgerMasterKey;
-    if (fromLedger || callerKey == km::MainMenuKey) {
+    if (fill) {
         // The job-costing menu checks right 24 before it calls; the ledger
         // master file lets the right decide whether the list can be changed.
         const bool edit = !fromLedger || HasAccess(24, true);
@@ -144,6 +149,7 @@ SalesAgents *OpenParentAccountsList(const QString &callerKey)
 SalesAgents *OpenCashBookList(const QString &reconciliationBranch)
 {
     SalesAgents *list = listWindow(ListKind::SelectCashbook);
+    if (!list->readyToRefill()) return list;
     list->setCaption(listKindInfo(ListKind::SelectCashbook).caption.toString());
     list->model()->setColumns({});
     bind(list, bankAccountsSource(company(), reconciliationBranch), RecordsetType::Snapshot);

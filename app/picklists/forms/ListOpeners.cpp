@@ -84,6 +84,7 @@ bool ShowBranchPickList(const QString &context)
         return false;
     }
     SalesAgents *list = listWindow(ListKind::SelectBranch);
+    if (!list->readyToRefill()) return true;
     list->setCaption(kb::SelectBranchCaption.toString());
     setWidths(list, 6000, 5600);
     list->model()->setColumns(columns);
@@ -103,6 +104,7 @@ void focusBranchListGrid()
 SalesAgents *OpenStockBrandsList(const QString &callerKey)
 {
     SalesAgents *list = listWindow(ListKind::SelectBrand);
+    if (!list->readyToRefill()) return list;
     list->setCaption(QStringLiteral("Select Brand"));
     GridColumn brand = col("Brand", QStringLiteral("Brand"), 2000, true, false);
     list->model()->setColumns({brand});
@@ -117,6 +119,7 @@ SalesAgents *OpenStockBrandsList(const QString &callerKey)
 bool ShowBOMPickList(const QString &callerKey)
 {
     SalesAgents *list = listWindow(ListKind::BillsOfMaterial);
+    if (!list->readyToRefill()) return true;
     list->model()->setColumns({col("FinishedGoods", QStringLiteral("FinishedGoods"), 1500),
                                col("Description", QStringLiteral("Description"), 3500)});
     list->setRecordset(open(billsOfMaterialSource(company()), RecordsetType::Snapshot));
@@ -131,6 +134,7 @@ bool ShowBOMPickList(const QString &callerKey)
 SalesAgents *ShowStockEquivalents(const QString &stockCode)
 {
     SalesAgents *list = listWindow(ListKind::StockEquivalents);
+    if (!list->readyToRefill()) return list;
     setWidths(list, 5600, 5400);
     list->setCaption(QStringLiteral("Stock Equivalents"));
     ListContext context;
@@ -149,6 +153,7 @@ SalesAgents *ShowStockEquivalents(const QString &stockCode)
 SalesAgents *ShowStockItemSerialNumbers(const QString &callerKey, const QString &branchCode, const QString &stockCode)
 {
     SalesAgents *list = listWindow(ListKind::SerialNumbersForStockItem);
+    if (!list->readyToRefill()) return list;
     list->setTag(callerKey);
     list->setCaption(listKindInfo(ListKind::SerialNumbersForStockItem).caption.toString());
     // The warranty column is widened to its heading, the grid and the window with it.
@@ -175,6 +180,7 @@ SalesAgents *ShowAlternativeAddresses(const QString &callerKey, const QString &b
     const QString master = alternativeAddressMasterFile(callerKey);
     if (master.isEmpty()) return nullptr;
     SalesAgents *list = listWindow(ListKind::AlternativeAddresses);
+    if (!list->readyToRefill()) return list;
     setWidths(list, 8600, 8400);
     list->setCaption(QStringLiteral("Alternative Addresses"));
     ListContext context;
@@ -201,6 +207,7 @@ SalesAgents *ShowAlternativeAddresses(const QString &callerKey, const QString &b
 bool ShowUserPickList(const QString &callerKey)
 {
     SalesAgents *list = listWindow(ListKind::SelectUser);
+    if (!list->readyToRefill()) return true;
     setWidths(list, 3000, 2600);
     list->setCaption(QStringLiteral("Select User"));
     if (callerKey == QLatin1String("UserAccess")) {
@@ -218,6 +225,7 @@ bool ShowWIPJobPickList(const QString &callerKey, bool completed)
     const bool reports = callerKey.contains(QLatin1String("FGReports"));
     if (!reports && callerKey != QLatin1String("ManufactureIssueIntoProduction")) return false;
     SalesAgents *list = listWindow(ListKind::WorkTickets);
+    if (!list->readyToRefill()) return true;
     list->model()->setColumns({});
     list->setRecordset(open(workTicketsSource(company(), reports && completed), RecordsetType::Snapshot));
     list->setTag(callerKey);
@@ -230,6 +238,7 @@ bool ShowWIPJobPickList(const QString &callerKey, bool completed)
 SalesAgents *ShowJobCardPickList(const JobCardFilter &filter)
 {
     SalesAgents *list = listWindow(ListKind::JobCards);
+    if (!list->readyToRefill()) return list;
     // The cards are read a screen at a time; the customer's name beside each
     // is looked up for the rows shown.
     GridColumn customer = col("LedgName", QStringLiteral("Customer"), 2000);
@@ -254,6 +263,7 @@ namespace {
 SalesAgents *quoteList(bool suppliers, const JobCardFilter &filter)
 {
     SalesAgents *list = listWindow(ListKind::Quotes);
+    if (!list->readyToRefill()) return list;
     list->model()->setColumns({col("QuoteNo", QStringLiteral("QuoteNo"), 1000),
                                col("LedgName", QStringLiteral("LedgName"), 2500),
                                col("Date", QStringLiteral("Date"), 1200)});
@@ -275,6 +285,7 @@ SalesAgents *ShowSupplierQuotePickList(const JobCardFilter &filter) { return quo
 SalesAgents *ShowFinancialCalendar(bool forRoutineProcedures, const QString &callerKey)
 {
     SalesAgents *list = listWindow(ListKind::FinancialCalendar);
+    if (!list->readyToRefill()) return list;
     list->setCaption(keys::startup::FinancialCalendarCaption.toString());
     list->model()->setColumns(
             {col("ID", QStringLiteral("ID"), 0, false),
@@ -307,6 +318,7 @@ SalesAgents *lookupList(ListKind kind, int right, const QString &sql, std::vecto
 {
     if (!HasAccess(right, true)) return nullptr;
     SalesAgents *list = listWindow(kind);
+    if (!list->readyToRefill()) return list;
     list->setCaption(listKindInfo(kind).caption.toString());
     list->model()->setColumns(std::move(columns));
     list->setRecordset(std::make_unique<Recordset>(PrimaryDB(), sql, RecordsetType::Dynaset));
@@ -366,6 +378,7 @@ SalesAgents *OpenProductGroupsPickList(const QString &callerKey)
 SalesAgents *ShowStockTakeIDList()
 {
     SalesAgents *list = listWindow(ListKind::StockTakeIDs);
+    if (!list->readyToRefill()) return list;
     list->setCaption(listKindInfo(ListKind::StockTakeIDs).caption.toString());
     list->model()->setColumns({col("StockTakeID", QStringLiteral("StockTakeID"), 2000)});
     list->setRecordset(open(stockTakeIdsSource(company()), RecordsetType::Snapshot));

@@ -444,6 +444,15 @@ void SalesAgents::Exit_Click()
 
 bool SalesAgents::savePendingRow() { return commitCellEditor() && m_model->submitRow(); }
 
+bool SalesAgents::readyToRefill()
+{
+    // Filling the list afresh (new columns, new records) would drop the row
+    // being typed without a word; it is written first or, refused, kept.
+    if (savePendingRow()) return true;
+    showList();
+    return false;
+}
+
 bool SalesAgents::commitCellEditor()
 {
     const QModelIndex index = m_grid->currentIndex();
@@ -669,6 +678,7 @@ void SalesAgents::SalesAgentMenuCommissionStruct_Click()
         const QString agent = m_rs->value(QStringLiteral("Sales Agent")).toText();
         const QString branch = m_rs->value(QStringLiteral("BranchCode")).toText();
         SalesAgents *list = listWindow(ListKind::CommissionStructure);
+        if (!list->readyToRefill()) return;
         ListContext context;
         context.agentBranch = branch;
         context.agentName = agent;

@@ -2,7 +2,8 @@
 // The list window: one window class for every small list of the program (the
 // list kinds of picklists/core/list_kinds.h). An opener takes the window of
 // its kind (listWindow(kind), or newListWindow() for the kinds opened afresh
-// every time), gives it its Caption, records (setRecordset), columns (the
+// every time), asks an open one to write the row being typed
+// (readyToRefill()), gives it its Caption, records (setRecordset), columns (the
 // model's held layout), editing (setEditing), the values it captured of its
 // caller (setContext), its caller key (setTag) and its extras (search box,
 // buttons, note), and shows it (showList). The window then behaves by its
@@ -134,6 +135,12 @@ public:
     // refused (its message shown): the edits stay for the clerk to mend or
     // drop (Escape).
     bool savePendingRow();
+    // Asked by an opener before it fills this window afresh (its caption,
+    // columns and records): a row being typed in it is written first, as
+    // leaving the grid writes it. False when that row was refused (its message
+    // shown): the window is shown as it is, in front, the row's edits kept for
+    // the clerk to mend or drop (Escape), and the opener leaves it unfilled.
+    bool readyToRefill();
 
     void setContext(const ListContext &context) { m_context = context; }
     const ListContext &context() const { return m_context; }
@@ -236,6 +243,8 @@ private:
 };
 
 // The window of a list kind with an instance of its own (created on first use);
-// for kinds opened afresh every time, a new window.
+// for kinds opened afresh every time, a new window. An opener that fills an
+// instance window asks readyToRefill() first: the window may be open with a
+// row being typed.
 SalesAgents *listWindow(ListKind kind);
 SalesAgents *newListWindow();

@@ -90,7 +90,7 @@ SalesAgents *CaptureReceiptSerialNumbers(const std::shared_ptr<Database> &db, co
     SalesAgents *list = listWindow(ListKind::SerialNumbersCapture);
     wireCaptureList(list);
     // The rows of the line shown before, with an edit still open, are saved first.
-    list->model()->submitRow();
+    if (!list->readyToRefill()) return list;
     // The warranty column is widened to its heading, the grid and the window with it.
     const int wider = headingWidthTwips(list->grid(), QString::fromLatin1(kWarrantyHeading), kWarrantyWidthTwips) -
                       kWarrantyWidthTwips;

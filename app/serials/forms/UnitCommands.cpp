@@ -88,6 +88,7 @@ void SerialNumberJobCards_Click(SalesAgents &list)
         const UnitJobTable table = unitJobCards(list.database(), customerOf(list).company, serial);
         const UnitJobQuery query = unitJobCardsQuery(table);
         SalesAgents *summary = listWindow(ListKind::JobsForUnit);
+        if (!summary->readyToRefill()) return;
         std::vector<GridColumn> columns{GridColumn::of(QStringLiteral("ServiceItem"), QStringLiteral("Service Item"),
                                                        2500)};
         QStringList numbers{QString()};

@@ -21,6 +21,7 @@
 #include "ui/testing/scripted_msg_gtest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -169,6 +170,47 @@ TEST_F(TemplateCommandsTest, TheFirstItemTypedIntoAnEmptyTemplateIsWrittenAsATem
                        "JobCardNo = 'Template'"),
                   QStringLiteral("00|000|Template|Grease|Tub"));
         EXPECT_TRUE(msg.done());
+    }
+}
+
+// An item being typed in the open template list, its last cell's editor still
+// open, when either template command takes the list over: the item is written
+// before the rows are read again. A cell the list refuses (a quantity that is
+// no number) keeps the list as it is, the text still in the cell, and the
+// command hands back no list.
+TEST_F(TemplateCommandsTest, AnItemBeingTypedIsWrittenOrKeptWhenTheListIsTakenOver)
+{
+    const struct {
+        const char *name;
+        SalesAgents *(*open)(JobCard &);
+    } cases[] = {{"template list", EditTemplateItems}, {"choosing list", AddSelectedItemsFromTemplate}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        exec("DELETE FROM JobCardItems WHERE JobCardNo = 'Template'");
+        SalesAgents *list = EditTemplateItems(*card);
+        ASSERT_NE(list, nullptr);
+        QApplication::setActiveWindow(list->window());
+        list->grid()->setFocus();
+        ASSERT_TRUE(typeGridRow(list->grid(), 0, {{4, QStringLiteral("Grease")}, {6, QStringLiteral("Tub")}}));
+        EXPECT_EQ(c.open(*card), list);
+        EXPECT_EQ(rows("SELECT Description, Comments FROM JobCardItems WHERE JobCardNo = 'Template'"),
+                  QStringLiteral("Grease|Tub"));
+        EXPECT_EQ(list->model()->value(0, QStringLiteral("Description")).toText(), "Grease");
+
+        ASSERT_TRUE(typeGridRow(list->grid(), 0, {{7, QStringLiteral("lots")}}));
+        msg.expect({QStringLiteral("Invalid Number"), vbOK, QStringLiteral("You must enter a number!")});
+        EXPECT_EQ(c.open(*card), nullptr);
+        QLineEdit *cell = qobject_cast<QLineEdit *>(list->grid()->indexWidget(list->model()->index(0, 7)));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(), "lots");
+        EXPECT_EQ(rows("SELECT Description, Quantity FROM JobCardItems WHERE JobCardNo = 'Template'"),
+                  QStringLiteral("Grease|0"));
+        EXPECT_TRUE(msg.done());
+        // The clerk drops the cell's text (Escape).
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(cell, &escape);
+        QApplication::processEvents();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "ledger/forms/LedgerSteps.h"
 #include "picklists/forms/CreateNewRecord.h"
 #include "picklists/forms/CustPickList.h"
+#include "picklists/forms/ListOpeners.h"
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
 #include "shell/core/UserRights.h"
@@ -19,6 +20,7 @@
 #include "base/tav_error.h"
 #include "db/recordset.h"
 #include "picklists/list_row_typing.h"
+#include "ui/RecordBinder.h"
 #include "ui/testing/close_forms.h"
 
 #include <QApplication>
@@ -149,6 +151,74 @@ TEST_F(OpenersTest, TheFirstRowTypedIntoAnEmptyLookupListIsWritten)
         typeFirstListRow(c.open(), c.typed, c.done);
         EXPECT_EQ(scalar(c.query).toText(), c.stored);
         EXPECT_TRUE(msg.done());
+        tavtest::deleteLoadedForms();
+    }
+}
+
+// Lists a clerk types rows into, each opened again by its opener while the
+// list is open: the row typed (its last cell's editor still open) must not be
+// thrown away when the list is filled afresh.
+struct RefilledList {
+    const char *name;
+    ListKind kind;
+    std::function<void()> open;
+    std::vector<TypedCell> typed;
+    const char *query;
+    const char *stored;
+};
+
+std::vector<RefilledList> refilledLists()
+{
+    return {
+            {"account types", ListKind::AccountTypes, [] { OpenAccountTypesList("MainMenu"); },
+             {{0, "Fixed Assets"}, {1, "B"}, {2, "1"}},
+             "SELECT group_concat(AccountType || '|' || ISBS || '|' || ReportMult) FROM [Account Categories]",
+             "Fixed Assets|B|1.0"},
+            {"parent accounts", ListKind::ParentAccounts, [] { OpenParentAccountsList("MainMenu"); },
+             {{0, "Bank Accounts"}, {1, "Current Assets"}},
+             "SELECT group_concat(ParentDescription || '|' || Category) FROM [Account Parents]",
+             "Bank Accounts|Current Assets"},
+            {"departments", ListKind::Departments, [] { OpenDepartmentsList("LedgerMaster"); }, {{0, "Workshop"}},
+             "SELECT group_concat(Departments) FROM Departments", "Workshop"},
+            {"customer areas", ListKind::CustomerAreas, [] { OpenCustomerAreasList("Debtors"); }, {{0, "North"}},
+             "SELECT group_concat(Area) FROM [Customer Areas]", "North"},
+    };
+}
+
+// Opened again, each list is filled afresh with the typed row written. The
+// same row typed once more is refused by the table (its first cell names a
+// row already there): opened again, the refusal is said and the list stays as
+// it is, the row being typed kept for the clerk to mend or drop.
+TEST_F(OpenersTest, ARowTypedBeforeTheListIsOpenedAgainIsWrittenOrKept)
+{
+    for (const RefilledList &c : refilledLists()) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        c.open();
+        SalesAgents *list = listWindow(c.kind);
+        QApplication::setActiveWindow(list->window());
+        ASSERT_EQ(list->model()->newRowLine(), 0);
+        list->grid()->setFocus();
+        ASSERT_TRUE(typeGridRow(list->grid(), 0, c.typed));
+        c.open();
+        EXPECT_EQ(listWindow(c.kind), list); // the same window, filled afresh
+        EXPECT_EQ(scalar(c.query).toText(), c.stored);
+        // The row written, then the new-row line.
+        EXPECT_EQ(list->model()->rowCount(), 2);
+        EXPECT_EQ(list->model()->index(0, 0).data().toString(), c.typed[0].text);
+        EXPECT_TRUE(msg.done());
+
+        list->grid()->setFocus();
+        ASSERT_TRUE(typeGridRow(list->grid(), 1, c.typed));
+        msg.expect(QStringLiteral("Changes Unsuccessful"), vbOK);
+        c.open();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(scalar(c.query).toText(), c.stored);
+        // Still the row being typed, below the row written.
+        EXPECT_EQ(list->model()->rowCount(), 2);
+        EXPECT_EQ(list->model()->index(1, 0).data().toString(), c.typed[0].text);
+        EXPECT_TRUE(list->model()->rowBinder() && list->model()->rowBinder()->isDirty());
+        list->model()->revertRow();
         tavtest::deleteLoadedForms();
     }
 }

@@ -6,6 +6,7 @@
 #include "stock/movement_fixture.h"
 #include "ui/testing/close_forms.h"
 #include "ui/testing/frame_checks.h"
+#include "ui/testing/grid_typing.h"
 
 #include "picklists/forms/SalesAgents.h"
 #include "serials/forms/SelectionLists.h"
@@ -173,6 +174,36 @@ TEST_F(SerialWindowsTest, TheQuantityOfASerialLineOpensItsCaptureListTopsItUpAnd
     type(f, 0, Issues::ColStockCode, "A1");
     type(f, 0, Issues::ColQuantity, "3");
     EXPECT_EQ(captured().size(), 2u);
+}
+
+// A serial number being typed in the capture list (its cell's editor still
+// open) when the next line's quantity takes the list over: it is written
+// before the list shows the next line's rows. A warranty the column refuses
+// keeps the list on the first line, the text still in its cell.
+TEST_F(SerialWindowsTest, ASerialBeingTypedIsWrittenOrKeptWhenTheNextLineTakesTheListOver)
+{
+    enterTwoSerialUnits();
+    ASSERT_NE(list, nullptr);
+    QApplication::setActiveWindow(list->window());
+    list->grid()->setFocus();
+    ASSERT_TRUE(typeGridRow(list->grid(), 0, {{0, QStringLiteral("U1")}}));
+    const CaptureKey next{"00", "Issues#9", "L2", "000", "S1"};
+    EXPECT_EQ(CaptureReceiptSerialNumbers(db, next, 1), list);
+    EXPECT_EQ(rows("SELECT Reference || '|' || ifnull(SerialNumber, '-') FROM SerialNumberCapture ORDER BY ID"),
+              Rows({"L1|U1", "L1|-", "L2|-"}));
+    EXPECT_EQ(list->model()->rowCount(), 1); // the second line's row
+
+    ASSERT_TRUE(typeGridRow(list->grid(), 0, {{1, QStringLiteral("many")}}));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Invalid Number", vbOK);
+        type(f, 0, Issues::ColQuantity, "3");
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(list->model()->rowCount(), 1); // still the second line's row
+    auto *cell = qobject_cast<QLineEdit *>(list->grid()->indexWidget(list->model()->index(0, 1)));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(), "many");
 }
 
 TEST_F(SerialWindowsTest, ADoubleClickOffersTheUnitsInStockAndDoneWritesTheChoiceBack)
