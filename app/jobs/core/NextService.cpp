@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "value/conversions.h"
 #include "value/variant.h"
 
 #include <cmath>
@@ -85,7 +86,8 @@ CopyJobCardResult copyJobCard(Database &db, const QString &company, const QStrin
             const Variant first = db.scalar(QStringLiteral("SELECT SerialNo FROM SerialNumberJobs WHERE CompanyCode = "
                                                            "? AND JobCardNo = ? ORDER BY rowid LIMIT 1"),
                                             {company, from});
-            if (!first.isNull()) unit = first.toText();
+            // The link's serial number without the blanks around it.
+            if (!first.isNull()) unit = NonBlankText(first);
         }
         const NextServicePlan plan = planNextService(db, company, unit, today);
         result.notes = plan.notes;

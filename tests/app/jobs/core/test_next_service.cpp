@@ -187,3 +187,23 @@ TEST_F(JobsTest, AFinishedJobWithoutADateCountsFromTodayWithItsOwnNote)
                            "be used as the date for this new Job Card.\n\nYou can change this date when the new Job "
                            "Card is presented."));
 }
+
+// A blank serial number takes the card's first unit link without the blanks
+// around it (a link brought in from elsewhere may carry them): the unit is
+// found in the register and dates the card, and Details1 holds the serial
+// number as the register keeps it.
+TEST_F(JobsTest, TheFirstUnitLinkIsTakenWithoutItsBlanks)
+{
+    exec(QStringLiteral("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, ServiceInterval, "
+                        "ScheduledServiceDate) VALUES ('00', '000', 'UNIT1', 'SN5', 6, ?)"),
+         {Variant(vb::Date(2020, 1, 15))});
+    addCard(QStringLiteral("60"));
+    exec(QStringLiteral("INSERT INTO SerialNumberJobs (BranchCode, CompanyCode, SerialNo, JobCardNo) VALUES ('000', "
+                        "'00', ' SN5  ', '60')"));
+    const CopyJobCardResult r = copyJobCard(*db, QStringLiteral("00"), QStringLiteral("60"), QString(),
+                                            QStringLiteral("61"), vb::Date(2024, 5, 7));
+    ASSERT_FALSE(r.refusal.has_value()) << r.refusal->text.toStdString();
+    EXPECT_TRUE(r.notes.empty());
+    EXPECT_EQ(text(QStringLiteral("SELECT Details1 || '|' || date([Date]) FROM JobCards WHERE JobCardNo = '61'")),
+              QStringLiteral("SN5|2020-07-15"));
+}
