@@ -796,8 +796,8 @@ void AccountMasterFile::btnChangeName_Click()
     // names none renames nothing.
     if (!hasRows() || boxedAccount() != BoxedRecord::Shown) return;
     const std::int64_t id = m_account.id;
-    if (!renameShownRecord(*m_db, {masterKind(m_kind), m_account.company, id, location(m_kind)}, NameSelect->text(),
-                           *m_binder))
+    if (renameShownRecord(*m_db, {masterKind(m_kind), m_account.company, id, location(m_kind)}, NameSelect->text(),
+                          *m_binder) != RenameOutcome::Renamed)
         return;
     reloadRows(id);
     CodeSelect->setFocus(Qt::OtherFocusReason);

@@ -664,9 +664,15 @@ void LedgerMasterFile::btnChangeName_Click()
     // names none renames nothing.
     if (!hasRows() || boxedAccount() != BoxedRecord::Shown) return;
     const std::int64_t id = m_account.id;
-    if (!renameShownRecord(*m_db, {MasterKind::GeneralLedger, m_account.company, id, kLocation},
-                           NameSelect->text(), *m_binder))
+    const RenameOutcome renamed = renameShownRecord(
+            *m_db, {MasterKind::GeneralLedger, m_account.company, id, kLocation}, NameSelect->text(), *m_binder);
+    if (renamed == RenameOutcome::Refused) {
+        // The accounts are read again and the form stands on the first of
+        // them: an account another clerk deleted meanwhile is no longer shown.
+        reloadRows();
         return;
+    }
+    if (renamed != RenameOutcome::Renamed) return;
     reloadRows(id);
     // As after a pick from it: the General Ledger list stands on the renamed
     // account (its new name shown) and is put away, the code box has the focus.

@@ -56,20 +56,21 @@ bool deleteShownRecord(Database &db, const ShownMasterRecord &record, const std:
     return true;
 }
 
-bool renameShownRecord(Database &db, const ShownMasterRecord &record, const QString &shownName, RecordBinder &binder)
+RenameOutcome renameShownRecord(Database &db, const ShownMasterRecord &record, const QString &shownName,
+                                RecordBinder &binder)
 {
     // The new name takes no more than the record's name holds.
     const std::optional<QString> answer =
             Msg::input(QStringLiteral("Change Name"), QStringLiteral("New Name : "), NonBlankText(Variant(shownName)),
                        0, textFieldSize(db, masterTable(record.kind), masterNameField(record.kind)));
-    if (!answer || answer->trimmed().isEmpty()) return false;
-    if (!binder.save()) return false;
+    if (!answer || answer->trimmed().isEmpty()) return RenameOutcome::NotRenamed;
+    if (!binder.save()) return RenameOutcome::NotRenamed;
     const MasterChange r = renameMasterRecord(db, record.company, record.kind, record.id, *answer);
     if (r.refusal) {
         Msg::show(*r.refusal);
-        return false;
+        return RenameOutcome::Refused;
     }
-    return true;
+    return RenameOutcome::Renamed;
 }
 
 bool positionMasterForm(const MasterFormRows &form, const QString &code, const QString &branch, bool offerToCreate)

@@ -63,7 +63,12 @@ std::unique_ptr<Recordset> masterFileRows(Database &db, PickListKind kind, bool 
 void offerNewMasterRecord(MasterRecordKind kind);
 bool deleteShownRecord(Database &db, const ShownMasterRecord &record, const std::optional<MsgRequest> &question,
                        RecordBinder &binder);
-bool renameShownRecord(Database &db, const ShownMasterRecord &record, const QString &shownName, RecordBinder &binder);
+// What came of Change Name: the record renamed; nothing done (no name given,
+// or the record's own edits not stored); or the rename refused, its message
+// shown and the name left as it was.
+enum class RenameOutcome { Renamed, NotRenamed, Refused };
+RenameOutcome renameShownRecord(Database &db, const ShownMasterRecord &record, const QString &shownName,
+                                RecordBinder &binder);
 
 // What positionMasterForm needs of a master-file form.
 struct MasterFormRows {

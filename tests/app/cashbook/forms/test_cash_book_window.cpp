@@ -1255,6 +1255,41 @@ TEST_F(CashBookWindowTest, PreparedBatchBecomesThePaymentLine)
     EXPECT_TRUE(msg.done());
 }
 
+// A credit on the creditors control account opens the supplier's allocation
+// for the credit, a negative amount: from the cash book as a cash book
+// creditor, from the journal as a journal creditor; a credit never takes up a
+// prepared payment batch.
+TEST_F(CashBookWindowTest, ACreditToASupplierOpensTheSuppliersAllocation)
+{
+    const struct {
+        const char *name;
+        bool journal;
+        AgingKind kind;
+    } cases[] = {{"cash book payments", false, AgingKind::CashBookCreditor},
+                 {"journal", true, AgingKind::JournalCreditor}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        requests.clear();
+        ScriptedMsg msg(gtestMsgFailure());
+        CashBook *f = nullptr;
+        if (c.journal) {
+            f = openJournalDated();
+        } else {
+            f = CashBook::openCashBook(db);
+            f->Payments_Click();
+            type(f, "EntryDate", date(2024, 3, 15));
+        }
+        typeLine(f, QStringLiteral("2100"), QStringLiteral("S1"), "", "12");
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].kind, c.kind);
+        EXPECT_EQ(requests[0].code, QStringLiteral("S1"));
+        EXPECT_EQ(requests[0].amount, cur("-12"));
+        EXPECT_EQ(requests[0].period, 3);
+        EXPECT_FALSE(requests[0].keepPreparedAllocations);
+        EXPECT_TRUE(msg.done());
+    }
+}
+
 // A debit on the debtors control account in receipts asks first; Cancel
 // keeps the line in the fields and opens no allocation.
 TEST_F(CashBookWindowTest, DebitToACustomerInReceiptsAsksFirst)
