@@ -58,6 +58,10 @@ const Exemption kBindingAllowlist[] = {
          "'OB' GROUP BY",
          "DrsTrans or CrsTrans from the fixed ledger table (tablesOf), quoted by sqlName; the company bound"},
         {"app/setup/core/TakeOn.cpp",
+         "Amount AS l, NULL AS c FROM {sqlName(QString::fromLatin1(trans))} WHERE CompanyCode = ? AND [Type] = 'OB' "
+         "UNION ALL",
+         "DrsTrans or CrsTrans from the fixed list of control accounts, quoted by sqlName; company and code bound"},
+        {"app/setup/core/TakeOn.cpp",
          "UPDATE {sqlName(QString::fromLatin1(lt.master))} AS m SET BalCurr = AgeCurr, Bal30Days = Age30Days, "
          "Bal60Days = Age60Days, Bal90Days = Age90Days, Bal120Days = Age120Days WHERE m.CompanyCode = ? AND NOT EXISTS "
          "(SELECT 1 FROM {sqlName(QString::fromLatin1(lt.trans))} AS t",

@@ -195,6 +195,22 @@ void FixedAssetRegister::cbo_SerialNo_Click()
 {
     // The box also reports a choice when it loses the focus while the program ends.
     if (!m_db->isOpen()) return;
+    // An asset taken up (another, or the one shown afresh) over changes not
+    // saved: asked first, as on leaving. Yes saves them to the asset they were
+    // made on, No drops them, Cancel keeps that asset shown with them.
+    if (hasUnsavedChanges()) {
+        const QString chosen = cbo_SerialNo->currentText();
+        const int answer = Msg::show(LedgerMessages::saveAssetBeforeLeaving());
+        if (answer != vbNo) {
+            showSerialNumber(m_serialShown);
+            if (answer == vbCancel || !saveShown()) return;
+            offerSavedAsset();
+            showSerialNumber(chosen);
+        }
+        // What the grid held was saved or dropped: none of it stays with the asset chosen.
+        setItems({});
+        m_cleanItems.clear();
+    }
     std::optional<FixedAsset> a = loadFixedAsset(*m_db, cbo_SerialNo->currentText());
     noteRead();
     m_read.header = a;
@@ -218,7 +234,14 @@ void FixedAssetRegister::serialNumberLeft()
 {
     // Passing through the box without changing the number keeps the items as
     // the clerk edited them; a number typed anew takes up its own.
-    if (m_itemsOf && *m_itemsOf == cbo_SerialNo->currentText().trimmed()) return;
+    const QString typed = cbo_SerialNo->currentText();
+    if (m_itemsOf && *m_itemsOf == typed.trimmed()) return;
+    // A number of the list typed over another: the box reports it as chosen
+    // once the focus has gone (cbo_SerialNo_Click), which asks about changes
+    // not saved before it takes the asset up; nothing is loaded before that.
+    if (!typed.isEmpty() && cbo_SerialNo->findText(typed) >= 0 &&
+        cbo_SerialNo->itemText(cbo_SerialNo->currentIndex()) != typed)
+        return;
     LoadAssetItems();
 }
 
@@ -227,6 +250,7 @@ void FixedAssetRegister::LoadAssetItems()
     if (!m_db->isOpen()) return;
     std::vector<AssetItem> items = loadAssetItems(*m_db, cbo_SerialNo->currentText());
     m_itemsOf = cbo_SerialNo->currentText().trimmed();
+    m_serialShown = cbo_SerialNo->currentText();
     noteRead();
     m_read.items = items;
     // A serial number with no items stored leaves the items the clerk typed
@@ -403,20 +427,32 @@ void FixedAssetRegister::Add_Click()
         const int answer = Msg::show(LedgerMessages::saveAssetBeforeLeaving());
         if (answer == vbCancel || (answer == vbYes && !saveShown())) return;
     }
-    if (m_saved) {
-        // The window stays after this save: the asset saved is offered in the
-        // list, and what is changed from here on is asked about again.
-        m_saved = false;
-        cbo_SerialNo->clear();
-        cbo_SerialNo->addItems(fixedAssetSerialNumbers(*m_db));
-    }
+    if (m_saved) offerSavedAsset();
     ClearText();
     setItems({});
     m_itemsOf.reset();
+    m_serialShown.clear();
     m_read = AssetAsRead{};
     m_cleanHeader = headerTexts();
     m_cleanItems.clear();
     cbo_SerialNo->setFocus(Qt::OtherFocusReason);
+}
+
+void FixedAssetRegister::showSerialNumber(const QString &serial)
+{
+    // The list's own choice follows the text, so that choosing an asset of the
+    // list afterwards is told as a choice again.
+    cbo_SerialNo->setCurrentIndex(cbo_SerialNo->findText(serial));
+    cbo_SerialNo->setEditText(serial);
+}
+
+void FixedAssetRegister::offerSavedAsset()
+{
+    // The window stays after this save: the asset saved is offered in the
+    // list, and what is changed from here on is asked about again.
+    m_saved = false;
+    cbo_SerialNo->clear();
+    cbo_SerialNo->addItems(fixedAssetSerialNumbers(*m_db));
 }
 
 void FixedAssetRegister::Cancel_Click() { formWindow(this)->close(); }

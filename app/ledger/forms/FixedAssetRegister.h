@@ -8,7 +8,8 @@
 // grid's current item (gone from the store at the next save); "&Add New"
 // empties the window for a new asset; "&Exit" (or the close box) closes,
 // asking first whether to save when the boxes or the items were changed since
-// the asset was read or the window emptied. Leaving
+// the asset was read or the window emptied; choosing an asset from the list
+// over such changes asks the same first. Leaving
 // the serial number box takes up its stored items when the number is another
 // than the one the grid holds items for (so items edited meanwhile stay),
 // except that items typed for a new asset stay when the number has none
@@ -76,6 +77,10 @@ private:
     void noteRead();
     void keepBlankRow();
     void serialNumberLeft();
+    // After a save that leaves the window open: the list offers the asset saved.
+    void offerSavedAsset();
+    // The serial number box shows serial (the list's item of that number, if any).
+    void showSerialNumber(const QString &serial);
 
     std::shared_ptr<Database> m_db;
     QComboBox *cbo_SerialNo = nullptr;
@@ -94,6 +99,9 @@ private:
     // The serial number (trimmed) whose items the grid holds, as the clerk may
     // have edited them; none before the first load and after "&Add New".
     std::optional<QString> m_itemsOf;
+    // The serial number as the box showed it then: a save of the changes made
+    // there, asked for when another asset is chosen, goes under it.
+    QString m_serialShown;
     AssetAsRead m_read; // the asset as loaded, for the save to keep other clerks' changes
     // What the boxes and the items showed when last read, emptied or saved:
     // leaving asks before it drops anything else.

@@ -261,6 +261,39 @@ std::optional<MsgRequest> amountsApartFromAgeing(Database &db, TakeOnLedger ledg
                MsgIcon::Critical);
 }
 
+// Each branch's customers (suppliers) against that branch's own control
+// account: the books keep every branch's control account at its own
+// customers' balances, so amounts that offset one another between branches
+// would leave each branch's control account apart from its customers though
+// the company's totals agree. The message names each branch that differs
+// with both its figures.
+std::optional<MsgRequest> branchesApartFromControl(Database &db, const char *trans, const QString &controlCode,
+                                                   const QString &company, const QString &who, const QString &list)
+{
+    Statement st(db, QStringLiteral("SELECT b, money_sum(l), money_sum(c) FROM (SELECT BranchCode AS b, Amount AS l, "
+                                    "NULL AS c FROM %1 WHERE CompanyCode = ? AND [Type] = 'OB' UNION ALL SELECT "
+                                    "BranchCode, NULL, Amount FROM LedTrans WHERE CompanyCode = ? AND Code = ? AND "
+                                    "[Type] = 'OB') GROUP BY b ORDER BY b")
+                             .arg(sqlName(QString::fromLatin1(trans))));
+    st.bind(1, company);
+    st.bind(2, company);
+    st.bind(3, controlCode);
+    QStringList lines;
+    while (st.step()) {
+        const Currency listed = moneyAt(st, 1);
+        const Currency control = moneyAt(st, 2);
+        if (listed != control)
+            lines << QStringLiteral("Branch %1: %2 %3, %4 Control Account %5")
+                             .arg(st.readText(0), list, money(listed), who, money(control));
+    }
+    if (lines.isEmpty()) return std::nullopt;
+    return box(QStringLiteral("%1 Balances Do Not Balance To Control").arg(who),
+               QStringLiteral("The list of %1 balances does not balance to the %2 Control Account of each "
+                              "branch!\n\n%3\n\nRectify this and try again!")
+                       .arg(list, who, lines.join(QLatin1Char('\n'))),
+               MsgIcon::Critical);
+}
+
 } // namespace
 
 MsgRequest checkLedgerOpeningBalances(Database &db, const QString &company)
@@ -319,9 +352,9 @@ TakeOnCheck checkTakeOnBalances(Database &db, const QString &company)
     for (const Control &c : controls) {
         const QString who = QString::fromLatin1(c.who);
         const QString list = QString::fromLatin1(c.list);
-        // Each branch's customers (suppliers) stand against that branch's own
-        // control account: the control's opening balances of every branch of
-        // the company are compared with the customers of every branch.
+        // The company's customers (suppliers) against the control account's
+        // opening balances of all its branches; where these agree, each
+        // branch against its own (below).
         const Currency control = sumOf(db,
                                        QStringLiteral("SELECT money_sum(Amount) FROM LedTrans WHERE CompanyCode = ? AND "
                                                       "Code = ? AND [Type] = 'OB'"),
@@ -342,6 +375,9 @@ TakeOnCheck checkTakeOnBalances(Database &db, const QString &company)
                                                       "Account: %4\n\nRectify this and try again!")
                                                .arg(list, who, money(total), money(control)),
                                        MsgIcon::Critical));
+        } else if (auto m = branchesApartFromControl(db, c.trans, c.code, company, who, list)) {
+            error = true;
+            out.messages.push_back(*m);
         }
         // The list's total is compared as it stands; amounts in it that no
         // account would carry are an error of their own, named, even where

@@ -55,7 +55,9 @@ struct TakeOnCheck {
 // Control accounts from the company's first branch row (its lowest branch
 // code, "000" where it has one), which must find them in that branch's
 // ledger; each control account's opening balance is the sum of its "OB" rows in every branch of the company, and the
-// customers' and suppliers' totals are the company's "OB" rows, compared exactly.
+// customers' and suppliers' totals are the company's "OB" rows, compared exactly;
+// where the totals agree, each branch's customers (suppliers) are compared with
+// that branch's control account, and the branches that differ are named.
 // Amounts on codes that are no account of their ledger in the row's branch
 // (the ageing and the ledger's totals would leave them out) are named, and the
 // take-on is not posted; so are customers and suppliers whose amounts are not

@@ -1363,11 +1363,16 @@ TEST_F(AssetRegister, ChoosingTheShownAssetAgainReloadsItsStoredValues)
     // Control: another asset chosen from the list fills the header.
     chooseInList(combo, "SN-2");
     EXPECT_EQ(text(form, "txt_Description"), "Desk");
-    // The clerk edits the header and a new serial number, then chooses SN-2 again:
-    // the stored asset comes back, so Accept does not write the edits over it.
+    // The clerk edits the header and a new serial number, then chooses SN-2 again
+    // and drops the edits when asked: the stored asset comes back, so Accept
+    // does not write the edits over it.
     child(form, "txt_Description")->setText("Changed");
     combo->setEditText("SN-9");
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect({"Fixed Asset Register", vbNo, QStringLiteral("Do you want to save these changes"), MsgIcon::None,
+                MsgButtons::YesNoCancel});
     chooseInList(combo, "SN-2");
+    EXPECT_TRUE(msg.done());
     EXPECT_EQ(combo->currentText(), "SN-2");
     EXPECT_EQ(text(form, "txt_Description"), "Desk");
     chooseInList(combo, "SN-1");

@@ -624,4 +624,47 @@ TEST_F(TakeOnTest, ALedgerRebuildThatFailsStopsTheTakeOn)
     EXPECT_EQ(row("SELECT Actual0 FROM GeneralLedger WHERE Code = '8000'"), QStringLiteral("150"));
 }
 
+
+// Each branch's customers stand against that branch's own debtors control
+// account (the books keep them so): two branches out by amounts that offset
+// each other balance in the company's totals, yet each branch's control
+// account would disagree with its customers once posted. The check names the
+// branches and posts nothing; the same figures in their own branches hold.
+TEST_F(TakeOnTest, ABranchWhoseCustomersMissItsOwnControlIsNamedEvenWhenTheTotalsAgree)
+{
+    lastYearsPeriods();
+    controls("100", "-40");
+    for (const char *code : {"8000", "9000", "1000"})
+        addAccount("GeneralLedger", "00", "001", QString::fromLatin1(code), QStringLiteral("North"));
+    addDebtor("00", "000", "C1");
+    addDebtor("00", "001", "C2");
+    addCreditor("00", "000", "S1");
+    sql("UPDATE [Company Setup] SET InSetupMode = 1 WHERE CompanyCode = '00'");
+    const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
+    const vb::Date d = vb::DateSerial(2024, 2, 29);
+    // Branch 000's control says 100 and branch 001's 50; the customers are 70 and 80.
+    const std::int64_t c1 = addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("70")), 0);
+    const std::int64_t c2 = addTrans("DrsTrans", "00", "001", "C2", d, "Opening Balance", "OB", Variant(QStringLiteral("80")), 0);
+    addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-40")), 0);
+    addTrans("LedTrans", "00", "001", "8000", d, "Opening Balance", "OB", Variant(QStringLiteral("50")), 0);
+    addTrans("LedTrans", "00", "001", "1000", d, "Opening Balance", "OB", Variant(QStringLiteral("-50")), 0);
+    sql("UPDATE DrsTrans SET AgeCurr = Amount");
+    sql("UPDATE CrsTrans SET AgeCurr = Amount");
+
+    expectRefusal({{"Debtors Balances Do Not Balance To Control",
+                    QStringLiteral("The list of Customers balances does not balance to the Debtors Control Account of "
+                                   "each branch!\n\nBranch 000: Customers 70.00, Debtors Control Account 100.00\n"
+                                   "Branch 001: Customers 80.00, Debtors Control Account 50.00\n\nRectify this and "
+                                   "try again!")},
+                   {"System Imbalance", QString()}});
+    EXPECT_EQ(scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode = 0").toLongLong(),
+              0);
+
+    // Each branch's customers at its own control's figure: the take-on posts and the books hold.
+    sql("UPDATE DrsTrans SET Amount = 100, AgeCurr = 100 WHERE ID = ?", {Variant(static_cast<long long>(c1))});
+    sql("UPDATE DrsTrans SET Amount = 50, AgeCurr = 50 WHERE ID = ?", {Variant(static_cast<long long>(c2))});
+    ASSERT_TRUE(checksAndPosts());
+    EXPECT_TRUE(booksHold(*db, before));
+}
+
 } // namespace
