@@ -182,6 +182,22 @@ MsgRequest orderNotMarkedIssuedToJob(const QString &code)
                    QStringLiteral("Unable to update Order as Issued to Job card in respect of Item ") + code);
 }
 
+MsgRequest orderNoLongerOnJobCard(const QString &orderNo, const QString &jobCard, const QString &code)
+{
+    return warning(QStringLiteral("Order Not On Job Card"),
+                   QStringLiteral("Order Number ") + orderNo + QStringLiteral(" is no longer on Job Card ") + jobCard +
+                           QStringLiteral(": its goods (Item ") + code +
+                           QStringLiteral(") cannot be issued to this Job Card.\n\nNothing has been issued."));
+}
+
+MsgRequest orderAlreadyIssuedToJob(const QString &orderNo, const QString &jobCard, const QString &code)
+{
+    return warning(QStringLiteral("Order Already Issued"),
+                   QStringLiteral("The goods of Order Number ") + orderNo + QStringLiteral(" (Item ") + code +
+                           QStringLiteral(") have already been issued to Job Card ") + jobCard +
+                           QStringLiteral(".\n\nNothing has been issued."));
+}
+
 MsgRequest blankSerialNumber()
 {
     return warning(QStringLiteral("Blank Serial Number"),

@@ -54,6 +54,11 @@ MsgRequest branchChangedAfterLines(const QString &linesBranch, const QString &br
 MsgRequest itemWithoutSalesCode();
 MsgRequest jobCardNotFound(const QString &jobCard);
 MsgRequest orderNotMarkedIssuedToJob(const QString &code);
+// A job issue prepared from a supplier's order, refused: the order's lines of
+// the item are no longer on the job card (taken off it since the batch was
+// prepared), or their goods have been issued to it already.
+MsgRequest orderNoLongerOnJobCard(const QString &orderNo, const QString &jobCard, const QString &code);
+MsgRequest orderAlreadyIssuedToJob(const QString &orderNo, const QString &jobCard, const QString &code);
 MsgRequest blankSerialNumber();
 // The Yes/No question of a non-numeric reference under automatic numbering.
 MsgRequest nonNumericReference(bool receipt);

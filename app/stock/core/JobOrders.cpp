@@ -16,6 +16,22 @@ QString jobOrderBatchReference(const QString &jobCard, const QString &orderNo)
     return QStringLiteral("Job") + jobCard.trimmed() + u'/' + orderNo.trimmed();
 }
 
+QString jobOrderOfBatch(Database &db, const QString &company, const QString &reference)
+{
+    const QString r = reference.trimmed();
+    if (!r.startsWith(QLatin1String("Job"))) return {};
+    // The job card number comes first and may itself hold a "/".
+    for (qsizetype slash = r.indexOf(u'/', 4); slash >= 0; slash = r.indexOf(u'/', slash + 1)) {
+        const QString order = r.mid(slash + 1).trimmed();
+        if (order.isEmpty()) break;
+        if (!db.scalar(QStringLiteral("SELECT 1 FROM PurchaseOrders WHERE CompanyCode = ? AND OrderNo = ? LIMIT 1"),
+                       {NormaliseCompanyCode(company), order})
+                     .isNull())
+            return order;
+    }
+    return {};
+}
+
 std::optional<MsgRequest> AssignOrderToJobCard(Database &db, const QString &company, const QString &jobCard,
                                                const QString &orderNo)
 {

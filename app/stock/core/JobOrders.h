@@ -17,6 +17,11 @@ class Database;
 // number, "/" and the order number, run together ("Job57/PO9").
 QString jobOrderBatchReference(const QString &jobCard, const QString &orderNo);
 
+// The company's supplier's order whose batch a reference of that form names
+// (the text after a "/" of "Job...", the first such order the company has),
+// or empty. Database errors reach the caller.
+QString jobOrderOfBatch(Database &db, const QString &company, const QString &reference);
+
 // Moves every line of the company's order to the job card, whatever job it
 // was on before, while a line of it stands on no job card (the order the
 // clerk picked and agreed to). Nothing, or the refusal "Unable To Assign Order

@@ -1,5 +1,6 @@
 #include "stock/core/MovementPoster.h"
 
+#include "stock/core/JobOrders.h"
 #include "stock/core/MovementRows.h"
 #include "stock/core/ReceiptsBatches.h"
 #include "stock/core/SerialMoves.h"
@@ -38,6 +39,7 @@ struct Plan {
     bool jobCategoryIsPurchaseCode = false;
     bool jobCategoryIsProductGroup = false;
     bool jobBrand = false;
+    QString orderNo; // a job issue's supplier's order, or empty
     std::vector<PlannedLine> lines;
 
     std::optional<MsgRequest> refusal;
@@ -70,6 +72,13 @@ Plan plan(Database &db, const StockMovement &m)
 
     const bool job = h.mode == StockMovementMode::Job;
     const QString jobCard = h.jobCard.trimmed();
+    // The supplier's order the job issue was prepared from: the window's, or,
+    // for an order's batch put aside and called up again by its reference,
+    // the order that reference names.
+    if (job && m.kind == MovementKind::Issue) {
+        p.orderNo = h.orderNo.trimmed();
+        if (p.orderNo.isEmpty()) p.orderNo = jobOrderOfBatch(db, p.company, h.batchReference);
+    }
     // A job issue and a return from a job both name a job card of the company.
     if (job && db.scalar(QStringLiteral("SELECT 1 FROM JobCards WHERE CompanyCode = ? AND JobCardNo = ?"),
                          {p.company, jobCard})
@@ -100,12 +109,30 @@ Plan plan(Database &db, const StockMovement &m)
         }
         PlannedLine pl;
         pl.line = &line;
-        if (job && m.kind == MovementKind::Issue && !h.orderNo.trimmed().isEmpty() &&
-            db.scalar(QStringLiteral("SELECT 1 FROM PurchaseOrders WHERE CompanyCode = ? AND OrderNo = ? AND "
-                                     "JobOrBatchNo = ? AND StockCode = ?"),
-                      {p.company, h.orderNo.trimmed(), jobCard, code})
-                    .isNull())
-            p.warnings.push_back(StockMessages::orderNotMarkedIssuedToJob(code));
+        if (job && m.kind == MovementKind::Issue && !p.orderNo.isEmpty()) {
+            // The order's lines of the item: all of them, those on this card,
+            // and those on it whose goods are still to be issued.
+            Statement onCard(db,
+                             QStringLiteral("SELECT count(*), coalesce(sum(JobOrBatchNo = ?), 0), "
+                                            "coalesce(sum(JobOrBatchNo = ? AND NOT BilledToJob), 0) FROM "
+                                            "PurchaseOrders WHERE CompanyCode = ? AND OrderNo = ? AND StockCode = ?"));
+            onCard.bindAll({jobCard, jobCard, p.company, p.orderNo, item->code});
+            onCard.step();
+            if (onCard.value(0).toDouble() == 0) {
+                // A line added by hand: not the order's goods, posted unmarked.
+                p.warnings.push_back(StockMessages::orderNotMarkedIssuedToJob(code));
+            } else if (onCard.value(1).toDouble() == 0) {
+                // The order was taken off the card since its batch was
+                // prepared: issued here, its lines could not be marked and
+                // would be offered, and issued, again on the card it goes to.
+                p.refusal = StockMessages::orderNoLongerOnJobCard(p.orderNo, jobCard, code);
+                return p;
+            } else if (onCard.value(2).toDouble() == 0) {
+                // Issued meanwhile from another copy of the batch.
+                p.refusal = StockMessages::orderAlreadyIssuedToJob(p.orderNo, jobCard, code);
+                return p;
+            }
+        }
         if (job && m.kind == MovementKind::Receipt && line.auditTrail) {
             // The line returned must stand on the job card the window names and
             // be of the stock item received: a job number or stock code retyped
@@ -291,10 +318,10 @@ private:
                                     "IssueDate, FinPeriod, Brand) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, 1, ?, ?, ?, ?)"),
                      {m_p.company, m_p.branch, item.code, NonBlankText(Variant(item.stockName)), m_h.jobCard.trimmed(),
                       l.quantity, l.unitCost, l.unitSell, category, Variant(m_h.date), m_p.period, brand});
-        if (!m_h.orderNo.trimmed().isEmpty())
+        if (!m_p.orderNo.isEmpty())
             m_db.execute(QStringLiteral("UPDATE PurchaseOrders SET BilledToJob = 1 WHERE CompanyCode = ? AND "
                                         "OrderNo = ? AND JobOrBatchNo = ? AND StockCode = ?"),
-                         {m_p.company, m_h.orderNo.trimmed(), m_h.jobCard.trimmed(), item.code});
+                         {m_p.company, m_p.orderNo, m_h.jobCard.trimmed(), item.code});
     }
 
     Database &m_db;

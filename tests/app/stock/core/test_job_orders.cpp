@@ -142,4 +142,134 @@ TEST_F(JobOrdersTest, TheBatchPostsToTheJobAndIsThenGone)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// The issue of the order's batch to card 57, as the clerk accepts it.
+StockMovement orderIssue(const char *orderNo = "PO9")
+{
+    StockMovement m;
+    m.kind = MovementKind::Issue;
+    m.header.company = "00";
+    m.header.branch = "001";
+    m.header.reference = "Job57/PO9";
+    m.header.date = kToday;
+    m.header.mode = StockMovementMode::Job;
+    m.header.destination = "C7";
+    m.header.jobCard = "57";
+    m.header.orderNo = QString::fromLatin1(orderNo);
+    m.header.user = "CLERK";
+    m.header.batchReference = "Job57/PO9";
+    MovementLine l;
+    l.lineId = 1;
+    l.stockCode = "A1";
+    l.quantity = 4;
+    l.unitCost = 3.25;
+    Currency::tryParse("13", l.totalCost);
+    m.lines.push_back(l);
+    return m;
+}
+
+// The batch was prepared for card 57; before it was accepted the order was
+// taken off the card (by this clerk or another), and perhaps tied to card 60.
+// Issued to 57 then, its lines could not be marked issued on 57: they would
+// stay unissued and be offered, and issued, again wherever the order stands
+// next. The posting refuses and writes nothing, the prepared batch stays.
+TEST_F(JobOrdersTest, AnOrderTakenOffTheCardAfterItsBatchWasPreparedIsNotIssuedToIt)
+{
+    const struct Case {
+        const char *name;
+        const char *cardNow;
+    } cases[] = {{"taken off the card", ""}, {"tied to another card", "60"}};
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '001', '60', "
+                "'C8')");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute("UPDATE PurchaseOrders SET JobOrBatchNo = '57' WHERE CompanyCode = '00'");
+        ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+        snapshot();
+        db->execute("UPDATE PurchaseOrders SET JobOrBatchNo = ? WHERE CompanyCode = '00' AND OrderNo = 'PO9'",
+                    {QString::fromLatin1(c.cardNow)});
+        MovementPoster poster(*db);
+        const StockMovement m = orderIssue();
+        const MovementCheck check = poster.check(m);
+        ASSERT_TRUE(check.refusal);
+        EXPECT_EQ(check.refusal->title, "Order Not On Job Card");
+        EXPECT_EQ(check.refusal->text, "Order Number PO9 is no longer on Job Card 57: its goods (Item A1) cannot be "
+                                       "issued to this Job Card.\n\nNothing has been issued.");
+        const MovementOutcome outcome = poster.post(m);
+        ASSERT_FALSE(outcome.posted());
+        ASSERT_TRUE(outcome.refusal);
+        EXPECT_EQ(outcome.refusal->title, "Order Not On Job Card");
+        EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '001' AND "
+                      "Code = 'A1'"),
+                  "10.0");
+        EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
+        EXPECT_EQ(one("SELECT count(*) FROM JobCardItems"), "0");
+        EXPECT_EQ(one("SELECT BilledToJob FROM PurchaseOrders WHERE CompanyCode = '00' AND StockCode = 'A1'"), "0");
+        EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE Reference = 'Job57/PO9'"), "1");
+        EXPECT_TRUE(booksHold(*db, *books));
+    }
+
+    // Where the order stands now, its goods are issued once.
+    JobReceiptsBatchRequest on60 = request("C8");
+    on60.jobCard = "60";
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, on60));
+    StockMovement m = orderIssue();
+    m.header.jobCard = "60";
+    m.header.destination = "C8";
+    m.header.reference = m.header.batchReference = "Job60/PO9";
+    ASSERT_TRUE(MovementPoster(*db).post(m).posted());
+    EXPECT_EQ(one("SELECT BilledToJob FROM PurchaseOrders WHERE CompanyCode = '00' AND StockCode = 'A1'"), "1");
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '001' AND Code = 'A1'"),
+              "6.0");
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, on60));
+    EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE Reference = 'Job60/PO9'"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// Two clerks hold the order's batch open at once (the second prepared it
+// before the first accepted hers). Once the first has issued the goods, the
+// second's acceptance would issue them to the job a second time.
+TEST_F(JobOrdersTest, GoodsOfTheOrderIssuedMeanwhileAreNotIssuedAgain)
+{
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    snapshot();
+    const StockMovement m = orderIssue();
+    ASSERT_TRUE(MovementPoster(*db).post(m).posted());
+    const MovementOutcome again = MovementPoster(*db).post(m);
+    ASSERT_FALSE(again.posted());
+    ASSERT_TRUE(again.refusal);
+    EXPECT_EQ(again.refusal->title, "Order Already Issued");
+    EXPECT_EQ(again.refusal->text, "The goods of Order Number PO9 (Item A1) have already been issued to Job Card "
+                                   "57.\n\nNothing has been issued.");
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '001' AND Code = 'A1'"),
+              "6.0");
+    EXPECT_EQ(rows("SELECT Description || '|' || Quantity FROM JobCardItems"), Rows({"A1|4.0"}));
+    EXPECT_EQ(one("SELECT count(*) FROM Issues"), "1");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// The prepared batch was put aside and called up again by its reference: the
+// window then knows no order, yet the goods are the order's. They are marked
+// issued as when the batch was first shown, and refused when the order has
+// left the card meanwhile.
+TEST_F(JobOrdersTest, ABatchCalledUpAgainByItsReferenceStandsForItsOrder)
+{
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    snapshot();
+    db->execute("UPDATE PurchaseOrders SET JobOrBatchNo = '' WHERE CompanyCode = '00' AND OrderNo = 'PO9'");
+    const StockMovement m = orderIssue("");
+    const MovementOutcome refused = MovementPoster(*db).post(m);
+    ASSERT_FALSE(refused.posted());
+    ASSERT_TRUE(refused.refusal);
+    EXPECT_EQ(refused.refusal->title, "Order Not On Job Card");
+    EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+
+    db->execute("UPDATE PurchaseOrders SET JobOrBatchNo = '57' WHERE CompanyCode = '00' AND OrderNo = 'PO9'");
+    ASSERT_TRUE(MovementPoster(*db).post(m).posted());
+    EXPECT_EQ(rows("SELECT StockCode FROM PurchaseOrders WHERE CompanyCode = '00' AND BilledToJob ORDER BY 1"),
+              Rows({"A1", "B1"}));
+    EXPECT_EQ(one("SELECT BilledToJob FROM PurchaseOrders WHERE CompanyCode = '01'"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 } // namespace

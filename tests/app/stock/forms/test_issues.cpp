@@ -694,6 +694,65 @@ TEST_F(IssuesTest, AnOrderIssuedToItsJobCardGoesOnlyWithTheRightAndASavedJobCard
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+// The order's batch is open in the window when another clerk takes the order
+// off the job card: Accept says so and issues nothing, the window keeps the
+// batch. Put aside, and called up again by its reference once the order is
+// back on the card, the batch issues the goods and marks them issued.
+TEST_F(IssuesTest, AnOrdersBatchGoesToTheJobOnlyWhileTheOrderIsOnTheCard)
+{
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '000', '57', 'C7')");
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, JobOrBatchNo, "
+                "QtyReceived, UnitLC, LandedCost) VALUES ('00', '000', 'A1', 'Pump', 'PO9', '57', 4, 3, 12)");
+    const JobCardOrder order{"57", "C7", "000", "PO9", [] { return true; }, [] {}};
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Confirm Exit Job Card", vbNo);
+        ASSERT_EQ(Issues::IssueOrderToJobCard(db, order), IssueOrderResult::Shown);
+    }
+    auto *f = qobject_cast<Issues *>(FormRegistry::global().find("Issues"));
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->grid()->rowCount(), 1);
+    box(f, "IssRecDate")->setText(shortDate(vb::Date(2024, 3, 15)));
+
+    db->execute("UPDATE PurchaseOrders SET JobOrBatchNo = '' WHERE OrderNo = 'PO9'");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"Order Not On Job Card", vbOK,
+                    QString("Order Number PO9 is no longer on Job Card 57: its goods (Item A1) cannot be issued "
+                            "to this Job Card.\n\nNothing has been issued."),
+                    MsgIcon::Exclamation, MsgButtons::OK});
+        f->Accept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(FormRegistry::global().find("Issues"), f);
+    EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
+    EXPECT_EQ(one("SELECT count(*) FROM JobCardItems"), "0");
+    EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE Reference = 'Job57/PO9'"), "1");
+    EXPECT_TRUE(booksHold(*db, *books));
+
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Abort " + f->windowTitle(), vbYes);
+        formWindow(f)->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    db->execute("UPDATE PurchaseOrders SET JobOrBatchNo = '57' WHERE OrderNo = 'PO9'");
+    Issues *again = Issues::openForJobCard(db, "57", "C7", "000");
+    box(again, "Reference")->setText("Job57/PO9");
+    box(again, "IssRecDate")->setText(shortDate(vb::Date(2024, 3, 15)));
+    again->Reference_LostFocus();
+    ASSERT_EQ(again->grid()->rowCount(), 1);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Issue Successful", vbOK);
+        again->Accept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(rows("SELECT StockCode, QtyIssued, Destination FROM Issues"), Rows({"A1|4.0|57"}));
+    EXPECT_EQ(one("SELECT BilledToJob FROM PurchaseOrders"), "1");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 TEST_F(IssuesTest, TheJobCardOpensIssuesInJobModeAndReceiptsAsItsReturn)
 {
     Issues *issue = Issues::openForJobCard(db, "57", "C7", "1");
