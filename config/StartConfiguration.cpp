@@ -53,9 +53,10 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     }
     const QString joined = words.join(u' ');
     // "Auto" counts as a word of its own (beside blanks, punctuation or a
-    // switch mark such as "/"), not inside a longer word: an unattended run
-    // writes the configuration and the company's name without a question.
-    static const QRegularExpression autoWord(QStringLiteral("(?<![\\p{L}\\p{N}])auto(?![\\p{L}\\p{N}])"),
+    // switch mark such as "/"), not inside a longer word, an underscore
+    // joining a word as a letter does: an unattended run writes the
+    // configuration and the company's name without a question.
+    static const QRegularExpression autoWord(QStringLiteral("(?<![\\p{L}\\p{N}_])auto(?![\\p{L}\\p{N}_])"),
                                              QRegularExpression::CaseInsensitiveOption);
     line.unattended = autoWord.match(joined).hasMatch();
     line.iniOnly = joined.contains(QLatin1String("inionly"), Qt::CaseInsensitive);

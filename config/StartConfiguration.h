@@ -37,7 +37,7 @@ inline constexpr int ExitNotConfigured = 1;
 
 // What the command line asks for.
 struct CommandLine {
-    bool unattended = false; // the word "Auto" in any letter case (not inside a longer word)
+    bool unattended = false; // the word "Auto" in any letter case (not inside a longer word, "_" joining one)
     bool iniOnly = false;    // "INIONLY" in any letter case, anywhere in the words
     QString iniPath;         // the configuration file named by an "INI=" argument, made absolute; empty when none
 

@@ -42,6 +42,9 @@ TEST_F(ConfigStartTest, CommandLineWordsAndConfigurationPath)
             // interactive run, which writes nothing without the clerk.
             {{"Automatic"}, false, false, {}},
             {{"autoexec.bat", "XAUTO"}, false, false, {}},
+            // An underscore joins a word as a letter does.
+            {{"auto_backup"}, false, false, {}},
+            {{"nightly_AUTO"}, false, false, {}},
             {{"/Auto"}, true, false, {}},
             {{"INIONLY,auto"}, true, true, {}},
             {{"inionly"}, false, true, {}},
