@@ -190,10 +190,13 @@ void Poster::postLine(int lineItem, const CashBookLine &line, const QString &ref
              {branch, m_req.company, code, date, reference, m_mode.type, Variant(amount), Variant(amount), m_req.user,
               line.description, period});
 
+    // The cost ledger keeps the line's reference and description trimmed (a
+    // blank one as a single blank), as its other texts.
     if (!costLedgerCode.isEmpty())
         postCostLedgerLine(m_db, m_req.user, m_entry.docKey(),
                            CostLedgerDocLine{lineItem, code, costLedgerCode, amount, branch},
-                           CostLedgerPosting{line.date, reference, m_mode.type, line.description, period, 1});
+                           CostLedgerPosting{line.date, NonBlankText(Variant(reference)), m_mode.type,
+                                             NonBlankText(Variant(line.description)), period, 1});
 
     const Controls &controls = controlsOf(branch);
     const bool customer = !controls.debtors.isEmpty() && code == controls.debtors;

@@ -187,6 +187,45 @@ TEST_F(CashBookTest, PostingCopiesTheCheckedCostLedgerRowsOnly)
     expectBooks();
 }
 
+// The cost-ledger rows take the line's reference and description without
+// their surrounding blanks, a blank one as a single blank, as every text of
+// the cost ledger is stored; the ledger row keeps the reference as typed.
+TEST_F(CashBookTest, CostLedgerRowsTakeTheLinesTextsTrimmed)
+{
+    const struct {
+        const char *reference;
+        const char *description;
+        const char *costRow; // TransactionRef|Description
+    } cases[] = {
+            {"  R9 ", " Fuel for van  ", "R9|Fuel for van"},
+            {"", "", " | "},
+            {"R10", "Diesel", "R10|Diesel"},
+    };
+    for (const auto &c : cases) {
+        for (CashBookMode mode : {CashBookMode::CashBook, CashBookMode::Journal}) {
+            SCOPED_TRACE(QStringLiteral("[%1] mode %2").arg(QString::fromLatin1(c.reference)).arg(int(mode)).toStdString());
+            exec(QStringLiteral("DELETE FROM CostLedgerTransTmp"));
+            const long long before = scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM CostLedgerTrans")).toLongLong();
+            CashBookEntry entry(mode);
+            entry.setDocKey(kDocKey);
+            CashBookLine cost = line(QStringLiteral("5100"), "100", QString(), QString::fromLatin1(c.reference));
+            cost.description = QString::fromLatin1(c.description);
+            entry.store(cost);
+            entry.store(line(QStringLiteral("5000"), "-100"));
+            analyse(*db, 1, "100");
+            const CashBookPostResult r = post(entry);
+            ASSERT_TRUE(r.posted) << (r.refusal ? r.refusal->text.toStdString() : std::string());
+            EXPECT_EQ(row(QStringLiteral("SELECT TransactionRef, Description FROM CostLedgerTrans WHERE rowid > ?"),
+                          {before}),
+                      QString::fromLatin1(c.costRow));
+            EXPECT_EQ(text(QStringLiteral("SELECT [Transaction] FROM LedTrans WHERE Code = '5100' ORDER BY ID DESC "
+                                          "LIMIT 1")),
+                      QString::fromLatin1(c.reference));
+        }
+    }
+    expectBooks();
+}
+
 // A journal with the system reference: every row it writes carries J13 (the
 // counter 12 plus one), the ledger, bank, customer, supplier and cost-ledger
 // rows alike; the cost-ledger rows also take the line's date and description,
