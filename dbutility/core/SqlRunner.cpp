@@ -121,7 +121,6 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid,
         return outcome;
     }
 
-    const bool gridRun = populateGrid && text.startsWith(QLatin1String("SELECT"), Qt::CaseSensitive);
     QString statement;
     qsizetype statementStart = 0;
     qsizetype lineStart = 0; // where the run's cursor stands: the start of the line being run
@@ -136,7 +135,10 @@ SqlRunOutcome runSqlText(Database &db, const QString &text, bool populateGrid,
             lineStart = next;
             if (line.trimmed().isEmpty()) continue;
             statement = line;
-            if (gridRun) {
+            // Each line is a grid query by its own start: a query later in a
+            // script fills the grid, and an action line or a comment after a
+            // query runs as such.
+            if (populateGrid && statement.startsWith(QLatin1String("SELECT"), Qt::CaseSensitive)) {
                 // Opened as a query: it must give rows and change nothing (an
                 // action statement is refused, one with a RETURNING clause too).
                 Statement query(db, statement);

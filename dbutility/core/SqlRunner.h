@@ -5,11 +5,11 @@
 // its result box.
 //
 // Statements: blank lines are skipped; a line starting "//" is a comment. A
-// run is a grid run when the whole text starts with "SELECT" and the window's
-// "SELECT Query populates grid" is ticked: every line is then opened as a
-// query (the window shows the last one; a parameter, which no value is given
-// for, is refused as in an executed line). Otherwise every line is executed, and
-// gives "OK : <statement>". After each line, comments and queries included,
+// line starting "SELECT" is a grid query when the window's "SELECT Query
+// populates grid" is ticked: it is opened as a query (the window shows the
+// last one; a parameter, which no value is given for, is refused as in an
+// executed line). Every other line is executed, and gives
+// "OK : <statement>". After each line, comments and queries included,
 // the database's count of records affected by its latest action statement
 // follows. The first failure ends the run with the error line:
 // "<statement> *** ERROR *** <description> *** Error Number : <n>"

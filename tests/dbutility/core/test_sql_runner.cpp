@@ -80,9 +80,7 @@ TEST_F(SqlRunnerTest, GridRunsNeedSelectInCapitalsAndTheTick)
             // a lower-case select is executed, and the engine refuses a query there
             {"select A FROM T", true, true, ""},
             {"SELECT A FROM T", false, true, ""},
-            // in a grid run an action line is opened as a query and fails
-            {"SELECT A FROM T\nUPDATE T SET A = 2", true, true, "SELECT A FROM T"},
-            // so is an action statement that gives rows
+            // an action statement that gives rows is executed, and refused there
             {"SELECT A FROM T\nINSERT INTO T (A) VALUES (9) RETURNING A", true, true, "SELECT A FROM T"},
     };
     for (const Case &c : cases) {
@@ -90,6 +88,40 @@ TEST_F(SqlRunnerTest, GridRunsNeedSelectInCapitalsAndTheTick)
         const SqlRunOutcome out = runSqlText(*db, QString::fromLatin1(c.text), c.tick);
         EXPECT_EQ(out.failed, c.failed);
         EXPECT_EQ(out.gridSql, QString::fromLatin1(c.grid));
+    }
+}
+
+// Each line is a grid query or not by its own start: a script that mixes
+// queries with action statements and comments runs every line in its way,
+// whichever line comes first.
+TEST_F(SqlRunnerTest, EachLineIsAGridQueryByItsOwnStart)
+{
+    struct Case {
+        const char *text;
+        QStringList lines;
+        const char *grid;
+        const char *values; // column A afterwards
+    };
+    const Case cases[] = {
+            {"SELECT A FROM T\nUPDATE T SET A = 2\n// done",
+             {"0", "OK : UPDATE T SET A = 2", "1", "1"},
+             "SELECT A FROM T",
+             "2"},
+            {"UPDATE T SET A = 3\nSELECT A FROM T WHERE A = 3", {"OK : UPDATE T SET A = 3", "1", "1"},
+             "SELECT A FROM T WHERE A = 3", "3"},
+            {"// first a note\nSELECT B FROM T", {"0", "0"}, "SELECT B FROM T", "1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        db->execute(QStringLiteral("DELETE FROM T"));
+        db->execute(QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'x')"));
+        // A fresh connection, so the count of the last action statement is this run's own.
+        auto own = Database::open(db->path());
+        const SqlRunOutcome out = runSqlText(*own, QString::fromLatin1(c.text), true);
+        EXPECT_FALSE(out.failed) << out.lines.join('|').toStdString();
+        EXPECT_EQ(out.lines, c.lines);
+        EXPECT_EQ(out.gridSql, QString::fromLatin1(c.grid));
+        EXPECT_EQ(column(QStringLiteral("T"), QStringLiteral("A")), QStringList{QString::fromLatin1(c.values)});
     }
 }
 
