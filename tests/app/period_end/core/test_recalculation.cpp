@@ -88,6 +88,23 @@ TEST_F(RecalculationTest, RepairPutsTheDifferenceIntoTheCurrentBucket)
               QStringLiteral("100|100|0|0|100.01|0"));
 }
 
+// The supplier ledger's rows are repaired the same way; the customers' rows
+// are left to their own run.
+TEST_F(RecalculationTest, RepairKeepsToItsLedger)
+{
+    addCreditor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"));
+    addDebtor(QStringLiteral("00"), QStringLiteral("000"), QStringLiteral("S1"));
+    for (const char *table : {"CrsTrans", "DrsTrans"})
+        db->execute(QStringLiteral("INSERT INTO %1 (CompanyCode, BranchCode, Code, Amount, Period, AgeCurr, Age30Days, "
+                                   "Age60Days, Age90Days, Age120Days) VALUES "
+                                   "('00', '000', 'S1', -100, 1, 0, -30, 0, 0, 0), "
+                                   "('00', '000', 'S1', -100, 1, -70.005, -30, 0, 0, 0)")
+                            .arg(QString::fromLatin1(table)));
+    RepairTransactionAgeing(*db, AgeingLedger::Creditors, QStringLiteral("00"));
+    EXPECT_EQ(cols("SELECT AgeCurr FROM CrsTrans ORDER BY ID"), QStringLiteral("-70|-70.005"));
+    EXPECT_EQ(cols("SELECT AgeCurr FROM DrsTrans ORDER BY ID"), QStringLiteral("0|-70.005"));
+}
+
 TEST_F(RecalculationTest, PeriodsAreDerivedAgainFromTheDates)
 {
     sql("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, Date, Period) VALUES "
