@@ -198,19 +198,7 @@ void FixedAssetRegister::cbo_SerialNo_Click()
     // An asset taken up (another, or the one shown afresh) over changes not
     // saved: asked first, as on leaving. Yes saves them to the asset they were
     // made on, No drops them, Cancel keeps that asset shown with them.
-    if (hasUnsavedChanges()) {
-        const QString chosen = cbo_SerialNo->currentText();
-        const int answer = Msg::show(LedgerMessages::saveAssetBeforeLeaving());
-        if (answer != vbNo) {
-            showSerialNumber(m_serialShown);
-            if (answer == vbCancel || !saveShown()) return;
-            offerSavedAsset();
-            showSerialNumber(chosen);
-        }
-        // What the grid held was saved or dropped: none of it stays with the asset chosen.
-        setItems({});
-        m_cleanItems.clear();
-    }
+    if (hasUnsavedChanges() && !settleChangesBefore(cbo_SerialNo->currentText())) return;
     std::optional<FixedAsset> a = loadFixedAsset(*m_db, cbo_SerialNo->currentText());
     noteRead();
     m_read.header = a;
@@ -242,7 +230,30 @@ void FixedAssetRegister::serialNumberLeft()
     if (!typed.isEmpty() && cbo_SerialNo->findText(typed) >= 0 &&
         cbo_SerialNo->itemText(cbo_SerialNo->currentIndex()) != typed)
         return;
+    // A number typed anew over an asset whose items were edited: those items
+    // give way to the number's own (a stored asset's items are never carried
+    // to another number), so the edits are asked about first, as on leaving.
+    // Yes saves them to the asset they were made on, No drops them, Cancel
+    // keeps that asset's number and its items as edited.
+    if (m_db->isOpen() && shownItems() != m_cleanItems &&
+        (showsStoredItems() || !loadAssetItems(*m_db, typed).empty()) && !settleChangesBefore(typed))
+        return;
     LoadAssetItems();
+}
+
+bool FixedAssetRegister::settleChangesBefore(const QString &next)
+{
+    const int answer = Msg::show(LedgerMessages::saveAssetBeforeLeaving());
+    if (answer != vbNo) {
+        showSerialNumber(m_serialShown);
+        if (answer == vbCancel || !saveShown()) return false;
+        offerSavedAsset();
+        showSerialNumber(next);
+    }
+    // What the grid held was saved or dropped: none of it stays with the next asset.
+    setItems({});
+    m_cleanItems.clear();
+    return true;
 }
 
 void FixedAssetRegister::LoadAssetItems()

@@ -9,7 +9,8 @@
 // empties the window for a new asset; "&Exit" (or the close box) closes,
 // asking first whether to save when the boxes or the items were changed since
 // the asset was read or the window emptied; choosing an asset from the list
-// over such changes asks the same first. Leaving
+// over such changes asks the same first, and so does a number typed anew
+// over items edited that would give way to the number's own. Leaving
 // the serial number box takes up its stored items when the number is another
 // than the one the grid holds items for (so items edited meanwhile stay),
 // except that items typed for a new asset stay when the number has none
@@ -77,6 +78,11 @@ private:
     void noteRead();
     void keepBlankRow();
     void serialNumberLeft();
+    // Before the asset shown gives way to the number next (the box's text):
+    // its changes not saved are asked about, as on leaving. Yes saves them to
+    // the asset they were made on, No drops them; false (Cancel, or a save that
+    // failed) keeps that asset shown with them.
+    bool settleChangesBefore(const QString &next);
     // After a save that leaves the window open: the list offers the asset saved.
     void offerSavedAsset();
     // The serial number box shows serial (the list's item of that number, if any).
