@@ -141,6 +141,19 @@ std::optional<Variant> importDateTimeFromText(const QString &text)
     return std::nullopt;
 }
 
+// The field as the import reads its values: one declared NUMERIC or DECIMAL
+// (a table made in the SQL window, outside the program's own types) holds
+// numbers, and takes them as a Double does rather than as the text they came as.
+FieldInfo importTarget(const FieldInfo &field)
+{
+    FieldInfo target = field;
+    const QString declared = field.declaredType.toUpper();
+    if (field.type == FieldType::Unknown &&
+        (declared.contains(QLatin1String("NUMERIC")) || declared.contains(QLatin1String("DECIMAL"))))
+        target.type = FieldType::Double;
+    return target;
+}
+
 // What a missing or blank value writes.
 Variant blankValue(const FieldInfo &field)
 {
@@ -401,8 +414,9 @@ int inconsistentRecords(const ImportSource &source)
     return count;
 }
 
-std::optional<Variant> importValue(const Variant *source, const FieldInfo &field)
+std::optional<Variant> importValue(const Variant *source, const FieldInfo &declared)
 {
+    const FieldInfo field = importTarget(declared);
     if (!source || source->isNull() || source->isEmpty()) return blankValue(field);
     if (!source->isText()) {
         // A typed value (a dBase number, date or logical).

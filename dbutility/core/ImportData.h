@@ -61,7 +61,8 @@ struct ImportColumn {
 };
 
 // The value a source value (nullptr: the record lacks the field) writes into
-// a field; nullopt when it is no value of the field's type.
+// a field; nullopt when it is no value of the field's type. A field declared
+// NUMERIC or DECIMAL takes numbers, as a Double does.
 std::optional<Variant> importValue(const Variant *source, const FieldInfo &field);
 
 // Asked when a record cannot be imported, with the question's text and no

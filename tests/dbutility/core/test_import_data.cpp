@@ -136,6 +136,39 @@ TEST_F(ImportDataTest, ValuesAreReadByTheTargetFieldsType)
 // A dBase table's own values: a logical into a number field is True -1 and
 // False 0, as a Yes/No reads as a number; a number into a text field is its
 // regional text; a date into a number field is no number.
+// A field declared NUMERIC or DECIMAL (a table made in the SQL window) holds
+// numbers: its values are read as numbers, as a Double's are, never written
+// as the text they came as ("R12.50" is 12.5, "abc" is no value of it).
+TEST_F(ImportDataTest, NumericAndDecimalFieldsTakeNumbers)
+{
+    db->execute(QStringLiteral("CREATE TABLE Measures (Amount NUMERIC, Rate DECIMAL(10,2))"));
+    const std::vector<FieldInfo> fields = tableFields(*db, QStringLiteral("Measures"));
+    const struct {
+        const char *field;
+        const char *text;
+        const char *stored; // "no" when it is no value of the field
+    } cases[] = {
+            {"Amount", "R12.50", "12.5"}, {"Amount", "abc", "no"}, {"Amount", "", "0"},
+            {"Rate", "1,234.5", "1234.5"}, {"Rate", "$7", "7"},     {"Rate", "1-2", "no"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.text);
+        const Variant source{QString::fromLatin1(c.text)};
+        const std::optional<Variant> v = importValue(&source, *findField(fields, QString::fromLatin1(c.field)));
+        EXPECT_EQ(!v ? QStringLiteral("no") : v->isNull() ? QStringLiteral("<null>") : v->toString(),
+                  QString::fromLatin1(c.stored));
+    }
+    // Written as numbers.
+    const ImportSource source = readTextImportSource(writeFile(QStringLiteral("measures.csv"), "Amount,Rate\nR12.50,$7\n"));
+    QStringList asked;
+    EXPECT_TRUE(importRecords(*db, QStringLiteral("Measures"), source, mapped({"Amount", "Rate"}), answerNo(asked))
+                        .completed);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT typeof(Amount) || ' ' || Amount || ' ' || typeof(Rate) || ' ' || Rate "
+                                        "FROM Measures"))
+                      .toText(),
+              QStringLiteral("real 12.5 integer 7"));
+}
+
 TEST_F(ImportDataTest, TypedValuesAreReadByTheTargetFieldsTypeToo)
 {
     vb::Date day;
