@@ -272,4 +272,69 @@ TEST_F(JobOrdersTest, ABatchCalledUpAgainByItsReferenceStandsForItsOrder)
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
+
+// The order's batch prepared for card 57, the clerk retypes the window's job
+// card (60) before accepting, with the order known to the window or only
+// through the batch's reference. Issued to 60, the goods would leave the
+// order unmarked on 57, to be offered and issued there again: refused, nothing
+// written, and issued to 57 afterwards they are marked once.
+TEST_F(JobOrdersTest, AJobCardRetypedAfterTheBatchWasPreparedIsRefusedTheOrdersGoods)
+{
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '001', '60', "
+                "'C8')");
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    snapshot();
+    for (const char *orderNo : {"PO9", ""}) {
+        SCOPED_TRACE(orderNo);
+        StockMovement m = orderIssue(orderNo);
+        m.header.jobCard = "60";
+        m.header.destination = "C8";
+        const MovementOutcome outcome = MovementPoster(*db).post(m);
+        ASSERT_FALSE(outcome.posted());
+        ASSERT_TRUE(outcome.refusal);
+        EXPECT_EQ(outcome.refusal->title, "Order Not On Job Card");
+        EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '001' AND "
+                      "Code = 'A1'"),
+                  "10.0");
+        EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
+        EXPECT_EQ(one("SELECT count(*) FROM JobCardItems"), "0");
+        EXPECT_EQ(rows("SELECT StockCode FROM PurchaseOrders WHERE CompanyCode = '00' AND BilledToJob"), Rows({"B1"}));
+        EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE Reference = 'Job57/PO9'"), "1");
+        EXPECT_TRUE(booksHold(*db, *books));
+    }
+    ASSERT_TRUE(MovementPoster(*db).post(orderIssue()).posted());
+    EXPECT_EQ(rows("SELECT JobCardNo || '|' || Description || '|' || Quantity FROM JobCardItems"),
+              Rows({"57|A1|4.0"}));
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '001' AND Code = 'A1'"),
+              "6.0");
+    EXPECT_EQ(rows("SELECT StockCode FROM PurchaseOrders WHERE CompanyCode = '00' AND BilledToJob ORDER BY 1"),
+              Rows({"A1", "B1"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// The order holds the item on two lines (two deliveries), one of them issued
+// already: the other's goods are issued, and both then stand issued, so that
+// the order's next batch offers nothing and a second copy is refused.
+TEST_F(JobOrdersTest, AnItemOnTwoLinesOfTheOrderOneIssuedIsIssuedOnce)
+{
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, JobOrBatchNo, "
+                "QtyReceived, UnitLC, LandedCost, BilledToJob) VALUES ('00', '001', 'A1', 'Pump', 'PO9', '57', 2, "
+                "3.25, 6.5, 1)");
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    snapshot();
+    const StockMovement m = orderIssue();
+    ASSERT_TRUE(MovementPoster(*db).post(m).posted());
+    EXPECT_EQ(one("SELECT count(*) FROM PurchaseOrders WHERE CompanyCode = '00' AND StockCode = 'A1' AND NOT "
+                  "BilledToJob"),
+              "0");
+    const MovementOutcome again = MovementPoster(*db).post(m);
+    ASSERT_TRUE(again.refusal);
+    EXPECT_EQ(again.refusal->title, "Order Already Issued");
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch"), "0");
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '001' AND Code = 'A1'"),
+              "6.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 } // namespace
