@@ -712,4 +712,33 @@ TEST_F(TakeOnTest, ACustomerCodeInTwoBranchesTakesEachBranchsOwnAgeing)
               QStringLiteral("000:0/100,001:75/0"));
 }
 
+
+// Checked again once a customer has been invoiced in last year's period -1
+// (the books in use, the opening balance in period 0): the period-0 ageing
+// covers that invoice, so the account's balance is the opening balance and
+// the invoice, aged, and none of it is lost.
+TEST_F(TakeOnTest, ACheckAgainAfterALastYearInvoiceKeepsItInTheBalance)
+{
+    lastYearsPeriods();
+    controls("150", "-40");
+    sql("UPDATE [Company Setup] SET InSetupMode = 1");
+    addDebtor("00", "000", "C1");
+    addCreditor("00", "000", "S1");
+    const vb::Date d = vb::DateSerial(2024, 2, 29);
+    addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("150")), 0);
+    addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-40")), 0);
+    sql("UPDATE DrsTrans SET AgeCurr = 150");
+    sql("UPDATE CrsTrans SET AgeCurr = -40");
+    ASSERT_TRUE(checksAndPosts());
+
+    const std::int64_t invoice =
+            addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 1, 20), "Invoice", "IN", Variant(25), -1);
+    sql("UPDATE DrsTrans SET AgeCurr = 25 WHERE ID = ?", {Variant(static_cast<long long>(invoice))});
+    sql("UPDATE Debtors SET BalCurr = 175 WHERE Code = 'C1'");
+    ASSERT_TRUE(checksAndPosts());
+    EXPECT_EQ(row("SELECT BalCurr + Bal30Days + Bal60Days + Bal90Days + Bal120Days, AgeCurr + Age30Days + Age60Days + "
+                  "Age90Days + Age120Days FROM Debtors WHERE Code = 'C1'"),
+              QStringLiteral("175|175"));
+}
+
 } // namespace
