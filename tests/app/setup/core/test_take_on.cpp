@@ -66,6 +66,16 @@ protected:
             sql("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '00')",
                 {Variant(p), Variant(vb::DateAdd(QStringLiteral("d"), -1, vb::DateSerial(2023, 3 + p + 12, 1)))});
     }
+    // The North branch (001): its own control and capital accounts, its
+    // debtors control opening at 50 against capital.
+    void northBranch()
+    {
+        for (const char *code : {"8000", "9000", "1000"})
+            addAccount("GeneralLedger", "00", "001", QString::fromLatin1(code), QStringLiteral("North"));
+        const vb::Date d = vb::DateSerial(2024, 2, 29);
+        addTrans("LedTrans", "00", "001", "8000", d, "Opening Balance", "OB", Variant(QStringLiteral("50")), 0);
+        addTrans("LedTrans", "00", "001", "1000", d, "Opening Balance", "OB", Variant(QStringLiteral("-50")), 0);
+    }
     // Control accounts 8000 (debtors) and 9000 (creditors) with their opening balances.
     void controls(const char *drs, const char *crs)
     {
@@ -634,8 +644,7 @@ TEST_F(TakeOnTest, ABranchWhoseCustomersMissItsOwnControlIsNamedEvenWhenTheTotal
 {
     lastYearsPeriods();
     controls("100", "-40");
-    for (const char *code : {"8000", "9000", "1000"})
-        addAccount("GeneralLedger", "00", "001", QString::fromLatin1(code), QStringLiteral("North"));
+    northBranch();
     addDebtor("00", "000", "C1");
     addDebtor("00", "001", "C2");
     addCreditor("00", "000", "S1");
@@ -646,8 +655,6 @@ TEST_F(TakeOnTest, ABranchWhoseCustomersMissItsOwnControlIsNamedEvenWhenTheTotal
     const std::int64_t c1 = addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("70")), 0);
     const std::int64_t c2 = addTrans("DrsTrans", "00", "001", "C2", d, "Opening Balance", "OB", Variant(QStringLiteral("80")), 0);
     addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-40")), 0);
-    addTrans("LedTrans", "00", "001", "8000", d, "Opening Balance", "OB", Variant(QStringLiteral("50")), 0);
-    addTrans("LedTrans", "00", "001", "1000", d, "Opening Balance", "OB", Variant(QStringLiteral("-50")), 0);
     sql("UPDATE DrsTrans SET AgeCurr = Amount");
     sql("UPDATE CrsTrans SET AgeCurr = Amount");
 
@@ -676,8 +683,7 @@ TEST_F(TakeOnTest, ACustomerCodeInTwoBranchesTakesEachBranchsOwnAgeing)
 {
     lastYearsPeriods();
     controls("100", "-40");
-    for (const char *code : {"8000", "9000", "1000"})
-        addAccount("GeneralLedger", "00", "001", QString::fromLatin1(code), QStringLiteral("North"));
+    northBranch();
     addDebtor("00", "000", "C1");
     addDebtor("00", "001", "C1");
     addCreditor("00", "000", "S1");
@@ -687,8 +693,6 @@ TEST_F(TakeOnTest, ACustomerCodeInTwoBranchesTakesEachBranchsOwnAgeing)
     addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("100")), 0);
     addTrans("DrsTrans", "00", "001", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("50")), 0);
     addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-40")), 0);
-    addTrans("LedTrans", "00", "001", "8000", d, "Opening Balance", "OB", Variant(QStringLiteral("50")), 0);
-    addTrans("LedTrans", "00", "001", "1000", d, "Opening Balance", "OB", Variant(QStringLiteral("-50")), 0);
     sql("UPDATE DrsTrans SET Age60Days = Amount WHERE BranchCode = '000'");
     sql("UPDATE DrsTrans SET AgeCurr = Amount WHERE BranchCode = '001'");
     sql("UPDATE CrsTrans SET AgeCurr = Amount");

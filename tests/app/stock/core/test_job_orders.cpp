@@ -32,6 +32,22 @@ protected:
                     "('00', '001', 'D1', 'Tap', 'PO9', '57', 1, 1, 1, 0), "
                     "('01', '001', 'A1', 'Pump', 'PO9', '12', 4, 3.25, 13, 0)");
     }
+    // The order's batch refused as no longer on card 57: the stock, the job,
+    // the order's marks and the prepared batch stay as they were.
+    void expectNotOnCardAndNothingIssued(const MovementOutcome &outcome)
+    {
+        ASSERT_FALSE(outcome.posted());
+        ASSERT_TRUE(outcome.refusal);
+        EXPECT_EQ(outcome.refusal->title, "Order Not On Job Card");
+        EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '001' AND "
+                      "Code = 'A1'"),
+                  "10.0");
+        EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
+        EXPECT_EQ(one("SELECT count(*) FROM JobCardItems"), "0");
+        EXPECT_EQ(rows("SELECT StockCode FROM PurchaseOrders WHERE CompanyCode = '00' AND BilledToJob"), Rows({"B1"}));
+        EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE Reference = 'Job57/PO9'"), "1");
+        EXPECT_TRUE(booksHold(*db, *books));
+    }
     JobReceiptsBatchRequest request(const char *destination = "C7") const
     {
         return {"00", "1", "57", " PO9 ", QString::fromLatin1(destination), "CLERK", kToday};
@@ -194,18 +210,7 @@ TEST_F(JobOrdersTest, AnOrderTakenOffTheCardAfterItsBatchWasPreparedIsNotIssuedT
         EXPECT_EQ(check.refusal->title, "Order Not On Job Card");
         EXPECT_EQ(check.refusal->text, "Order Number PO9 is no longer on Job Card 57: its goods (Item A1) cannot be "
                                        "issued to this Job Card.\n\nNothing has been issued.");
-        const MovementOutcome outcome = poster.post(m);
-        ASSERT_FALSE(outcome.posted());
-        ASSERT_TRUE(outcome.refusal);
-        EXPECT_EQ(outcome.refusal->title, "Order Not On Job Card");
-        EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '001' AND "
-                      "Code = 'A1'"),
-                  "10.0");
-        EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
-        EXPECT_EQ(one("SELECT count(*) FROM JobCardItems"), "0");
-        EXPECT_EQ(one("SELECT BilledToJob FROM PurchaseOrders WHERE CompanyCode = '00' AND StockCode = 'A1'"), "0");
-        EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE Reference = 'Job57/PO9'"), "1");
-        EXPECT_TRUE(booksHold(*db, *books));
+        expectNotOnCardAndNothingIssued(poster.post(m));
     }
 
     // Where the order stands now, its goods are issued once.
@@ -289,18 +294,7 @@ TEST_F(JobOrdersTest, AJobCardRetypedAfterTheBatchWasPreparedIsRefusedTheOrdersG
         StockMovement m = orderIssue(orderNo);
         m.header.jobCard = "60";
         m.header.destination = "C8";
-        const MovementOutcome outcome = MovementPoster(*db).post(m);
-        ASSERT_FALSE(outcome.posted());
-        ASSERT_TRUE(outcome.refusal);
-        EXPECT_EQ(outcome.refusal->title, "Order Not On Job Card");
-        EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '001' AND "
-                      "Code = 'A1'"),
-                  "10.0");
-        EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
-        EXPECT_EQ(one("SELECT count(*) FROM JobCardItems"), "0");
-        EXPECT_EQ(rows("SELECT StockCode FROM PurchaseOrders WHERE CompanyCode = '00' AND BilledToJob"), Rows({"B1"}));
-        EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE Reference = 'Job57/PO9'"), "1");
-        EXPECT_TRUE(booksHold(*db, *books));
+        expectNotOnCardAndNothingIssued(MovementPoster(*db).post(m));
     }
     ASSERT_TRUE(MovementPoster(*db).post(orderIssue()).posted());
     EXPECT_EQ(rows("SELECT JobCardNo || '|' || Description || '|' || Quantity FROM JobCardItems"),
