@@ -5,6 +5,7 @@
 
 #include "stock/core/JobOrders.h"
 #include "stock/core/MovementPoster.h"
+#include "purchasing/core/OrderNumbers.h"
 
 namespace {
 
@@ -326,6 +327,38 @@ TEST_F(JobOrdersTest, AnItemOnTwoLinesOfTheOrderOneIssuedIsIssuedOnce)
     EXPECT_EQ(again.refusal->title, "Order Already Issued");
     ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
     EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch"), "0");
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '001' AND Code = 'A1'"),
+              "6.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+
+// The order's goods issued to card 57, the order is then taken off the card
+// and tied to card 60: its issued lines stay issued, so the batch for card 60
+// offers nothing, and the earlier batch of card 57 called up again is refused.
+TEST_F(JobOrdersTest, AnIssuedOrderMovedToAnotherCardIsNotIssuedAgain)
+{
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '001', '60', "
+                "'C8')");
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    snapshot();
+    const StockMovement first = orderIssue();
+    ASSERT_TRUE(MovementPoster(*db).post(first).posted());
+
+    ASSERT_TRUE(RemoveOrderFromJobCard(*db, "00", "57", "PO9").removed);
+    ASSERT_FALSE(AssignOrderToJobCard(*db, "00", "60", "PO9"));
+    EXPECT_EQ(rows("SELECT StockCode || '|' || JobOrBatchNo || '|' || BilledToJob FROM PurchaseOrders WHERE "
+                   "CompanyCode = '00' ORDER BY StockCode"),
+              Rows({"A1|60|1", "B1|60|1", "C1|60|0", "D1|60|0"}));
+    JobReceiptsBatchRequest on60 = request("C8");
+    on60.jobCard = "60";
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, on60));
+    EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch"), "0");
+
+    const MovementOutcome again = MovementPoster(*db).post(first);
+    ASSERT_TRUE(again.refusal);
+    EXPECT_EQ(again.refusal->title, "Order Not On Job Card");
+    EXPECT_EQ(rows("SELECT JobCardNo || '|' || Description || '|' || Quantity FROM JobCardItems"), Rows({"57|A1|4.0"}));
     EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '001' AND Code = 'A1'"),
               "6.0");
     EXPECT_TRUE(booksHold(*db, *books));
