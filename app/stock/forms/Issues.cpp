@@ -378,6 +378,10 @@ void Issues::setUpJobMode(const QString &branch, const QString &jobCard, const Q
     m_toBranchName->setText(jobCard.trimmed());
     m_destination->setText(customer);
     m_issueToJob->setEnabled(false);
+    // A job's issue is of no supplier's order until an order's batch is set
+    // up (setUpJobOrder): the order of a batch the window showed before does
+    // not go with the lines of another issue.
+    m_toBranchName->setProperty("Tag", QString());
 }
 
 void Issues::setUpJobOrder(const JobCardOrder &order)

@@ -1386,6 +1386,35 @@ TEST_F(UnitJobCardsTest, TheLastLinkGoneMeanwhileLeavesNoAmountApportioned)
     }
 }
 
+// Another clerk swaps a unit on the card (takes A1 off, links Q1) while the
+// window shows B7 and A1: the card still has two links, so Re Apportion
+// splits its value over the two it has now, writes nothing for the unit gone,
+// and the grid shows the links as they stand.
+TEST_F(UnitJobCardsTest, AUnitSwappedMeanwhileTakesItsShareOfTheSplit)
+{
+    addCards();
+    db->execute("DELETE FROM SerialNumberJobs WHERE JobCardNo = '12'");
+    db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo, SellPrice) VALUES "
+                "('00', '000', 'B7', '12', 40), ('00', '000', 'A1', '12', 40)");
+    db->execute("UPDATE JobCardItems SET Cost = 60 WHERE JobCardNo = '12'");
+    JobCostsApportion *w = OpenJobCostsApportion(PrimaryDBPtr(), card12());
+    ASSERT_EQ(w->grid()->rowCount(), 2);
+    db->execute("DELETE FROM SerialNumberJobs WHERE JobCardNo = '12' AND SerialNo = 'A1'");
+    db->execute("INSERT INTO SerialNumberJobs (CompanyCode, BranchCode, SerialNo, JobCardNo) VALUES ('00', '000', "
+                "'Q1', '12')");
+    w->Reapportion_Click();
+    EXPECT_EQ(db->scalar("SELECT group_concat(SerialNo || ':' || printf('%.15g/%.15g', SellPrice, Cost), ' ') FROM "
+                         "(SELECT * FROM SerialNumberJobs WHERE JobCardNo = '12' ORDER BY SerialNo)")
+                      .toText(),
+              "B7:50/30 Q1:50/30");
+    ASSERT_EQ(w->grid()->rowCount(), 2);
+    QStringList shown;
+    for (int r = 0; r < 2; ++r) shown << w->grid()->item(r, 0)->text();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"B7", "Q1"}));
+    EXPECT_EQ(w->amountApportioned(), "100.00");
+}
+
 // Each opening of the window sets it 7020 twips wide again, also when the
 // clerk had narrowed it on the card shown before.
 TEST_F(UnitJobCardsTest, EachOpeningSetsTheApportioningWindowsWidthAgain)

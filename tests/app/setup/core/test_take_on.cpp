@@ -66,6 +66,16 @@ protected:
             sql("INSERT INTO FinancialCalendar (Period, PeriodEndDate, CompanyCode) VALUES (?, ?, '00')",
                 {Variant(p), Variant(vb::DateAdd(QStringLiteral("d"), -1, vb::DateSerial(2023, 3 + p + 12, 1)))});
     }
+    // The North branch (001): its own control and capital accounts, its
+    // debtors control opening at 50 against capital.
+    void northBranch()
+    {
+        for (const char *code : {"8000", "9000", "1000"})
+            addAccount("GeneralLedger", "00", "001", QString::fromLatin1(code), QStringLiteral("North"));
+        const vb::Date d = vb::DateSerial(2024, 2, 29);
+        addTrans("LedTrans", "00", "001", "8000", d, "Opening Balance", "OB", Variant(QStringLiteral("50")), 0);
+        addTrans("LedTrans", "00", "001", "1000", d, "Opening Balance", "OB", Variant(QStringLiteral("-50")), 0);
+    }
     // Control accounts 8000 (debtors) and 9000 (creditors) with their opening balances.
     void controls(const char *drs, const char *crs)
     {
@@ -634,8 +644,7 @@ TEST_F(TakeOnTest, ABranchWhoseCustomersMissItsOwnControlIsNamedEvenWhenTheTotal
 {
     lastYearsPeriods();
     controls("100", "-40");
-    for (const char *code : {"8000", "9000", "1000"})
-        addAccount("GeneralLedger", "00", "001", QString::fromLatin1(code), QStringLiteral("North"));
+    northBranch();
     addDebtor("00", "000", "C1");
     addDebtor("00", "001", "C2");
     addCreditor("00", "000", "S1");
@@ -646,8 +655,6 @@ TEST_F(TakeOnTest, ABranchWhoseCustomersMissItsOwnControlIsNamedEvenWhenTheTotal
     const std::int64_t c1 = addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("70")), 0);
     const std::int64_t c2 = addTrans("DrsTrans", "00", "001", "C2", d, "Opening Balance", "OB", Variant(QStringLiteral("80")), 0);
     addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-40")), 0);
-    addTrans("LedTrans", "00", "001", "8000", d, "Opening Balance", "OB", Variant(QStringLiteral("50")), 0);
-    addTrans("LedTrans", "00", "001", "1000", d, "Opening Balance", "OB", Variant(QStringLiteral("-50")), 0);
     sql("UPDATE DrsTrans SET AgeCurr = Amount");
     sql("UPDATE CrsTrans SET AgeCurr = Amount");
 
@@ -665,6 +672,77 @@ TEST_F(TakeOnTest, ABranchWhoseCustomersMissItsOwnControlIsNamedEvenWhenTheTotal
     sql("UPDATE DrsTrans SET Amount = 50, AgeCurr = 50 WHERE ID = ?", {Variant(static_cast<long long>(c2))});
     ASSERT_TRUE(checksAndPosts());
     EXPECT_TRUE(booksHold(*db, before));
+}
+
+
+// One customer code in two branches, each with its own opening balance and
+// ageing: each branch's account takes its own ageing into its balance
+// columns. Checked again once the North account has been invoiced in period
+// 1, that account keeps its balance and the head office's keeps its own.
+TEST_F(TakeOnTest, ACustomerCodeInTwoBranchesTakesEachBranchsOwnAgeing)
+{
+    lastYearsPeriods();
+    controls("100", "-40");
+    northBranch();
+    addDebtor("00", "000", "C1");
+    addDebtor("00", "001", "C1");
+    addCreditor("00", "000", "S1");
+    sql("UPDATE [Company Setup] SET InSetupMode = 1 WHERE CompanyCode = '00'");
+    const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
+    const vb::Date d = vb::DateSerial(2024, 2, 29);
+    addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("100")), 0);
+    addTrans("DrsTrans", "00", "001", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("50")), 0);
+    addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-40")), 0);
+    sql("UPDATE DrsTrans SET Age60Days = Amount WHERE BranchCode = '000'");
+    sql("UPDATE DrsTrans SET AgeCurr = Amount WHERE BranchCode = '001'");
+    sql("UPDATE CrsTrans SET AgeCurr = Amount");
+
+    ASSERT_TRUE(checksAndPosts());
+    const char *balances = "SELECT group_concat(b, ',') FROM (SELECT BranchCode || ':' || BalCurr || '/' || Bal30Days "
+                           "|| '/' || Bal60Days || ':' || AgeCurr || '/' || Age60Days AS b FROM Debtors WHERE "
+                           "CompanyCode = '00' AND Code = 'C1' ORDER BY BranchCode)";
+    EXPECT_EQ(scalar(balances).toText(), QStringLiteral("000:0/0/100:0/100,001:50/0/0:50/0"));
+    EXPECT_TRUE(booksHold(*db, before));
+
+    // The North account invoiced 25 in period 1, then the check run again.
+    sql("UPDATE Debtors SET BalCurr = 75 WHERE BranchCode = '001' AND Code = 'C1'");
+    const std::int64_t invoice =
+            addTrans("DrsTrans", "00", "001", "C1", vb::DateSerial(2024, 3, 10), "Invoice", "IN", Variant(25), 1);
+    sql("UPDATE DrsTrans SET AgeCurr = 25 WHERE ID = ?", {Variant(static_cast<long long>(invoice))});
+    ASSERT_TRUE(checksAndPosts());
+    EXPECT_EQ(scalar("SELECT group_concat(b, ',') FROM (SELECT BranchCode || ':' || BalCurr || '/' || Bal60Days AS b "
+                     "FROM Debtors WHERE CompanyCode = '00' AND Code = 'C1' ORDER BY BranchCode)")
+                      .toText(),
+              QStringLiteral("000:0/100,001:75/0"));
+}
+
+
+// Checked again once a customer has been invoiced in last year's period -1
+// (the books in use, the opening balance in period 0): the period-0 ageing
+// covers that invoice, so the account's balance is the opening balance and
+// the invoice, aged, and none of it is lost.
+TEST_F(TakeOnTest, ACheckAgainAfterALastYearInvoiceKeepsItInTheBalance)
+{
+    lastYearsPeriods();
+    controls("150", "-40");
+    sql("UPDATE [Company Setup] SET InSetupMode = 1");
+    addDebtor("00", "000", "C1");
+    addCreditor("00", "000", "S1");
+    const vb::Date d = vb::DateSerial(2024, 2, 29);
+    addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("150")), 0);
+    addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-40")), 0);
+    sql("UPDATE DrsTrans SET AgeCurr = 150");
+    sql("UPDATE CrsTrans SET AgeCurr = -40");
+    ASSERT_TRUE(checksAndPosts());
+
+    const std::int64_t invoice =
+            addTrans("DrsTrans", "00", "000", "C1", vb::DateSerial(2024, 1, 20), "Invoice", "IN", Variant(25), -1);
+    sql("UPDATE DrsTrans SET AgeCurr = 25 WHERE ID = ?", {Variant(static_cast<long long>(invoice))});
+    sql("UPDATE Debtors SET BalCurr = 175 WHERE Code = 'C1'");
+    ASSERT_TRUE(checksAndPosts());
+    EXPECT_EQ(row("SELECT BalCurr + Bal30Days + Bal60Days + Bal90Days + Bal120Days, AgeCurr + Age30Days + Age60Days + "
+                  "Age90Days + Age120Days FROM Debtors WHERE Code = 'C1'"),
+              QStringLiteral("175|175"));
 }
 
 } // namespace

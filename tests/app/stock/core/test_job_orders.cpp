@@ -5,6 +5,7 @@
 
 #include "stock/core/JobOrders.h"
 #include "stock/core/MovementPoster.h"
+#include "purchasing/core/OrderNumbers.h"
 
 namespace {
 
@@ -31,6 +32,22 @@ protected:
                     "('00', '001', 'C1', 'Seal', 'PO9', '57', 0, 1, 0, 0), "
                     "('00', '001', 'D1', 'Tap', 'PO9', '57', 1, 1, 1, 0), "
                     "('01', '001', 'A1', 'Pump', 'PO9', '12', 4, 3.25, 13, 0)");
+    }
+    // The order's batch refused as no longer on card 57: the stock, the job,
+    // the order's marks and the prepared batch stay as they were.
+    void expectNotOnCardAndNothingIssued(const MovementOutcome &outcome)
+    {
+        ASSERT_FALSE(outcome.posted());
+        ASSERT_TRUE(outcome.refusal);
+        EXPECT_EQ(outcome.refusal->title, "Order Not On Job Card");
+        EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '001' AND "
+                      "Code = 'A1'"),
+                  "10.0");
+        EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
+        EXPECT_EQ(one("SELECT count(*) FROM JobCardItems"), "0");
+        EXPECT_EQ(rows("SELECT StockCode FROM PurchaseOrders WHERE CompanyCode = '00' AND BilledToJob"), Rows({"B1"}));
+        EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE Reference = 'Job57/PO9'"), "1");
+        EXPECT_TRUE(booksHold(*db, *books));
     }
     JobReceiptsBatchRequest request(const char *destination = "C7") const
     {
@@ -194,18 +211,7 @@ TEST_F(JobOrdersTest, AnOrderTakenOffTheCardAfterItsBatchWasPreparedIsNotIssuedT
         EXPECT_EQ(check.refusal->title, "Order Not On Job Card");
         EXPECT_EQ(check.refusal->text, "Order Number PO9 is no longer on Job Card 57: its goods (Item A1) cannot be "
                                        "issued to this Job Card.\n\nNothing has been issued.");
-        const MovementOutcome outcome = poster.post(m);
-        ASSERT_FALSE(outcome.posted());
-        ASSERT_TRUE(outcome.refusal);
-        EXPECT_EQ(outcome.refusal->title, "Order Not On Job Card");
-        EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '001' AND "
-                      "Code = 'A1'"),
-                  "10.0");
-        EXPECT_EQ(one("SELECT count(*) FROM Issues"), "0");
-        EXPECT_EQ(one("SELECT count(*) FROM JobCardItems"), "0");
-        EXPECT_EQ(one("SELECT BilledToJob FROM PurchaseOrders WHERE CompanyCode = '00' AND StockCode = 'A1'"), "0");
-        EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE Reference = 'Job57/PO9'"), "1");
-        EXPECT_TRUE(booksHold(*db, *books));
+        expectNotOnCardAndNothingIssued(poster.post(m));
     }
 
     // Where the order stands now, its goods are issued once.
@@ -269,6 +275,92 @@ TEST_F(JobOrdersTest, ABatchCalledUpAgainByItsReferenceStandsForItsOrder)
     EXPECT_EQ(rows("SELECT StockCode FROM PurchaseOrders WHERE CompanyCode = '00' AND BilledToJob ORDER BY 1"),
               Rows({"A1", "B1"}));
     EXPECT_EQ(one("SELECT BilledToJob FROM PurchaseOrders WHERE CompanyCode = '01'"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+
+// The order's batch prepared for card 57, the clerk retypes the window's job
+// card (60) before accepting, with the order known to the window or only
+// through the batch's reference. Issued to 60, the goods would leave the
+// order unmarked on 57, to be offered and issued there again: refused, nothing
+// written, and issued to 57 afterwards they are marked once.
+TEST_F(JobOrdersTest, AJobCardRetypedAfterTheBatchWasPreparedIsRefusedTheOrdersGoods)
+{
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '001', '60', "
+                "'C8')");
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    snapshot();
+    for (const char *orderNo : {"PO9", ""}) {
+        SCOPED_TRACE(orderNo);
+        StockMovement m = orderIssue(orderNo);
+        m.header.jobCard = "60";
+        m.header.destination = "C8";
+        expectNotOnCardAndNothingIssued(MovementPoster(*db).post(m));
+    }
+    ASSERT_TRUE(MovementPoster(*db).post(orderIssue()).posted());
+    EXPECT_EQ(rows("SELECT JobCardNo || '|' || Description || '|' || Quantity FROM JobCardItems"),
+              Rows({"57|A1|4.0"}));
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '001' AND Code = 'A1'"),
+              "6.0");
+    EXPECT_EQ(rows("SELECT StockCode FROM PurchaseOrders WHERE CompanyCode = '00' AND BilledToJob ORDER BY 1"),
+              Rows({"A1", "B1"}));
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// The order holds the item on two lines (two deliveries), one of them issued
+// already: the other's goods are issued, and both then stand issued, so that
+// the order's next batch offers nothing and a second copy is refused.
+TEST_F(JobOrdersTest, AnItemOnTwoLinesOfTheOrderOneIssuedIsIssuedOnce)
+{
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, JobOrBatchNo, "
+                "QtyReceived, UnitLC, LandedCost, BilledToJob) VALUES ('00', '001', 'A1', 'Pump', 'PO9', '57', 2, "
+                "3.25, 6.5, 1)");
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    snapshot();
+    const StockMovement m = orderIssue();
+    ASSERT_TRUE(MovementPoster(*db).post(m).posted());
+    EXPECT_EQ(one("SELECT count(*) FROM PurchaseOrders WHERE CompanyCode = '00' AND StockCode = 'A1' AND NOT "
+                  "BilledToJob"),
+              "0");
+    const MovementOutcome again = MovementPoster(*db).post(m);
+    ASSERT_TRUE(again.refusal);
+    EXPECT_EQ(again.refusal->title, "Order Already Issued");
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch"), "0");
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '001' AND Code = 'A1'"),
+              "6.0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+
+// The order's goods issued to card 57, the order is then taken off the card
+// and tied to card 60: its issued lines stay issued, so the batch for card 60
+// offers nothing, and the earlier batch of card 57 called up again is refused.
+TEST_F(JobOrdersTest, AnIssuedOrderMovedToAnotherCardIsNotIssuedAgain)
+{
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '001', '60', "
+                "'C8')");
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, request()));
+    snapshot();
+    const StockMovement first = orderIssue();
+    ASSERT_TRUE(MovementPoster(*db).post(first).posted());
+
+    ASSERT_TRUE(RemoveOrderFromJobCard(*db, "00", "57", "PO9").removed);
+    ASSERT_FALSE(AssignOrderToJobCard(*db, "00", "60", "PO9"));
+    EXPECT_EQ(rows("SELECT StockCode || '|' || JobOrBatchNo || '|' || BilledToJob FROM PurchaseOrders WHERE "
+                   "CompanyCode = '00' ORDER BY StockCode"),
+              Rows({"A1|60|1", "B1|60|1", "C1|60|0", "D1|60|0"}));
+    JobReceiptsBatchRequest on60 = request("C8");
+    on60.jobCard = "60";
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, on60));
+    EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch"), "0");
+
+    const MovementOutcome again = MovementPoster(*db).post(first);
+    ASSERT_TRUE(again.refusal);
+    EXPECT_EQ(again.refusal->title, "Order Not On Job Card");
+    EXPECT_EQ(rows("SELECT JobCardNo || '|' || Description || '|' || Quantity FROM JobCardItems"), Rows({"57|A1|4.0"}));
+    EXPECT_EQ(one("SELECT QtyInStock FROM StockMast WHERE CompanyCode = '00' AND BranchCode = '001' AND Code = 'A1'"),
+              "6.0");
     EXPECT_TRUE(booksHold(*db, *books));
 }
 

@@ -17,6 +17,7 @@
 #include "value/format.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include "stock/core/JobOrders.h"
 #include "value/locale.h"
 
 #include <QApplication>
@@ -782,6 +783,47 @@ TEST_F(IssuesTest, TheJobCardOpensIssuesInJobModeAndReceiptsAsItsReturn)
     }
     EXPECT_EQ(one("SELECT Quantity FROM JobCardItems"), "3.0");
     EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch"), "0");
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
+// The window shows order PO9's batch for card 57 when the clerk takes it over
+// for an issue to card 58 and calls up, by its reference, the batch prepared
+// for order PO10 on that card. The goods issued are PO10's: they are marked
+// issued on its lines (not looked for on PO9, with a warning that they could
+// not be marked, to be offered and issued again), and PO9 is left as it was.
+TEST_F(IssuesTest, AnOrdersBatchCalledUpInAWindowTakenOverIsIssuedForItsOwnOrder)
+{
+    db->execute("INSERT INTO JobCards (CompanyCode, BranchCode, JobCardNo, CustCode) VALUES ('00', '000', '57', "
+                "'C7'), ('00', '000', '58', 'C8')");
+    db->execute("INSERT INTO PurchaseOrders (CompanyCode, BranchCode, StockCode, Description, OrderNo, JobOrBatchNo, "
+                "QtyReceived, UnitLC, LandedCost) VALUES ('00', '000', 'A1', 'Pump', 'PO9', '57', 4, 3, 12), ('00', "
+                "'000', 'B1', 'Hose', 'PO10', '58', 2, 1, 2)");
+    ASSERT_TRUE(BuildJobReceiptsBatch(*db, {"00", "000", "58", "PO10", "C8", "CLERK", vb::Date(2024, 3, 15)}));
+    const JobCardOrder order{"57", "C7", "000", "PO9", [] { return true; }, [] {}};
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Confirm Exit Job Card", vbNo);
+        ASSERT_EQ(Issues::IssueOrderToJobCard(db, order), IssueOrderResult::Shown);
+    }
+    Issues *f = Issues::openForJobCard(db, "58", "C8", "000");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Replace Captured Lines", vbYes);
+        header(f, "Job58/PO10");
+        EXPECT_TRUE(msg.done());
+    }
+    ASSERT_EQ(f->grid()->rowCount(), 1);
+    ASSERT_EQ(cell(f, 0, Issues::ColStockCode), "B1");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect("Issue Successful", vbOK);
+        f->Accept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(rows("SELECT JobCardNo || '|' || Description || '|' || Quantity FROM JobCardItems"), Rows({"58|B1|2.0"}));
+    EXPECT_EQ(rows("SELECT OrderNo || '|' || JobOrBatchNo || '|' || BilledToJob FROM PurchaseOrders ORDER BY OrderNo"),
+              Rows({"PO10|58|1", "PO9|57|0"}));
+    EXPECT_EQ(one("SELECT count(*) FROM ReceiptsBatch WHERE Reference = 'Job57/PO9'"), "1");
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
