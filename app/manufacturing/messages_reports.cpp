@@ -48,6 +48,13 @@ MsgRequest nothingInRange(const QString &from, const QString &to)
                                                                   QStringLiteral(" and ") + to + QLatin1Char('.'));
 }
 
+MsgRequest noStockItemInRange(const QString &from, const QString &to)
+{
+    return information(QStringLiteral("Nothing Updated"),
+                       QStringLiteral("No bill of materials line between ") + from + QStringLiteral(" and ") + to +
+                               QStringLiteral(" has a stock item at its branch to take its costs from."));
+}
+
 MsgRequest costUpdateFailed(const QString &description)
 {
     return information(QStringLiteral("Unable To Update Bills Of Material"),

@@ -18,6 +18,8 @@ MsgRequest localCostsFromProjected();
 MsgRequest localCostsFromWeighted();
 // No line of the company's bills lies in the range ("Nothing Updated").
 MsgRequest nothingInRange(const QString &from, const QString &to);
+// Lines lie in the range, but none has a stock item at its branch ("Nothing Updated").
+MsgRequest noStockItemInRange(const QString &from, const QString &to);
 // The update failed and was rolled back; `description` is the error's own text.
 MsgRequest costUpdateFailed(const QString &description);
 // A row dropped on the cost update from anything but the bills-of-material list.

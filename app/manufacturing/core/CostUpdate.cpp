@@ -4,6 +4,7 @@
 
 #include "base/tav_error.h"
 #include "db/database.h"
+#include "db/statement.h"
 #include "db/transaction.h"
 
 namespace manufacturing {
@@ -52,12 +53,24 @@ CostUpdateResult UpdateBillOfMaterialsCosts(Database &db, const CostUpdateReques
     std::vector<MsgRequest> done;
     try {
         Transaction t(db);
-        const long long lines = db.scalar(QStringLiteral("SELECT COUNT(*) FROM BillOfMaterials WHERE CompanyCode = ?"
-                                                         " AND FinishedGoods BETWEEN ? AND ?"),
-                                          range)
-                                        .toLongLong();
-        if (lines == 0) {
-            result.shown.push_back(FinishedGoodsMessages::nothingInRange(from, to));
+        // The company's lines in the range, and those of them whose material
+        // has a stock item at their branch (the others keep their costs): with
+        // none of either the update would change nothing.
+        long long lines = 0, matched = 0;
+        {
+            Statement count(db, QStringLiteral("SELECT COUNT(*), ifnull(sum(EXISTS (SELECT 1 FROM StockMast AS s "
+                                               "WHERE s.CompanyCode = b.CompanyCode AND s.BranchCode = b.BranchCode "
+                                               "AND s.Code = b.MaterialCode)), 0) FROM BillOfMaterials AS b WHERE "
+                                               "b.CompanyCode = ? AND b.FinishedGoods BETWEEN ? AND ?"));
+            count.bindAll(range);
+            if (count.step()) {
+                lines = count.readInt64(0);
+                matched = count.readInt64(1);
+            }
+        }
+        if (matched == 0) {
+            result.shown.push_back(lines == 0 ? FinishedGoodsMessages::nothingInRange(from, to)
+                                              : FinishedGoodsMessages::noStockItemInRange(from, to));
             return result;
         }
         // Each statement: the company's lines in the range take the column of

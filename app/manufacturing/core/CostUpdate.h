@@ -39,7 +39,8 @@ struct CostUpdateResult {
 QString rangeBound(const QString &typed);
 
 // Runs the update. Neither box chosen: nothing is written and nothing shown.
-// No line of the company in the range: "Nothing Updated" alone, nothing written.
+// No line of the company in the range, or none whose material has a stock
+// item at its branch: "Nothing Updated" alone, nothing written.
 // A failing statement rolls the whole run back and gives the failure message.
 CostUpdateResult UpdateBillOfMaterialsCosts(Database &db, const CostUpdateRequest &request);
 

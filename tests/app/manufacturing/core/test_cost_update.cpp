@@ -132,6 +132,26 @@ TEST_F(CostUpdateTest, ARangeWithoutLinesOrARunWithoutChoiceWritesNothing)
     EXPECT_EQ(lines(), before);
 }
 
+// Lines in the range whose materials have no stock item at their branch take
+// no cost: nothing is updated, and the clerk is told so rather than thanked
+// for an update that changed nothing.
+TEST_F(CostUpdateTest, ARangeWhoseMaterialsHaveNoStockItemUpdatesNothingAndSaysSo)
+{
+    db->execute("INSERT INTO BillOfMaterials (CompanyCode, BranchCode, FinishedGoods, Description, MaterialCode, "
+                "MaterialDescription, QuantityProduced, QuantityRequired, CostValue, ForeignPrice, TotalCost) "
+                "VALUES ('00', '000', 'P1', 'Paint Kit', 'M3', 'Paint', 1, 1, 9, 9, 9),"
+                "('00', '002', 'Q1', 'Kit', 'M1', 'Steel Plate', 1, 1, 5, 0, 5)");
+    const std::string before = lines();
+    const CostUpdateResult r = run("P1", "Q1", true, LocalCostSource::Weighted);
+    EXPECT_FALSE(r.written);
+    ASSERT_EQ(r.shown.size(), 1u);
+    EXPECT_EQ(r.shown[0].title, "Nothing Updated");
+    EXPECT_EQ(r.shown[0].text, QStringLiteral("No bill of materials line between P1 and Q1 has a stock item at its "
+                                              "branch to take its costs from."));
+    EXPECT_EQ(r.shown[0].icon, MsgIcon::Information);
+    EXPECT_EQ(lines(), before);
+}
+
 // Codes with quotes are values, never SQL.
 TEST_F(CostUpdateTest, QuotesInTheRangeAreJustText)
 {
