@@ -116,20 +116,33 @@ std::optional<MsgRequest> fileJobRefusal(const FileJobRequest &r)
     return std::nullopt;
 }
 
-std::optional<MsgRequest> fileJobQuestion(const FileJobRequest &r)
+std::vector<MsgRequest> fileJobQuestions(const FileJobRequest &r)
 {
     const QString path = r.path.trimmed();
-    if (!QFileInfo(path).isFile()) return std::nullopt;
-    if (r.job == FileJob::Restore)
-        return box(QStringLiteral("WARNING - OVERWRITE EXISTING DATABASE"),
-                   QStringLiteral("Are you sure that you want to restore ") + path +
-                           QStringLiteral(" as the active database for this company?\n\nAll existing data in the "
-                                          "active database will be erased and replaced with the data contained in ") +
-                           path + QStringLiteral("\n\nAre you sure that you want to continue?"),
-                   MsgIcon::Critical, MsgButtons::YesNo);
-    return box(QStringLiteral("WARNING - OVERWRITE FILE"),
-               path + QStringLiteral(" already exists! Do you want to overwrite this file?"), MsgIcon::Critical,
-               MsgButtons::YesNo);
+    if (r.job == FileJob::Restore) {
+        if (!QFileInfo(path).isFile()) return {};
+        return {box(QStringLiteral("WARNING - OVERWRITE EXISTING DATABASE"),
+                    QStringLiteral("Are you sure that you want to restore ") + path +
+                            QStringLiteral(" as the active database for this company?\n\nAll existing data in the "
+                                           "active database will be erased and replaced with the data contained in ") +
+                            path + QStringLiteral("\n\nAre you sure that you want to continue?"),
+                    MsgIcon::Critical, MsgButtons::YesNo)};
+    }
+    // Every file a copy would replace is asked about: the backup, and each old
+    // copy of a compaction (those of the history and reports databases go into
+    // the compact folder under their own names, where an earlier run left its own).
+    QStringList copies;
+    if (r.job == FileJob::Compact)
+        for (const CompactTarget &t : compactTargets(r)) copies << t.oldCopy;
+    else
+        copies << path;
+    std::vector<MsgRequest> questions;
+    for (const QString &copy : copies)
+        if (QFileInfo(copy).isFile())
+            questions.push_back(box(QStringLiteral("WARNING - OVERWRITE FILE"),
+                                    copy + QStringLiteral(" already exists! Do you want to overwrite this file?"),
+                                    MsgIcon::Critical, MsgButtons::YesNo));
+    return questions;
 }
 
 std::optional<MsgRequest> restoreFileRefusal(const QString &pathText)

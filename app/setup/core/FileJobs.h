@@ -58,8 +58,9 @@ std::vector<CompactTarget> compactTargets(const FileJobRequest &request);
 
 // Steps 1 and 2: the refusal, if any.
 std::optional<MsgRequest> fileJobRefusal(const FileJobRequest &request);
-// Step 3: the question asked before the job (Yes/No), if any.
-std::optional<MsgRequest> fileJobQuestion(const FileJobRequest &request);
+// Step 3: the questions asked before the job (Yes/No), in order; any answer
+// but Yes stops it.
+std::vector<MsgRequest> fileJobQuestions(const FileJobRequest &request);
 // Step 4 (restore only): the refusal of a file that is no sound company database.
 std::optional<MsgRequest> restoreFileRefusal(const QString &path);
 // Step 5: the refusal when other live sessions work in the database.

@@ -260,8 +260,8 @@ void DataMaintenance::runJob(FileJob job)
         Msg::show(*refusal);
         return;
     }
-    if (auto question = fileJobQuestion(r))
-        if (Msg::show(*question) != vbYes) return;
+    for (const MsgRequest &question : fileJobQuestions(r))
+        if (Msg::show(question) != vbYes) return;
     if (job == FileJob::Restore)
         if (auto refusal = restoreFileRefusal(r.path)) {
             Msg::show(*refusal);

@@ -141,8 +141,9 @@ TEST_F(FileJobsTest, BackupOverAnExistingFileAsksAndDeletesNothingBeforeTheJob)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old backup");
     }
-    const auto question = fileJobQuestion(request(FileJob::Backup, target));
-    ASSERT_TRUE(question);
+    const auto questions = fileJobQuestions(request(FileJob::Backup, target));
+    ASSERT_EQ(questions.size(), 1u);
+    const MsgRequest *question = &questions[0];
     EXPECT_EQ(question->title, QStringLiteral("WARNING - OVERWRITE FILE"));
     EXPECT_EQ(question->text, target + QStringLiteral(" already exists! Do you want to overwrite this file?"));
     // Yes to the overwrite, No to the shutdown question: the caller stops; the file is as it was.
@@ -205,9 +206,9 @@ TEST_F(FileJobsTest, RestoreReplacesTheCompanyDatabase)
     backupDatabase(dbPath, saved);
     sql("DELETE FROM Debtors");
     EXPECT_FALSE(restoreFileRefusal(saved));
-    const auto question = fileJobQuestion(request(FileJob::Restore, saved));
-    ASSERT_TRUE(question);
-    EXPECT_EQ(question->title, QStringLiteral("WARNING - OVERWRITE EXISTING DATABASE"));
+    const auto questions = fileJobQuestions(request(FileJob::Restore, saved));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].title, QStringLiteral("WARNING - OVERWRITE EXISTING DATABASE"));
     closeDatabases();
     const auto messages = runFileJob(request(FileJob::Restore, saved));
     ASSERT_EQ(messages.size(), 1u);
@@ -252,6 +253,45 @@ TEST_F(FileJobsTest, CompactionKeepsTheOldCopyAndTheDatabaseAtItsPath)
         EXPECT_TRUE(checkIntegrity(path).isEmpty());
         EXPECT_EQ(Database::open(path)->scalar(QStringLiteral("SELECT count(*) FROM Debtors")).toLongLong(), 1);
     }
+}
+
+// An old copy of a history or reports database that would replace a file
+// already in the compact folder (the old copy of an earlier run) is asked
+// about as the company database's is; none is asked about a file not there.
+TEST_F(FileJobsTest, CompactionAsksBeforeAnyOldCopyReplacesAFile)
+{
+    QDir().mkpath(tempPath(QStringLiteral("keep")));
+    QDir().mkpath(tempPath(QStringLiteral("hist")));
+    const QString old = tempPath(QStringLiteral("keep/Old.db"));
+    const QString year1 = tempPath(QStringLiteral("hist/Year1.db")), year2 = tempPath(QStringLiteral("hist/Year2.db"));
+    const QString earlier = tempPath(QStringLiteral("keep/Year1.db"));
+    for (const QString &path : {year1, year2, earlier}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    FileJobRequest r = request(FileJob::Compact, old);
+    r.otherDatabases = {year1, year2};
+    r.programDatabases = {year1, year2};
+    const struct {
+        bool companyCopyThere;
+        std::vector<QString> asked;
+    } cases[] = {{false, {earlier}}, {true, {old, earlier}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.companyCopyThere);
+        if (c.companyCopyThere) {
+            QFile f(old);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        std::vector<QString> asked;
+        for (const MsgRequest &q : fileJobQuestions(r)) {
+            EXPECT_EQ(q.title, QStringLiteral("WARNING - OVERWRITE FILE"));
+            EXPECT_EQ(q.buttons, MsgButtons::YesNo);
+            asked.push_back(q.text.chopped(QStringLiteral(" already exists! Do you want to overwrite this file?").size()));
+        }
+        EXPECT_EQ(asked, c.asked);
+    }
+    EXPECT_EQ(bytesOf(earlier), QByteArray("kept"));
 }
 
 // Each compaction's message ends with the database's path cut before the
