@@ -61,21 +61,24 @@ template <typename Work> auto inTransaction(const std::shared_ptr<Database> &db,
 
 CompanyNameRead readCompanyName(const QString &path, const QString &defaultName)
 {
+    // Reading writes nothing: an empty [Company Setup] shows the default name,
+    // and its first row is written when the configuration is created.
     std::shared_ptr<Database> db = Database::open(path);
-    return inTransaction(db, [&](Database &d) {
+    try {
         CompanyNameRead result;
-        const CompanyRow row = companyRow(d);
-        if (!row.found) {
-            addFirstRow(d, defaultName);
+        const CompanyRow row = companyRow(*db);
+        if (!row.found)
             result.name = defaultName;
-            result.added = true;
-        } else if (row.name.isNull()) {
+        else if (row.name.isNull())
             throw TavError(94, errorDescription(94), path);
-        } else {
+        else
             result.name = row.name.toString();
-        }
+        db->close();
         return result;
-    });
+    } catch (...) {
+        db->close();
+        throw;
+    }
 }
 
 void writeCompanyName(const QString &path, const QString &name, bool keepExistingName)

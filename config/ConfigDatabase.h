@@ -19,18 +19,18 @@ inline const QString FirstInvoiceType = QStringLiteral("Logo A4 VAT");
 
 struct CompanyNameRead {
     QString name;
-    bool added = false; // [Company Setup] was empty and a first row was added
 };
 
-// Reads the company name of the database at path. When [Company Setup] is
-// empty, adds the first row (company "00", branch "000" "Main Branch", invoice style FirstInvoiceType,
-// CompanyName defaultName, EndOfFinPeriod now) and gives defaultName.
+// Reads the company name of the database at path, writing nothing. When
+// [Company Setup] is empty it gives defaultName: the first row is written
+// when the configuration is created (writeCompanyName).
 // Raises TavError: the database cannot be opened (3024 no such file, 3043 not a
 // database ...), there is no [Company Setup] (3078), the name is Null (94).
 CompanyNameRead readCompanyName(const QString &path, const QString &defaultName);
 
 // Writes name into the company's row; an empty [Company Setup] gets its first
-// row as above with this name. With keepExistingName, a row that already holds
+// row (company "00", branch "000" "Main Branch", invoice style FirstInvoiceType,
+// EndOfFinPeriod now) with this name. With keepExistingName, a row that already holds
 // a name keeps it (only a Null or blank name is written). Raises TavError on
 // failure (nothing written).
 void writeCompanyName(const QString &path, const QString &name, bool keepExistingName = false);

@@ -145,26 +145,23 @@ TEST_F(ChoosePathsTest, MissingKeysKeepTheirBoxesAndAnEmptyValueEmptiesOne)
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("No db Specified")));
 }
 
-TEST_F(ChoosePathsTest, AnEmptyCompanyGetsItsFirstRowOnce)
+// A company database whose [Company Setup] is empty: taking it over shows the
+// default name and writes nothing, however often it is picked; the first row
+// is written only when the configuration is created.
+TEST_F(ChoosePathsTest, AnEmptyCompanyShowsTheDefaultNameAndWritesNothing)
 {
     const QString path = tempPath("Empty.MDB");
     createCompanyDatabase(path);
     ScriptedMsg msg(gtestMsgFailure());
     msg.expect(useMdb(vbYes)).expect(useMdb(vbYes));
     dialogAnswers = {path, path};
-    const vb::Date before = vb::Date::now();
     details->ChangePrimaryDBPAth_Click();
+    EXPECT_EQ(box("CompanyName")->text(), DefaultCompanyName);
     setBox("CompanyName", QStringLiteral("something else"));
     details->ChangePrimaryDBPAth_Click();
     EXPECT_TRUE(msg.done());
     EXPECT_EQ(box("CompanyName")->text(), DefaultCompanyName);
-    EXPECT_EQ(scalar(path, "SELECT count(*) FROM [Company Setup]").toLongLong(), 1);
-    EXPECT_EQ(scalar(path, "SELECT CompanyCode || '/' || BranchCode || '/' || CompanyName FROM [Company Setup]")
-                      .toString(),
-              QStringLiteral("00/000/") + DefaultCompanyName);
-    const vb::Date stamped = scalar(path, "SELECT EndOfFinPeriod FROM [Company Setup]").toDate();
-    EXPECT_GE(stamped.seconds(), before.seconds() - 1);
-    EXPECT_LE(stamped.seconds(), vb::Date::now().seconds() + 1);
+    EXPECT_EQ(scalar(path, "SELECT count(*) FROM [Company Setup]").toLongLong(), 0);
 }
 
 TEST_F(ChoosePathsTest, ACompanyDatabaseAnsweredNoOrNotThere)

@@ -146,7 +146,10 @@ SalesOrdSelect::SalesOrdSelect(std::shared_ptr<Database> db, QWidget *parent)
             &SalesOrdSelect::ReceiveExisting_Click);
     connect(button("CreateNew", "Create &New Order", 3060, 6255, 2820), &QPushButton::clicked, this,
             &SalesOrdSelect::CreateNew_Click);
-    connect(button("Exit", "E&xit", 120, 120, 1000), &QPushButton::clicked, this, &SalesOrdSelect::Exit_Click);
+    // Exit is a picture button, as on the program's other windows.
+    QPushButton *exit = button("Exit", "E&xit", 120, 120, 1000);
+    exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(exit, &QPushButton::clicked, this, &SalesOrdSelect::Exit_Click);
 }
 
 SalesOrdSelect *SalesOrdSelect::open(const std::shared_ptr<Database> &db)

@@ -23,6 +23,7 @@
 #include "ui/MdiChild.h"
 #include "ui/Twips.h"
 #include "ui/WindowPlace.h"
+
 #include "ui/testing/scripted_msg_gtest.h"
 #include "value/format.h"
 #include "value/locale.h"
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -1189,6 +1191,32 @@ TEST_F(OrdersWindowTest, ACustomerDroppedOnTheCustomerViewShowsItsOwnLines)
 
 // The selection window's eight filters each take a row of their own list only;
 // any other row is refused with that filter's text and leaves it as it was.
+// The selection window's buttons: Retrieve and Create New by their captions,
+// Exit a button with a picture beside its caption, and the eight list buttons
+// beside the filters with the tip "Select Item".
+TEST_F(OrdersWindowTest, TheSelectionsButtonsCarryTheirCaptionsPictureAndTips)
+{
+    SalesOrdSelect *s = SalesOrdSelect::open(db);
+    const struct {
+        const char *name;
+        const char *caption;
+        bool picture;
+    } buttons[] = {{"ReceiveExisting", "&Retrieve Order(s)", false},
+                   {"CreateNew", "Create &New Order", false},
+                   {"Exit", "E&xit", true}};
+    for (const auto &b : buttons) {
+        SCOPED_TRACE(b.name);
+        auto *button = child<QPushButton>(s, b.name);
+        EXPECT_EQ(button->text(), QString::fromLatin1(b.caption));
+        EXPECT_EQ(!button->icon().isNull(), b.picture);
+    }
+    for (const char *name : {"btnCustomerCode", "btnCustomerOrderNo", "btnIntOrderNo", "btnStockCode",
+                             "btnStockProdGroups", "btnArea", "btnCategory", "btnSalesAgent"})
+        EXPECT_EQ(child<QToolButton>(s, name)->toolTip(), QStringLiteral("Select Item")) << name;
+    EXPECT_EQ(child(s, "CustomerCode")->toolTip(),
+              QStringLiteral("Double click in here for a list of available accounts"));
+}
+
 TEST_F(OrdersWindowTest, SelectionFiltersTakeDropsOfTheirOwnListOnly)
 {
     SalesOrdSelect *s = SalesOrdSelect::open(db);
