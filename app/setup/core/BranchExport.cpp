@@ -132,22 +132,26 @@ std::int64_t exportFromId(const QString &boxText)
 
 std::optional<MsgRequest> exportFromQuestion(std::int64_t box, std::int64_t stored)
 {
-    if (box == stored) return std::nullopt;
-    // What the other ID costs: rows sent a second time, or rows never sent.
+    // Below the stored ID the export refuses: nothing to ask.
+    if (box <= stored) return std::nullopt;
     const QString cost =
-            box < stored
-                    ? QStringLiteral("The rows after ID %1 up to ID %2 were exported already: the branch's company "
-                                     "would hold them twice.")
-                              .arg(box)
-                              .arg(stored)
-                    : QStringLiteral("The rows after ID %1 up to ID %2 would never be exported.").arg(stored).arg(box);
-    // Enter answers No: the rows go twice, or are left behind, only on a clear Yes.
+            QStringLiteral("The rows after ID %1 up to ID %2 would never be exported.").arg(stored).arg(box);
+    // Enter answers No: rows are left behind only on a clear Yes.
     return MsgRequest{QStringLiteral("Export"),
                       QStringLiteral("Export from ID %1? The last exported ID is %2.\n\n").arg(box).arg(stored) + cost,
                       MsgIcon::Question,
                       MsgButtons::YesNo,
                       0,
                       vbNo};
+}
+
+MsgRequest exportBelowStoredRefusal(std::int64_t box, std::int64_t stored)
+{
+    return refusal(QStringLiteral("Export"),
+                   QStringLiteral("The last exported ID is %2: the rows after ID %1 up to ID %2 were exported already "
+                                  "and the branch's company would hold them twice. Nothing was sent.")
+                           .arg(box)
+                           .arg(stored));
 }
 
 MsgRequest exportMovedRefusal(std::int64_t seen, std::int64_t stored)
@@ -232,6 +236,11 @@ BranchExportResult exportBranchTransactions(Database &db, const BranchExportRequ
         }
     }
     const Variant storedBefore = DataMaintenanceStore::value(db, field);
+    // Rows up to the stored ID were sent: a box below it would send them twice.
+    if (r.fromId < storedBefore.toLongLong()) {
+        result.refusal = exportBelowStoredRefusal(r.fromId, storedBefore.toLongLong());
+        return result;
+    }
     const std::int64_t maxId = db.scalar(QStringLiteral("SELECT IFNULL(max(ID), 0) FROM ") + qtable).toLongLong();
     const Binds binds{Variant(exportBranchCode(r.branch)), Variant(r.fromId), Variant(maxId)};
     result.rowsSent = db.execute(QStringLiteral("INSERT INTO ") + dtable + QStringLiteral(" (") +

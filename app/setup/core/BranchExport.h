@@ -14,6 +14,8 @@
 // An export whose clerk chose the box's ID against a stored ID that another
 // export has moved since is refused in that transaction, before it sends a
 // row, so the rows the other export sent do not arrive twice.
+// An export from below the stored last ID is refused likewise: rows already
+// sent are never sent again.
 
 #include "errors/message_sink.h"
 
@@ -54,9 +56,13 @@ QString exportPathField(int branch);
 // range of IDs stands at that range's end (nothing, or everything, is above it).
 std::int64_t exportFromId(const QString &boxText);
 
-// The question when the box differs from the stored last ID: what the other
-// ID costs (rows sent twice, or rows never sent); Enter answers No.
+// The question when the box is above the stored last ID: the rows between
+// them would never be sent; Enter answers No. A box below the stored ID gets
+// no question: the export refuses it (exportBelowStoredRefusal).
 std::optional<MsgRequest> exportFromQuestion(std::int64_t box, std::int64_t stored);
+// The refusal of a box below the stored last ID: the rows after it were sent
+// already, and the branch's company would hold them twice.
+MsgRequest exportBelowStoredRefusal(std::int64_t box, std::int64_t stored);
 // The refusal when another export moved the stored last ID after it was read.
 MsgRequest exportMovedRefusal(std::int64_t seen, std::int64_t stored);
 

@@ -76,9 +76,17 @@ TEST_F(BranchExportTest, BranchRowsArriveAsBranch000WithNewIdsInSourceOrderAndTh
     EXPECT_EQ(again.rowsSent, 0);
     EXPECT_EQ(stored(), 4);
     EXPECT_EQ(received(), QStringLiteral("3:000/00/OWN/0 4:000/00/C1/10 5:000/00/C4/40"));
-    // A lower number typed into the box sends those rows again.
-    EXPECT_EQ(exportBranchTransactions(*db, request(2)).rowsSent, 1);
-    EXPECT_EQ(received(), QStringLiteral("3:000/00/OWN/0 4:000/00/C1/10 5:000/00/C4/40 6:000/00/C4/40"));
+    // A lower number typed into the box would send rows already sent: refused,
+    // nothing sent, the stored ID kept.
+    const BranchExportResult lower = exportBranchTransactions(*db, request(2));
+    ASSERT_TRUE(lower.refusal);
+    EXPECT_EQ(lower.refusal->text,
+              QStringLiteral("The last exported ID is 4: the rows after ID 2 up to ID 4 were exported already and the "
+                             "branch's company would hold them twice. Nothing was sent."));
+    EXPECT_EQ(lower.refusal->icon, MsgIcon::Exclamation);
+    EXPECT_EQ(lower.rowsSent, 0);
+    EXPECT_EQ(stored(), 4);
+    EXPECT_EQ(received(), QStringLiteral("3:000/00/OWN/0 4:000/00/C1/10 5:000/00/C4/40"));
 }
 
 // The last exported ID is kept once for the file, whichever company's clerk
@@ -208,20 +216,18 @@ TEST_F(BranchExportTest, EveryTableAndBranchHasItsColumnsAndField)
     EXPECT_EQ(exportSettingsField(ExportTable::CostLed, 2), QStringLiteral("Branch2CostLedID"));
 }
 
-// A box below the stored ID sends rows the branch's company holds already; one
-// above it leaves rows behind for good. The question says which, and Enter
-// answers No: only a clerk who means it sends them twice or skips them.
-TEST_F(BranchExportTest, ABoxDifferentFromTheStoredIdIsAskedWithWhatItCosts)
+// A box above the stored ID leaves rows behind for good: asked, and Enter
+// answers No. The same ID, or one below it (which the export refuses), is not
+// asked about.
+TEST_F(BranchExportTest, ABoxAboveTheStoredIdIsAskedWithWhatItCosts)
 {
     EXPECT_FALSE(exportFromQuestion(7, 7));
+    EXPECT_FALSE(exportFromQuestion(3, 7));
     struct Case {
         std::int64_t box, stored;
         const char *text;
     };
     const Case cases[] = {
-            {3, 7,
-             "Export from ID 3? The last exported ID is 7.\n\nThe rows after ID 3 up to ID 7 were exported already: "
-             "the branch's company would hold them twice."},
             {9, 7,
              "Export from ID 9? The last exported ID is 7.\n\nThe rows after ID 7 up to ID 9 would never be "
              "exported."},

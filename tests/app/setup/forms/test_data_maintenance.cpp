@@ -568,18 +568,22 @@ TEST_F(DataMaintenanceTest, ExportSendsTheBranchAndShowsTheStoredId)
                                               "LedTrans"))
                       .toText(),
               QStringLiteral("000:5"));
-    // A lower number typed is asked about; No sends nothing.
+    // A lower number typed is refused: nothing is sent again, the box and the
+    // stored ID stay as they were.
     w->box(QStringLiteral("txtLedTransID2"))->setText(QStringLiteral("0"));
     {
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(ExpectedBox{
-                QStringLiteral("Export"), vbNo,
-                QStringLiteral("Export from ID 0? The last exported ID is 2.\n\nThe rows after ID 0 up to ID 2 "
-                               "were exported already: the branch's company would hold them twice."),
-                MsgIcon::Question, MsgButtons::YesNo});
+                QStringLiteral("Export"), vbOK,
+                QStringLiteral("The last exported ID is 2: the rows after ID 0 up to ID 2 were exported already and "
+                               "the branch's company would hold them twice. Nothing was sent."),
+                MsgIcon::Exclamation, MsgButtons::OK});
         button(w, "btnExportLedCompany2")->click();
         EXPECT_TRUE(msg.done());
     }
+    EXPECT_EQ(w->box(QStringLiteral("txtLedTransID2"))->text(), QStringLiteral("0"));
+    EXPECT_EQ(DataMaintenanceStore::value(*db, u"Branch2LedID").toLongLong(), 2);
+    EXPECT_EQ(Database::open(branch)->scalar(QStringLiteral("SELECT count(*) FROM LedTrans")).toLongLong(), 1);
     // A number beyond every ID sends nothing (asked about as that number), and
     // the stored ID still moves up to the table's highest.
     w->box(QStringLiteral("txtLedTransID2"))->setText(QStringLiteral("1e20"));
