@@ -316,6 +316,40 @@ TEST_F(SupplierPostingTest, AnInvoiceOwesTheSupplierItsTotal)
     expectBooks();
 }
 
+// An invoice moves only the current bucket and the period column of its date
+// (the previous year's column for a date in that year); its row leaves the
+// older age columns, Paid and PeriodCleared at their defaults, and a blank
+// representative is stored as an empty text.
+TEST_F(SupplierPostingTest, AnInvoiceRowKeepsItsDefaultsAndMovesTheColumnOfItsYear)
+{
+    struct Case {
+        vb::Date date;
+        const char *rep;
+        const char *ownRow; // Amount|AgeCurr..Age120Days|Paid|PeriodCleared|Period|Rep
+        const char *moves;  // BalCurr..Bal120Days|Actual4|Year1Actual10 afterwards
+    };
+    const Case cases[] = {
+            {posting::period4Date(), "   ", "-115|-115|0|0|0|0|0|100|4|", "-115|0|0|0|0|-115|0"},
+            {posting::periodM2Date(), " R9 ", "-115|-115|0|0|0|0|0|100|-2|R9", "-230|0|0|0|0|-115|-115"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        const QString ref = QStringLiteral("IY%1").arg(++n);
+        DocumentModel m = document(kInv, {line(QStringLiteral("A1"), 1, 100, 0, 15)}, ref, QStringLiteral("V1"),
+                                   QStringLiteral("000"), c.date);
+        m.header.rep = QString::fromLatin1(c.rep);
+        postOk(m);
+        EXPECT_EQ(row("SELECT Amount, AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days, Paid, PeriodCleared, "
+                      "Period, Rep FROM CrsTrans WHERE [Transaction] = ? AND Rep IS NOT NULL",
+                      {ref}),
+                  QString::fromLatin1(c.ownRow));
+        EXPECT_EQ(row("SELECT BalCurr, Bal30Days, Bal60Days, Bal90Days, Bal120Days, Actual4, Year1Actual10 "
+                      "FROM Creditors WHERE Code = 'V1'"),
+                  QString::fromLatin1(c.moves));
+        expectBooks();
+    }
+}
 class SupplierCreditTest : public SupplierPostingTest {
 protected:
     // An invoice of `total` (no VAT) posted for V1; returns its CrsTrans ID.
