@@ -384,6 +384,14 @@ bool FixedAssetRegister::hasUnsavedChanges() const
     return headerTexts() != m_cleanHeader || shownItems() != m_cleanItems;
 }
 
+bool FixedAssetRegister::changesSettled()
+{
+    if (!m_db->isOpen() || !hasUnsavedChanges()) return true;
+    // Yes saves (false when the save fails), No drops, Cancel stays.
+    const int answer = Msg::show(LedgerMessages::saveAssetBeforeLeaving());
+    return answer == vbNo || (answer == vbYes && saveShown());
+}
+
 bool FixedAssetRegister::saveShown()
 {
     AssetSave saved;
@@ -412,12 +420,9 @@ void FixedAssetRegister::closeEvent(QCloseEvent *event)
 {
     // Changes not saved are not dropped without a word: Yes saves them (the
     // window stays when the save fails), No drops them, Cancel stays.
-    if (!m_saved && m_db->isOpen() && hasUnsavedChanges()) {
-        const int answer = Msg::show(LedgerMessages::saveAssetBeforeLeaving());
-        if (answer == vbCancel || (answer == vbYes && !saveShown())) {
-            event->ignore();
-            return;
-        }
+    if (!m_saved && !changesSettled()) {
+        event->ignore();
+        return;
     }
     MdiChild::closeEvent(event);
 }
@@ -434,10 +439,7 @@ void FixedAssetRegister::Add_Click()
 {
     // Emptying the window for a new asset drops what it shows: changes not
     // saved are asked about first, as on leaving (Cancel keeps them).
-    if (m_db->isOpen() && hasUnsavedChanges()) {
-        const int answer = Msg::show(LedgerMessages::saveAssetBeforeLeaving());
-        if (answer == vbCancel || (answer == vbYes && !saveShown())) return;
-    }
+    if (!changesSettled()) return;
     if (m_saved) offerSavedAsset();
     ClearText();
     setItems({});

@@ -71,6 +71,9 @@ private:
     QStringList headerTexts() const;
     std::vector<AssetItem> shownItems() const;
     bool hasUnsavedChanges() const;
+    // Changes not saved asked about before they would go: true when the
+    // window may go on (nothing to ask, Yes and saved, or No).
+    bool changesSettled();
     void setItems(const std::vector<AssetItem> &items);
     // True when a row of the grid is a stored item (it has its ID).
     bool showsStoredItems() const;
