@@ -185,11 +185,6 @@ MsgRequest unableToRemoveCostLedger(const QString &description)
             MsgIcon::Exclamation, MsgButtons::OK};
 }
 
-MsgRequest unableToRetrieveBatch(const QString &description)
-{
-    return {QStringLiteral("Unable To Retrieve Batch"), description, MsgIcon::Exclamation, MsgButtons::OK};
-}
-
 MsgRequest allocationWindowMissing()
 {
     return {title(), QStringLiteral("pending: the open-item allocation window (cashbook)"), MsgIcon::Information,

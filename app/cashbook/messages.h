@@ -39,7 +39,6 @@ MsgRequest invalidLedgerCodeRefresh();
 MsgRequest changeCaptureType(bool toPayments);
 MsgRequest dropIncompatible();
 MsgRequest unableToRemoveCostLedger(const QString &description);
-MsgRequest unableToRetrieveBatch(const QString &description);
 MsgRequest allocationWindowMissing();
 
 // --- Closing

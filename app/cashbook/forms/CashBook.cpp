@@ -29,6 +29,7 @@
 #include "shell/forms/TavDIMain.h"
 
 #include "base/tav_error.h"
+#include "errors/handle_error.h"
 #include "db/database.h"
 #include "db/statement.h"
 #include "shell/core/CompanySettings.h"
@@ -1232,7 +1233,9 @@ void CashBook::btnRetrieveBatch_Click()
         }
         // No prepared rows for this supplier and branch: nothing changes.
     } catch (const TavError &e) {
-        Msg::show(CashBookMessages::unableToRetrieveBatch(e.description()));
+        // A batch that cannot be read ends the retrieval without a message
+        // (its update rolled back): the debit and the entry stay as they were.
+        LogError(e.number(), e.description(), QStringLiteral("RetrievePaymentBatch"));
     }
 }
 
