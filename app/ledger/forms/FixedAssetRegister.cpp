@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -193,8 +194,10 @@ FixedAssetRegister::~FixedAssetRegister()
 
 void FixedAssetRegister::cbo_SerialNo_Click()
 {
-    // The box also reports a choice when it loses the focus while the program ends.
-    if (!m_db->isOpen()) return;
+    // The box also reports a choice when it loses the focus while the program
+    // ends, or while the question about changes not saved is up: its answer
+    // settles what the window shows.
+    if (!m_db->isOpen() || m_asking) return;
     // An asset taken up (another, or the one shown afresh) over changes not
     // saved: asked first, as on leaving. Yes saves them to the asset they were
     // made on, No drops them, Cancel keeps that asset shown with them.
@@ -220,6 +223,9 @@ void FixedAssetRegister::cbo_SerialNo_Click()
 
 void FixedAssetRegister::serialNumberLeft()
 {
+    // Left while the question about changes not saved is up (the box's own
+    // event loop brings a late report): the answer settles what is shown.
+    if (m_asking) return;
     // Passing through the box without changing the number keeps the items as
     // the clerk edited them; a number typed anew takes up its own.
     const QString typed = cbo_SerialNo->currentText();
@@ -227,9 +233,7 @@ void FixedAssetRegister::serialNumberLeft()
     // A number of the list typed over another: the box reports it as chosen
     // once the focus has gone (cbo_SerialNo_Click), which asks about changes
     // not saved before it takes the asset up; nothing is loaded before that.
-    if (!typed.isEmpty() && cbo_SerialNo->findText(typed) >= 0 &&
-        cbo_SerialNo->itemText(cbo_SerialNo->currentIndex()) != typed)
-        return;
+    if (listedNumberTypedOver(typed)) return;
     // A number typed anew over an asset whose items were edited: those items
     // give way to the number's own (a stored asset's items are never carried
     // to another number), so the edits are asked about first, as on leaving.
@@ -241,8 +245,30 @@ void FixedAssetRegister::serialNumberLeft()
     LoadAssetItems();
 }
 
+bool FixedAssetRegister::listedNumberTypedOver(const QString &typed) const
+{
+    return !typed.isEmpty() && cbo_SerialNo->findText(typed) >= 0 &&
+           cbo_SerialNo->itemText(cbo_SerialNo->currentIndex()) != typed;
+}
+
+bool FixedAssetRegister::typedSerialNumberTakenUp()
+{
+    const QString typed = cbo_SerialNo->currentText();
+    if (!m_db->isOpen() || m_itemsOf.value_or(QString()) == typed.trimmed()) return true;
+    if (listedNumberTypedOver(typed)) {
+        // As the box reports a number of its list chosen once it is left.
+        showSerialNumber(typed);
+        cbo_SerialNo_Click();
+    } else {
+        serialNumberLeft();
+    }
+    // Cancel, or a save that failed, put the number of the asset shown back.
+    return cbo_SerialNo->currentText() == typed;
+}
+
 bool FixedAssetRegister::settleChangesBefore(const QString &next)
 {
+    const QScopedValueRollback<bool> asking(m_asking, true);
     const int answer = Msg::show(LedgerMessages::saveAssetBeforeLeaving());
     if (answer != vbNo) {
         showSerialNumber(m_serialShown);
@@ -387,6 +413,7 @@ bool FixedAssetRegister::hasUnsavedChanges() const
 bool FixedAssetRegister::changesSettled()
 {
     if (!m_db->isOpen() || !hasUnsavedChanges()) return true;
+    const QScopedValueRollback<bool> asking(m_asking, true);
     // Yes saves (false when the save fails), No drops, Cancel stays.
     const int answer = Msg::show(LedgerMessages::saveAssetBeforeLeaving());
     return answer == vbNo || (answer == vbYes && saveShown());
@@ -419,8 +446,12 @@ void FixedAssetRegister::Accept_Click()
 void FixedAssetRegister::closeEvent(QCloseEvent *event)
 {
     // Changes not saved are not dropped without a word: Yes saves them (the
-    // window stays when the save fails), No drops them, Cancel stays.
-    if (!m_saved && !changesSettled()) {
+    // window stays when the save fails), No drops them, Cancel stays. A
+    // serial number still being typed (the close box and the program's end
+    // leave the focus in its box) is taken up first, as leaving the box
+    // takes it up: the changes go to the asset they were made on, never to
+    // the number typed over it.
+    if (!m_saved && !(typedSerialNumberTakenUp() && changesSettled())) {
         event->ignore();
         return;
     }

@@ -86,6 +86,12 @@ private:
     // the asset they were made on, No drops them; false (Cancel, or a save that
     // failed) keeps that asset shown with them.
     bool settleChangesBefore(const QString &next);
+    // A number of the list typed over the one the list shows.
+    bool listedNumberTypedOver(const QString &typed) const;
+    // A serial number typed into its box and not taken up yet is taken up as
+    // leaving the box takes it up; false when the asset shown stays (Cancel,
+    // or a save that failed).
+    bool typedSerialNumberTakenUp();
     // After a save that leaves the window open: the list offers the asset saved.
     void offerSavedAsset();
     // The serial number box shows serial (the list's item of that number, if any).
@@ -117,4 +123,8 @@ private:
     QStringList m_cleanHeader;
     std::vector<AssetItem> m_cleanItems;
     bool m_saved = false;
+    // The question about changes not saved is up (its answer and the save it
+    // asks for): the serial number box's reports of a choice or of being
+    // left, which the box's own event loop may bring, take nothing up.
+    bool m_asking = false;
 };
