@@ -12,6 +12,7 @@
 #include "printing/reports/order_documents.h"
 #include "shell/core/CompanySettings.h"
 #include "shell/core/OpenDatabases.h"
+#include "shell/core/master_lookups.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/Calendar.h"
 #include "shell/forms/TavDIMain.h"
@@ -331,7 +332,10 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
         if (m_filling) return;
         m_changedRows.insert(it->row());
-        if (it->column() == lDescription) descriptionChanged(it->row());
+        if (it->column() != lDescription) return;
+        const QString typed = it->text();
+        descriptionChanged(it->row());
+        searchStockList(typed, it->text());
     });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
         // Only a line changed here is written: one passed through would put
@@ -527,6 +531,19 @@ void Quotes::descriptionChanged(int row, const QString &branch)
     set(lCost, plain(item->avgCost));
     set(lSell, plain(item->sellPrice));
     m_grid->viewport()->update();
+}
+
+void Quotes::searchStockList(const QString &typed, const QString &code)
+{
+    // The Stock Items list (when the program has it) searches for what was
+    // typed: its code search shows the text, and the quotation branch's item
+    // of that code becomes its current row. Its caller stays as it was.
+    CustPickList *list = pickList(PickListKind::StockItems);
+    if (!list || !list->recordset()) return;
+    list->codeSearchBox()->setText(typed);
+    QString branch = m_header.branchCode;
+    if (::FindMasterRecord(*list->recordset(), m_header.companyCode, QStringLiteral("Code"), code, branch))
+        list->setCurrentBookmark(list->recordset()->bookmark());
 }
 
 void Quotes::Form_Activate()

@@ -513,6 +513,50 @@ TEST_F(QuoteFormTest, ADoubleClickInADescriptionOpensTheStockItemsList)
     QApplication::processEvents();
 }
 
+// A description typed into a line is what the Stock Items list searches for:
+// its code search shows the text, and a stock code of the quotation's branch
+// is the list's current row (its code as stored, however it was typed). A
+// text that is no stock code moves the list nowhere.
+TEST_F(QuoteFormTest, ADescriptionTypedIsTheStockItemsListsSearch)
+{
+    db.reset();
+    OpenDatabases::openPrimary(QDir(tempDir()).filePath(QStringLiteral("company.db")));
+    db = PrimaryDBPtr();
+    programState().UserRights = allRightsString();
+    // The list holds the stock of the clerk's branches.
+    programState().CurrentUserName = QStringLiteral("CLERK");
+    exec(QStringLiteral("INSERT INTO Users (CompanyCode, UserName, BranchCode) VALUES ('00', 'CLERK', '000')"));
+    CustPickList *list = pickListInstance(PickListKind::StockItems);
+    ASSERT_NE(list, nullptr);
+    list->showFor(QStringLiteral("Someone else"));
+    ASSERT_FALSE(list->isEmptyList());
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    Quotes *f = form(QuoteKind::Customer);
+    f->showForm();
+    QTableWidget *g = f->grid();
+    const struct {
+        const char *typed;
+        const char *current; // company|branch|code of the list's current row
+    } cases[] = {
+            {"c1", "00|000|C1"},
+            {"Call-out fee", "00|000|C1"},
+            {"d1", "00|000|D1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        g->setCurrentCell(g->rowCount() - 1, 0);
+        g->item(g->rowCount() - 1, 0)->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(list->codeSearchBox()->text(), QString::fromLatin1(c.typed));
+        const PickSelection s = list->currentSelection();
+        EXPECT_EQ(s.company + QLatin1Char('|') + s.recordBranch + QLatin1Char('|') + s.code,
+                  QString::fromLatin1(c.current));
+        // The list keeps its caller.
+        EXPECT_EQ(list->tag(), QStringLiteral("Someone else"));
+    }
+    delete list;
+    QApplication::processEvents();
+}
+
 // Delete on a line deletes it from the quotation at once, and the total
 // follows; the new-line row and a cell being typed in delete nothing.
 TEST_F(QuoteFormTest, DeleteOnALineDeletesIt)
