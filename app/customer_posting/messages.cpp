@@ -187,6 +187,12 @@ MsgRequest totalsDisagree(const QString &capturedTotal, const QString &computedT
                       computedTotal + QStringLiteral("."));
 }
 
+MsgRequest documentWithoutLines(bool creditNote)
+{
+    return ownRefusal(creditNote ? QStringLiteral("The credit note has no lines to post.")
+                                 : QStringLiteral("The invoice has no lines to post."));
+}
+
 MsgRequest orderLineDeliveredMeanwhile(const QString &stockCode, const QString &internalOrderNo,
                                        const QString &customerOrderNo, double offered, double openNow)
 {

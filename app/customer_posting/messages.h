@@ -24,7 +24,7 @@ MsgRequest branchNotFound(const QString &branchCode);
 MsgRequest customerNotFound(const QString &customerCode);
 // The customer's currency has no exchange rate (no row, or a rate of 0).
 MsgRequest exchangeRateNotSet(const QString &currencyCode);
-// F1: no stock item for a stock line (code as typed; empty for a document without lines).
+// F1: no stock item for a stock line (code as typed).
 MsgRequest stockItemNotFound(const QString &code);
 // Q1 / Q2: the stock item's sales code is missing or names no ledger account
 // (Yes adopts the default sales account into the item).
@@ -58,6 +58,8 @@ MsgRequest agingError(const QString &customerCode);
 // The document's total does not agree with its rounded lines, discount,
 // carriage and VAT (by 0.005 or more).
 MsgRequest totalsDisagree(const QString &capturedTotal, const QString &computedTotal);
+// A document without a single line: nothing to post.
+MsgRequest documentWithoutLines(bool creditNote);
 // The credit note's allocation over the ageing buckets does not add up to it.
 MsgRequest allocationIncomplete(const QString &allocated, const QString &creditTotal);
 // An old-order line whose order line has less open now than the line was

@@ -510,7 +510,7 @@ void Planner::openFiles(FileStretch stretch)
 bool Planner::lines(Plan &plan)
 {
     setStep(m_kind.stepLines.toString());
-    if (m_model.lines.empty()) return refuse(Msgs::stockItemNotFound(QString()));
+    if (m_model.lines.empty()) return refuse(Msgs::documentWithoutLines(m_kind.creditNote));
     int number = 0;
     for (const DocumentLine &line : m_model.lines)
         if (!planLine(plan, line, ++number)) return false;

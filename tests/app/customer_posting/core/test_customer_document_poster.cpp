@@ -431,7 +431,7 @@ TEST_F(PostingTest, EveryRefusalLeavesTheFileAsItWas)
                  m.lines.clear();
                  recalc(m);
              },
-             Msgs::stockItemNotFound(QString())},
+             Msgs::documentWithoutLines(false)},
             {"VAT output account missing",
              [](PostingTest &t, DocumentModel &) { t.exec("DELETE FROM GeneralLedger WHERE Code = '2200'"); },
              Msgs::vatOutputMissing()},
@@ -891,14 +891,18 @@ TEST_F(PostingTest, CreditNoteNamesItsCustomerInEachLedgerRowButTheSalesRowBefor
 // A document without a line writes no row, so it takes no number: the invoice
 // and the credit note are refused and leave every table (their counters
 // included) as it was, also where the totals agree at nothing. The clerk is
-// told as for a line whose stock item is missing, with no code to name.
+// told plainly that the document has no lines, not about a stock item with
+// no code.
 TEST_F(PostingTest, DocumentWithoutALineTakesNoNumber)
 {
-    const MsgRequest noItem{QStringLiteral("Error Detected"),
-                            QStringLiteral("Could not locate stock item  - Aborting invoice update"), MsgIcon::None,
-                            MsgButtons::OK, 0};
     for (const DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
         SCOPED_TRACE(int(kind));
+        const bool creditNote = kind == DocumentKind::CustomerCreditNote;
+        const MsgRequest noItem{QStringLiteral("Aborting Invoice Update"),
+                                (creditNote ? QStringLiteral("The credit note has no lines to post.")
+                                            : QStringLiteral("The invoice has no lines to post.")) +
+                                        QStringLiteral("\n\nAborting invoice update."),
+                                MsgIcon::Exclamation, MsgButtons::OK, 0};
         DocumentModel m = document(kind, {});
         recalc(m);
         const QString before = dumpAll(*db);

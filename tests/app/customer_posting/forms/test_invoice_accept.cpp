@@ -105,6 +105,12 @@ TEST_F(InvoiceAcceptTest, RefusalsAreShownAfterTheRollbackAndLeaveNothingWritten
               {QStringLiteral("X9"), QStringLiteral("30")}},
              [](InvoiceAcceptTest &t) { t.exec("DELETE FROM StockMast WHERE Code = 'X9'"); },
              {{QStringLiteral("Error Detected"), vbOK, Msgs::stockItemNotFound(QStringLiteral("X9")).text}}},
+            // Accepted with no line typed: told so plainly, nothing posted.
+            {"no lines",
+             QStringLiteral("C1"),
+             {},
+             {},
+             {{QStringLiteral("Aborting Invoice Update"), vbOK, Msgs::documentWithoutLines(false).text}}},
             {"No to Q1: no further box",
              QStringLiteral("C1"),
              {{QStringLiteral("A1"), QStringLiteral("10")}, {QStringLiteral("N1"), QStringLiteral("20")}},
