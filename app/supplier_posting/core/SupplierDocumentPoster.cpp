@@ -445,7 +445,7 @@ bool Planner::build(Plan &plan)
         if (!found) return refuse(Msgs::supplierNotFound(h.accountCode));
     }
 
-    if (m_model.lines.empty()) return refuse(Msgs::stockItemNotFound(QString()));
+    if (m_model.lines.empty()) return refuse(Msgs::documentWithoutLines(m_kind.creditNote));
     for (const DocumentLine &line : m_model.lines)
         if (!planLine(plan, line)) return false;
     if (!ledgerAccounts(plan)) return false;
