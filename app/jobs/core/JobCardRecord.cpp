@@ -39,11 +39,13 @@ std::optional<JobCardRecord> readJobCard(Database &db, const QString &company, c
     h.category = shown(rs, "StoreCode");
     r.cost = rs.value(QStringLiteral("Cost")).toCurrency();
     r.sell = rs.value(QStringLiteral("SellPrice")).toCurrency();
-    // A customer missing from the card's branch leaves the name empty.
-    r.customerName = db.scalar(QStringLiteral("SELECT LedgName FROM Debtors WHERE CompanyCode = ? AND BranchCode = ? "
-                                              "AND Code = ?"),
-                               {company, h.branch, rs.value(QStringLiteral("CustCode"))})
-                             .toText();
+    // A customer missing from the card's branch leaves the name empty; a
+    // customer on file shows its name as the other header texts (a blank
+    // name as one space).
+    const Variant name = db.scalar(QStringLiteral("SELECT IFNULL(LedgName, '') FROM Debtors WHERE CompanyCode = ? "
+                                                  "AND BranchCode = ? AND Code = ?"),
+                                   {company, h.branch, rs.value(QStringLiteral("CustCode"))});
+    r.customerName = name.isNull() ? QString() : NonBlankText(name);
     const std::optional<std::int64_t> appointment = jobCardAppointment(db, company, number);
     h.hasAppointment = appointment.has_value();
     if (h.hasAppointment) {

@@ -232,6 +232,19 @@ TEST_F(JobCardTest, MissingCardOrCustomer)
     EXPECT_TRUE(box(f, "NameSelect")->text().isEmpty());
     EXPECT_TRUE(f->tag().isEmpty());
     EXPECT_TRUE(box(f, "TimeOpened")->text().isEmpty());
+    // A customer on file whose name is blank shows it as every header text
+    // shows a blank column: one space.
+    for (const char *name : {"NULL", "''", "'   '"}) {
+        SCOPED_TRACE(name);
+        exec(QStringLiteral("DELETE FROM Debtors WHERE Code = 'NONAME'"));
+        exec(QStringLiteral("INSERT INTO Debtors (CompanyCode, BranchCode, Code, LedgName) VALUES ('00', '000', "
+                            "'NONAME', %1)")
+                     .arg(QString::fromLatin1(name)));
+        if (count(QStringLiteral("SELECT COUNT(*) FROM JobCards WHERE JobCardNo = '14'")) == 0)
+            addCard(QStringLiteral("14"), QStringLiteral("000"), QStringLiteral("NONAME"));
+        f = loaded(QStringLiteral("14"));
+        EXPECT_EQ(box(f, "NameSelect")->text(), QStringLiteral(" "));
+    }
     EXPECT_TRUE(msg.done());
 }
 
