@@ -44,6 +44,8 @@ constexpr std::array<std::pair<const char *, const char *>, 11> kStyles{{
 // The work table: the line fields of InvoiceHistItems, then every field of
 // InvoiceHistDetails, with the schema's declared types (so amounts stay
 // Currency in the layout's totals). Names both tables carry are qualified.
+// Advert4 is the company's fourth advertisement line, which the layout
+// preview stages from the company; a posted document keeps no copy of it.
 const QString kCreateWorkTable = QStringLiteral(
         "CREATE TABLE rpt.Invoice (InvoiceHistItems_CompanyCode TEXT(2), InvoiceHistItems_BranchCode TEXT(3), "
         "Code TEXT(15), InvoiceHistItems_Description LONGTEXT, Quantity DOUBLE, Unit TEXT(10), CostPrice DOUBLE, "
@@ -59,7 +61,8 @@ const QString kCreateWorkTable = QStringLiteral(
         "IntOrderNo TEXT(20), CustOrdNo TEXT(20), CompanyName TEXT(50), CompanyNameLine2 TEXT(50), "
         "CompanyAddress1 TEXT(50), CompanyAddress2 TEXT(50), CompanyAddress3 TEXT(50), CompanyPostCode TEXT(10), "
         "CompanyTelephone TEXT(20), CompanyFacsimile TEXT(20), Advert1 TEXT(100), Advert2 TEXT(100), "
-        "Advert3 TEXT(100), CompanyRegNo TEXT(30), VATReg TEXT(30), DocType TEXT(5), InvoiceMessage TEXT(255), "
+        "Advert3 TEXT(100), Advert4 TEXT(255), CompanyRegNo TEXT(30), VATReg TEXT(30), DocType TEXT(5), "
+        "InvoiceMessage TEXT(255), "
         "WayBillNo TEXT(30), DispatchedVia TEXT(50), DeliveryNote TEXT(20), CurrencySymbol TEXT(13), "
         "Terms TEXT(30), CustVATReg TEXT(30), InvoiceHistDetails_Time DATETIME, "
         "InvoiceHistDetails_AuditTrail LONG)");
@@ -74,7 +77,7 @@ const QString kStageDocument = QStringLiteral(
         "d.Carriage, d.DiscPerc, d.OverAllDiscAmt, d.VATAmt, d.OverAllTotal, d.TotalExVAT, d.CustVatRate, "
         "d.IntOrderNo, d.CustOrdNo, d.CompanyName, d.CompanyNameLine2, d.CompanyAddress1, d.CompanyAddress2, "
         "d.CompanyAddress3, d.CompanyPostCode, d.CompanyTelephone, d.CompanyFacsimile, d.Advert1, d.Advert2, "
-        "d.Advert3, d.CompanyRegNo, d.VATReg, d.DocType, d.InvoiceMessage, d.WayBillNo, d.DispatchedVia, "
+        "d.Advert3, NULL, d.CompanyRegNo, d.VATReg, d.DocType, d.InvoiceMessage, d.WayBillNo, d.DispatchedVia, "
         "d.DeliveryNote, d.CurrencySymbol, d.Terms, d.CustVATReg, d.[Time], d.AuditTrail "
         "FROM InvoiceHistItems AS i INNER JOIN InvoiceHistDetails AS d ON d.ID = i.HeaderID AND "
         "d.CompanyCode = i.CompanyCode WHERE d.CompanyCode = ? AND d.ID = ? ORDER BY i.rowid");

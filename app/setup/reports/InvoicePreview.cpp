@@ -18,7 +18,7 @@ namespace {
 const QString kStageSample = QStringLiteral(
         "INSERT INTO rpt.Invoice (InvoiceHistDetails_CompanyCode, InvoiceHistDetails_BranchCode, CompanyName, "
         "CompanyNameLine2, CompanyAddress1, CompanyAddress2, CompanyAddress3, CompanyPostCode, CompanyTelephone, "
-        "CompanyFacsimile, Advert1, Advert2, Advert3, CompanyRegNo, VATReg, InvoiceMessage, "
+        "CompanyFacsimile, Advert1, Advert2, Advert3, Advert4, CompanyRegNo, VATReg, InvoiceMessage, "
         "InvoiceHistItems_CompanyCode, InvoiceHistItems_BranchCode, Code, InvoiceHistItems_Description, Quantity, "
         "Unit, SellPrice, TotalSell, LineDiscount, DiscountAmount, VAT, InvoiceHistItems_Date, Customer, Reference, "
         "InvoiceHistItems_AuditTrail, Ledger, CustCode, CustName, PostAdd1, PostAdd2, PostAdd3, PostAdd4, PostCode, "
@@ -27,7 +27,7 @@ const QString kStageSample = QStringLiteral(
         "DiscPerc, OverAllDiscAmt, VATAmt, OverAllTotal, CustVatRate, IntOrderNo, CustOrdNo, "
         "InvoiceHistDetails_AuditTrail, Terms, CurrencySymbol, CustVATReg) "
         "SELECT CompanyCode, BranchCode, CompanyName, CompanyNameLine2, Address1, Address2, Address3, PostCode, "
-        "Telephone, Facsimile, Advert1, Advert2, Advert3, CompanyRegNo, VATReg, InvoiceMessage, "
+        "Telephone, Facsimile, Advert1, Advert2, Advert3, Advert4, CompanyRegNo, VATReg, InvoiceMessage, "
         "?, ?, 'STOCKITEMTEST00', 'Test Description For Item 00', 1200, 'EACH', ?, ?, 0, ?, 2520, ?, 'TEST00', "
         "'INV1', 0, 'TEST01', 'TEST00', 'Test Customer 01', 'Postal Address Line 1', 'Postal Address Line 2', "
         "'Postal Address Line 3', 'Postal Address Line 4', '1234', 'Delivery Address Line1', "

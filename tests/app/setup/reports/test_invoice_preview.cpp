@@ -175,7 +175,8 @@ TEST_F(InvoicePreviewTest, TheSampleRowCarriesTheCompanyDetailsAndTheFixedValues
             "UPDATE [Company Setup] SET CompanyNameLine2 = 'Line Two', Address2 = '2 Side St', Address3 = "
             "'Townsville', "
             "PostCode = '7700', Telephone = '021 555', Facsimile = '021 556', Advert1 = 'Ad one', Advert2 = 'Ad two', "
-            "Advert3 = 'Ad three', CompanyRegNo = 'REG9', VATReg = 'VAT9', InvoiceMessage = 'Thank you' "
+            "Advert3 = 'Ad three', Advert4 = 'Ad four', CompanyRegNo = 'REG9', VATReg = 'VAT9', InvoiceMessage = "
+            "'Thank you' "
             "WHERE CompanyCode = '00' AND BranchCode = '000'"));
     ASSERT_EQ(stageSampleInvoice(*db, QStringLiteral("00"), QStringLiteral("ANNA"), QStringLiteral("Logo A4")), 1);
     const struct {
@@ -195,6 +196,7 @@ TEST_F(InvoicePreviewTest, TheSampleRowCarriesTheCompanyDetailsAndTheFixedValues
             {"Advert1", "Ad one"},
             {"Advert2", "Ad two"},
             {"Advert3", "Ad three"},
+            {"Advert4", "Ad four"},
             {"CompanyRegNo", "REG9"},
             {"VATReg", "VAT9"},
             {"InvoiceMessage", "Thank you"},
