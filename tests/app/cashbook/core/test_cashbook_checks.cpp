@@ -189,7 +189,8 @@ TEST_F(CashBookTest, PostingCopiesTheCheckedCostLedgerRowsOnly)
 
 // The cost-ledger rows take the line's reference and description without
 // their surrounding blanks, a blank one as a single blank, as every text of
-// the cost ledger is stored; the ledger row keeps the reference as typed.
+// the cost ledger is stored, double quotes included; the ledger row keeps the
+// reference as typed.
 TEST_F(CashBookTest, CostLedgerRowsTakeTheLinesTextsTrimmed)
 {
     const struct {
@@ -200,6 +201,8 @@ TEST_F(CashBookTest, CostLedgerRowsTakeTheLinesTextsTrimmed)
             {"  R9 ", " Fuel for van  ", "R9|Fuel for van"},
             {"", "", " | "},
             {"R10", "Diesel", "R10|Diesel"},
+            // Quotes in the texts are data, not statement text: the entry posts.
+            {"R\"11", "Say \"when\"", "R\"11|Say \"when\""},
     };
     for (const auto &c : cases) {
         for (CashBookMode mode : {CashBookMode::CashBook, CashBookMode::Journal}) {
