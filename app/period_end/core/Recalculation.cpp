@@ -532,8 +532,11 @@ void RecalcStockAverageCost(Database &db, const QString &company, const RecalcRa
         for (const Move &mv : moves) {
             if (mv.receipt) {
                 // The receipt weighs in at its quantity times its unit cost as
-                // stored, whatever its line total was rounded to.
-                a = weightedAverageCost(q, a, mv.qty, mv.cost, mv.qty * mv.cost);
+                // stored, whatever its line total was rounded to. Negative stock
+                // takes the receipt's own cost; stock on hand is weighed at its
+                // average whatever that average's sign (a return at more than the
+                // average leaves it negative), so the stock's value carries on.
+                a = q < 0 ? mv.cost : averageOverStock(q, a, mv.qty, mv.cost, mv.qty * mv.cost);
                 q += mv.qty;
             } else {
                 if (mv.period >= range.first && mv.period <= range.last) {

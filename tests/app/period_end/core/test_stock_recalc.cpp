@@ -132,6 +132,16 @@ TEST_F(StockRecalcTest, ReplayCasesOneItemEach)
             // A receipt averages at its quantity times its unit cost as stored,
             // whatever its line total was rounded to (a stock take's, to the cent).
             {"E7", 1, 6, {{"2024-02-01", 1, 6.125, true, 6.13}}, "2.0|6.0625", {}},
+            // A return at more than the average leaves the stock on hand at a
+            // negative average; the next receipt weighs that stock in at it (the
+            // stock's value carried on), only negative stock takes the receipt's
+            // own cost: (2 x -15 + 2 x 10) / 4.
+            {"E8",
+             10,
+             5,
+             {{"2024-02-01", -8, 10, true}, {"2024-02-05", 2, 10, true}, {"2024-02-10", 1, 0, false}},
+             "3.0|-2.5",
+             {"-2.5|-2.5"}},
     };
     for (const Case &c : cases) {
         addItem("00", "000", c.code,

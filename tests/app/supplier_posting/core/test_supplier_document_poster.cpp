@@ -189,6 +189,27 @@ TEST_F(SupplierPostingTest, TheItemsPeriodPurchasesFollowTheDocument)
     expectBooks();
 }
 
+// A document of the previous year's last period (period 0): the purchase
+// account's balance brought forward and its previous year's twelfth column
+// move by the line at the supplier's price, the item's purchases land in the
+// previous year's twelfth column and none of this year's; the supplier and the
+// last price paid are written as in any period.
+TEST_F(SupplierPostingTest, APeriodZeroLineBooksThePreviousYearsLastPeriod)
+{
+    const QString account = QStringLiteral("SELECT Actual0, Actual12, Year1Actual12 FROM GeneralLedger "
+                                           "WHERE BranchCode = '000' AND Code = '5000'");
+    const QString item = QStringLiteral("SELECT Purch12, Year1Purch12, Supplier, LastPaid FROM StockMast "
+                                        "WHERE BranchCode = '000' AND Code = 'A1'");
+    exec("UPDATE StockMast SET Purch12 = 4, Year1Purch12 = 5 WHERE BranchCode = '000' AND Code = 'A1'");
+    takeBooks();
+    postOk(document(kInv, {line(QStringLiteral("A1"), 2, 100, 10, 0)}, QStringLiteral("PZ1"), QStringLiteral("V1"),
+                    QStringLiteral("000"), vb::Date(2023, 12, 15)));
+    EXPECT_EQ(row("SELECT Period FROM Receipts WHERE Reference = 'PZ1'"), QStringLiteral("0"));
+    EXPECT_EQ(row(account), QStringLiteral("200|0|200"));
+    EXPECT_EQ(row(item), QStringLiteral("4|7|V1|90"));
+    expectBooks();
+}
+
 TEST_F(SupplierPostingTest, LedgerRowsBalanceAndMoveThePeriodColumns)
 {
     struct Case {
