@@ -150,13 +150,13 @@ TEST_F(ManufactureWIPTest, EachMenuButtonsSetUpStandsUntilTheWindowIsLoadedAgain
     f->box("WorkTicketNumber")->setText("T1");
 
     // The other button while the window is open: its set-up on top of the first.
-    const ModeShape kBoth{ProductionMode::Receive,
-                          {"Label1_5", "IssueRef_1"},
-                          {"RetrieveShortItems", "IssueIntoProduction", "ForceNegativeStock", "RetrieveWTIssues",
-                           "ReceiveIntoStock"},
-                          "Total Cost",
-                          true,
-                          ManufactureWIP::kReceiveHelpContext};
+    const ModeShape kBoth{
+            ProductionMode::Receive,
+            {"Label1_5", "IssueRef_1"},
+            {"RetrieveShortItems", "IssueIntoProduction", "ForceNegativeStock", "RetrieveWTIssues", "ReceiveIntoStock"},
+            "Total Cost",
+            true,
+            ManufactureWIP::kReceiveHelpContext};
     menu->button("ProductionEnd")->click();
     EXPECT_EQ(ManufactureWIP::current(), f);
     expectShape(f, kBoth);
