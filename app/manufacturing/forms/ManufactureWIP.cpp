@@ -98,7 +98,11 @@ ManufactureWIP::ManufactureWIP(std::shared_ptr<Database> db, QWidget *parent)
     buildControls();
     // Enter in a field or on the check box moves on, as Tab does.
     EnterAsTab::installOnForm(this);
-    setMode(ProductionMode::Issue);
+    // As designed: the unit cost hidden, the issue reference open, both
+    // retrieve and both action buttons in place until the opener's set-up.
+    m_label5->hide();
+    m_issueRef1->hide();
+    setProperty("HelpContextID", kIssueHelpContext);
     // Issuing waits for a work list: pressed before any retrieval it would
     // close the window as if the materials had gone into production.
     m_issue->setEnabled(false);
@@ -218,45 +222,31 @@ void ManufactureWIP::buildControls()
 
 void ManufactureWIP::setMode(ProductionMode mode)
 {
-    const bool receive = mode == ProductionMode::Receive;
-    const bool changed = mode != m_mode;
-    m_mode = mode;
-    m_retrieveShort->setVisible(!receive);
-    m_issue->setVisible(!receive);
-    m_force->setVisible(!receive);
-    m_retrieveIssues->setVisible(receive);
-    m_receive->setVisible(receive);
-    m_label2->setText(receive ? QStringLiteral("Total Cost") : QStringLiteral("Issue Reference / Number"));
-    m_label5->setVisible(receive);
-    m_issueRef1->setVisible(receive);
-    m_issueRef1->setReadOnly(true);
-    m_issueRef0->setReadOnly(receive);
-    m_fromItem->setReadOnly(receive);
-    setProperty("HelpContextID", receive ? kReceiveHelpContext : kIssueHelpContext);
-    m_issueRef0->setProperty("HelpContextID", receive ? kTotalCostHelpContext : 0);
-    m_issueRef0->setProperty("WhatsThisHelpID", receive ? kTotalCostHelpContext : 0);
-    if (changed) {
-        // What the other mode showed means nothing here.
-        m_filling = true;
-        m_issueRef0->clear();
-        m_issueRef1->clear();
-        m_filling = false;
-        m_grid->clear();
-        m_grid->setRowCount(0);
-        m_grid->setColumnCount(0);
-        m_retrieved = false;
-        m_ticketShown = false;
-        m_totalCost = Currency();
-        m_date->clear();
-        // A fresh start, as when the window is loaded: issuing waits for a
-        // retrieval, receiving refuses a ticket not yet retrieved.
-        m_issue->setEnabled(false);
-        m_receive->setEnabled(true);
+    // A set-up is applied on top of what the window has and never undone:
+    // while the window stays loaded, the other menu button's set-up hides the
+    // buttons the first one left, and the designed state comes back only when
+    // the window is loaded again.
+    if (mode == ProductionMode::Issue) {
+        m_retrieveIssues->hide();
+        m_receive->hide();
+        return;
     }
-    // Receiving dates today at every press; the same button again on an open
-    // window leaves the rest as the clerk left it, a change that asked for a
-    // new retrieval included.
-    if (receive) m_date->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
+    // Receive mode from now on: the window knows it by "Total Cost".
+    m_mode = ProductionMode::Receive;
+    m_retrieveShort->hide();
+    m_issue->hide();
+    m_force->hide();
+    m_label2->setText(QStringLiteral("Total Cost"));
+    m_label5->show();
+    m_issueRef1->show();
+    m_issueRef1->setReadOnly(true);
+    m_issueRef0->setReadOnly(true);
+    m_fromItem->setReadOnly(true);
+    setProperty("HelpContextID", kReceiveHelpContext);
+    m_issueRef0->setProperty("HelpContextID", kTotalCostHelpContext);
+    m_issueRef0->setProperty("WhatsThisHelpID", kTotalCostHelpContext);
+    // Receiving dates today at every press.
+    m_date->setText(vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
 }
 
 ManufactureWIP *ManufactureWIP::current()

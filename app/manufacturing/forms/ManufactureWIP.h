@@ -1,8 +1,9 @@
 #pragma once
 // The production window "ManufactureWIP" ("Production Maintenance"), one
-// instance with two modes that the manufacturing menu sets explicitly; each
-// mode applies its whole set-up, so the other menu button on an open window
-// gives the other mode in full.
+// instance with two modes that the manufacturing menu sets up. A set-up is
+// applied on top of what the open window has and never undone: the other
+// menu button on an open window hides the buttons the first left, and the
+// designed state returns only when the window is loaded again.
 //
 // Issue mode ("&Authorise Production"): the clerk names the finished good, the
 // date, the work ticket, the quantity to produce and an issue reference,
@@ -85,7 +86,7 @@ private:
     void quantityToIssueEdited(int row, int column);
 
     std::shared_ptr<Database> m_db;
-    ProductionMode m_mode = ProductionMode::Issue;
+    ProductionMode m_mode = ProductionMode::Issue; // Receive once the receive set-up is applied
     bool m_filling = false;
     bool m_retrieved = false; // a work list retrieved since the window opened (issue mode)
     // A quantity typed in the work list and refused as the clerk pressed the
@@ -93,7 +94,7 @@ private:
     std::optional<MsgRequest> m_pendingRefusal;
     bool m_committingForIssue = false;
     Currency m_totalCost;       // of the ticket retrieved (receive mode)
-    bool m_ticketShown = false; // a ticket's issues retrieved since the window entered receive mode
+    bool m_ticketShown = false; // a ticket's issues retrieved since the window opened
 
     QLineEdit *m_fromItem = nullptr;
     QLineEdit *m_fromItemName = nullptr;

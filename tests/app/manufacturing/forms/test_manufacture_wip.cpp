@@ -132,7 +132,11 @@ void expectShape(ManufactureWIP *f, const ModeShape &s)
     EXPECT_EQ(f->property("HelpContextID").toInt(), s.help);
 }
 
-TEST_F(ManufactureWIPTest, EachMenuButtonGivesItsWholeModeAlsoOnTheOpenWindow)
+// Each menu button applies its set-up on top of what the open window has and
+// never undoes one: the other button while the window is open hides the
+// buttons the first left, so the window can neither issue nor receive until it
+// is loaded again, in its designed state.
+TEST_F(ManufactureWIPTest, EachMenuButtonsSetUpStandsUntilTheWindowIsLoadedAgain)
 {
     ManufactureMenu *menu = ManufactureMenu::open();
     ASSERT_NE(menu, nullptr);
@@ -143,15 +147,42 @@ TEST_F(ManufactureWIPTest, EachMenuButtonGivesItsWholeModeAlsoOnTheOpenWindow)
     EXPECT_EQ(f->caption(), "Production Maintenance");
     expectShape(f, kIssueShape);
     EXPECT_TRUE(f->box("IssRecDate")->text().isEmpty());
-    // The other button while the window is open: the other mode, in full, on the same window.
+    f->box("WorkTicketNumber")->setText("T1");
+
+    // The other button while the window is open: its set-up on top of the first.
+    const ModeShape kBoth{
+            ProductionMode::Receive,
+            {"Label1_5", "IssueRef_1"},
+            {"RetrieveShortItems", "IssueIntoProduction", "ForceNegativeStock", "RetrieveWTIssues", "ReceiveIntoStock"},
+            "Total Cost",
+            true,
+            ManufactureWIP::kReceiveHelpContext};
     menu->button("ProductionEnd")->click();
     EXPECT_EQ(ManufactureWIP::current(), f);
-    expectShape(f, kReceiveShape);
+    expectShape(f, kBoth);
     EXPECT_FALSE(f->box("IssRecDate")->text().isEmpty());
+    EXPECT_EQ(f->box("WorkTicketNumber")->text(), "T1");
     EXPECT_EQ(f->box("IssueRef_0")->property("HelpContextID").toInt(), ManufactureWIP::kTotalCostHelpContext);
+    // And back: nothing of the receive set-up is undone.
     menu->button("ProductionStart")->click();
+    EXPECT_EQ(ManufactureWIP::current(), f);
+    expectShape(f, kBoth);
+
+    // Loaded again, the window starts from its design.
+    f->Exit_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(ManufactureWIP::current(), nullptr);
+    menu->button("ProductionEnd")->click();
+    f = ManufactureWIP::current();
+    ASSERT_NE(f, nullptr);
+    expectShape(f, kReceiveShape);
+    f->Exit_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    menu->button("ProductionStart")->click();
+    f = ManufactureWIP::current();
+    ASSERT_NE(f, nullptr);
     expectShape(f, kIssueShape);
-    // Back in issue mode, issuing waits for a retrieval as on a new window.
+    // Issuing waits for a retrieval, as on every new window.
     EXPECT_FALSE(f->button("IssueIntoProduction")->isEnabled());
 }
 
@@ -304,7 +335,12 @@ TEST_F(ManufactureWIPTest, TheSameMenuButtonAgainKeepsTheChangedFieldsWaitingFor
     EXPECT_EQ(f->box("IssRecDate")->text(), "2024-03-15");
     EXPECT_EQ(f->box("FromItem")->text(), "K2");
 
+    // The same in receive mode, on a window loaded for it.
+    f->Exit_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     menu->button("ProductionEnd")->click();
+    f = ManufactureWIP::current();
+    ASSERT_NE(f, nullptr);
     f->box("WorkTicketNumber")->setText("T1");
     f->RetrieveWTIssues_Click();
     ASSERT_TRUE(f->button("ReceiveIntoStock")->isEnabled());
@@ -546,10 +582,9 @@ TEST_F(ManufactureWIPTest, TheIssueListHasItsDesignedColumnWidths)
     }
 }
 
-// A ticket number and quantity typed in issue mode stay when the window turns
-// to receiving, with the receive button ready; a press before the ticket's
-// issues are retrieved receives nothing, and after the retrieval the same
-// press receives the ticket.
+// The receive button is ready when the window opens: a press before a
+// ticket's issues are retrieved receives nothing, and after the retrieval the
+// same press receives the ticket.
 TEST_F(ManufactureWIPTest, ATicketIsReceivedOnlyAfterItsIssuesAreRetrieved)
 {
     ScriptedMsg msg(gtestMsgFailure());
@@ -557,12 +592,10 @@ TEST_F(ManufactureWIPTest, ATicketIsReceivedOnlyAfterItsIssuesAreRetrieved)
                 "QuantityIssued, FinishedGoodsRequired, OriginalCost, ActualCost, DateOfIssue) VALUES ('000', '00', "
                 "'K1', 'M1', 'ISS1', 'T1', 8, 4, 24, 24, '2024-03-15')");
     db->execute("INSERT INTO StockMast (CompanyCode, BranchCode, Code, QtyInStock) VALUES ('00', '000', 'K1', 0)");
-    ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Issue);
-    fill(f, "T1", "4");
-    ManufactureWIP::open(ProductionMode::Receive);
+    ManufactureWIP *f = ManufactureWIP::open(ProductionMode::Receive);
+    f->box("ProductionQuantity")->setText("4");
     f->box("IssRecDate")->setText("2024-03-20");
     ASSERT_TRUE(f->button("ReceiveIntoStock")->isEnabled());
-    ASSERT_EQ(f->box("WorkTicketNumber")->text(), "T1");
     const QString before = dump();
     msg.expect({QStringLiteral("Unable To Update Work In Progress Into Stock"), vbOK,
                 QStringLiteral("An Error Occurred receiving the production into stock!\n\nNo current record."),
@@ -572,7 +605,9 @@ TEST_F(ManufactureWIPTest, ATicketIsReceivedOnlyAfterItsIssuesAreRetrieved)
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(ManufactureWIP::current(), f);
 
+    f->box("WorkTicketNumber")->setText("T1");
     f->RetrieveWTIssues_Click();
+    ASSERT_TRUE(f->button("ReceiveIntoStock")->isEnabled());
     f->ReceiveIntoStock_Click();
     EXPECT_EQ(db->scalar("SELECT QtyInStock FROM StockMast WHERE Code = 'K1'").toDouble(), 4);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM WorkInProgressControl").toLongLong(), 1);
