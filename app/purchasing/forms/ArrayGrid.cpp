@@ -129,6 +129,9 @@ ArrayGrid *ArrayGrid::showFor(std::shared_ptr<DutyRateGroups> groups)
     } else {
         form->showForm();
     }
+    // Made active over a maximised window, the area maximises it with that
+    // one: the breakdown always comes up in its normal state.
+    if (QMdiSubWindow *sub = formSubWindow(form); sub && sub->isMaximized()) sub->showNormal();
     return form;
 }
 

@@ -1201,8 +1201,9 @@ TEST_F(PurchaseOrderWindowTest, ComingBackToTheOrderWindowEndsAnUnfinishedColumn
 }
 
 // The duty breakdown window opens in its normal state, 5500 twips wide, also
-// over an order window the clerk has maximised; each time it becomes the
-// active window again, it stands on its first cell.
+// over an order window the clerk has maximised, and so again when it is shown
+// while open; each time it becomes the active window again, it stands on its
+// first cell.
 TEST_F(PurchaseOrderWindowTest, ComingBackToTheDutyBreakdownPutsItOnItsFirstCell)
 {
     QMdiArea area;
@@ -1228,6 +1229,20 @@ TEST_F(PurchaseOrderWindowTest, ComingBackToTheDutyBreakdownPutsItOnItsFirstCell
     EXPECT_EQ(grid->grid()->currentIndex(), grid->model()->index(1, 2)) << "leaving it moves nothing";
     area.setActiveSubWindow(formSubWindow(grid));
     EXPECT_EQ(grid->grid()->currentIndex(), grid->model()->index(0, 0));
+    // Shown again while open, over the order window maximised since (and
+    // after the clerk minimised it): in its normal state again, not maximised
+    // with the window it came from.
+    formSubWindow(f)->showMaximized();
+    area.setActiveSubWindow(formSubWindow(f));
+    ASSERT_TRUE(formSubWindow(f)->isMaximized());
+    for (int shown = 0; shown < 2; ++shown) {
+        f->DutyCosts_DblClick();
+        EXPECT_EQ(area.activeSubWindow(), formSubWindow(grid)) << shown;
+        EXPECT_FALSE(formSubWindow(grid)->isMaximized()) << shown;
+        EXPECT_FALSE(formSubWindow(grid)->isMinimized()) << shown;
+        EXPECT_EQ(grid->width(), twipsToPixels(5500)) << shown;
+        formSubWindow(grid)->showMinimized();
+    }
     FormRegistry::global().closeAll();
     FormRegistry::global().setMdiArea(nullptr);
 }
