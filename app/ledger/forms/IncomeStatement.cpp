@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 void valueBox(QWidget *page, const char *name, int l, int t)
@@ -168,7 +170,10 @@ void IncomeStatement::Accept_Click()
     const PrintResult result = printToCurrentPrinter(request, [this](QPdfWriter &writer, QPainter &painter) {
         const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
         const double inset = page.width() * 0.05;
-        const double scale = (page.width() - 2 * inset) / Picture1->width();
+        // As large as the sheet allows, across and down: on a landscape sheet
+        // the height decides, so the lower sections are not cut off.
+        const double scale = std::min((page.width() - 2 * inset) / Picture1->width(),
+                                      (page.height() - 2 * inset) / Picture1->height());
         painter.translate(page.left() + inset, page.top() + inset);
         painter.scale(scale, scale);
         Picture1->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);

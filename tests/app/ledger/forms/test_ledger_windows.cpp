@@ -1463,4 +1463,34 @@ TEST_F(LedgerWindows, IncomeStatementPrintsAtOnceOnTheWindowColour)
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
+
+// The printed page holds the whole statement, down to its last section, in
+// either orientation confirmed for the printer: on a landscape sheet it is
+// made smaller to fit the sheet's height rather than cut off below.
+TEST_F(LedgerWindows, IncomeStatementPrintsTheWholePageInEitherOrientation)
+{
+    IncomeStatement *form = IncomeStatement::open();
+    QTemporaryDir dir;
+    const QString printer = currentReportPrinter();
+    setCurrentReportPrinter(PrintToPdfName);
+    for (const QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        SCOPED_TRACE(orientation == QPageLayout::Portrait ? "portrait" : "landscape");
+        const QString pdf = dir.filePath(orientation == QPageLayout::Portrait ? QStringLiteral("portrait.pdf")
+                                                                              : QStringLiteral("landscape.pdf"));
+        setPdfFileNameAsker([&](const QString &) { return pdf; });
+        PrinterDevMode() = ReportPrinterSettings{PrintToPdfName, orientation, true};
+        form->Accept_Click();
+        ASSERT_EQ(pdfPageCount(pdf), 1);
+        const QSizeF sheet = pdfPageSize(pdf);
+        EXPECT_EQ(sheet.width() > sheet.height(), orientation == QPageLayout::Landscape);
+        const QString printed = pdfText(pdf);
+        for (const char *caption : {"Income Statement For The Period Ended", "Sales", "Closing Stock",
+                                    "Operating Income", "Gross Income", "Expenditure"})
+            EXPECT_TRUE(printed.contains(QLatin1String(caption))) << caption;
+    }
+    PrinterDevMode() = {};
+    setPdfFileNameAsker({});
+    setCurrentReportPrinter(printer);
+}
+
 } // namespace
