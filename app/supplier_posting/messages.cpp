@@ -110,12 +110,6 @@ MsgRequest documentOutOfBalance()
                                      "and try again."));
 }
 
-MsgRequest documentWithoutLines(bool creditNote)
-{
-    return ownRefusal(kAbortingInvoiceUpdate, (creditNote ? QStringLiteral("The credit note has no lines to post.")
-                                                          : QStringLiteral("The invoice has no lines to post.")));
-}
-
 MsgRequest carriageNotApportioned()
 {
     return ownRefusal(QStringLiteral("Carriage Not Apportioned"),

@@ -16,10 +16,8 @@ inline constexpr int kHelpAbortingUpdate = 160;
 MsgRequest supplierNotFound(const QString &supplierCode);
 // A non-stock return whose supplier is not at the window's branch: the allocation window does not open.
 MsgRequest cannotLocateSupplier(const QString &supplierCode);
-// A: no stock item for a line (the code as typed).
+// A: no stock item for a line (the code as typed; empty for a document without lines).
 MsgRequest stockItemNotFound(const QString &stockCode);
-// A document without a single line: nothing to post.
-MsgRequest documentWithoutLines(bool creditNote);
 // The purchase-account question (Yes adopts the default purchase account into the item).
 MsgRequest purchaseCodeQuestion(const QString &stockCode);
 // C: the item has no purchase code and the setup names no default.

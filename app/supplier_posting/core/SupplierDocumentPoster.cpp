@@ -445,7 +445,9 @@ bool Planner::build(Plan &plan)
         if (!found) return refuse(Msgs::supplierNotFound(h.accountCode));
     }
 
-    if (m_model.lines.empty()) return refuse(Msgs::documentWithoutLines(m_kind.creditNote));
+    // A document without a line still holds its one empty line, which names
+    // no stock item.
+    if (m_model.lines.empty()) return refuse(Msgs::stockItemNotFound(QString()));
     for (const DocumentLine &line : m_model.lines)
         if (!planLine(plan, line)) return false;
     if (!ledgerAccounts(plan)) return false;

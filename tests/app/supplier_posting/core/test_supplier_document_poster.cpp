@@ -668,11 +668,11 @@ TEST_F(SupplierCreditTest, RefusalsWriteNothing)
             {"line with an empty branch cell", [] {},
              [] { return document(kInv, {line(QStringLiteral("A1"), 1, 10, 0, 15, QString())}); }, std::nullopt,
              "Error Detected", "Could not locate stock item A1 - Aborting supplier invoice update", 0},
-            // A document without a line is refused as such, not as a stock item without a code.
-            {"invoice without lines", [] {}, [] { return document(kInv, {}); }, std::nullopt,
-             "Aborting Invoice Update", "The invoice has no lines to post.", 0, MsgIcon::Exclamation},
-            {"credit note without lines", [] {}, [] { return document(kCrn, {}); }, gone, "Aborting Invoice Update",
-             "The credit note has no lines to post.", 0, MsgIcon::Exclamation},
+            // A document without a line: its one empty line names no stock item.
+            {"invoice without lines", [] {}, [] { return document(kInv, {}); }, std::nullopt, "Error Detected",
+             "Could not locate stock item  - Aborting supplier invoice update", 0},
+            {"credit note without lines", [] {}, [] { return document(kCrn, {}); }, gone, "Error Detected",
+             "Could not locate stock item  - Aborting supplier invoice update", 0},
             {"default purchase account missing",
              [this] { exec("UPDATE [Company Setup] SET DefaultPurchaseAccount = '9999'"); },
              [] { return document(kInv, {line(QStringLiteral("N1"), 1, 10)}); }, std::nullopt,
