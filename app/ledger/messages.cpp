@@ -62,6 +62,13 @@ MsgRequest noCreditorsCode(bool printing)
             MsgIcon::Information, MsgButtons::OK};
 }
 
+MsgRequest statementBeforeRetrieval()
+{
+    return {QStringLiteral("No Items Retrieved"),
+            QStringLiteral("First retrieve the items to reconcile before printing the statement!"),
+            MsgIcon::Information, MsgButtons::OK};
+}
+
 MsgRequest invalidPeriod(bool printing)
 {
     if (printing)

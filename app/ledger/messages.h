@@ -24,6 +24,8 @@ MsgRequest invalidToDate();
 MsgRequest noBankCode();
 MsgRequest noCreditorsCode(bool printing);
 MsgRequest invalidPeriod(bool printing);
+// A statement asked for before the items (and with them the balance it carries) were retrieved.
+MsgRequest statementBeforeRetrieval();
 MsgRequest cannotEditColumn();
 
 // Matching.

@@ -601,6 +601,12 @@ void Reconcile::printStatement()
         Msg::show(*check.refusal);
         return;
     }
+    // The statement carries the balance per books that a retrieval shows:
+    // none is shown before one (or after the mode was switched).
+    if (m_figures[2]->text().isEmpty()) {
+        Msg::show(LedgerMessages::statementBeforeRetrieval());
+        return;
+    }
     printReconciliationStatement(m_db, check.selection, ToDate->text());
 }
 

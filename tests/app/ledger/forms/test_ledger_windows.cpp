@@ -1100,6 +1100,55 @@ TEST_F(ReconcileWindow, ACancelledPrinterChoiceStopsTheStatementWithItsOwnMessag
     EXPECT_TRUE(msg.done());
 }
 
+// The statement carries the balance the window shows, so it waits for a
+// retrieval: before one (and again after the mode is switched, which clears
+// the figures) the print button says so and nothing is printed; once the items
+// are retrieved the statement goes on to the printer choice.
+TEST_F(ReconcileWindow, TheStatementWaitsForARetrieval)
+{
+    addBankLine("00", "B1", vb::Date(2024, 3, 2), "DEP", "80", 1);
+    const ExpectedBox notRetrieved{QStringLiteral("No Items Retrieved"), vbOK,
+                                   QStringLiteral("First retrieve the items to reconcile before printing the "
+                                                  "statement!"),
+                                   MsgIcon::Information, MsgButtons::OK};
+    const ExpectedBox printerCancelled{QStringLiteral("Printer Selection Error"), vbOK, std::nullopt,
+                                       MsgIcon::Exclamation, std::nullopt};
+    Reconcile *form = openFor(ReconMode::Bank, "B1", "2024-03-01", "2024-03-05", "1");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(notRetrieved);
+        answerPrinterForm("btnCancel");
+        form->BtnPrint_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    // The checks of the selection come first.
+    {
+        child(form, "BranchCode")->setText(QString());
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect({"No Branch Code Specified", vbOK, QStringLiteral("First specify a Branch to print!")});
+        form->BtnPrint_Click();
+        EXPECT_TRUE(msg.done());
+        child(form, "BranchCode")->setText(QStringLiteral("000"));
+    }
+    form->RetrieveReconItems();
+    ASSERT_EQ(text(form, "Label1_6"), "80.00");
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(printerCancelled);
+        answerPrinterForm("btnCancel");
+        form->BtnPrint_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    ASSERT_EQ(openFor(ReconMode::Creditors, "S1", "2024-03-01", "2024-03-05", "1"), form);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(notRetrieved);
+        answerPrinterForm("btnCancel");
+        form->BtnPrint_Click();
+        EXPECT_TRUE(msg.done());
+    }
+}
+
 // A statement that meets a run-time error (here its layout missing) goes to
 // the error handler under the statement's own location and prints nothing.
 TEST_F(ReconcileWindow, AFailingStatementIsReportedUnderItsOwnLocation)
