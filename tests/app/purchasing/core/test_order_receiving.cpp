@@ -63,6 +63,7 @@ TEST_F(OrderReceivingTest, ReceivesTheIndentAndPlacesTheShortfallOnBackOrder)
 {
     const std::int64_t a = addLine("A1", "4711", 10, 10, 8, 80);
     const std::int64_t b = addLine("B1", "4711", 8, 5, 2.5, 12.499);
+    db->execute("UPDATE PurchaseOrders SET JobOrBatchNo = 'JC7' WHERE rowid = ?", {Variant(static_cast<long long>(b))});
     const ReceiveRequest r = request({a, b});
     const ReceiptCheck check = checkReceipt(*db, r);
     ASSERT_TRUE(check.ok());
@@ -91,6 +92,12 @@ TEST_F(OrderReceivingTest, ReceivesTheIndentAndPlacesTheShortfallOnBackOrder)
                   "'|' || OrderPlaced || '|' || Received || '|' || IsABackOrder || '|' || Supplier || '|' || "
                   "OrderPeriod || '|' || OrderDate FROM PurchaseOrders WHERE IsABackOrder"),
               "4711/A|<null>|3.0|3.0|1|0|1|S1|2|2024-02-01");
+    // The rest of the back order is the short line's own: its item, supplier
+    // details, prices, duty, value and the job card it was ordered for.
+    EXPECT_EQ(one("SELECT BranchCode || '|' || StockCode || '|' || Description || '|' || SupplierBranchCode || '|' || "
+                  "SupCode || '|' || OrdPrice || '|' || ForeignPri || '|' || DutyRate || '|' || CostVal || '|' || "
+                  "JobOrBatchNo || '|' || BilledToJob FROM PurchaseOrders WHERE IsABackOrder"),
+              "001|B1|Item B1|001|X-9|4.0|2.5|10.0|1.5|JC7|0");
     EXPECT_TRUE(booksHold(*db, *books));
 }
 
@@ -273,6 +280,10 @@ TEST_F(OrderReceivingTest, RefusalsLeaveNoTrace)
     const Case cases[] = {
             {"missing item on the last line",
              [&] { return std::vector<std::int64_t>{addLine("B1", "1", 2, 2, 1, 2), addLine("ZZ", "1", 1, 1, 1, 1)}; },
+             "2024-03-15", "Tavora", "Cannot find Stock Item : 00-001-ZZ"},
+            // The item is looked for on every line, also one of which nothing came.
+            {"missing item on a line that received nothing",
+             [&] { return std::vector<std::int64_t>{addLine("B1", "1", 2, 2, 1, 2), addLine("ZZ", "1", 1, 0, 0, 0)}; },
              "2024-03-15", "Tavora", "Cannot find Stock Item : 00-001-ZZ"},
             {"default account not in the ledger",
              [&] {
