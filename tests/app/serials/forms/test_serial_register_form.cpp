@@ -561,6 +561,26 @@ TEST(CustomerUnitsSelection, KeepsToTheCustomerCompanyIssueKindsAndUnderStrictCo
     }
 }
 
+// A customer whose code has blanks about it: its unit list shows the units
+// moved to the code trimmed (as documents and the register write it) and to
+// the code as the customer row holds it (a movement brought in from another
+// file); the report of that list selects the same units.
+TEST(CustomerUnitsSelection, TakesTheCodeTrimmedAndAsTheCustomerRowHoldsItAsTheUnitListDoes)
+{
+    const AccountKey customer{"00", "000", " C7 ", 0};
+    const std::pair<const char *, bool> cases[] = {{"C7", true}, {" C7 ", true}, {"C7 ", false}, {"C70", false}};
+    for (const auto &[destination, selected] : cases) {
+        const auto row = [&](const QString &column) -> Variant {
+            if (column == QLatin1String("Destination")) return Variant(destination);
+            if (column == QLatin1String("BranchCode")) return Variant("000");
+            if (column == QLatin1String("CompanyCode")) return Variant("00");
+            if (column == QLatin1String("DestinationType")) return Variant("IssueToDebtor");
+            return Variant::null();
+        };
+        EXPECT_EQ(customerUnitsSelection(customer, false).matches(row), selected) << "[" << destination << "]";
+    }
+}
+
 TEST_F(SerialRegisterFormTest, PrintListOfUnitsAtCustomerPrintsTheCapturedCustomersUnitsOfTheCompany)
 {
     unit("01", "S1", "OTHERCO", "Other company");
