@@ -1,5 +1,7 @@
 #include "serials/core/CustomerUnits.h"
 
+#include "accounts/core/SideViews.h"
+
 #include "db/database.h"
 #include "value/format.h"
 #include "value/locale.h"
@@ -9,16 +11,26 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <map>
 
 QStringList customerUnitSerials(Database &db, const QString &company, const QString &customerCode)
 {
+    // The units of the customer's unit list (their last movement went to the
+    // customer), each serial number once, ascending: a unit that has left the
+    // customer since is not offered.
+    AccountKey customer;
+    customer.company = company;
+    customer.code = customerCode;
+    const PagedQuery units = accountUnitsQuery(AccountKind::Customer, customer);
+    QStringList serials;
+    Statement st(db, units.allSql());
+    st.bindAll(units.binds);
+    while (st.step()) serials << st.value(2).toText();
+    std::sort(serials.begin(), serials.end());
+    serials.erase(std::unique(serials.begin(), serials.end()), serials.end());
     QStringList out;
-    Statement st(db, QStringLiteral("SELECT DISTINCT s.SerialNo FROM SerialNumbers AS s JOIN SerialNumberTransactions "
-                                    "AS t ON t.CompanyCode = s.CompanyCode AND t.SerialNo = s.SerialNo AND t.StockCode "
-                                    "= s.StockCode WHERE s.CompanyCode = ? AND t.Destination = ? ORDER BY s.SerialNo"));
-    st.bindAll({company, customerCode.trimmed()});
-    while (st.step()) out << st.value(0).toText().trimmed();
+    for (const QString &serial : serials) out << serial.trimmed();
     return out;
 }
 

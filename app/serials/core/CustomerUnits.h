@@ -11,8 +11,9 @@
 
 class Database;
 
-// Every serial number of the company ever moved to the customer (not only
-// the units there now), each once, ascending.
+// The serial numbers of the units that stand at the customer (those of the
+// customer's unit list: their last movement went to the customer), each once,
+// ascending.
 QStringList customerUnitSerials(Database &db, const QString &company, const QString &customerCode);
 
 // The job cards of a unit side by side: one row per service item (the item's

@@ -41,8 +41,8 @@ AccountKey customerOf(const SalesAgents &list)
     return key;
 }
 
-// The register set up for the customer's units: its combo lists every unit
-// ever moved to the customer and the service summary shows. The customer's
+// The register set up for the customer's units: its combo lists the units
+// that stand at the customer and the service summary shows. The customer's
 // units are the customer master file's to show: the register's own right
 // guards its other doors (set-up menu, stock master file, list picks), not
 // this one.

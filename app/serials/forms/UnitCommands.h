@@ -4,8 +4,8 @@
 // UnitJobSummaryMenu). Every command takes the customer the list captured
 // when it opened (its ListContext) and the unit of the list's current row.
 //
-//  - "Unit Details": the register with the customer's units in its combo (every
-//    unit ever moved to the customer), the service summary shown, the unit
+//  - "Unit Details": the register with the customer's units in its combo (those
+//    that stand at the customer now), the service summary shown, the unit
 //    loaded; "Create New Serial Number / Unit": the same without loading, so a
 //    unit typed and saved gets its first movement to the customer; both open
 //    the register without its own right, which guards only its other doors;

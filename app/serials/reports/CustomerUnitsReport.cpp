@@ -12,7 +12,10 @@
 Criteria customerUnitsSelection(const AccountKey &customer, bool strictBranchControl)
 {
     const QString kind = QStringLiteral("DestinationType");
-    Criteria c = eq(QStringLiteral("Destination"), Variant(customer.code.trimmed()));
+    // The units of the customer's unit list: moved to the code trimmed (as
+    // documents and the register write it) or as the customer row holds it.
+    const QString destination = QStringLiteral("Destination");
+    Criteria c = eq(destination, Variant(customer.code.trimmed())) || eq(destination, Variant(customer.code));
     if (strictBranchControl) c = c && eq(QStringLiteral("BranchCode"), Variant(customer.branch));
     return c && eq(QStringLiteral("CompanyCode"), Variant(customer.company)) &&
            (isNull(kind) || eq(kind, Variant(QString())) || eq(kind, Variant("IssueToDebtor")) ||

@@ -4,7 +4,8 @@
 // preview window titled "Customer Units" (or a PDF file, for tests).
 //
 // The selection: the units whose last movement has the customer as
-// Destination, in the current company, with no movement kind or an issue to
+// Destination (its code trimmed or as its row holds it, as the customer's unit
+// list takes it), in the current company, with no movement kind or an issue to
 // the customer or to a job card; when the company's main-branch row keeps
 // branches apart (StrictBranchControl), only those moved at the customer's
 // branch. A list without units says "No Units Defined For Customer" and

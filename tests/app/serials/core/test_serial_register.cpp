@@ -423,13 +423,19 @@ TEST_F(SerialRegisterTest, AUnitSavedAtACustomerGetsOneAutoMovementAndAFailedMov
     e.loadedId = saved.id;
     ASSERT_TRUE(saveSerialUnit(*db, e).saved);
     EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumberTransactions"), "1");
-    // Moved on to another customer, the unit is still offered in the first one's register combo
-    // (every unit ever moved there), and now in the other's as well.
+    // Moved on to another customer, the unit is offered in that customer's
+    // register combo only: it no longer stands at the first one.
     db->execute("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, StockCode, Destination, "
                 "[Date], Reference, DocType) VALUES ('00', '000', 'SN-7', 'S1', 'C002', '2024-06-01', 'INV9', 'IN')");
     EXPECT_EQ(rows("SELECT Destination FROM LastSerialNumberTransactions WHERE SerialNo = 'SN-7'"), Rows({"C002"}));
-    EXPECT_EQ(customerUnitSerials(*db, "00", "C001"), QStringList({"SN-7"}));
+    EXPECT_EQ(customerUnitSerials(*db, "00", "C001"), QStringList());
     EXPECT_EQ(customerUnitSerials(*db, "00", "C002"), QStringList({"SN-7"}));
+    // Sent on to a supplier under a code the customer also has, it stands at
+    // neither customer.
+    db->execute("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, StockCode, Destination, "
+                "[Date], Reference, DocType, DestinationType) VALUES ('00', '000', 'SN-7', 'S1', 'C002', "
+                "'2024-07-01', 'RET1', 'CC', 'IssueToCreditor')");
+    EXPECT_EQ(customerUnitSerials(*db, "00", "C002"), QStringList());
 
     // A failure in the movement's insert leaves the register as it was.
     db->execute("CREATE TRIGGER fail_move BEFORE INSERT ON SerialNumberTransactions BEGIN SELECT RAISE(ABORT, 'disk "

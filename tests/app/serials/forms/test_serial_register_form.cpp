@@ -389,11 +389,11 @@ TEST_F(SerialRegisterFormTest, ANewSerialNumberTypedOverAShownUnitIsANewUnitAndT
     EXPECT_EQ(one("SELECT COUNT(*) FROM SerialNumberTransactions WHERE SerialNo = 'N-300'"), "0");
 }
 
-// "Unit Details" offers every unit ever moved to the customer, also one that
-// has left it since (B7, now at C002), each once and ascending; it loads the
-// unit of the row chosen by its stock code too, so a serial number kept under
-// two stock items (A1: a pump and a motor) opens the customer's motor at once.
-TEST_F(SerialRegisterFormTest, UnitDetailsOffersEveryUnitEverAtTheCustomerAndLoadsTheChosenOne)
+// "Unit Details" offers the units that stand at the customer, not one that has
+// left it since (B7, now at C002); it loads the unit of the row chosen by its
+// stock code too, so a serial number kept under two stock items (A1: a pump
+// and a motor) opens the customer's motor at once.
+TEST_F(SerialRegisterFormTest, UnitDetailsOffersTheUnitsAtTheCustomerAndLoadsTheChosenOne)
 {
     moveTo("00", "S2", "A1", "C001", "2024-02-01");
     moveTo("00", "S1", "B7", "C001", "2024-02-01");
@@ -408,7 +408,7 @@ TEST_F(SerialRegisterFormTest, UnitDetailsOffersEveryUnitEverAtTheCustomerAndLoa
     auto *combo = child<QComboBox>(f, "cbo_SerialNumber");
     QStringList offered;
     for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
-    EXPECT_EQ(offered, QStringList({"A1", "B7"}));
+    EXPECT_EQ(offered, QStringList({"A1"}));
     EXPECT_EQ(combo->currentText(), "A1");
     EXPECT_EQ(text(f, "txt_StockCode"), "S2");
     EXPECT_EQ(text(f, "txt_Description"), "Motor");
@@ -558,6 +558,26 @@ TEST(CustomerUnitsSelection, KeepsToTheCustomerCompanyIssueKindsAndUnderStrictCo
         const QString name = QStringLiteral("%1/%2/%3/%4").arg(c.destination, c.branch, c.company, c.kind.toText());
         EXPECT_EQ(customerUnitsSelection(customer, false).matches(row), c.loose) << name.toStdString();
         EXPECT_EQ(customerUnitsSelection(customer, true).matches(row), c.strict) << name.toStdString();
+    }
+}
+
+// A customer whose code has blanks about it: its unit list shows the units
+// moved to the code trimmed (as documents and the register write it) and to
+// the code as the customer row holds it (a movement brought in from another
+// file); the report of that list selects the same units.
+TEST(CustomerUnitsSelection, TakesTheCodeTrimmedAndAsTheCustomerRowHoldsItAsTheUnitListDoes)
+{
+    const AccountKey customer{"00", "000", " C7 ", 0};
+    const std::pair<const char *, bool> cases[] = {{"C7", true}, {" C7 ", true}, {"C7 ", false}, {"C70", false}};
+    for (const auto &[destination, selected] : cases) {
+        const auto row = [&](const QString &column) -> Variant {
+            if (column == QLatin1String("Destination")) return Variant(destination);
+            if (column == QLatin1String("BranchCode")) return Variant("000");
+            if (column == QLatin1String("CompanyCode")) return Variant("00");
+            if (column == QLatin1String("DestinationType")) return Variant("IssueToDebtor");
+            return Variant::null();
+        };
+        EXPECT_EQ(customerUnitsSelection(customer, false).matches(row), selected) << "[" << destination << "]";
     }
 }
 
