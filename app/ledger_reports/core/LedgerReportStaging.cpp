@@ -172,8 +172,11 @@ std::optional<MsgRequest> refuseMissingRate(Database &db, const AgeingFilter &ag
 std::optional<MsgRequest> refuseBadCriteria(const ReportCriteria &c)
 {
     if (std::optional<MsgRequest> period = refuseBadPeriod(c)) return period;
-    if ((c.singleCustomer || groupOfCompanies(c)) && accountCode(c).isEmpty())
-        return LedgerReportMessages::noAccountCode(c.suppliers());
+    // A customer statement asks for the code only to bring one customer's
+    // balance forward; for one customer on open items, or for a group, a
+    // blank code selects no customer and the statement prints empty.
+    const bool codeNeeded = c.suppliers() ? c.singleCustomer : c.singleCustomer && c.balanceForward;
+    if (codeNeeded && accountCode(c).isEmpty()) return LedgerReportMessages::noAccountCode(c.suppliers());
     return std::nullopt;
 }
 

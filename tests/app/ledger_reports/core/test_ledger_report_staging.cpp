@@ -739,8 +739,8 @@ TEST_F(LedgerReportStagingTest, OneAccountAsEachRunTakesIt)
     }
 }
 
-// A period that is no number, or a single account or a group without a code:
-// the refusal, nothing aged, no table.
+// A period that is no number, or a balance-forward statement or any remittance
+// for one account without its code: the refusal, nothing aged, no table.
 TEST_F(LedgerReportStagingTest, ABlankCodeOrPeriodIsRefusedBeforeAnythingChanges)
 {
     customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
@@ -751,9 +751,8 @@ TEST_F(LedgerReportStagingTest, ABlankCodeOrPeriodIsRefusedBeforeAnythingChanges
         ReportMode mode;
         bool single, group, balanceForward;
         const char *title;
-    } cases[] = {{ReportMode::Customers, true, false, false, "No Customer Code Specified"},
-                 {ReportMode::Customers, true, false, true, "No Customer Code Specified"},
-                 {ReportMode::Customers, false, true, false, "No Customer Code Specified"},
+    } cases[] = {{ReportMode::Customers, true, false, true, "No Customer Code Specified"},
+                 {ReportMode::Customers, true, true, true, "No Customer Code Specified"},
                  {ReportMode::Suppliers, true, false, false, "No Supplier Code Specified"},
                  {ReportMode::Suppliers, true, false, true, "No Supplier Code Specified"}};
     for (const Case &k : cases) {
@@ -795,6 +794,34 @@ TEST_F(LedgerReportStagingTest, ABlankCodeOrPeriodIsRefusedBeforeAnythingChanges
         ReportCriteria c = statements(ReportMode::Customers, 3);
         c.period = QString::fromLatin1(period);
         EXPECT_TRUE(stageAgeAnalysis(*db, c, false).staged()) << period;
+    }
+}
+
+// A customer statement for one customer on open items, or for a group of
+// companies (open items or balance forward), whose code is left blank selects
+// no customer: no refusal, an empty statement table, whatever the balances.
+TEST_F(LedgerReportStagingTest, AStatementWithoutItsCodeSelectsNoCustomer)
+{
+    customer(QStringLiteral("A1"), QStringLiteral("Alpha"));
+    drs({QStringLiteral("A1"), 3, 50});
+    struct Case {
+        const char *what;
+        bool single, group, balanceForward;
+    } cases[] = {{"one customer, open items", true, false, false},
+                 {"a group, open items", false, true, false},
+                 {"a group, balance forward", false, true, true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        ReportCriteria c = statements(ReportMode::Customers, 3);
+        c.singleCustomer = k.single;
+        c.balancesOnly = k.group;
+        c.balanceForward = k.balanceForward;
+        c.accountCode = QStringLiteral("  ");
+        const StagedRun run = stageStatements(*db, c, false);
+        EXPECT_FALSE(run.refusal.has_value());
+        EXPECT_TRUE(run.staged());
+        ASSERT_TRUE(db->tableExists(StatementsTable, QStringLiteral("rpt")));
+        EXPECT_EQ(rows(QStringLiteral("SELECT Code FROM rpt.Statements")), QStringList());
     }
 }
 

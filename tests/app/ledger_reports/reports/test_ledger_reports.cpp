@@ -303,8 +303,8 @@ TEST_F(LedgerReportsTest, DetailsListAndAgeAnalysisReplaceEachOthersTable)
     EXPECT_EQ(printerForms, 3);
 }
 
-// A cancelled printer: the message, no preview; a blank single code: its
-// message and nothing printed.
+// A cancelled printer: the message, no preview; a balance-forward statement
+// for one customer without its code: its message and nothing printed.
 TEST_F(LedgerReportsTest, RefusedPrinterAndBlankCodePrintNothing)
 {
     {
@@ -322,6 +322,7 @@ TEST_F(LedgerReportsTest, RefusedPrinterAndBlankCodePrintNothing)
         msg.expect(QStringLiteral("No Customer Code Specified"), vbOK);
         ReportCriteria c = statements(ReportMode::Customers, 3);
         c.singleCustomer = true;
+        c.balanceForward = true;
         EXPECT_FALSE(PrintDebtorsStatements(db, c));
         EXPECT_TRUE(msg.done());
     }
