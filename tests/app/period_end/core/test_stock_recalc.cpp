@@ -218,4 +218,34 @@ TEST_F(StockRecalcTest, ASaleCommittedDuringTheReplayIsNotLostFromTheQuantity)
     EXPECT_EQ(one("SELECT UnitCost || '|' || Cost FROM Issues"), "6.0|12");
 }
 
+// Movements posted by the stock window, stock run below zero and received
+// again, from opening values equal to the stock it started with: the replay
+// gives back the quantity, the average and every issue's cost that the
+// postings left, and the books still hold.
+TEST_F(StockRecalcTest, TheReplayGivesBackWhatThePostingsLeft)
+{
+    addItem("00", "000", "A1",
+            {{"OpeningBalance", 10.0},
+             {"OpeningCost", 5.0},
+             {"QtyInStock", 10.0},
+             {"AvgCost", 5.0},
+             {"SalesCode", "4000"}});
+    snapshot();
+    post(MovementKind::Receipt, vb::Date(2024, 3, 1), {line("A1", 10, 7, "70")}, "G1");
+    post(MovementKind::Issue, vb::Date(2024, 3, 2), {line("A1", 4, 6, "24")}, "I1");
+    post(MovementKind::Issue, vb::Date(2024, 3, 3), {line("A1", 20, 6, "120")}, "I2");
+    post(MovementKind::Receipt, vb::Date(2024, 3, 4), {line("A1", 10, 8, "80")}, "G2");
+    post(MovementKind::Issue, vb::Date(2024, 4, 5), {line("A1", 1, 8, "8")}, "I3");
+    const std::vector<std::string> item = rows("SELECT QtyInStock || '|' || AvgCost FROM StockMast");
+    const std::vector<std::string> issues = rows("SELECT UnitCost || '|' || Cost FROM Issues ORDER BY ID");
+    ASSERT_EQ(item, std::vector<std::string>{"5.0|8.0"});
+    ASSERT_EQ(issues, (std::vector<std::string>{"6.0|24", "6.0|120", "8.0|8"}));
+    db->execute("UPDATE StockMast SET QtyInStock = 0, AvgCost = 0");
+    db->execute("UPDATE Issues SET UnitCost = 0, Cost = 0");
+    RecalcStockAverageCost(*db, "00", everyBranch(), nullProgress());
+    EXPECT_EQ(rows("SELECT QtyInStock || '|' || AvgCost FROM StockMast"), item);
+    EXPECT_EQ(rows("SELECT UnitCost || '|' || Cost FROM Issues ORDER BY ID"), issues);
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 } // namespace
