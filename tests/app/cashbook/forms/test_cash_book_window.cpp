@@ -138,6 +138,17 @@ protected:
         type(f, "EntryDate", date(2024, 3, 15));
         return f;
     }
+    // A payment to supplier S1 dated 15/3/2024, its account and supplier typed
+    // (ready for the supplier's prepared batch).
+    CashBook *openPaymentToS1()
+    {
+        CashBook *f = CashBook::openCashBook(db);
+        f->Payments_Click();
+        type(f, "EntryDate", date(2024, 3, 15));
+        type(f, "LedgerCode", QStringLiteral("2100"));
+        type(f, "SubAccCode", QStringLiteral("S1"));
+        return f;
+    }
     // A receipt of 100.00 of which only 60.00 was allocated: its analysis opens
     // with the amounts as the allocation hands them over, which do not add up.
     CashBookVat *partlyAllocatedReceipt(CashBook *f)
@@ -1237,11 +1248,7 @@ TEST_F(CashBookWindowTest, PreparedBatchBecomesThePaymentLine)
                         "'AutoPay', 'RECON')"),
          {supplierInvoiceId(), supplierInvoiceId()});
     ScriptedMsg msg(gtestMsgFailure());
-    CashBook *f = CashBook::openCashBook(db);
-    f->Payments_Click();
-    type(f, "EntryDate", date(2024, 3, 15));
-    type(f, "LedgerCode", QStringLiteral("2100"));
-    type(f, "SubAccCode", QStringLiteral("S1"));
+    CashBook *f = openPaymentToS1();
     f->btnRetrieveBatch_Click();
     EXPECT_EQ(edit(f, "Debit")->text(), QStringLiteral("500"));
     leave(edit(f, "Debit"));
@@ -1266,11 +1273,7 @@ TEST_F(CashBookWindowTest, APreparedBatchThatCannotBeReadIsLoggedAndTakenUpOnceR
                         "[User]) VALUES (?, '000', '00', 'S1', 300, 'AutoPay', 'RECON')"),
          {supplierInvoiceId()});
     ScriptedMsg msg(gtestMsgFailure());
-    CashBook *f = CashBook::openCashBook(db);
-    f->Payments_Click();
-    type(f, "EntryDate", date(2024, 3, 15));
-    type(f, "LedgerCode", QStringLiteral("2100"));
-    type(f, "SubAccCode", QStringLiteral("S1"));
+    CashBook *f = openPaymentToS1();
     const QString debit = edit(f, "Debit")->text();
     ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
     exec(QStringLiteral("ALTER TABLE [CrsTrans Tmp] RENAME TO CrsTransTmpAway"));
