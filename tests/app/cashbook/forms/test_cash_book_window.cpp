@@ -21,6 +21,7 @@
 #include "shell/core/program_state.h"
 
 #include "db/workspace.h"
+#include "errors/error_log.h"
 #include "ui/FormRegistry.h"
 #include "ui/WindowPlace.h"
 #include "ui/testing/scripted_msg_gtest.h"
@@ -30,6 +31,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QFile>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -134,6 +136,17 @@ protected:
         f->Receipts_Click();
         EXPECT_TRUE(f->captureLayout());
         type(f, "EntryDate", date(2024, 3, 15));
+        return f;
+    }
+    // A payment to supplier S1 dated 15/3/2024, its account and supplier typed
+    // (ready for the supplier's prepared batch).
+    CashBook *openPaymentToS1()
+    {
+        CashBook *f = CashBook::openCashBook(db);
+        f->Payments_Click();
+        type(f, "EntryDate", date(2024, 3, 15));
+        type(f, "LedgerCode", QStringLiteral("2100"));
+        type(f, "SubAccCode", QStringLiteral("S1"));
         return f;
     }
     // A receipt of 100.00 of which only 60.00 was allocated: its analysis opens
@@ -1235,11 +1248,7 @@ TEST_F(CashBookWindowTest, PreparedBatchBecomesThePaymentLine)
                         "'AutoPay', 'RECON')"),
          {supplierInvoiceId(), supplierInvoiceId()});
     ScriptedMsg msg(gtestMsgFailure());
-    CashBook *f = CashBook::openCashBook(db);
-    f->Payments_Click();
-    type(f, "EntryDate", date(2024, 3, 15));
-    type(f, "LedgerCode", QStringLiteral("2100"));
-    type(f, "SubAccCode", QStringLiteral("S1"));
+    CashBook *f = openPaymentToS1();
     f->btnRetrieveBatch_Click();
     EXPECT_EQ(edit(f, "Debit")->text(), QStringLiteral("500"));
     leave(edit(f, "Debit"));
@@ -1252,6 +1261,42 @@ TEST_F(CashBookWindowTest, PreparedBatchBecomesThePaymentLine)
                      {requests[0].docKey})
                       .toLongLong(),
               2);
+    EXPECT_TRUE(msg.done());
+}
+
+// A prepared batch that cannot be read: no box, the debit and the rows as they
+// were (still prepared for anyone), the failure in the error log under the
+// retrieval's name; readable again, the same button takes the batch up.
+TEST_F(CashBookWindowTest, APreparedBatchThatCannotBeReadIsLoggedAndTakenUpOnceReadable)
+{
+    exec(QStringLiteral("INSERT INTO [CrsTrans Tmp] (CrsTransID, BranchCode, CompanyCode, Code, Allocate, BatchNo, "
+                        "[User]) VALUES (?, '000', '00', 'S1', 300, 'AutoPay', 'RECON')"),
+         {supplierInvoiceId()});
+    ScriptedMsg msg(gtestMsgFailure());
+    CashBook *f = openPaymentToS1();
+    const QString debit = edit(f, "Debit")->text();
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    exec(QStringLiteral("ALTER TABLE [CrsTrans Tmp] RENAME TO CrsTransTmpAway"));
+    f->btnRetrieveBatch_Click();
+    exec(QStringLiteral("ALTER TABLE CrsTransTmpAway RENAME TO [CrsTrans Tmp]"));
+    ErrorLog::close();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(edit(f, "Debit")->text(), debit);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BatchNo || '/' || [User] || '/' || IFNULL(DocKey, '-') FROM "
+                                    "[CrsTrans Tmp]"))
+                      .toText(),
+              QStringLiteral("AutoPay/RECON/-"));
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - RetrievePaymentBatch - Date")), 1) << logged.toStdString();
+
+    f->btnRetrieveBatch_Click();
+    EXPECT_EQ(edit(f, "Debit")->text(), QStringLiteral("300"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [CrsTrans Tmp] WHERE BatchNo = 'CashBook' AND [User] = "
+                                    "'CLERK'"))
+                      .toLongLong(),
+              1);
     EXPECT_TRUE(msg.done());
 }
 

@@ -177,6 +177,30 @@ TEST_F(StockRecalcTest, ReplayCasesOneItemEach)
     }
 }
 
+// Movements posted as the windows post them: 10 received at 5, 8 sent back at
+// 10 (2 left at an average of -15), 2 more at 10 (the posting takes 10), 1
+// issued. The replay weighs the 2 on hand in at -15, (2 x -15 + 2 x 10) / 4,
+// costs the issue at it, and the books still hold: the quantity on hand and
+// the statistics columns are those the postings left.
+TEST_F(StockRecalcTest, PostedReturnAboveTheAverageThenReplayed)
+{
+    addItem("00", "000", "A1", {{"SalesCode", "4000"}});
+    snapshot();
+    post(MovementKind::Receipt, kPeriod3, {line("A1", 10, 5, "50")}, "G1");
+    post(MovementKind::Receipt, kPeriod3, {line("A1", -8, 10, "-80")}, "G2");
+    EXPECT_EQ(one("SELECT QtyInStock || '|' || AvgCost FROM StockMast"), "2.0|-15.0");
+    post(MovementKind::Receipt, kPeriod3, {line("A1", 2, 10, "20")}, "G3");
+    post(MovementKind::Issue, kPeriod3, {line("A1", 1, 10, "10")}, "I1");
+    EXPECT_EQ(one("SELECT QtyInStock || '|' || AvgCost FROM StockMast"), "3.0|10.0");
+    const std::string statistics = one("SELECT Sales3 || '|' || Purch3 FROM StockMast");
+
+    RecalcStockAverageCost(*db, "00", everyBranch(), nullProgress());
+    EXPECT_EQ(one("SELECT QtyInStock || '|' || AvgCost FROM StockMast"), "3.0|-2.5");
+    EXPECT_EQ(one("SELECT UnitCost || '|' || Cost FROM Issues"), "-2.5|-2.5");
+    EXPECT_EQ(one("SELECT Sales3 || '|' || Purch3 FROM StockMast"), statistics);
+    EXPECT_TRUE(booksHold(*db, *books));
+}
+
 // Another clerk's sale of the item, committed on a second connection the
 // moment the replay's connection starts its first write transaction.
 struct SaleOnFirstBegin {

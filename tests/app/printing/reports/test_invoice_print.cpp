@@ -9,6 +9,7 @@
 #include "errors/error_log.h"
 #include "errors/program_end.h"
 
+#include "db/statement.h"
 #include "report/report_document.h"
 #include "report/report_job.h"
 #include "report/report_preview.h"
@@ -153,6 +154,67 @@ TEST_F(InvoicePrintTest, TheDocumentOfItsOwnBranchIsPrintedToPaper)
                                         "InvoiceHistDetails_BranchCode, ' ') FROM rpt.Invoice"))
                       .toText(),
               QStringLiteral("A1@001/001 B7@000/001"));
+}
+
+// A posted document printed from its history while the company's setup carries
+// four advertisement lines: the work table's every header field is the
+// document's own, in its own column (the fourth advertisement, which history
+// keeps no copy of, empty), and the PDF shows the document's lines and texts,
+// not the setup's of today.
+TEST_F(InvoicePrintTest, AHistoryPrintKeepsEveryHeaderFieldInItsOwnColumn)
+{
+    db->execute(QStringLiteral("UPDATE [Company Setup] SET Advert1 = 'Setup advert one', Advert2 = 'Setup advert "
+                               "two', Advert3 = 'Setup advert three', Advert4 = 'Setup advert four' WHERE "
+                               "CompanyCode = '00'"));
+    setStyle("Logo A4 VAT");
+    const qint64 id = addDocument("00", "001", "IN", "INV61", "C2", {{"A1", "Widget, blue", 2, 30}});
+    db->execute(QStringLiteral("UPDATE InvoiceHistDetails SET Advert1 = 'Kept advert one', Advert2 = 'Kept advert "
+                               "two', Advert3 = 'Kept advert three', CompanyRegNo = 'REG-2019/7', VATReg = "
+                               "'VAT-55501', InvoiceMessage = 'Thank you for your order', WayBillNo = 'WB-881', "
+                               "DispatchedVia = 'Road freight', DeliveryNote = 'DN-12', CurrencySymbol = 'R', Terms "
+                               "= '30 days', CustVATReg = 'CVAT-9', CompanyTelephone = '021 555 0101', "
+                               "CompanyFacsimile = '021 555 0102', [Time] = '1899-12-30 10:15:00', AuditTrail = 77 "
+                               "WHERE ID = ?"),
+                {Variant(static_cast<long long>(id))});
+    nextPdf = tempPath(QStringLiteral("inv61.pdf"));
+    answerPrinterForm("btnOK");
+    const InvoicePrintResult r = PrintInvoiceDocument(
+            db, {QStringLiteral("00"), QStringLiteral("001"), QStringLiteral("Invoice"), QStringLiteral("INV61")},
+            QStringLiteral("Original"), false, 1);
+    ASSERT_TRUE(r.printed);
+    EXPECT_EQ(r.layout, QStringLiteral("InvA4VL"));
+
+    // Every column of the header lands under its own name in the work table.
+    std::vector<QString> columns;
+    {
+        Statement info(*db, QStringLiteral("SELECT name FROM pragma_table_info('InvoiceHistDetails')"));
+        while (info.step()) columns.push_back(info.readText(0));
+    }
+    QStringList staged;
+    {
+        Statement info(*db, QStringLiteral("SELECT name FROM pragma_table_info('Invoice', 'rpt')"));
+        while (info.step()) staged << info.readText(0);
+    }
+    ASSERT_GT(columns.size(), 50u);
+    for (const QString &c : columns) {
+        SCOPED_TRACE(c.toStdString());
+        const QString as = staged.contains(c) ? c : QStringLiteral("InvoiceHistDetails_") + c;
+        ASSERT_TRUE(staged.contains(as));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM rpt.Invoice AS w JOIN InvoiceHistDetails AS d ON "
+                                            "d.ID = ? WHERE w.[%1] IS d.[%2]")
+                                     .arg(as, c),
+                             {Variant(static_cast<long long>(id))})
+                          .toLongLong(),
+                  1);
+    }
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT Advert4 FROM rpt.Invoice")).isNull());
+
+    const QString text = pdfText(nextPdf);
+    for (const char *wanted : {"INV61", "Customer C2", "Widget, blue", "Kept advert one", "Kept advert two",
+                               "Kept advert three", "REG-2019/7", "VAT-55501", "Thank you for your order",
+                               "CVAT-9", "60.00", "69.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(wanted))) << wanted << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Setup advert"))) << text.toStdString();
 }
 
 // Heading, label and copies of each document kind and print kind.
