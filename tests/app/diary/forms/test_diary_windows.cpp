@@ -1449,7 +1449,10 @@ TEST_F(DiaryWindowTest, ACancelledPrinterChoicePrintsNoSchedule)
         SCOPED_TRACE(view);
         CalendarApptView *f = diary(QString::fromLatin1(view), vb::Date(2001, 3, 7));
         ScriptedMsg msg(gtestMsgFailure());
-        msg.expect({QStringLiteral("Printer Selection Error"), vbOK, std::nullopt, MsgIcon::Exclamation});
+        msg.expect({QStringLiteral("Printer Selection Error"), vbOK,
+                    QStringLiteral("Unable to select the specified printer!\n\nChoose a valid printer in the printer "
+                                   "settings."),
+                    MsgIcon::Exclamation});
         // Read while the printer form is up, before it is answered.
         std::optional<bool> hourglassWhileChoosing;
         answerPrinterForm("btnCancel", false,
