@@ -9,6 +9,7 @@
 #include "setup/forms/DataMaintenance.h"
 #include "setup/forms/SetUpMenu.h"
 
+#include "base/tav_error.h"
 #include "db/maintenance.h"
 #include "db/sessions.h"
 #include "errors/program_end.h"
@@ -608,6 +609,38 @@ TEST_F(DataMaintenanceTest, ExportSendsTheBranchAndShowsTheStoredId)
         button(w, "btnExportLedCompany2")->click();
         EXPECT_TRUE(msg.done());
     }
+}
+
+// The receiving database refuses the rows: the engine's own description in a
+// box with no title of its own and no icon, nothing appended, the stored ID
+// and the box as they were.
+TEST_F(DataMaintenanceTest, AnExportTheReceivingDatabaseRefusesShowsTheEnginesWordsAndChangesNothing)
+{
+    DataMaintenance *w = open();
+    const QString branch = branchToExport(w, "('00', '001', '1000', 5)");
+    Database::open(branch)->execute(QStringLiteral(
+            "CREATE TRIGGER NoRows BEFORE INSERT ON LedTrans BEGIN SELECT RAISE(ABORT, 'rows refused here'); END"));
+    // The engine's description of the failure, as the export raises it.
+    QString description;
+    try {
+        BranchExportRequest r;
+        r.table = ExportTable::Led;
+        r.branch = 2;
+        r.receivingPath = branch;
+        exportBranchTransactions(*db, r);
+    } catch (const TavError &e) {
+        description = e.description();
+    }
+    ASSERT_FALSE(description.isEmpty());
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QString(), vbOK, description, MsgIcon::None, MsgButtons::OK});
+        button(w, "btnExportLedCompany2")->click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(w->box(QStringLiteral("txtLedTransID2"))->text(), QStringLiteral("0"));
+    EXPECT_EQ(DataMaintenanceStore::value(*db, u"Branch2LedID").toLongLong(), 0);
+    EXPECT_EQ(Database::open(branch)->scalar(QStringLiteral("SELECT count(*) FROM LedTrans")).toLongLong(), 0);
 }
 
 // The question about a typed ID answers the last exported ID as it stood when
