@@ -915,7 +915,12 @@ PostResult CustomerDocumentPoster::post(const DocumentModel &model, const PostAn
 
         Writer writer(*m_db, model, kind, plan, step);
         writer.trackLine(&planner.lineReached);
+        // The number is taken before the lines are gone through: an error
+        // there stops before any line.
+        const int linesRead = planner.lineReached;
+        planner.lineReached = 0;
         const QString number = writer.takeNumber(kind.stepNumber.toString());
+        planner.lineReached = linesRead;
         writer.header(number, kind.stepHeader.toString());
         writer.lines(number);
         writer.customer(number, alloc);

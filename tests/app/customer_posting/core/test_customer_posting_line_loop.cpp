@@ -310,6 +310,8 @@ TEST_F(PostingTest, APostingStoppedInTheLinesNamesTheLineItStoppedOn)
         std::function<void(PostingTest &, DocumentModel &)> prepare;
         int questionLine; // the line of the one question asked, 0: none asked
         int line;         // the line the refusal names (check, else post after Yes)
+        // A write the engine refuses (a trigger's condition), for the run-time error's line.
+        const char *refusedWrite = nullptr;
     } cases[] = {
             {"customer missing, before the lines",
              {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("B1"), 1, 10)},
@@ -337,6 +339,24 @@ TEST_F(PostingTest, APostingStoppedInTheLinesNamesTheLineItStoppedOn)
              [](PostingTest &t, DocumentModel &) { t.setOption("DefaultSalesAccount", QStringLiteral("7777")); },
              2,
              2},
+            {"the stock issue of line 2 refused by the engine",
+             {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("B1"), 1, 10), line(QStringLiteral("A1"), 1, 10)},
+             {},
+             0,
+             2,
+             "BEFORE INSERT ON Issues WHEN NEW.StockCode = 'B1'"},
+            {"the number's counter refused by the engine, before the lines",
+             {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("B1"), 1, 10)},
+             {},
+             0,
+             0,
+             "BEFORE UPDATE ON [Company Setup]"},
+            {"the customer's balance refused by the engine, after the lines",
+             {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("B1"), 1, 10)},
+             {},
+             0,
+             2,
+             "BEFORE UPDATE ON Debtors"},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -345,6 +365,9 @@ TEST_F(PostingTest, APostingStoppedInTheLinesNamesTheLineItStoppedOn)
         DocumentModel m = document(DocumentKind::CustomerInvoice, k.lines);
         if (k.prepare) k.prepare(*this, m);
         recalc(m);
+        if (k.refusedWrite)
+            exec(QStringLiteral("CREATE TRIGGER refused_write %1 BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                         .arg(QString::fromLatin1(k.refusedWrite)));
         const PostCheck checked = check(m);
         if (checked.refused()) { EXPECT_EQ(checked.line, k.line); }
         ASSERT_EQ(checked.questions.size(), k.questionLine ? 1u : 0u);
@@ -355,6 +378,7 @@ TEST_F(PostingTest, APostingStoppedInTheLinesNamesTheLineItStoppedOn)
         }
         const PostResult r = post(m, yes);
         ASSERT_FALSE(r.posted());
+        EXPECT_EQ(bool(r.error), k.refusedWrite != nullptr);
         EXPECT_EQ(r.line, k.line);
     }
 }
