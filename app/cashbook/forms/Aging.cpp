@@ -572,7 +572,11 @@ bool postCreditNote(const CreditNoteHandOver &h, const HandedOverCreditNote &han
     }
     std::unique_ptr<DocumentPoster> poster = DocumentPosters::make(model.kind, model.layout, PrimaryDBPtr());
     if (!poster) return false;
-    const std::optional<PostOutcome> outcome = postWithQuestions(*poster, model, allocation);
+    // The credit note's grid stands on the line its posting asks about or stopped on.
+    const std::optional<PostOutcome> outcome =
+            postWithQuestions(*poster, model, allocation, [shown = h.form](int line) {
+                if (shown) shown->standOnLine(line);
+            });
     if (!outcome) return false;
     const bool customerStock = model.kind == DocumentKind::CustomerCreditNote && model.layout == DocumentLayout::Stock;
     if (h.posted) h.posted(*outcome); // prints the credit note and closes its window

@@ -212,6 +212,9 @@ public:
     std::vector<MsgRequest> refusal;
     bool stopped = false;     // a No: nothing more to show
     bool periodTaken = false; // the posting period has been taken
+    // The line (1-based) the look-ups have reached: the line a refusal or a
+    // question is about, the last line once all were read; 0 before them.
+    int lineReached = 0;
     // Check mode: a refusal that follows an assumed answer is left to post().
     bool deferred = false;
 
@@ -300,6 +303,7 @@ bool Planner::askSalesCode(StockItem &item, bool doesNotExist, bool &ok)
         q.key = key;
         q.box = Msgs::salesCodeQuestion(item.code, doesNotExist && m_kind.creditNote);
         q.stopAnswers = {vbNo};
+        q.line = lineReached;
         questions.push_back(std::move(q));
         m_assumed = true;
         item.answeredYes = true;
@@ -371,8 +375,10 @@ void Planner::readSerials(Plan &plan, PlannedLine &pl)
                   NormaliseBranchCode(pl.line->stockBranch), pl.line->code.trimmed()};
     pl.units = capturedUnits(m_db, pl.capture);
     if (m_mode == Mode::Check)
-        if (std::optional<PostQuestion> q = blankSerialWarning(pl.line->lineId, pl.units))
+        if (std::optional<PostQuestion> q = blankSerialWarning(pl.line->lineId, pl.units)) {
+            q->line = pl.number;
             questions.push_back(std::move(*q));
+        }
 }
 
 bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
@@ -512,8 +518,10 @@ bool Planner::lines(Plan &plan)
     setStep(m_kind.stepLines.toString());
     if (m_model.lines.empty()) return refuse(Msgs::documentWithoutLines(m_kind.creditNote));
     int number = 0;
-    for (const DocumentLine &line : m_model.lines)
-        if (!planLine(plan, line, ++number)) return false;
+    for (const DocumentLine &line : m_model.lines) {
+        lineReached = ++number;
+        if (!planLine(plan, line, number)) return false;
+    }
     return true;
 }
 
@@ -657,9 +665,12 @@ public:
     {}
 
     void lines(const QString &number);
+    // The line being written is noted here (a run-time error stops on it).
+    void trackLine(int *reached) { m_reached = reached; }
 
 private:
     void serials(const PlannedLine &pl, const QString &number);
+    int *m_reached = nullptr;
 
     const KindSpec &m_kind;
     const Plan &m_plan;
@@ -698,6 +709,7 @@ void Writer::lines(const QString &number)
                     {item.salesCode, m_plan.company, item.branch, item.code});
 
     for (const PlannedLine &pl : m_plan.lines) {
+        if (m_reached) *m_reached = pl.number;
         const DocumentLine &line = *pl.line;
         const double q = line.supplied;
         const double cost = pl.stockLine ? pl.item->avgCost : 0.0;
@@ -853,6 +865,7 @@ PostCheck CustomerDocumentPoster::check(const DocumentModel &model)
         const bool ok = planner.build(plan);
         if (!ok && !planner.deferred) {
             result.refusal = planner.refusal;
+            result.line = planner.lineReached;
             return result;
         }
     } catch (const TavError &e) {
@@ -861,6 +874,7 @@ PostCheck CustomerDocumentPoster::check(const DocumentModel &model)
         result.error = PostError{e.number(), e.description(), kind.location.toString()};
         result.refusal = {Msgs::runTimeError(
                 kind.creditNote, step, planner.periodTaken ? QStringLiteral("  ") : QStringLiteral(" "), e.number())};
+        result.line = planner.lineReached;
         return result;
     }
     result.questions = std::move(planner.questions);
@@ -879,27 +893,39 @@ PostResult CustomerDocumentPoster::post(const DocumentModel &model, const PostAn
     // file's write lock is taken where the counter is, so a wait past the
     // timeout names the number's step.
     QString step = kind.stepNumber.toString();
+    Planner planner(*m_db, model, kind, Mode::Post, &answers, m_options.semiColSizeMode, &step);
+    // A refusal from here on names the line the posting had reached.
+    const auto stop = [&planner](std::vector<MsgRequest> boxes) {
+        PostResult r = refused(std::move(boxes));
+        r.line = planner.lineReached;
+        return r;
+    };
     try {
         Transaction transaction(*m_db);
 
         Plan plan;
-        Planner planner(*m_db, model, kind, Mode::Post, &answers, m_options.semiColSizeMode, &step);
-        if (!planner.build(plan)) return refused(planner.refusal);
+        if (!planner.build(plan)) return stop(planner.refusal);
 
         // The allocation spreads the credit as the customer's transaction
         // carries it: in home currency, as the open items it settles.
         const AllocationResult alloc = allocationOf(kind.creditNote ? allocation : std::nullopt, plan.ledger);
         const Currency credit = -plan.ledger.controlHome();
         if (kind.creditNote && (alloc.bucketTotal() + credit).abs() >= Tolerance::BalancingCurrency)
-            return refused({Msgs::allocationIncomplete(moneyText(-alloc.bucketTotal()), moneyText(credit))});
+            return stop({Msgs::allocationIncomplete(moneyText(-alloc.bucketTotal()), moneyText(credit))});
 
         Writer writer(*m_db, model, kind, plan, step);
+        writer.trackLine(&planner.lineReached);
+        // The number is taken before the lines are gone through: an error
+        // there stops before any line.
+        const int linesRead = planner.lineReached;
+        planner.lineReached = 0;
         const QString number = writer.takeNumber(kind.stepNumber.toString());
+        planner.lineReached = linesRead;
         writer.header(number, kind.stepHeader.toString());
         writer.lines(number);
         writer.customer(number, alloc);
         writer.ledger(number);
-        if (kind.creditNote && !writer.allocations(alloc)) return refused({Msgs::agingError(plan.customer.code)});
+        if (kind.creditNote && !writer.allocations(alloc)) return stop({Msgs::agingError(plan.customer.code)});
 
         if (entry) {
             Statement &s = m_db->cached(QStringLiteral(
@@ -911,9 +937,9 @@ PostResult CustomerDocumentPoster::post(const DocumentModel &model, const PostAn
             const std::int64_t id = found ? s.readInt64(0) : 0;
             const Variant last = found ? s.value(1) : Variant::null();
             s.reset();
-            if (!found) return refused({Msgs::contractEntryNotFound(entry->schedule.trimmed(), entry->customerCode)});
+            if (!found) return stop({Msgs::contractEntryNotFound(entry->schedule.trimmed(), entry->customerCode)});
             if (!last.isNull() && last.toDate().toQDate() == entry->date.toQDate())
-                return refused({Msgs::contractEntryAlreadyBilled(
+                return stop({Msgs::contractEntryAlreadyBilled(
                         entry->schedule.trimmed(), entry->customerCode,
                         vb::Format(Variant(entry->date), QStringLiteral("Short Date")))});
             m_db->execute(QStringLiteral("UPDATE ContractBillingDetails SET LastBilledDate = ? WHERE ID = ? "
@@ -930,6 +956,7 @@ PostResult CustomerDocumentPoster::post(const DocumentModel &model, const PostAn
         PostResult result;
         result.error = PostError{e.number(), e.description(), kind.location.toString()};
         result.refusal = {Msgs::runTimeError(kind.creditNote, step, QStringLiteral("  "), e.number())};
+        result.line = planner.lineReached;
         return result;
     }
 }

@@ -292,6 +292,9 @@ struct PostQuestion {
     // An answer among these ends the Accept quietly: nothing is posted and no
     // further box is shown.
     std::vector<int> stopAnswers;
+    // The document line (1-based, in the model's order) the question is about;
+    // 0 for the document as a whole.
+    int line = 0;
 };
 
 // A run-time error that ended a posting (a locked file past the timeout, a
@@ -313,6 +316,9 @@ struct PostCheck {
     // A run-time error met in the look-ups: handed to HandleError before the
     // refusal (which names the step) is shown.
     std::optional<PostError> error;
+    // The line (1-based) the posting had reached when it was refused: the
+    // window's line grid is left standing on it. 0: refused before the lines.
+    int line = 0;
     bool refused() const { return !refusal.empty(); }
 };
 
@@ -347,6 +353,8 @@ struct PostResult {
     std::optional<PostOutcome> outcome;
     std::vector<MsgRequest> refusal;
     std::optional<PostError> error;
+    // As PostCheck::line: the line reached when the posting stopped.
+    int line = 0;
     bool posted() const { return outcome.has_value(); }
 };
 

@@ -2277,22 +2277,31 @@ bool Invoice::acceptStock()
 }
 
 std::optional<PostOutcome> postWithQuestions(DocumentPoster &poster, const DocumentModel &model,
-                                             const std::optional<AllocationResult> &allocation)
+                                             const std::optional<AllocationResult> &allocation,
+                                             const std::function<void(int line)> &standOnLine)
 {
+    // The line a question or a refusal is about is the grid's current line
+    // while its box is shown.
+    const auto standOn = [&standOnLine](int line) {
+        if (standOnLine && line > 0) standOnLine(line);
+    };
     const PostCheck check = poster.check(model);
     if (check.refused()) {
+        standOn(check.line);
         if (check.error) HandleError(check.error->number, check.error->description, check.error->location);
         for (const MsgRequest &box : check.refusal) Msg::show(box);
         return std::nullopt;
     }
     PostAnswers answers;
     for (const PostQuestion &q : check.questions) {
+        standOn(q.line);
         const int answer = Msg::show(q.box);
         answers.set(q.key, answer);
         if (std::find(q.stopAnswers.begin(), q.stopAnswers.end(), answer) != q.stopAnswers.end()) return std::nullopt;
     }
     const PostResult result = poster.post(model, answers, allocation, std::nullopt);
     if (!result.posted()) {
+        standOn(result.line);
         if (result.error) HandleError(result.error->number, result.error->description, result.error->location);
         for (const MsgRequest &box : result.refusal) Msg::show(box);
         return std::nullopt;
@@ -2300,9 +2309,18 @@ std::optional<PostOutcome> postWithQuestions(DocumentPoster &poster, const Docum
     return result.outcome;
 }
 
+void Invoice::standOnLine(int line)
+{
+    if (line < 1 || line > m_linesModel->rowCount()) return;
+    Grid1->setCurrentIndex(m_linesModel->index(line - 1, 0));
+}
+
 bool Invoice::postDocument(DocumentPoster &poster)
 {
-    const std::optional<PostOutcome> outcome = postWithQuestions(poster, m_model, std::nullopt);
+    QPointer<Invoice> self(this);
+    const std::optional<PostOutcome> outcome = postWithQuestions(poster, m_model, std::nullopt, [self](int line) {
+        if (self) self->standOnLine(line);
+    });
     if (!outcome) return false;
     m_model.posted = true;
     m_model.postedNumber = outcome->number;

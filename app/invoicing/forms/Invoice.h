@@ -87,6 +87,9 @@ public:
     void clearLines();
     // True when the instance has been shown (its Tag is its Caption).
     bool isOpenDocument() const;
+    // The line grid stands on the document's line (1-based, its first
+    // column), as a posting stopped on it leaves it; 0 leaves it as it is.
+    void standOnLine(int line);
 
     // --- Header ---------------------------------------------------------------
     // Looks the account up (first 6 characters of the code, the header's
@@ -394,8 +397,11 @@ private:
 // questions asked in order (an answer among a question's stop answers ends
 // quietly), then post() with the allocation (credit notes); a run-time error
 // goes to HandleError, then the refusal is shown. The outcome when posted.
+// `standOnLine` (when given) is called with the document line a question or
+// the refusal is about before its box is shown: the posting stands on it.
 std::optional<PostOutcome> postWithQuestions(DocumentPoster &poster, const DocumentModel &model,
-                                             const std::optional<AllocationResult> &allocation);
+                                             const std::optional<AllocationResult> &allocation,
+                                             const std::function<void(int line)> &standOnLine = {});
 
 // --- The credit note's hand-over to the open-item allocation ---------------------
 // The allocation window (of the cash-book area) registers itself here. It

@@ -5,6 +5,8 @@
 
 #include "customer_posting/core/CustomerDocumentPoster.h"
 
+#include <functional>
+
 using namespace posting;
 
 namespace {
@@ -294,6 +296,90 @@ TEST_F(PostingTest, TheLineLoopsRefusalsReadAsTheClerkSeesThem)
         EXPECT_EQ(box.buttons, k.expected.buttons);
         EXPECT_EQ(box.helpContext, k.expected.helpContext);
         EXPECT_EQ(dumpAll(*db), before);
+    }
+}
+
+// A posting stopped by a line names that line (1-based), so that the window
+// stands on it: the line of a refusal or of a question in the line loop, the
+// last line for a refusal after the loop, none for one before the lines.
+TEST_F(PostingTest, APostingStoppedInTheLinesNamesTheLineItStoppedOn)
+{
+    struct Case {
+        const char *name;
+        std::vector<DocumentLine> lines;
+        std::function<void(PostingTest &, DocumentModel &)> prepare;
+        int questionLine; // the line of the one question asked, 0: none asked
+        int line;         // the line the refusal names (check, else post after Yes)
+        // A write the engine refuses (a trigger's condition), for the run-time error's line.
+        const char *refusedWrite = nullptr;
+    } cases[] = {
+            {"customer missing, before the lines",
+             {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("B1"), 1, 10)},
+             [](PostingTest &, DocumentModel &m) { m.header.accountCode = QStringLiteral("C9"); },
+             0,
+             0},
+            {"item missing on line 2 of 3",
+             {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("X9"), 1, 10), line(QStringLiteral("B1"), 1, 10)},
+             {},
+             0,
+             2},
+            {"non-stock account missing on line 3",
+             {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("B1"), 1, 10),
+              nonStock(QStringLiteral("JOB"), 1, 10)},
+             [](PostingTest &, DocumentModel &m) { m.lines[2].account = QStringLiteral("8888"); },
+             0,
+             3},
+            {"VAT output account missing, after the lines",
+             {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("B1"), 1, 10)},
+             [](PostingTest &t, DocumentModel &) { t.exec("DELETE FROM GeneralLedger WHERE Code = '2200'"); },
+             0,
+             2},
+            {"question on line 2, Yes, default not in the ledger",
+             {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("N1"), 1, 10), line(QStringLiteral("B1"), 1, 10)},
+             [](PostingTest &t, DocumentModel &) { t.setOption("DefaultSalesAccount", QStringLiteral("7777")); },
+             2,
+             2},
+            {"the stock issue of line 2 refused by the engine",
+             {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("B1"), 1, 10), line(QStringLiteral("A1"), 1, 10)},
+             {},
+             0,
+             2,
+             "BEFORE INSERT ON Issues WHEN NEW.StockCode = 'B1'"},
+            {"the number's counter refused by the engine, before the lines",
+             {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("B1"), 1, 10)},
+             {},
+             0,
+             0,
+             "BEFORE UPDATE ON [Company Setup]"},
+            {"the customer's balance refused by the engine, after the lines",
+             {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("B1"), 1, 10)},
+             {},
+             0,
+             2,
+             "BEFORE UPDATE ON Debtors"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        DocumentModel m = document(DocumentKind::CustomerInvoice, k.lines);
+        if (k.prepare) k.prepare(*this, m);
+        recalc(m);
+        if (k.refusedWrite)
+            exec(QStringLiteral("CREATE TRIGGER refused_write %1 BEGIN SELECT RAISE(ABORT, 'refused by test'); END")
+                         .arg(QString::fromLatin1(k.refusedWrite)));
+        const PostCheck checked = check(m);
+        if (checked.refused()) { EXPECT_EQ(checked.line, k.line); }
+        ASSERT_EQ(checked.questions.size(), k.questionLine ? 1u : 0u);
+        PostAnswers yes;
+        for (const PostQuestion &q : checked.questions) {
+            EXPECT_EQ(q.line, k.questionLine);
+            yes.set(q.key, vbYes);
+        }
+        const PostResult r = post(m, yes);
+        ASSERT_FALSE(r.posted());
+        EXPECT_EQ(bool(r.error), k.refusedWrite != nullptr);
+        EXPECT_EQ(r.line, k.line);
     }
 }
 

@@ -18,12 +18,14 @@
 #include "shell/core/program_state.h"
 
 #include "db/workspace.h"
+#include "errors/message_sink.h"
 #include "ui/FormRegistry.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTableView>
 
 namespace posting {
 
@@ -78,6 +80,30 @@ inline void expectPickListsPutAway(std::initializer_list<std::pair<PickListKind,
     // Their window-state changes are delivered while the database is open.
     QCoreApplication::processEvents();
 }
+
+// Sits in front of the scripted answers (made after them) and notes, for
+// every box shown, its title and the current cell (row,column) of a grid then.
+class GridCellWatch final : public MessageSink {
+public:
+    explicit GridCellWatch(QTableView *grid) : m_grid(grid), m_next(setMessageSink(this)) {}
+    ~GridCellWatch() override { setMessageSink(m_next); }
+    GridCellWatch(const GridCellWatch &) = delete;
+    GridCellWatch &operator=(const GridCellWatch &) = delete;
+
+    int show(const MsgRequest &box) override
+    {
+        const QModelIndex cell = m_grid->currentIndex();
+        seen << QStringLiteral("%1 %2,%3").arg(box.title).arg(cell.row()).arg(cell.column());
+        return m_next->show(box);
+    }
+    std::optional<QString> input(const InputRequest &box) override { return m_next->input(box); }
+
+    QStringList seen;
+
+private:
+    QTableView *m_grid;
+    MessageSink *m_next;
+};
 
 } // namespace posting
 

@@ -53,14 +53,17 @@ protected:
         return scalar("SELECT COUNT(*) FROM [DrsTrans Tmp] WHERE BatchNo = 'CustCredit'").toLongLong();
     }
 
-    // A credit note of one A1 at 100 typed on the form and accepted: the allocation window opens.
-    Aging *acceptCreditNote(ScriptedMsg &msg, const QString &customer = QStringLiteral("C1"))
+    // A credit note of one A1 at 100 (or of the lines given, one of each code
+    // at its price) typed on the form and accepted: the allocation window opens.
+    Aging *acceptCreditNote(ScriptedMsg &msg, const QString &customer = QStringLiteral("C1"),
+                            const std::vector<std::pair<QString, QString>> &lines = {
+                                    {QStringLiteral("A1"), QStringLiteral("100")}})
     {
         if (!SetUpDocumentForm(DocumentKind::CustomerCreditNote)) return nullptr;
         Invoice *form = documentForm(DocumentKind::CustomerCreditNote);
         type(form, "CodeSelect", customer);
         type(form, "InvDate", QStringLiteral("4/15/2024"));
-        typeLine(form, QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("100"));
+        for (const auto &[code, price] : lines) typeLine(form, code, QStringLiteral("1"), price);
         total = form->model().totals.total;
         msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
         form->Accept_Click();
@@ -140,6 +143,39 @@ TEST_F(CreditNoteAcceptTest, ACreditNoteOfThreeCopiesIsPrintedAsTheOriginalThenA
               QStringList({QStringLiteral("CRN42 Original Credit Note"), QStringLiteral("CRN42 Copy Credit Note")}));
     EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
     expectBooks();
+}
+
+// A credit note whose posting stops on a line (its item gone since it was
+// typed) leaves the credit note's line grid standing on that line, in its
+// first column, when the refusal is shown; the allocation window stays open.
+TEST_F(CreditNoteAcceptTest, APostingStoppedOnALineLeavesTheCreditNotesGridOnIt)
+{
+    const std::int64_t inv = invoice();
+    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SalesCode, QtyInStock) VALUES "
+         "('00', '000', 'X9', 'Item Nine', 1, '4000', 10)");
+    ScriptedMsg msg(gtestMsgFailure());
+    Aging *w = acceptCreditNote(
+            msg, QStringLiteral("C1"),
+            {{QStringLiteral("A1"), QStringLiteral("50")}, {QStringLiteral("X9"), QStringLiteral("50")}});
+    ASSERT_NE(w, nullptr);
+    doubleClick(w, rowOf(w, inv));
+    auto *grid = documentForm(DocumentKind::CustomerCreditNote)->findChild<QTableView *>(QStringLiteral("Grid1"));
+    ASSERT_NE(grid, nullptr);
+    grid->setCurrentIndex(grid->model()->index(0, 3));
+    exec("DELETE FROM StockMast WHERE Code = 'X9'");
+    const QString before = dumpAll(*db);
+
+    msg.expect(ExpectedBox{QStringLiteral("Error Detected"), vbOK,
+                           QStringLiteral("Could not locate stock item X9 - Aborting invoice update")});
+    {
+        GridCellWatch watch(grid);
+        w->ButtonAccept_Click();
+        EXPECT_EQ(watch.seen, QStringList{QStringLiteral("Error Detected 1,0")});
+    }
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(dumpAll(*db), before);
+    EXPECT_EQ(FormRegistry::global().find<Aging>(QStringLiteral("Aging")), w);
 }
 
 TEST_F(CreditNoteAcceptTest, AnAllocationAnotherClerkOvertookIsAnAgingErrorAndTheWindowStaysOpen)

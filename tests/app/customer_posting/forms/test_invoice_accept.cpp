@@ -12,6 +12,8 @@
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <functional>
+
 using namespace posting;
 namespace Msgs = CustomerPostingMessages;
 
@@ -158,6 +160,70 @@ TEST_F(InvoiceAcceptTest, RefusalsAreShownAfterTheRollbackAndLeaveNothingWritten
         EXPECT_EQ(dumpAll(*db), before);
         EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);
         EXPECT_EQ(documentForm(DocumentKind::CustomerInvoice), form); // the invoice stays on the form
+    }
+}
+
+// A posting stopped on a line leaves the line grid standing on that line, in
+// its first column, from the box on: the line whose item is missing, the line
+// a question is about. One stopped before the lines leaves the grid as it was.
+TEST_F(InvoiceAcceptTest, APostingStoppedOnALineLeavesTheGridOnIt)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::pair<QString, QString>> lines;
+        std::function<void(InvoiceAcceptTest &)> meanwhile;
+        std::vector<ExpectedBox> boxes; // after the confirmation
+        QStringList seen;               // each box with the grid's current cell
+        const char *after;              // the current cell once Accept is over
+    } cases[] = {
+            {"item missing on line 2 of 3",
+             {{QStringLiteral("A1"), QStringLiteral("10")},
+              {QStringLiteral("X9"), QStringLiteral("20")},
+              {QStringLiteral("B1"), QStringLiteral("30")}},
+             [](InvoiceAcceptTest &t) { t.exec("DELETE FROM StockMast WHERE Code = 'X9'"); },
+             {{QStringLiteral("Error Detected"), vbOK}},
+             {QStringLiteral("Confirm Transaction Update 0,3"), QStringLiteral("Error Detected 1,0")},
+             "1,0"},
+            {"No to the question about line 3",
+             {{QStringLiteral("A1"), QStringLiteral("10")},
+              {QStringLiteral("B1"), QStringLiteral("20")},
+              {QStringLiteral("N1"), QStringLiteral("30")}},
+             {},
+             {{QStringLiteral("Invalid account specified"), vbNo}},
+             {QStringLiteral("Confirm Transaction Update 0,3"), QStringLiteral("Invalid account specified 2,0")},
+             "2,0"},
+            {"exchange rate missing, before the lines",
+             {{QStringLiteral("A1"), QStringLiteral("10")}, {QStringLiteral("B1"), QStringLiteral("20")}},
+             [](InvoiceAcceptTest &t) { t.exec("UPDATE Debtors SET ExchangeRate = 'EUR' WHERE Code = 'C1'"); },
+             {{QStringLiteral("Aborting Invoice Update"), vbOK}},
+             {QStringLiteral("Confirm Transaction Update 0,3"), QStringLiteral("Aborting Invoice Update 0,3")},
+             "0,3"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SalesCode, QtyInStock) "
+             "VALUES ('00', '000', 'X9', 'Item Nine', 1, '4000', 10)");
+        Invoice *form = typeInvoice(QStringLiteral("C1"), k.lines);
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->model().lines.size(), k.lines.size());
+        if (k.meanwhile) k.meanwhile(*this);
+        auto *grid = form->findChild<QTableView *>(QStringLiteral("Grid1"));
+        ASSERT_NE(grid, nullptr);
+        // The clerk left the grid on the first line's description.
+        grid->setCurrentIndex(grid->model()->index(0, 3));
+
+        ScriptedMsg msg(gtestMsgFailure());
+        GridCellWatch watch(grid);
+        msg.expect(kConfirm);
+        for (const ExpectedBox &b : k.boxes) msg.expect(b);
+        form->Accept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(watch.seen, k.seen);
+        const QModelIndex cell = grid->currentIndex();
+        EXPECT_EQ(QStringLiteral("%1,%2").arg(cell.row()).arg(cell.column()), QString::fromLatin1(k.after));
+        EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);
     }
 }
 
