@@ -289,8 +289,9 @@ void ConfigurationDetails::ChangeINIFilePath_Click()
     if (!choosePath(m_iniFile, {QStringLiteral("Path and File Name for INI File..."),
                                 QStringLiteral("Initialisation (*.INI)"), QString(), false}))
         return;
+    // Only a plain file is offered for taking over: not a folder, not a hidden file.
     const QFileInfo file(m_iniFile->text());
-    if (!file.isFile()) return;
+    if (!file.isFile() || file.isHidden()) return;
     if (Msg::show(TavConfigMessages::useIniFile()) != vbYes) return;
     ReadPrimaryDatabasePath();
     ReadReportsDatabasePath();

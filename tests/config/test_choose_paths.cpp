@@ -126,6 +126,26 @@ TEST_F(ChoosePathsTest, AnswerNoOrAMissingFileOnlyChangesTheBox)
     EXPECT_TRUE(msg.done());
 }
 
+// Only a plain file is offered for taking over: a hidden configuration file
+// (a name starting with a dot) or a folder asks nothing and reads nothing; the
+// box keeps the path picked.
+TEST_F(ChoosePathsTest, AHiddenFileOrAFolderAsksNothing)
+{
+    const QString hidden = tempPath(".Hidden.INI");
+    writeFile(hidden, QStringLiteral("[DataBases]\nReportsDataBase=/data/Repo.MDB\n"));
+    const QString folder = tempPath("Folder.INI");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString reportsBefore = box("ReportsDBLocation")->text();
+    ScriptedMsg msg(gtestMsgFailure()); // no question
+    for (const QString &path : {hidden, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        dialogAnswers = {path};
+        details->ChangeINIFilePath_Click();
+        EXPECT_EQ(box("INIFileLocation")->text(), path);
+        EXPECT_EQ(box("ReportsDBLocation")->text(), reportsBefore);
+    }
+}
+
 TEST_F(ChoosePathsTest, MissingKeysKeepTheirBoxesAndAnEmptyValueEmptiesOne)
 {
     const QString ini = tempPath("Partial.INI");
