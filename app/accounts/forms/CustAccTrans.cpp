@@ -474,10 +474,12 @@ void CustAccTrans::MatchTransactions_Click()
             Sessions::makeDocKey(Sessions::currentSessionId(), QStringLiteral("Aging"), accountTables(kind).batch);
     WaitCursor busy;
     try {
-        // Only the account is re-aged, as at the period to mark cleared.
-        AgeAccounts(*m_db, AgeingFilter::oneAccount(
+        // The ledger is re-aged as at the period to mark cleared, as every
+        // opening of the allocation window re-ages it: every account of the
+        // company in every branch.
+        AgeAccounts(*m_db, AgeingFilter::wholeLedger(
                                    kind == AccountKind::Customer ? AgeingLedger::Debtors : AgeingLedger::Creditors,
-                                   m_subject.key.company, m_subject.key.branch, m_subject.key.code, p));
+                                   m_subject.key.company, p));
         prepareMatchRows(*m_db, kind, m_subject.key, programState().CurrentUserName, docKey);
     } catch (const TavError &e) {
         HandleError(e, keys::location::MatchTransactions.toString());

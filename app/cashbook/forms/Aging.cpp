@@ -327,10 +327,9 @@ void Aging::load(Session session)
         // account of the company in every branch, nil balances included, and
         // no other criterion. A failure there leaves the buckets as they were
         // and the allocation goes on.
-        AgeingFilter ledger;
-        ledger.ledger = src.kind == AccountKind::Customer ? AgeingLedger::Debtors : AgeingLedger::Creditors;
-        ledger.company = src.account.company;
-        ledger.period = m_session.period;
+        const AgeingFilter ledger = AgeingFilter::wholeLedger(
+                src.kind == AccountKind::Customer ? AgeingLedger::Debtors : AgeingLedger::Creditors,
+                src.account.company, m_session.period);
         AgeingStep failedAt = AgeingStep::Clear;
         try {
             const AgeingRun run = AgeAccounts(*m_db, ledger, AgeingSteps{}, nullProgress(), &failedAt);

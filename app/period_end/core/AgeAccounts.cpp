@@ -235,6 +235,15 @@ AgeingFilter AgeingFilter::oneAccount(AgeingLedger ledger, const QString &compan
     return f;
 }
 
+AgeingFilter AgeingFilter::wholeLedger(AgeingLedger ledger, const QString &company, int period)
+{
+    AgeingFilter f;
+    f.ledger = ledger;
+    f.company = company;
+    f.period = period;
+    return f;
+}
+
 void netAgeingBuckets(std::array<Currency, 5> &b)
 {
     const Currency zero;

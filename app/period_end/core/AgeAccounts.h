@@ -64,6 +64,9 @@ struct AgeingFilter {
     // One account alone, as at a period: no other filter.
     static AgeingFilter oneAccount(AgeingLedger ledger, const QString &company, const QString &branch,
                                    const QString &code, int period);
+    // Every account of the ledger in the company, in every branch, nil
+    // balances included, as at a period: no other criterion.
+    static AgeingFilter wholeLedger(AgeingLedger ledger, const QString &company, int period);
 };
 
 // The filter's accounts as a WHERE text on the master table (alias m): the

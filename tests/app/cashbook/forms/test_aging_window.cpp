@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 QString currencyText(double amount) { return vb::Format(Variant(amount), QStringLiteral("Currency")); }
@@ -179,24 +181,41 @@ TEST_F(AgingWindowTest, OpeningAnAllocationReAgesEveryAccountOfItsLedgerInTheCom
 {
     addDebtor("00", "001", "C2", QStringLiteral("North Traders"));
     addTrans("DrsTrans", "00", "001", "C2", vb::DateSerial(2024, 4, 2), "INV7", "IN", Variant(70.0), 2);
-    sql("UPDATE DrsTrans SET AgeCurr = Amount WHERE [Transaction] = 'INV7'");
     addDebtor("00", "000", "C3", QStringLiteral("Settled Ltd"));
     addDebtor("01", "000", "C1", QStringLiteral("Other Company"));
     addCreditor("00", "000", "S1", QStringLiteral("Steel"));
-    // Stale buckets everywhere.
-    sql("UPDATE Debtors SET AgeCurr = 999 WHERE Code IN ('C2', 'C3') OR CompanyCode = '01'");
-    sql("UPDATE Creditors SET AgeCurr = 999");
+    CustAccTrans *enquiry = nullptr;
+    // A journal line's allocation and the account enquiry's matching alike.
+    const std::function<void(ScriptedMsg &)> openers[] = {
+            [this](ScriptedMsg &) { ASSERT_TRUE(openAllocationWindow(journalLine(-300))); },
+            [this, &enquiry](ScriptedMsg &msg) {
+                enquiry = CustAccTrans::openFor(AccountKind::Customer, {key(QStringLiteral("C1")), "Cobalt"});
+                ASSERT_NE(enquiry, nullptr);
+                msg.expect(QStringLiteral("Invalid Date"), vbOK); // today lies outside the fixture's year
+                msg.expectInput(QStringLiteral("Period To Mark Cleared"), QStringLiteral("4"));
+                enquiry->MatchTransactions_Click();
+            },
+    };
+    for (size_t i = 0; i < std::size(openers); ++i) {
+        SCOPED_TRACE(i);
+        // Stale buckets everywhere.
+        sql("UPDATE DrsTrans SET AgeCurr = Amount WHERE [Transaction] = 'INV7'");
+        sql("UPDATE Debtors SET AgeCurr = 999, Age30Days = 0, Age60Days = 0, Age90Days = 0");
+        sql("UPDATE Creditors SET AgeCurr = 999");
 
-    ScriptedMsg msg(gtestMsgFailure());
-    ASSERT_TRUE(openAllocationWindow(journalLine(-300)));
-    const QString ages = QStringLiteral(
-            "SELECT group_concat(CompanyCode || '/' || BranchCode || '/' || Code || ' ' || AgeCurr || ' ' || "
-            "Age30Days || ' ' || Age60Days || ' ' || Age90Days, ', ') FROM (SELECT * FROM %1 ORDER BY CompanyCode, "
-            "BranchCode, Code)");
-    EXPECT_EQ(db->scalar(ages.arg(QStringLiteral("Debtors"))).toText(),
-              QStringLiteral("00/000/C1 0 210 0 100, 00/000/C3 0 0 0 0, 00/001/C2 0 0 70 0, 01/000/C1 999 0 0 0"));
-    EXPECT_EQ(db->scalar(ages.arg(QStringLiteral("Creditors"))).toText(), QStringLiteral("00/000/S1 999 0 0 0"));
-    window()->Exit_Click();
+        ScriptedMsg msg(gtestMsgFailure());
+        openers[i](msg);
+        EXPECT_TRUE(msg.done());
+        ASSERT_NE(window(), nullptr);
+        const QString ages = QStringLiteral(
+                "SELECT group_concat(CompanyCode || '/' || BranchCode || '/' || Code || ' ' || AgeCurr || ' ' || "
+                "Age30Days || ' ' || Age60Days || ' ' || Age90Days, ', ') FROM (SELECT * FROM %1 ORDER BY "
+                "CompanyCode, BranchCode, Code)");
+        EXPECT_EQ(db->scalar(ages.arg(QStringLiteral("Debtors"))).toText(),
+                  QStringLiteral("00/000/C1 0 210 0 100, 00/000/C3 0 0 0 0, 00/001/C2 0 0 70 0, 01/000/C1 999 0 0 0"));
+        EXPECT_EQ(db->scalar(ages.arg(QStringLiteral("Creditors"))).toText(), QStringLiteral("00/000/S1 999 0 0 0"));
+        window()->Exit_Click();
+    }
 }
 
 TEST_F(AgingWindowTest, ARowTheWorkTableDoesNotTakeIsWrittenAgainOnRetryOrElseGivenUp)
