@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -701,12 +702,8 @@ void Writer::lines(const QString &number)
     const double overallFactor = 1.0 - h.overallDiscPerc / 100.0;
     const QString salesColumn = sqlName(*Periods::postingColumn(QStringLiteral("Sales"), m_plan.period));
 
-    // Sales codes adopted from the default, once per item.
-    for (const auto &[key, item] : m_plan.items)
-        if (item.adopted)
-            execOne(QStringLiteral("UPDATE StockMast SET SalesCode = ? WHERE CompanyCode = ? AND BranchCode = ? "
-                                   "AND Code = ?"),
-                    {item.salesCode, m_plan.company, item.branch, item.code});
+    // Items whose sales code adopted from the default has been saved.
+    std::set<const StockItem *> adoptionSaved;
 
     for (const PlannedLine &pl : m_plan.lines) {
         if (m_reached) *m_reached = pl.number;
@@ -750,6 +747,13 @@ void Writer::lines(const QString &number)
                   Variant(Currency::fromDouble(unitSell)), Variant(Currency::fromDouble(q * unitSell) * s),
                   m_plan.period});
             m_step = lineEndStep(pl, m_kind.creditNote);
+            // The default sales account an item took is saved with the item
+            // at the end of its first stock line: an error there stops on
+            // that line, under the step the line reached.
+            if (item.adopted && adoptionSaved.insert(&item).second)
+                execOne(QStringLiteral("UPDATE StockMast SET SalesCode = ? WHERE CompanyCode = ? AND BranchCode = ? "
+                                       "AND Code = ?"),
+                        {item.salesCode, m_plan.company, item.branch, item.code});
             const QString column = salesColumn;
             execOne(QStringLiteral("UPDATE StockMast SET QtyInStock = QtyInStock - ?, %1 = %1 + ?, LastD = ? "
                                    "WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")

@@ -5,6 +5,8 @@
 
 #include "customer_posting/core/CustomerDocumentPoster.h"
 
+#include "errors/error_texts.h"
+
 #include <functional>
 
 using namespace posting;
@@ -440,5 +442,41 @@ TEST_F(PostingTest, TwoLinesOfOneItemEachWriteTheirRecordsAndMoveTheStockByTheir
         EXPECT_EQ(row("SELECT QtyInStock, Sales4 FROM StockMast WHERE Code = 'A1' AND BranchCode = '000'"),
                   QString::fromLatin1(c.stock));
         expectBooks();
+    }
+}
+
+// A stock item that takes the default sales account is saved with it at the
+// end of its own line: an error met writing that code stops on that line
+// (the window's grid stands on it) under the step the line had reached, as
+// an error saving the item's stock does; nothing is written.
+TEST_F(PostingTest, AnErrorSavingAnAdoptedSalesCodeStopsOnTheItemsLine)
+{
+    exec("CREATE TRIGGER refused_write BEFORE UPDATE OF SalesCode ON StockMast BEGIN SELECT RAISE(ABORT, "
+         "'refused by test'); END");
+    struct Case {
+        DocumentKind kind;
+        const char *step;
+    } cases[] = {
+            {DocumentKind::CustomerInvoice, "Adding invoice line items to update array line#  2"},
+            {DocumentKind::CustomerCreditNote, "Updating General Ledger \n\n"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.kind == DocumentKind::CustomerInvoice ? "invoice" : "credit note");
+        const DocumentModel m = document(k.kind, {line(QStringLiteral("A1"), 1, 10), line(QStringLiteral("N1"), 1, 10),
+                                                  line(QStringLiteral("B1"), 1, 10)});
+        const QString before = dumpAll(*db);
+        const PostCheck checked = check(m);
+        ASSERT_EQ(checked.questions.size(), 1u);
+        EXPECT_EQ(checked.questions.front().line, 2);
+        PostAnswers yes;
+        yes.set(checked.questions.front().key, vbYes);
+        const PostResult r = post(m, yes);
+        ASSERT_FALSE(r.posted());
+        ASSERT_TRUE(r.error);
+        ASSERT_EQ(r.refusal.size(), 1u);
+        EXPECT_EQ(r.refusal.front().text,
+                  QString::fromUtf8(k.step) + QStringLiteral("  ") + errorDescription(r.error->number));
+        EXPECT_EQ(r.line, 2);
+        EXPECT_EQ(dumpAll(*db), before);
     }
 }

@@ -147,7 +147,8 @@ TEST_F(CreditNoteAcceptTest, ACreditNoteOfThreeCopiesIsPrintedAsTheOriginalThenA
 
 // A credit note whose posting stops on a line (its item gone since it was
 // typed) leaves the credit note's line grid standing on that line, in its
-// first column, when the refusal is shown; the allocation window stays open.
+// first column, when the refusal is shown; the allocation window stays open,
+// and posts the credit note once the line is put right.
 TEST_F(CreditNoteAcceptTest, APostingStoppedOnALineLeavesTheCreditNotesGridOnIt)
 {
     const std::int64_t inv = invoice();
@@ -176,6 +177,26 @@ TEST_F(CreditNoteAcceptTest, APostingStoppedOnALineLeavesTheCreditNotesGridOnIt)
     EXPECT_EQ(grid->currentIndex().row(), 1);
     EXPECT_EQ(dumpAll(*db), before);
     EXPECT_EQ(FormRegistry::global().find<Aging>(QStringLiteral("Aging")), w);
+
+    // The line then changed on the credit note (another item of the same
+    // price typed over it): the allocation still fits the credit note, and its
+    // Accept posts the lines as they now stand.
+    takeBooks();
+    Invoice *form = documentForm(DocumentKind::CustomerCreditNote);
+    form->takeLineBack(1);
+    typeLine(form, QStringLiteral("B1"), QStringLiteral("1"), QStringLiteral("50"));
+    ASSERT_EQ(form->model().lines.size(), 2u);
+    msg.expect(QStringLiteral("Customer Credit Note Succesfully Updated"), vbOK);
+    w->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(row("SELECT group_concat(Code) FROM (SELECT Code FROM InvoiceHistItems WHERE Reference = 'CRN42' "
+                  "ORDER BY rowid)"),
+              QStringLiteral("A1,B1"));
+    EXPECT_EQ(row("SELECT group_concat(StockCode || ':' || QtyIssued) FROM (SELECT * FROM Issues WHERE "
+                  "Reference = 'CRN42' ORDER BY ID)"),
+              QStringLiteral("A1:-1.0,B1:-1.0"));
+    EXPECT_EQ(item(inv), QStringLiteral("-114|4"));
+    expectBooks();
 }
 
 TEST_F(CreditNoteAcceptTest, AnAllocationAnotherClerkOvertookIsAnAgingErrorAndTheWindowStaysOpen)
@@ -433,4 +454,25 @@ TEST_F(CreditNoteAcceptTest, APostedCreditNotePutsTheCustomerAndStockListsAway)
     expectPickListsPutAway(
             {{PickListKind::Customers, true}, {PickListKind::StockItems, true}, {PickListKind::Suppliers, false}});
     expectBooks();
+}
+
+// A credit note accepted with no line reaches its allocation window like any
+// other; the window's Accept is refused plainly, nothing is written, no number
+// is taken, and the window stays for the clerk to give the allocation up.
+TEST_F(CreditNoteAcceptTest, ACreditNoteWithoutLinesIsRefusedPlainlyAtItsAllocationsAccept)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    Aging *w = acceptCreditNote(msg, QStringLiteral("C1"), {});
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(msg.done());
+    const QString before = dumpAll(*db);
+    msg.expect(ExpectedBox{QStringLiteral("Aborting Invoice Update"), vbOK,
+                           QStringLiteral("The credit note has no lines to post.\n\nAborting invoice update."),
+                           MsgIcon::Exclamation, MsgButtons::OK});
+    w->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(dumpAll(*db), before);
+    EXPECT_EQ(number("SELECT LastCreditNoteNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);
+    EXPECT_EQ(FormRegistry::global().find<Aging>(QStringLiteral("Aging")), w);
+    EXPECT_TRUE(printed.isEmpty());
 }
