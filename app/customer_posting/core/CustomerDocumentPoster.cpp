@@ -394,7 +394,9 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
     const QString defaultSales = settings.text(QStringLiteral("DefaultSalesAccount")).trimmed();
     const bool strict = settings.flag(QStringLiteral("StrictBranchControl"));
 
-    if (!m_kind.creditNote) setStep(kStepFindingAccounts);
+    // A later line starts under the step the line before it reached; an
+    // invoice names its own step once the line's item is in hand.
+    if (!plan.lines.empty()) setStep(lineEndStep(plan.lines.back(), m_kind.creditNote));
     StockItem *item = IsBlank(key) ? nullptr : findItem(plan, pl.lineBranch, key);
     if (!item && !nonStock) return refuse(Msgs::stockItemNotFound(line.code));
     pl.item = item;
@@ -409,6 +411,7 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
         item->salesCode = defaultSales;
         item->adopted = true;
     }
+    if (!m_kind.creditNote) setStep(kStepFindingAccounts);
 
     QString accountCode;
     if (m_kind.creditNote ? item != nullptr : pl.stockLine) {
