@@ -114,7 +114,10 @@ struct StockItem {
     QString branch; // as stored
     QString stockName;
     double avgCost = 0;
-    QString salesCode; // "" when it has none
+    QString salesCode; // "" when it has none or it is blank
+    // It has none at all (Null): asked about before the ledger is looked at. A
+    // blank code is a code that names no account.
+    bool noSalesCode = false;
     bool adopted = false;
     // The answer to the item's sales-account question, once asked.
     std::optional<bool> answeredYes;
@@ -273,6 +276,7 @@ StockItem *Planner::findItem(Plan &plan, const QString &branch, const QString &k
     item.avgCost = s.readDouble(3);
     const Variant salesCode = s.value(4);
     item.salesCode = IsBlank(salesCode) ? QString() : salesCode.toString().trimmed();
+    item.noSalesCode = salesCode.isNull();
     s.reset();
     return &plan.items.emplace(k, std::move(item)).first->second;
 }
@@ -404,11 +408,12 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
     pl.summaryCode = m_semiColSize && line.summarise;
 
     bool ok = true;
-    if (pl.stockLine && item->salesCode.isEmpty()) {
+    if (pl.stockLine && item->noSalesCode) {
         if (!askSalesCode(*item, false, ok)) return false;
         if (defaultSales.isEmpty())
             return refuse(m_kind.creditNote ? Msgs::defaultSalesAccountNotSpecified() : Msgs::noDefaultSalesCode());
         item->salesCode = defaultSales;
+        item->noSalesCode = false;
         item->adopted = true;
     }
     if (!m_kind.creditNote) setStep(kStepFindingAccounts);
@@ -429,6 +434,7 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
         if (!pl.stockLine) return refuse(Msgs::nonStockAccountNotFound(m_kind.creditNote));
         if (!askSalesCode(*item, true, ok)) return false;
         item->salesCode = defaultSales;
+        item->noSalesCode = false;
         item->adopted = true;
         account = findAccount(plan.company, accountBranch, defaultSales);
         if (!account) return refuse(Msgs::defaultSalesAccountMissing());
