@@ -114,7 +114,10 @@ struct StockItem {
     QString branch; // as stored
     QString stockName;
     double avgCost = 0;
-    QString salesCode; // "" when it has none
+    QString salesCode; // "" when it has none or it is blank
+    // It has none at all (Null): asked about before the ledger is looked at. A
+    // blank code is a code that names no account.
+    bool noSalesCode = false;
     bool adopted = false;
     // The answer to the item's sales-account question, once asked.
     std::optional<bool> answeredYes;
@@ -273,6 +276,7 @@ StockItem *Planner::findItem(Plan &plan, const QString &branch, const QString &k
     item.avgCost = s.readDouble(3);
     const Variant salesCode = s.value(4);
     item.salesCode = IsBlank(salesCode) ? QString() : salesCode.toString().trimmed();
+    item.noSalesCode = salesCode.isNull();
     s.reset();
     return &plan.items.emplace(k, std::move(item)).first->second;
 }
@@ -394,7 +398,9 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
     const QString defaultSales = settings.text(QStringLiteral("DefaultSalesAccount")).trimmed();
     const bool strict = settings.flag(QStringLiteral("StrictBranchControl"));
 
-    if (!m_kind.creditNote) setStep(kStepFindingAccounts);
+    // A later line starts under the step the line before it reached; an
+    // invoice names its own step once the line's item is in hand.
+    if (!plan.lines.empty()) setStep(lineEndStep(plan.lines.back(), m_kind.creditNote));
     StockItem *item = IsBlank(key) ? nullptr : findItem(plan, pl.lineBranch, key);
     if (!item && !nonStock) return refuse(Msgs::stockItemNotFound(line.code));
     pl.item = item;
@@ -402,13 +408,15 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
     pl.summaryCode = m_semiColSize && line.summarise;
 
     bool ok = true;
-    if (pl.stockLine && item->salesCode.isEmpty()) {
+    if (pl.stockLine && item->noSalesCode) {
         if (!askSalesCode(*item, false, ok)) return false;
         if (defaultSales.isEmpty())
             return refuse(m_kind.creditNote ? Msgs::defaultSalesAccountNotSpecified() : Msgs::noDefaultSalesCode());
         item->salesCode = defaultSales;
+        item->noSalesCode = false;
         item->adopted = true;
     }
+    if (!m_kind.creditNote) setStep(kStepFindingAccounts);
 
     QString accountCode;
     if (m_kind.creditNote ? item != nullptr : pl.stockLine) {
@@ -426,6 +434,7 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line, int number)
         if (!pl.stockLine) return refuse(Msgs::nonStockAccountNotFound(m_kind.creditNote));
         if (!askSalesCode(*item, true, ok)) return false;
         item->salesCode = defaultSales;
+        item->noSalesCode = false;
         item->adopted = true;
         account = findAccount(plan.company, accountBranch, defaultSales);
         if (!account) return refuse(Msgs::defaultSalesAccountMissing());

@@ -667,6 +667,12 @@ TEST_F(PostingTest, AnswerDependentRefusalsComeFromThePostAfterTheQuestion)
              Msgs::defaultSalesAccountMissing()},
             {"Q2 then F6 on a credit note", DocumentKind::CustomerCreditNote, "9999", QStringLiteral("7777"),
              Msgs::salesCodeQuestion(QStringLiteral("N1"), true), Msgs::defaultSalesAccountMissing()},
+            // A blank code is a code that names no account, not a missing
+            // one: without a default it is the default account that is missing.
+            {"blank code, no default: F6", DocumentKind::CustomerInvoice, "", Variant::null(),
+             Msgs::salesCodeQuestion(QStringLiteral("N1"), false), Msgs::defaultSalesAccountMissing()},
+            {"blank code on a credit note, no default: Q2 then F6", DocumentKind::CustomerCreditNote, "",
+             Variant::null(), Msgs::salesCodeQuestion(QStringLiteral("N1"), true), Msgs::defaultSalesAccountMissing()},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -694,16 +700,20 @@ TEST_F(PostingTest, AnswerDependentRefusalsComeFromThePostAfterTheQuestion)
 
 TEST_F(PostingTest, SalesCodeNamingNoAccountIsAskedAndReplacedByTheDefault)
 {
-    exec("UPDATE StockMast SET SalesCode = '9999' WHERE Code = 'B1'");
-    for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
-        exec("UPDATE StockMast SET SalesCode = '9999' WHERE Code = 'B1'");
-        const DocumentModel m = document(kind, {line(QStringLiteral("B1"), 1, 10)});
-        const PostCheck checked = check(m);
-        ASSERT_EQ(checked.questions.size(), 1u);
-        expectBox(checked.questions.front().box,
-                  Msgs::salesCodeQuestion(QStringLiteral("B1"), kind == DocumentKind::CustomerCreditNote), "Q");
-        postOk(m);
-        EXPECT_EQ(text("SELECT SalesCode FROM StockMast WHERE Code = 'B1'"), QStringLiteral("4000"));
+    // A blank code names no account either.
+    for (const QString &code : {QStringLiteral("9999"), QStringLiteral("")}) {
+        for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+            SCOPED_TRACE(code.toStdString());
+            exec("UPDATE StockMast SET SalesCode = ? WHERE Code = 'B1'", {code});
+            ASSERT_EQ(number("SELECT COUNT(*) FROM StockMast WHERE Code = 'B1' AND SalesCode IS NOT NULL"), 1);
+            const DocumentModel m = document(kind, {line(QStringLiteral("B1"), 1, 10)});
+            const PostCheck checked = check(m);
+            ASSERT_EQ(checked.questions.size(), 1u);
+            expectBox(checked.questions.front().box,
+                      Msgs::salesCodeQuestion(QStringLiteral("B1"), kind == DocumentKind::CustomerCreditNote), "Q");
+            postOk(m);
+            EXPECT_EQ(text("SELECT SalesCode FROM StockMast WHERE Code = 'B1'"), QStringLiteral("4000"));
+        }
     }
     expectBooks();
 }
@@ -1003,3 +1013,4 @@ TEST_F(PostingTest, StrictShownDiscountKeepsEachEntryOnItsBranchAndLongSalesCode
     EXPECT_EQ(money("SELECT Actual4 FROM GeneralLedger WHERE Code = '2200' AND BranchCode = '001'"), cur("-17.64"));
     expectBooks();
 }
+

@@ -480,3 +480,48 @@ TEST_F(PostingTest, AnErrorSavingAnAdoptedSalesCodeStopsOnTheItemsLine)
         EXPECT_EQ(dumpAll(*db), before);
     }
 }
+
+// An error met looking up a line's stock item names the step the posting is
+// in at that moment: the line loop's own step on the first line, the step the
+// line before reached on a later line (an invoice names "Finding ledger
+// accounts" only once the item is in hand). Here the item's sales code cannot
+// be read (its column is gone), which stops the posting at the first stock line.
+TEST_F(PostingTest, AnErrorLookingUpALinesItemNamesTheStepTheLoopIsIn)
+{
+    exec("ALTER TABLE StockMast RENAME COLUMN SalesCode TO SalesCodeGone");
+    struct Case {
+        const char *name;
+        DocumentKind kind;
+        std::vector<DocumentLine> lines;
+        const char *step;
+    } cases[] = {
+            {"invoice, first line", DocumentKind::CustomerInvoice, {line(QStringLiteral("A1"), 1, 10)},
+             "Appending invoice items to saved invoices - line items\n\n"},
+            {"invoice, second line", DocumentKind::CustomerInvoice,
+             {nonStock(QString(), 1, 10), line(QStringLiteral("A1"), 1, 10)},
+             "Adding invoice line items to update array line#  1"},
+            {"credit note, first line", DocumentKind::CustomerCreditNote, {line(QStringLiteral("A1"), 1, 10)},
+             "Appending Credit Note items to saved invoices - line items\n\n"},
+            {"credit note, second line", DocumentKind::CustomerCreditNote,
+             {nonStock(QString(), 1, 10), line(QStringLiteral("A1"), 1, 10)}, "Updating General Ledger \n\n"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const DocumentModel m = document(k.kind, k.lines);
+        const QString before = dumpAll(*db);
+        const PostCheck checked = check(m);
+        ASSERT_TRUE(checked.error);
+        ASSERT_EQ(checked.refusal.size(), 1u);
+        EXPECT_EQ(checked.refusal.front().text,
+                  QString::fromUtf8(k.step) + QStringLiteral("  ") + errorDescription(checked.error->number));
+        EXPECT_EQ(checked.line, int(k.lines.size()));
+        const PostResult r = post(m);
+        ASSERT_FALSE(r.posted());
+        ASSERT_TRUE(r.error);
+        ASSERT_EQ(r.refusal.size(), 1u);
+        EXPECT_EQ(r.refusal.front().text,
+                  QString::fromUtf8(k.step) + QStringLiteral("  ") + errorDescription(r.error->number));
+        EXPECT_EQ(r.line, int(k.lines.size()));
+        EXPECT_EQ(dumpAll(*db), before);
+    }
+}
