@@ -525,3 +525,49 @@ TEST_F(PostingTest, AnErrorLookingUpALinesItemNamesTheStepTheLoopIsIn)
         EXPECT_EQ(dumpAll(*db), before);
     }
 }
+
+TEST_F(PostingTest, OnlyASummarisedLineInTheSummaryModeLooksForTheItemOfItsFirstSixCharacters)
+{
+    // The item SHIRT1 exists, SHIRT1-RED-L does not: the line finds its item
+    // only when both the mode and the line's Summarise flag say so; otherwise
+    // the whole code is looked for and the line is refused under that code.
+    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, AvgCost, SalesCode, QtyInStock) VALUES ('00', "
+         "'000', 'SHIRT1', 7, '4000', 20)");
+    takeBooks();
+    struct Case {
+        const char *name;
+        bool mode;
+        bool summarise;
+        bool found;
+    } cases[] = {
+            {"mode on, summarised", true, true, true},
+            {"mode on, not summarised", true, false, false},
+            {"mode off, summarised", false, true, false},
+    };
+    for (DocumentKind kind : {DocumentKind::CustomerInvoice, DocumentKind::CustomerCreditNote}) {
+        for (const Case &k : cases) {
+            SCOPED_TRACE(k.name);
+            DocumentLine l = line(QStringLiteral("SHIRT1-RED-L"), 1, 30);
+            l.summarise = k.summarise;
+            CustomerDocumentPoster::Options options;
+            options.semiColSizeMode = k.mode;
+            CustomerDocumentPoster poster(db, options);
+            const QString before = dumpAll(*db);
+            const PostResult r = poster.post(document(kind, {l}), {}, std::nullopt, std::nullopt);
+            if (k.found) {
+                ASSERT_TRUE(r.posted());
+                EXPECT_EQ(text("SELECT Code FROM InvoiceHistItems ORDER BY rowid DESC"),
+                          QStringLiteral("SHIRT1-RED-L"));
+            } else {
+                EXPECT_FALSE(r.posted());
+                ASSERT_EQ(r.refusal.size(), 1u);
+                EXPECT_EQ(r.refusal.front().text,
+                          QStringLiteral("Could not locate stock item SHIRT1-RED-L - Aborting invoice update"));
+                EXPECT_EQ(dumpAll(*db), before);
+            }
+        }
+    }
+    // One out on the invoice, one back on the credit note.
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'SHIRT1'"), 20);
+    expectBooks();
+}
