@@ -455,6 +455,22 @@ void CustAccTrans::AdjustAging_Click()
         accountEnquiryHooks().showAgeingAdjustment(std::get<AgeingAdjustmentContext>(context));
 }
 
+void reAgeLedgerForAllocation(Database &db, AccountKind kind, const QString &company, int period)
+{
+    const bool customers = kind == AccountKind::Customer;
+    AgeingStep failedAt = AgeingStep::Clear;
+    try {
+        const AgeingRun run = AgeAccounts(
+                db, AgeingFilter::wholeLedger(customers ? AgeingLedger::Debtors : AgeingLedger::Creditors, company, period),
+                AgeingSteps{}, nullProgress(), &failedAt);
+        for (const MsgRequest &note : run.notes) Msg::show(note);
+    } catch (const TavError &e) {
+        // A failed rebuild shows the error's own text first.
+        if (failedAt != AgeingStep::Clear) Msg::show(ageingErrorBox(e));
+        Msg::show(AccountMessages::problemUpdatingAges(customers));
+    }
+}
+
 void CustAccTrans::MatchTransactions_Click()
 {
     const Mode m = mode();
@@ -473,13 +489,10 @@ void CustAccTrans::MatchTransactions_Click()
     const QString docKey =
             Sessions::makeDocKey(Sessions::currentSessionId(), QStringLiteral("Aging"), accountTables(kind).batch);
     WaitCursor busy;
+    // The ledger is re-aged as at the period to mark cleared, as every opening
+    // of the allocation window re-ages it.
+    reAgeLedgerForAllocation(*m_db, kind, m_subject.key.company, p);
     try {
-        // The ledger is re-aged as at the period to mark cleared, as every
-        // opening of the allocation window re-ages it: every account of the
-        // company in every branch.
-        AgeAccounts(*m_db, AgeingFilter::wholeLedger(
-                                   kind == AccountKind::Customer ? AgeingLedger::Debtors : AgeingLedger::Creditors,
-                                   m_subject.key.company, p));
         prepareMatchRows(*m_db, kind, m_subject.key, programState().CurrentUserName, docKey);
     } catch (const TavError &e) {
         HandleError(e, keys::location::MatchTransactions.toString());

@@ -150,3 +150,9 @@ struct AccountEnquiryHooks {
     std::function<void(const MatchWindow &window)> showMatchWindow;
 };
 AccountEnquiryHooks &accountEnquiryHooks();
+
+// Re-ages every account of the customer or supplier ledger of a company, in
+// every branch, as at the allocation period, before an allocation window
+// opens. A failure is told in boxes and leaves the buckets as they were; it
+// never stops the allocation.
+void reAgeLedgerForAllocation(Database &db, AccountKind kind, const QString &company, int period);

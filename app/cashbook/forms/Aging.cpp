@@ -327,18 +327,7 @@ void Aging::load(Session session)
         // account of the company in every branch, nil balances included, and
         // no other criterion. A failure there leaves the buckets as they were
         // and the allocation goes on.
-        const AgeingFilter ledger = AgeingFilter::wholeLedger(
-                src.kind == AccountKind::Customer ? AgeingLedger::Debtors : AgeingLedger::Creditors,
-                src.account.company, m_session.period);
-        AgeingStep failedAt = AgeingStep::Clear;
-        try {
-            const AgeingRun run = AgeAccounts(*m_db, ledger, AgeingSteps{}, nullProgress(), &failedAt);
-            for (const MsgRequest &note : run.notes) Msg::show(note);
-        } catch (const TavError &e) {
-            // A failed rebuild shows the error's own text first.
-            if (failedAt != AgeingStep::Clear) Msg::show(ageingErrorBox(e));
-            Msg::show(AccountMessages::problemUpdatingAges(src.kind == AccountKind::Customer));
-        }
+        reAgeLedgerForAllocation(*m_db, src.kind, src.account.company, m_session.period);
     }
     AllocationAccount account;
     try {

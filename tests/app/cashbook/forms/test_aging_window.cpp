@@ -6,6 +6,7 @@
 #include "accounts/accounts_fixture.h"
 
 #include "accounts/forms/CustAccTrans.h"
+#include "base/product.h"
 #include "cashbook/forms/Aging.h"
 #include "invoicing/forms/Invoice.h"
 
@@ -214,6 +215,41 @@ TEST_F(AgingWindowTest, OpeningAnAllocationReAgesEveryAccountOfItsLedgerInTheCom
         EXPECT_EQ(db->scalar(ages.arg(QStringLiteral("Debtors"))).toText(),
                   QStringLiteral("00/000/C1 0 210 0 100, 00/000/C3 0 0 0 0, 00/001/C2 0 0 70 0, 01/000/C1 999 0 0 0"));
         EXPECT_EQ(db->scalar(ages.arg(QStringLiteral("Creditors"))).toText(), QStringLiteral("00/000/S1 999 0 0 0"));
+        window()->Exit_Click();
+    }
+}
+
+// A ledger that cannot be re-aged keeps its buckets, says so, and the
+// allocation goes on over the account's rows: from a journal line and from
+// the account enquiry's matching alike.
+TEST_F(AgingWindowTest, AFailedReAgeingIsToldAndTheAllocationGoesOn)
+{
+    sql("CREATE TRIGGER no_ageing BEFORE UPDATE OF AgeCurr ON Debtors BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    const ExpectedBox problem{product::Title.toString(), vbOK, QStringLiteral("Problem updating debtors ages")};
+    CustAccTrans *enquiry = nullptr;
+    const std::function<void(ScriptedMsg &)> openers[] = {
+            [this, &problem](ScriptedMsg &msg) {
+                msg.expect(problem);
+                ASSERT_TRUE(openAllocationWindow(journalLine(-300)));
+            },
+            [this, &enquiry, &problem](ScriptedMsg &msg) {
+                enquiry = CustAccTrans::openFor(AccountKind::Customer, {key(QStringLiteral("C1")), "Cobalt"});
+                ASSERT_NE(enquiry, nullptr);
+                msg.expect(QStringLiteral("Invalid Date"), vbOK);
+                msg.expectInput(QStringLiteral("Period To Mark Cleared"), QStringLiteral("4"));
+                msg.expect(problem);
+                enquiry->MatchTransactions_Click();
+            },
+    };
+    for (size_t i = 0; i < std::size(openers); ++i) {
+        SCOPED_TRACE(i);
+        ScriptedMsg msg(gtestMsgFailure());
+        openers[i](msg);
+        EXPECT_TRUE(msg.done());
+        ASSERT_NE(window(), nullptr);
+        EXPECT_EQ(window()->grid()->model()->rowCount(), 2);
+        EXPECT_EQ(text("ActualCurr"), QStringLiteral("999.00"));
+        EXPECT_EQ(scalar("SELECT AgeCurr FROM Debtors WHERE Code = 'C1'").toText(), QStringLiteral("999"));
         window()->Exit_Click();
     }
 }
