@@ -26,12 +26,10 @@ QStringList customerUnitSerials(Database &db, const QString &company, const QStr
     QStringList serials;
     Statement st(db, units.allSql());
     st.bindAll(units.binds);
-    while (st.step()) serials << st.value(2).toText();
+    while (st.step()) serials << st.value(2).toText().trimmed();
     std::sort(serials.begin(), serials.end());
     serials.erase(std::unique(serials.begin(), serials.end()), serials.end());
-    QStringList out;
-    for (const QString &serial : serials) out << serial.trimmed();
-    return out;
+    return serials;
 }
 
 UnitJobTable unitJobCards(Database &db, const QString &company, const QString &serial)
