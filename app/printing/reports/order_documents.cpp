@@ -178,5 +178,5 @@ bool PrintWorksOrderReport(const std::shared_ptr<Database> &db, const QString &c
                            const QString &pdfPath)
 {
     return printSelectedDocument(db, companyCode, QStringLiteral("WorksOrder"), QStringLiteral("Works Order"),
-                                 eq(QStringLiteral("JobCardNo"), Variant(jobCardNo.trimmed())), pdfPath);
+                                 eq(QStringLiteral("JobCardNo"), Variant(jobCardNo)), pdfPath);
 }

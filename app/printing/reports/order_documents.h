@@ -10,7 +10,9 @@
 //    (Quotes with StockCode "Supplier") and its lines, SupplierQuoteRequest.rpt;
 //  - PrintWorksOrderReport: a job card with its items, WorksOrder.rpt.
 //
-// Every document belongs to the company given; a number is looked up trimmed.
+// Every document belongs to the company given; a quote number is looked up
+// trimmed, a job card number exactly as given (with blanks around it, it is no
+// card's number and the works order comes out empty).
 // Each ends in a preview window (the clerk prints from there), or, with a PDF
 // path, is written to that file without the printer choice. True when the
 // document was output.
@@ -46,6 +48,7 @@ bool PrintQuoteLetter(const std::shared_ptr<Database> &db, const QString &compan
 bool PrintSupplierQuoteRequest(const std::shared_ptr<Database> &db, const QString &companyCode, const QString &quoteNo,
                                const QString &pdfPath = QString());
 
-// The works order of job card jobCardNo with its items; as PrintQuoteLetter.
+// The works order of job card jobCardNo (used unchanged, not trimmed) with its
+// items; as PrintQuoteLetter.
 bool PrintWorksOrderReport(const std::shared_ptr<Database> &db, const QString &companyCode, const QString &jobCardNo,
                            const QString &pdfPath = QString());

@@ -282,9 +282,9 @@ protected:
 
 } // namespace
 
-// Each document finds its own kind and number in the current company, the
-// number taken trimmed; a customer quote and a supplier request of one number
-// never show each other's lines.
+// Each document finds its own kind and number in the current company, a quote
+// number taken trimmed, a job card number as given; a customer quote and a
+// supplier request of one number never show each other's lines.
 TEST_F(QuotationDocumentsTest, EachDocumentPrintsItsOwnKindAndNumber)
 {
     using Print = bool (*)(const std::shared_ptr<Database> &, const QString &, const QString &, const QString &);
@@ -307,9 +307,16 @@ TEST_F(QuotationDocumentsTest, EachDocumentPrintsItsOwnKindAndNumber)
              {"Customer line A", "Harbour Traders", "Other company line"}},
             {"works order",
              &PrintWorksOrderReport,
-             " JC1  ",
+             "JC1",
              {"WORKS ORDER", "JC1", "Frame welding", "Weld frame", "GATE01", "Harbour Traders", "Materials"},
              {"Other job", "Other task"}},
+            // The job card number is used unchanged: with blanks around it, it
+            // is no job card's number.
+            {"works order of a number with blanks",
+             &PrintWorksOrderReport,
+             " JC1  ",
+             {"No job card of this number"},
+             {"Frame welding", "Weld frame", "Other job"}},
             {"unknown number", &PrintQuoteLetter, "Q404", {"No quotation of this number"}, {"Customer line A"}},
     };
     for (const Case &c : cases) {
