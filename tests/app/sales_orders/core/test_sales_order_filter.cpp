@@ -35,6 +35,24 @@ TEST(SalesOrderFilter, DescriptionAndSortKey)
                  x.customerCode = QStringLiteral("   ");
              }),
              "IntOrderNumber=42 - Ordered by StockCode"},
+            {f([](SalesOrderFilter &x) { x.stockCode = QStringLiteral("A1"); }),
+             "StockCode=A1 - Ordered by CustomerCode, CustOrderNumber"},
+            {f([](SalesOrderFilter &x) { x.productGroup = QStringLiteral(" PAINT "); }),
+             "ProductType= PAINT  - Ordered by StockCode, CustomerCode"},
+            {f([](SalesOrderFilter &x) { x.category = QStringLiteral("Trade"); }),
+             "CustomerType=Trade - Ordered by CustomerCode, StockCode"},
+            // The last filter in use sets the key.
+            {f([](SalesOrderFilter &x) {
+                 x.category = QStringLiteral("Trade");
+                 x.stockCode = QStringLiteral("A1");
+                 x.productGroup = QStringLiteral("PAINT");
+             }),
+             "StockCode=A1, ProductType=PAINT, CustomerType=Trade - Ordered by CustomerCode, StockCode"},
+            {f([](SalesOrderFilter &x) {
+                 x.stockCode = QStringLiteral("A1");
+                 x.productGroup = QStringLiteral("PAINT");
+             }),
+             "StockCode=A1, ProductType=PAINT - Ordered by StockCode, CustomerCode"},
     };
     for (const Case &c : cases) EXPECT_EQ(c.filter.description(), QString::fromLatin1(c.description));
     EXPECT_TRUE(cases[4].filter.isOrderNumberSelection());
