@@ -83,6 +83,9 @@ constexpr double kRowHeight = 315;
 constexpr int kPeriodLength = 5;
 constexpr int kBudgetLength = 10;
 constexpr int kIntervalLength = 5;
+// The description takes 35 characters as typed; a posting (or the stock pick
+// list) gives it the stock item's name, which may be longer, and that is shown whole.
+constexpr int kDescriptionLength = 35;
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, double left, double top, double width)
 {
@@ -172,8 +175,7 @@ void SerialNumbers::buildControls()
             &SerialNumbers::btnStockCode_Click);
 
     label(this, "Label4", QStringLiteral("Description"), l1, 1560, 1700);
-    // The register's column holds 50 characters; a posting may have written that many.
-    m_description = box(this, "txt_Description", f1, 1560, 4200, 50);
+    m_description = box(this, "txt_Description", f1, 1560, 4200, kDescriptionLength);
     label(this, "Label5", QStringLiteral("Notes"), l1, 1920, 1700);
     m_notes = box(this, "txt_Notes", f1, 1920, 5700, 255);
     label(this, "Label6", QStringLiteral("Location"), l1, 2280, 1700);
@@ -292,7 +294,7 @@ void SerialNumbers::setStockCode(const QString &code) { m_stockCode->setText(cod
 void SerialNumbers::setStockItem(const QString &code, const QString &name)
 {
     m_stockCode->setText(code);
-    m_description->setText(name);
+    setTextWhole(m_description, name, kDescriptionLength);
 }
 
 void SerialNumbers::setBranchCode(const QString &code) { m_branch->setText(code); }
@@ -340,7 +342,7 @@ void SerialNumbers::showUnit(const SerialUnit &u)
     m_branch->setText(u.branch);
     m_companyCode->setText(u.company);
     m_stockCode->setText(u.stockCode);
-    m_description->setText(u.description);
+    setTextWhole(m_description, u.description, kDescriptionLength);
     m_date->setText(shortDate(u.date));
     setTextWhole(m_period, QString::number(u.warrantyMonths), kPeriodLength);
     m_specifications->setText(u.specifications);

@@ -158,8 +158,9 @@ TEST_F(MasterLookupsTest, CurrencyAndSerialLists)
     exec("INSERT INTO ForeignExchange (ForeignCurrency) VALUES ('USD'), ('EUR')");
     EXPECT_EQ(foreignCurrencies(*db), QStringList({"EUR", "USD"}));
     exec("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo) VALUES ('00', '000', 'S', 'B2'), "
-         "('00', '000', 'S', 'A1'), ('01', '000', 'S', 'A0')");
-    EXPECT_EQ(serialNumberList(*db, "00"), QStringList({"A1", "B2"}));
+         "('00', '000', 'S', 'A1'), ('01', '000', 'S', 'A0'), ('00', '000', 'T', 'A1')");
+    // A serial number held by two units (two stock items) is listed twice.
+    EXPECT_EQ(serialNumberList(*db, "00"), QStringList({"A1", "A1", "B2"}));
     EXPECT_EQ(serialNumberList(*db, "01"), QStringList({"A0"}));
 }
 
