@@ -911,6 +911,33 @@ TEST_F(SetupWindowsTest, TheLedgerListFillsThePickedFieldOnceAndEscapeLetsItGo)
     closeWindowsWhileTheCompanyIsOpen();
 }
 
+// Page Down in a default account opens the ledger list for that field with
+// the field's text in its code search box, which takes the focus; the field
+// keeps its text, unchecked until the clerk leaves it.
+TEST_F(SetupWindowsTest, PageDownInADefaultAccountSearchesTheLedgerListForItsText)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AccSetup *acc = openAccounts(msg);
+    ASSERT_NE(acc, nullptr);
+    auto *retained = acc->findChild<QLineEdit *>(QStringLiteral("txtRetainedIncome"));
+    ASSERT_NE(retained, nullptr);
+    retained->setFocus();
+    retained->setText(QStringLiteral("52"));
+    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(retained, &pageDown);
+    CustPickList *list = pickListInstance(PickListKind::GeneralLedger);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(list->isMinimised());
+    EXPECT_EQ(list->tag(), QStringLiteral("AccSetUpRetainedIncome"));
+    EXPECT_EQ(list->codeSearchBox()->text(), QStringLiteral("52"));
+    EXPECT_EQ(formWindow(list)->focusWidget(), list->codeSearchBox());
+    EXPECT_EQ(retained->text(), QStringLiteral("52"));
+    EXPECT_TRUE(msg.done());
+    retained->clear();
+    closeWindowsWhileTheCompanyIsOpen();
+}
+
 // Closing the accounts set-up or the company details closes the routine
 // procedures window and the other of the two.
 TEST_F(SetupWindowsTest, ClosingEitherSetUpWindowClosesTheRoutineProceduresAndTheOther)
