@@ -246,7 +246,13 @@ AccSetup::AccSetup(std::shared_ptr<Database> db, QWidget *parent)
     // The rows' arrows with the data control's caption between them, above the
     // default accounts (in front of them it would hide the first row's box),
     // as wide as the company details' so that the caption shows whole.
-    placeDataControl(this, m_binder, QStringLiteral("Data1"), 2640, 660, 2052, 288);
+    QWidget *dataControl = placeDataControl(this, m_binder, QStringLiteral("Data1"), 2640, 660, 2052, 288);
+    // Its arrows take no focus: a default account typed and not left is
+    // checked (a company-wide one written to every row) as they are pressed.
+    for (QToolButton *arrow : dataControl->findChildren<QToolButton *>()) {
+        arrow->setProperty("LeavesTypedAccounts", true);
+        arrow->installEventFilter(this);
+    }
 
     connect(m_binder, &RecordBinder::repositioned, this, &AccSetup::rowChanged);
     m_binder->setValidateHook([this](RecordBinder::SaveReason) {
@@ -289,12 +295,14 @@ bool AccSetup::showBranch(const QString &branch)
     return showBranchRow(*m_binder, branch);
 }
 
-void AccSetup::commitTypedAccounts()
+bool AccSetup::commitTypedAccounts()
 {
     // Once the program is ending the databases are closed: nothing is checked.
-    if (programEnding()) return;
+    if (programEnding()) return true;
     for (const keys::ledger::DefaultAccountKey &k : keys::ledger::DefaultAccountKeys)
-        if (auto *field = findChild<QLineEdit *>(k.textBox.toString())) commitAccountField(field);
+        if (auto *field = findChild<QLineEdit *>(k.textBox.toString()); field && !commitAccountField(field))
+            return false;
+    return true;
 }
 
 void AccSetup::rowChanged()
@@ -493,6 +501,10 @@ void AccSetup::btnPreviewInvoice_Click()
 
 bool AccSetup::eventFilter(QObject *watched, QEvent *event)
 {
+    // A data-control arrow pressed while a typed code is refused does not move the window.
+    if (event->type() == QEvent::MouseButtonPress && watched->property("LeavesTypedAccounts").toBool() &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && !commitTypedAccounts())
+        return true;
     auto *field = qobject_cast<QLineEdit *>(watched);
     const QString key = field ? field->property("PickKey").toString() : QString();
     if (!key.isEmpty()) {

@@ -69,7 +69,8 @@ public:
     // Before the row is written by a move or the close: the same for every
     // default ledger field whose text is not the stored code (one whose text
     // Page Down took into the ledger list's search, the focus then elsewhere).
-    void commitTypedAccounts();
+    // False when a code was refused (the field shows the stored code again).
+    bool commitTypedAccounts();
     // Leaving the year end.
     void checkYearEnd();
     // Before the row is written by a move or the close: the same test for a

@@ -172,6 +172,46 @@ TEST_F(SetupWindowsTest, ACompanyWideAccountTypedOnAnyBranchEndsOnEveryRowOfTheC
     EXPECT_TRUE(msg.done());
 }
 
+// The data control's arrows take no focus, so a default account typed and
+// not left is checked as they are pressed: a company-wide one ends on every
+// row of the company before the window moves, a code that is no account is
+// refused and the window stays on its row.
+TEST_F(SetupWindowsTest, AnAccountTypedThenLeftByTheDataControlArrowsIsCheckedAndCompanyWide)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AccSetup *acc = openAccounts(msg);
+    ASSERT_NE(acc, nullptr);
+    auto *next = acc->findChild<QAbstractButton *>(QStringLiteral("Data1Next"));
+    ASSERT_NE(next, nullptr);
+    const auto pressNext = [next] {
+        const QPointF at(2, 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, next->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(next, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, next->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(next, &release);
+    };
+    QLineEdit *sales = acc->findChild<QLineEdit *>(QStringLiteral("DefaultSalesAccount"));
+    sales->setFocus();
+    sales->setText(QStringLiteral("9999"));
+    msg.expect({QStringLiteral("Invalid Ledger Account"), vbOK, QStringLiteral("9999 is not an account in the general ledger.")});
+    pressNext();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(acc->branchCode(), QStringLiteral("000"));
+    EXPECT_EQ(column("DefaultSalesAccount"), QStringLiteral("00/000=- 00/001=- 01/000=-"));
+
+    QLineEdit *vatOut = acc->findChild<QLineEdit *>(QStringLiteral("DefaultVatOutPut"));
+    vatOut->setFocus();
+    vatOut->setText(QStringLiteral("2000"));
+    pressNext();
+    EXPECT_EQ(column("DefaultVatOutPut"), QStringLiteral("00/000=2000 00/001=2000 01/000=-"));
+    EXPECT_EQ(acc->branchCode(), QStringLiteral("001"));
+    EXPECT_EQ(vatOut->text(), QStringLiteral("2000"));
+    EXPECT_TRUE(msg.done());
+    closeWindowsWhileTheCompanyIsOpen();
+}
+
 // The current period is today's general-ledger period. A company in setup mode
 // or a today past the calendar gets the period look-up's own warning while the
 // window loads, and the box shows 100.
@@ -868,6 +908,33 @@ TEST_F(SetupWindowsTest, TheLedgerListFillsThePickedFieldOnceAndEscapeLetsItGo)
     EXPECT_EQ(bank->text(), QStringLiteral("8400"));
     EXPECT_EQ(column("DefaultSalesAccount"), QStringLiteral("00/000=- 00/001=- 01/000=-"));
     EXPECT_TRUE(msg.done());
+    closeWindowsWhileTheCompanyIsOpen();
+}
+
+// Page Down in a default account opens the ledger list for that field with
+// the field's text in its code search box, which takes the focus; the field
+// keeps its text, unchecked until the clerk leaves it.
+TEST_F(SetupWindowsTest, PageDownInADefaultAccountSearchesTheLedgerListForItsText)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    AccSetup *acc = openAccounts(msg);
+    ASSERT_NE(acc, nullptr);
+    auto *retained = acc->findChild<QLineEdit *>(QStringLiteral("txtRetainedIncome"));
+    ASSERT_NE(retained, nullptr);
+    retained->setFocus();
+    retained->setText(QStringLiteral("52"));
+    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(retained, &pageDown);
+    CustPickList *list = pickListInstance(PickListKind::GeneralLedger);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(list->isMinimised());
+    EXPECT_EQ(list->tag(), QStringLiteral("AccSetUpRetainedIncome"));
+    EXPECT_EQ(list->codeSearchBox()->text(), QStringLiteral("52"));
+    EXPECT_EQ(formWindow(list)->focusWidget(), list->codeSearchBox());
+    EXPECT_EQ(retained->text(), QStringLiteral("52"));
+    EXPECT_TRUE(msg.done());
+    retained->clear();
     closeWindowsWhileTheCompanyIsOpen();
 }
 
