@@ -431,11 +431,13 @@ void CustAccTrans::AdjustAging_Click()
     if (period == Periods::Refused) return;
     WaitCursor busy;
     // A failure names its step: the clearing of the account's buckets or their rebuild.
+    // The account's code is re-aged in every branch of the company, as the
+    // ageing selection for all branches and this one account does.
     AgeingStep failedAt = AgeingStep::Clear;
     try {
         AgeAccounts(*m_db,
                     AgeingFilter::oneAccount(customers ? AgeingLedger::Debtors : AgeingLedger::Creditors,
-                                             m_subject.key.company, m_subject.key.branch, m_subject.key.code, period),
+                                             m_subject.key.company, QStringLiteral("*"), m_subject.key.code, period),
                     AgeingSteps{}, nullProgress(), &failedAt);
     } catch (const TavError &e) {
         busy.off();
