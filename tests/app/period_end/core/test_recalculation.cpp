@@ -143,6 +143,30 @@ TEST_F(RecalculationTest, ARefusedDateAsksAndNoStopsTheRun)
     EXPECT_EQ(cols("SELECT Period FROM LedTrans ORDER BY ID"), QStringLiteral("3|4"));
 }
 
+// A No to a refused date keeps what the walk wrote before it: the stale row
+// ahead of the refused one has its new period, the refused row and the rows
+// after it stay as they were, and running again (Yes) completes the table.
+TEST_F(RecalculationTest, ANoKeepsTheRowsDerivedBeforeItAndLeavesTheRest)
+{
+    sql("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, Date, Period) VALUES "
+        "('00', '000', 'L1', '2024-05-10', 7), "  // stale: period 3
+        "('00', '000', 'L1', '2026-01-10', 4), "  // after the calendar: refused
+        "('00', '000', 'L1', '2024-05-10', 9)");  // stale, after the refused row
+    const PeriodColumns ledTrans{QStringLiteral("LedTrans"), QStringLiteral("Date"), QStringLiteral("Period"), {}, {}};
+    QStringList titles;
+    EXPECT_FALSE(RecalcTransactionPeriods(*db, calendarService(), companySettings(QStringLiteral("00")), ledTrans,
+                                          nullProgress(), [&](const MsgRequest &m) {
+                                              titles << m.title;
+                                              return false;
+                                          }));
+    EXPECT_EQ(titles, QStringList({QStringLiteral("Invalid Date"), QStringLiteral("Period Closed To Postings")}));
+    EXPECT_EQ(cols("SELECT Period FROM LedTrans ORDER BY ID"), QStringLiteral("3|4|9"));
+
+    EXPECT_TRUE(RecalcTransactionPeriods(*db, calendarService(), companySettings(QStringLiteral("00")), ledTrans,
+                                         nullProgress(), [](const MsgRequest &) { return true; }));
+    EXPECT_EQ(cols("SELECT Period FROM LedTrans ORDER BY ID"), QStringLiteral("3|4|3"));
+}
+
 // The window's ledger run rebuilds the accounts of every branch, each from its
 // own branch's entries: a company's branch 001 is brought up to date as its
 // branch 000 is (what the year-end close asks the clerk to run next).
