@@ -287,22 +287,32 @@ void CustomerDocumentWriter::ledger(const QString &number)
             it->second += row.home;
         }
     }
-    const QString column = sqlName(*Periods::postingColumn(QStringLiteral("Actual"), m_target.period));
-    const bool previousYear = !Periods::isCurrentYear(m_target.period);
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const auto &[account, amount] = moves[i];
         m_step = moveSteps[i];
-        if (previousYear)
-            execOne(QStringLiteral("UPDATE GeneralLedger SET Actual0 = money_add(Actual0, ?), %1 = money_add(%1, "
-                                   "?) WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
-                            .arg(column),
-                    {Variant(amount), Variant(amount), m_target.company, account.branch, account.code});
-        else
-            execOne(QStringLiteral("UPDATE GeneralLedger SET %1 = money_add(%1, ?) WHERE CompanyCode = ? "
-                                   "AND BranchCode = ? AND Code = ?")
-                            .arg(column),
-                    {Variant(amount), m_target.company, account.branch, account.code});
+        moveLedgerAccountPeriod(m_db, m_target.company, account.branch, account.code, m_target.period, amount);
     }
+}
+
+void moveLedgerAccountPeriod(Database &db, const QString &company, const QString &branch, const QString &code,
+                             int period, Currency amount)
+{
+    const QString column = sqlName(*Periods::postingColumn(QStringLiteral("Actual"), period));
+    int touched = 0;
+    if (!Periods::isCurrentYear(period)) {
+        Statement &s = db.cached(QStringLiteral("UPDATE GeneralLedger SET Actual0 = money_add(Actual0, ?), %1 = "
+                                                "money_add(%1, ?) WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
+                                         .arg(column));
+        s.bindAll({Variant(amount), Variant(amount), company, branch, code});
+        touched = s.execute();
+    } else {
+        Statement &s = db.cached(QStringLiteral("UPDATE GeneralLedger SET %1 = money_add(%1, ?) WHERE CompanyCode = ? "
+                                                "AND BranchCode = ? AND Code = ?")
+                                         .arg(column));
+        s.bindAll({Variant(amount), company, branch, code});
+        touched = s.execute();
+    }
+    if (touched != 1) throw TavError(3021, errorDescription(3021));
 }
 
 bool CustomerDocumentWriter::allocations(const AllocationResult &allocation)

@@ -42,6 +42,12 @@ struct PostingFile {
 };
 void openPostingFiles(Database &db, std::initializer_list<PostingFile> files, QString &step);
 
+// Moves a ledger account's column of the posting period by amount, and its
+// Actual0 with it for a previous year's period; raises 3021 when the account
+// has gone.
+void moveLedgerAccountPeriod(Database &db, const QString &company, const QString &branch, const QString &code,
+                             int period, Currency amount);
+
 // The customer of a document (company, branch, code) and its currency's rate.
 struct DocumentCustomer {
     QString code;     // as stored

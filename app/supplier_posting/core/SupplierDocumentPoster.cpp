@@ -503,6 +503,9 @@ private:
         if (m_db.execute(sql, binds) != 1) throw TavError(3021, errorDescription(3021));
     }
     void serials(const PlannedLine &pl);
+    // Moves the account's column of the posting period by the amount (and
+    // Actual0 with it for a previous year's period).
+    void moveAccountPeriod(const LedgerRef &account, Currency amount);
 
     Database &m_db;
     const DocumentModel &m_model;
@@ -591,7 +594,16 @@ void Writer::lines()
         }
         receiveIntoItem(m_db, m_plan.company, item.id, s * q, m_plan.period, update);
         item.qtyInStock += s * q;
+        // Last the line's purchase account: its period column moves by the
+        // line at the supplier's price (P x Q), as the account's purchases row
+        // carries it, so the column follows the rows.
+        moveAccountPeriod(pl.purchase, pl.gross * s);
     }
+}
+
+void Writer::moveAccountPeriod(const LedgerRef &account, Currency amount)
+{
+    moveLedgerAccountPeriod(m_db, m_plan.company, account.branch, account.code, m_plan.period, amount);
 }
 
 void Writer::supplier(const AllocationResult &allocation)
@@ -636,8 +648,6 @@ void Writer::ledger()
 {
     const DocumentHeader &h = m_model.header;
     const QString desc = m_plan.supplierCode + h.description;
-    const QString column = periodColumn(QStringLiteral("Actual"), m_plan.period);
-    const bool previousYear = !Periods::isCurrentYear(m_plan.period);
     auto steps = [](LedgerRole role) -> std::pair<QString, QString> {
         switch (role) {
         case LedgerRole::CreditorsControl:
@@ -661,16 +671,8 @@ void Writer::ledger()
     for (const LedgerRow &row : m_plan.ledger) {
         const auto [updateStep, appendStep] = steps(row.role);
         m_step = updateStep;
-        if (previousYear)
-            execOne(QStringLiteral("UPDATE GeneralLedger SET Actual0 = money_add(Actual0, ?), %1 = money_add(%1, "
-                                   "?) WHERE CompanyCode = ? AND BranchCode = ? AND Code = ?")
-                            .arg(column),
-                    {Variant(row.amount), Variant(row.amount), m_plan.company, row.account.branch, row.account.code});
-        else
-            execOne(QStringLiteral("UPDATE GeneralLedger SET %1 = money_add(%1, ?) WHERE CompanyCode = ? "
-                                   "AND BranchCode = ? AND Code = ?")
-                            .arg(column),
-                    {Variant(row.amount), m_plan.company, row.account.branch, row.account.code});
+        // The purchase accounts' columns moved line by line.
+        if (row.role != LedgerRole::Purchases) moveAccountPeriod(row.account, row.amount);
         m_step = appendStep;
         exec(QStringLiteral("INSERT INTO LedTrans (CompanyCode, BranchCode, Code, [Date], [Transaction], Type, "
                             "Amount, [User], [Desc], Period) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

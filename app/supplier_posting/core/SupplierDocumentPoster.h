@@ -17,9 +17,10 @@
 // post(model, answers, allocation, entry) takes the file's write lock (BEGIN
 // IMMEDIATE), repeats every look-up and writes, in that one transaction: per
 // line the receipt row, the item's quantity, purchases, supplier, last price
-// and (invoice) average cost, its serial units and its cost-ledger rows; the
-// supplier's balance and CrsTrans row; the ledger rows with their accounts'
-// period columns; the credit note's allocation; and it deletes the document's
+// and (invoice) average cost, its serial units, its cost-ledger rows and its
+// purchase account's period column (by P x Q); the supplier's balance and
+// CrsTrans row; the ledger rows, with the period columns of the four document
+// accounts; the credit note's allocation; and it deletes the document's
 // work rows. It returns the supplier reference and the document's branch, or
 // the refusal to show after the rollback. A run-time error (a lock held past
 // the timeout arrives as 3260, a file that cannot be opened as 3078) is rolled

@@ -974,8 +974,6 @@ TEST_F(SupplierPostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
              "Appending ledger transactions - creditors master \n\n"},
             {"VAT input row", "BEFORE INSERT ON LedTrans WHEN NEW.Code = '1500'",
              "Appending ledger transactions - VAT Input \n\n"},
-            {"purchases account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '5000'",
-             "Updating purchases in general ledger \n\n"},
             {"trade discount account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '5900'",
              "Updating trade discount received in general ledger \n\n"},
             {"trade discount row", "BEFORE INSERT ON LedTrans WHEN NEW.Code = '5900'",
@@ -1015,8 +1013,9 @@ TEST_F(SupplierPostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
 }
 
 // The saves that end a line (its receipt row, the default purchase account
-// taken into the item, the item's quantity) come after the line has started
-// its ledger step: an error there names that step, on the first line too.
+// taken into the item, the item's quantity, its purchase account's period
+// column) come after the line has started its ledger step: an error there
+// names that step, on the first line too.
 TEST_F(SupplierPostingTest, TheSavesThatEndALineAreNamedByTheLinesLedgerStep)
 {
     const QString lineStep = QStringLiteral("Updating General Ledger \n\n");
@@ -1030,6 +1029,11 @@ TEST_F(SupplierPostingTest, TheSavesThatEndALineAreNamedByTheLinesLedgerStep)
              "BEFORE INSERT ON Receipts WHEN (SELECT COUNT(*) FROM Receipts WHERE Reference LIKE 'LS-%') > 0", "A1"},
             {"default purchase account taken into the item", "BEFORE UPDATE OF PurchaseCode ON StockMast", "N1"},
             {"first line's item quantity", "BEFORE UPDATE OF QtyInStock ON StockMast", "A1"},
+            {"first line's purchase account", "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '5000'", "A1"},
+            {"second line's purchase account",
+             "BEFORE UPDATE ON GeneralLedger WHEN OLD.Code = '5000' AND (SELECT COUNT(*) FROM Receipts WHERE "
+             "Reference LIKE 'LS-%') > 1",
+             "A1"},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
