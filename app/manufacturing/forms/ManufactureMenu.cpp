@@ -11,15 +11,16 @@
 #include "ui/FormRegistry.h"
 
 #include <QPushButton>
+#include <QStyle>
 
 namespace km = keys::manufacturing;
 
 namespace {
 
 constexpr int kButtonLeftTwips = 600;
-// Wider than designed (1932): the desktop's bold font needs the room for the
-// longest captions, as in the configuration menu.
-constexpr int kButtonWidthTwips = 2292;
+// Wider than designed (1932): the desktop's bold font and the picture beside
+// each caption need the room for the longest captions.
+constexpr int kButtonWidthTwips = 2532;
 constexpr int kButtonHeightTwips = 852;
 
 } // namespace
@@ -34,19 +35,25 @@ ManufactureMenu::ManufactureMenu(std::shared_ptr<Database> db, QWidget *parent)
         const char *control;
         const char *caption;
         int top;
+        QStyle::StandardPixmap picture;
         void (ManufactureMenu::*slot)();
     };
+    // Each button carries a picture beside its caption.
     const Design buttons[] = {
-            {"Exit", "E&xit", 120, &ManufactureMenu::Exit_Click},
-            {"BOM", "&Bill Of Materials", 960, &ManufactureMenu::BOM_Click},
-            {"UpdateBOMCostsB", "&Update Bills Of Material", 1800, &ManufactureMenu::UpdateBOMCostsB_Click},
-            {"ProductionStart", "&Authorise Production", 2640, &ManufactureMenu::ProductionStart_Click},
-            {"ProductionEnd", "Receive ex &Production", 3480, &ManufactureMenu::ProductionEnd_Click},
-            {"Reports", "&Reports", 4320, &ManufactureMenu::Reports_Click},
+            {"Exit", "E&xit", 120, QStyle::SP_DialogCloseButton, &ManufactureMenu::Exit_Click},
+            {"BOM", "&Bill Of Materials", 960, QStyle::SP_FileDialogDetailedView, &ManufactureMenu::BOM_Click},
+            {"UpdateBOMCostsB", "&Update Bills Of Material", 1800, QStyle::SP_BrowserReload,
+             &ManufactureMenu::UpdateBOMCostsB_Click},
+            {"ProductionStart", "&Authorise Production", 2640, QStyle::SP_MediaPlay,
+             &ManufactureMenu::ProductionStart_Click},
+            {"ProductionEnd", "Receive ex &Production", 3480, QStyle::SP_DialogApplyButton,
+             &ManufactureMenu::ProductionEnd_Click},
+            {"Reports", "&Reports", 4320, QStyle::SP_FileIcon, &ManufactureMenu::Reports_Click},
     };
     for (const Design &d : buttons) {
         auto *b = new QPushButton(QString::fromLatin1(d.caption), this);
         b->setObjectName(QString::fromLatin1(d.control));
+        b->setIcon(style()->standardIcon(d.picture));
         placeTwips(b, kButtonLeftTwips, d.top, kButtonWidthTwips, kButtonHeightTwips);
         connect(b, &QPushButton::clicked, this, d.slot);
     }

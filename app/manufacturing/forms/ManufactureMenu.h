@@ -18,7 +18,7 @@ class ManufactureMenu : public MdiChild {
     Q_OBJECT
 
 public:
-    static constexpr int kWidthTwips = 3492; // the buttons at left 600 with as much room on their right
+    static constexpr int kWidthTwips = 3732; // the buttons at left 600 with as much room on their right
     static constexpr int kHeightTwips = 5400;
     static constexpr int kHelpContext = 14000;
 

@@ -224,6 +224,33 @@ TEST_F(ManufactureWIPTest, TheWindowsOpenInTheMiddleOfTheMainWindow)
         }
 }
 
+// The menu's six buttons stand in one column at left 600, each with its
+// caption and a picture beside it.
+TEST_F(ManufactureWIPTest, TheMenusSixButtonsCarryTheirCaptionsAndPicturesInOneColumn)
+{
+    ManufactureMenu *menu = ManufactureMenu::open();
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        const char *name, *caption;
+        int top;
+    } buttons[] = {{"Exit", "E&xit", 120},
+                   {"BOM", "&Bill Of Materials", 960},
+                   {"UpdateBOMCostsB", "&Update Bills Of Material", 1800},
+                   {"ProductionStart", "&Authorise Production", 2640},
+                   {"ProductionEnd", "Receive ex &Production", 3480},
+                   {"Reports", "&Reports", 4320}};
+    for (const auto &b : buttons) {
+        SCOPED_TRACE(b.name);
+        QPushButton *button = menu->button(QString::fromLatin1(b.name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString::fromLatin1(b.caption));
+        EXPECT_EQ(button->geometry().left(), twipsToPixels(600));
+        EXPECT_EQ(button->geometry().top(), twipsToPixels(b.top));
+        EXPECT_EQ(button->height(), twipsToPixels(852));
+        EXPECT_FALSE(button->icon().isNull());
+    }
+}
+
 TEST_F(ManufactureWIPTest, TheCostUpdateAndReportsButtonsOpenTheirWindows)
 {
     ManufactureMenu *menu = ManufactureMenu::open();
