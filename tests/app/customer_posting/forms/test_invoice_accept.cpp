@@ -406,3 +406,54 @@ TEST_F(InvoiceAcceptTest, ALineRefusedThenPutRightPostsBesideAnotherClerksInvoic
     EXPECT_EQ(account(QStringLiteral("C1")), QStringLiteral("114|0|0|0|0|114 open: 2"));
     expectBooks();
 }
+
+// A second clerk holds the file's write lock past the timeout while the clerk
+// accepts: the error is met where the number is taken, before any line, so
+// the grid stays where the clerk left it and nothing is written. Once she
+// lets go, Accept posts the invoice under the next number, taken once.
+TEST_F(InvoiceAcceptTest, ANumberHeldByAnotherClerkStopsBeforeTheLinesAndAcceptAgainPostsOnce)
+{
+    Invoice *form = typeInvoice(QStringLiteral("C1"), {{QStringLiteral("A1"), QStringLiteral("10")},
+                                                       {QStringLiteral("B1"), QStringLiteral("20")}});
+    ASSERT_NE(form, nullptr);
+    auto *grid = form->findChild<QTableView *>(QStringLiteral("Grid1"));
+    ASSERT_NE(grid, nullptr);
+    grid->setCurrentIndex(grid->model()->index(0, 3));
+    db->setBusyTimeout(50);
+    std::shared_ptr<Database> anna = openCompany(tempDir());
+    {
+        Transaction held(*anna);
+        anna->execute(QStringLiteral("UPDATE [Company Setup] SET LastInvNo = LastInvNo WHERE CompanyCode = '00'"));
+        ScriptedMsg msg(gtestMsgFailure());
+        GridCellWatch watch(grid);
+        msg.expect(kConfirm);
+        msg.expect(ExpectedBox{QStringLiteral("Data Contention"), vbNo});
+        msg.expect(ExpectedBox{QStringLiteral("Aborting Invoice Update"), vbOK});
+        form->Accept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(watch.seen, QStringList({QStringLiteral("Confirm Transaction Update 0,3"),
+                                           QStringLiteral("Data Contention 0,3"),
+                                           QStringLiteral("Aborting Invoice Update 0,3")}));
+        EXPECT_EQ(msg.last().text,
+                  QStringLiteral("Updating last invoice number used  Could not update; currently locked by another user."));
+        held.rollback();
+    }
+    EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM InvoiceHistDetails"), 0);
+    EXPECT_EQ(documentForm(DocumentKind::CustomerInvoice), form);
+
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(kConfirm);
+    msg.expect(ExpectedBox{QStringLiteral("Invoice Processed"), vbOK, QStringLiteral("Invoice Processed - INV42")});
+    form->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 42);
+    EXPECT_EQ(ledgerRows(QStringLiteral("INV42")),
+              QStringList({QStringLiteral("1100 000 34.20"), QStringLiteral("4500 000 0.00"),
+                           QStringLiteral("2200 000 -4.20"), QStringLiteral("4000 000 -30.00")}));
+    EXPECT_EQ(row("SELECT group_concat(Code || ':' || QtyInStock) FROM (SELECT * FROM StockMast WHERE BranchCode = "
+                  "'000' AND Code IN ('A1', 'B1') ORDER BY Code)"),
+              QStringLiteral("A1:99.0,B1:49.0"));
+    EXPECT_EQ(account(QStringLiteral("C1")), QStringLiteral("34.2|0|0|0|0|34.2 open: 1"));
+    expectBooks();
+}
