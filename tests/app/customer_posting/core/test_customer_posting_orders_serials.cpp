@@ -1195,3 +1195,36 @@ TEST_F(SerialsTest, ACustomersUnitKeptWithBlanksIsOfferedOnceUnderItsNumber)
                   QStringList({QStringLiteral("SN-7"), QStringLiteral("SN-8")}));
     }
 }
+
+// An invoice whose units are captured is refused on a later line (its item
+// taken away meanwhile): the captured units stay captured, so the invoice,
+// its line put right, issues them when it posts.
+TEST_F(SerialsTest, UnitsCapturedOnAnInvoiceRefusedOnAnotherLineAreIssuedWhenItPosts)
+{
+    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SalesCode, QtyInStock) VALUES "
+         "('00', '000', 'X9', 'Item Nine', 1, '4000', 10)");
+    exec("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, InStock) VALUES ('00', '000', "
+         "'S1', 'SN-5', 1)");
+    takeBooks();
+    DocumentModel inv =
+            document(DocumentKind::CustomerInvoice, {line(QStringLiteral("S1"), 1, 500), line(QStringLiteral("X9"), 1, 20)});
+    capture(inv, inv.lines[0].lineId, QStringLiteral(" SN-5"));
+    exec("DELETE FROM StockMast WHERE Code = 'X9'");
+    const QString before = dumpAll(*db);
+    const PostResult refused = post(inv);
+    EXPECT_FALSE(refused.posted());
+    EXPECT_EQ(refused.line, 2);
+    EXPECT_EQ(dumpAll(*db), before);
+
+    inv.lines[1] = line(QStringLiteral("B1"), 1, 20);
+    inv.lines[1].lineId = 99;
+    recalc(inv);
+    const QString doc = postOk(inv);
+    EXPECT_EQ(row("SELECT group_concat(SerialNo || ':' || InStock) FROM SerialNumbers"), QStringLiteral("SN-5:0"));
+    EXPECT_EQ(row("SELECT SerialNo, Destination, Reference FROM SerialNumberTransactions"),
+              QStringLiteral("SN-5|C1|") + doc);
+    EXPECT_EQ(row("SELECT COUNT(*) FROM SerialNumberCapture"), QStringLiteral("0"));
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'S1' AND BranchCode = '000'"), 4);
+    EXPECT_EQ(customerUnitSerials(*db, QStringLiteral("00"), QStringLiteral("C1")), QStringList{"SN-5"});
+    expectBooks();
+}
