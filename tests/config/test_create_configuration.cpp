@@ -614,23 +614,24 @@ TEST_F(CreateConfigurationTest, ALocationLongerThanTheAccountsProgramReadsIsRefu
 // keep the stored paths and the file on disk is left as it was.
 TEST_F(CreateConfigurationTest, AConfigurationTakenOverIsReadBackAfterARestartAndAFolderOrHiddenFileChangesNothing)
 {
-    const ExpectedBox useIni{QStringLiteral("Use Information In This INI File"), vbYes};
+    // The file picked and taken over: its paths and the company's name fill the boxes.
+    const auto takeOver = [this] {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Use Information In This INI File"), vbYes});
+        dialogAnswers = {ini};
+        details->ChangeINIFilePath_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(box("PrimaryDBLocation")->text(), primary);
+        EXPECT_EQ(box("ReportsDBLocation")->text(), reports);
+        EXPECT_EQ(box("ErrorFileLocation")->text(), errorLog);
+        EXPECT_EQ(box("CompanyName")->text(), QStringLiteral("Old Name"));
+    };
     makeCompany(primary, QStringLiteral("Old Name"));
     writeFile(ini, QStringLiteral("[DataBases]\nPrimaryDataBase=%1\nReportsDataBase=%2\nPathToErrFile=%3\n")
                            .arg(primary, reports, errorLog));
     for (const char *name : {"PrimaryDBLocation", "ReportsDBLocation", "ErrorFileLocation", "CompanyName"})
         setBox(name, QString());
-    {
-        ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(useIni);
-        dialogAnswers = {ini};
-        details->ChangeINIFilePath_Click();
-        EXPECT_TRUE(msg.done());
-    }
-    EXPECT_EQ(box("PrimaryDBLocation")->text(), primary);
-    EXPECT_EQ(box("ReportsDBLocation")->text(), reports);
-    EXPECT_EQ(box("ErrorFileLocation")->text(), errorLog);
-    EXPECT_EQ(box("CompanyName")->text(), QStringLiteral("Old Name"));
+    takeOver();
     {
         ScriptedMsg msg(gtestMsgFailure());
         msg.expect(overwrite(ini, vbYes)).expect(overwrite(primary, vbNo)).expect(created());
@@ -648,17 +649,7 @@ TEST_F(CreateConfigurationTest, AConfigurationTakenOverIsReadBackAfterARestartAn
     tavconfig::state().reset();
     details = openDetailsWindow();
     ASSERT_NE(details, nullptr);
-    {
-        ScriptedMsg msg(gtestMsgFailure());
-        msg.expect(useIni);
-        dialogAnswers = {ini};
-        details->ChangeINIFilePath_Click();
-        EXPECT_TRUE(msg.done());
-    }
-    EXPECT_EQ(box("PrimaryDBLocation")->text(), primary);
-    EXPECT_EQ(box("ReportsDBLocation")->text(), reports);
-    EXPECT_EQ(box("ErrorFileLocation")->text(), errorLog);
-    EXPECT_EQ(box("CompanyName")->text(), QStringLiteral("Old Name"));
+    takeOver();
 
     const QString hidden = tempPath("cfg/.Other.INI");
     writeFile(hidden, QStringLiteral("[DataBases]\nPrimaryDataBase=/elsewhere/Company.MDB\n"

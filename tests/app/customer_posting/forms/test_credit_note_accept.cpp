@@ -82,6 +82,19 @@ protected:
             if (w->allocation().row(i).transactionId == id) return int(i);
         return -1;
     }
+    // A credit note of A1 and X9 (an item added for it) at 50 each, accepted,
+    // and allocated in full to the invoice: the allocation window, open.
+    Aging *acceptCreditNoteWithItemNine(ScriptedMsg &msg, std::int64_t invoiceId)
+    {
+        exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SalesCode, QtyInStock) VALUES "
+             "('00', '000', 'X9', 'Item Nine', 1, '4000', 10)");
+        takeBooks();
+        Aging *w = acceptCreditNote(
+                msg, QStringLiteral("C1"),
+                {{QStringLiteral("A1"), QStringLiteral("50")}, {QStringLiteral("X9"), QStringLiteral("50")}});
+        if (w) doubleClick(w, rowOf(w, invoiceId));
+        return w;
+    }
     QString item(std::int64_t id) { return row("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?", {id}); }
 
     QStringList printed;
@@ -152,14 +165,9 @@ TEST_F(CreditNoteAcceptTest, ACreditNoteOfThreeCopiesIsPrintedAsTheOriginalThenA
 TEST_F(CreditNoteAcceptTest, APostingStoppedOnALineLeavesTheCreditNotesGridOnIt)
 {
     const std::int64_t inv = invoice();
-    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SalesCode, QtyInStock) VALUES "
-         "('00', '000', 'X9', 'Item Nine', 1, '4000', 10)");
     ScriptedMsg msg(gtestMsgFailure());
-    Aging *w = acceptCreditNote(
-            msg, QStringLiteral("C1"),
-            {{QStringLiteral("A1"), QStringLiteral("50")}, {QStringLiteral("X9"), QStringLiteral("50")}});
+    Aging *w = acceptCreditNoteWithItemNine(msg, inv);
     ASSERT_NE(w, nullptr);
-    doubleClick(w, rowOf(w, inv));
     auto *grid = documentForm(DocumentKind::CustomerCreditNote)->findChild<QTableView *>(QStringLiteral("Grid1"));
     ASSERT_NE(grid, nullptr);
     grid->setCurrentIndex(grid->model()->index(0, 3));
@@ -485,15 +493,9 @@ TEST_F(CreditNoteAcceptTest, ACreditNoteWithoutLinesIsRefusedPlainlyAtItsAllocat
 TEST_F(CreditNoteAcceptTest, ALineRefusedPutRightAndPostedBesideAnotherClerksCreditNote)
 {
     const std::int64_t inv = invoice();
-    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SalesCode, QtyInStock) VALUES "
-         "('00', '000', 'X9', 'Item Nine', 1, '4000', 10)");
-    takeBooks();
     ScriptedMsg msg(gtestMsgFailure());
-    Aging *w = acceptCreditNote(
-            msg, QStringLiteral("C1"),
-            {{QStringLiteral("A1"), QStringLiteral("50")}, {QStringLiteral("X9"), QStringLiteral("50")}});
+    Aging *w = acceptCreditNoteWithItemNine(msg, inv);
     ASSERT_NE(w, nullptr);
-    doubleClick(w, rowOf(w, inv));
     {
         std::shared_ptr<Database> anna = openCompany(tempDir());
         anna->execute(QStringLiteral("DELETE FROM StockMast WHERE CompanyCode = '00' AND Code = 'X9'"));
