@@ -606,3 +606,66 @@ TEST_F(CreateConfigurationTest, ALocationLongerThanTheAccountsProgramReadsIsRefu
     EXPECT_TRUE(QFileInfo::exists(primary));
     expectIniNamesTheFiles();
 }
+
+// An existing configuration file taken over (its paths read into the boxes),
+// the configuration created from them, the program started again: the file
+// picked once more gives the same paths and the company's own name. A folder
+// or a hidden configuration file picked afterwards reads nothing: the boxes
+// keep the stored paths and the file on disk is left as it was.
+TEST_F(CreateConfigurationTest, AConfigurationTakenOverIsReadBackAfterARestartAndAFolderOrHiddenFileChangesNothing)
+{
+    // The file picked and taken over: its paths and the company's name fill the boxes.
+    const auto takeOver = [this] {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Use Information In This INI File"), vbYes});
+        dialogAnswers = {ini};
+        details->ChangeINIFilePath_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(box("PrimaryDBLocation")->text(), primary);
+        EXPECT_EQ(box("ReportsDBLocation")->text(), reports);
+        EXPECT_EQ(box("ErrorFileLocation")->text(), errorLog);
+        EXPECT_EQ(box("CompanyName")->text(), QStringLiteral("Old Name"));
+    };
+    makeCompany(primary, QStringLiteral("Old Name"));
+    writeFile(ini, QStringLiteral("[DataBases]\nPrimaryDataBase=%1\nReportsDataBase=%2\nPathToErrFile=%3\n")
+                           .arg(primary, reports, errorLog));
+    for (const char *name : {"PrimaryDBLocation", "ReportsDBLocation", "ErrorFileLocation", "CompanyName"})
+        setBox(name, QString());
+    takeOver();
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(overwrite(ini, vbYes)).expect(overwrite(primary, vbNo)).expect(created());
+        details->CreateConfiguration_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    expectIniNamesTheFiles();
+    EXPECT_EQ(scalar(primary, "SELECT CompanyName FROM [Company Setup]").toString(), QStringLiteral("Old Name"));
+    EXPECT_EQ(scalar(reports, "SELECT count(*) FROM sqlite_master WHERE name = 'Reports'").toLongLong(), 1);
+    const QString stored = readFile(ini);
+
+    // The program started again: fresh boxes until the file is picked.
+    delete ConfigurationDetails::current();
+    delete ConfigurationOptions::current();
+    tavconfig::state().reset();
+    details = openDetailsWindow();
+    ASSERT_NE(details, nullptr);
+    takeOver();
+
+    const QString hidden = tempPath("cfg/.Other.INI");
+    writeFile(hidden, QStringLiteral("[DataBases]\nPrimaryDataBase=/elsewhere/Company.MDB\n"
+                                     "ReportsDataBase=/elsewhere/Reports.MDB\n"));
+    const QString folder = tempPath("cfg/Folder.INI");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ScriptedMsg msg(gtestMsgFailure()); // no question
+    for (const QString &path : {hidden, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        dialogAnswers = {path};
+        details->ChangeINIFilePath_Click();
+        EXPECT_EQ(box("INIFileLocation")->text(), path);
+        EXPECT_EQ(box("PrimaryDBLocation")->text(), primary);
+        EXPECT_EQ(box("ReportsDBLocation")->text(), reports);
+        EXPECT_EQ(box("CompanyName")->text(), QStringLiteral("Old Name"));
+    }
+    EXPECT_EQ(readFile(ini), stored);
+    EXPECT_EQ(tavconfig::state().ChosenPrimaryDBPath, primary);
+}

@@ -571,3 +571,43 @@ TEST_F(PostingTest, OnlyASummarisedLineInTheSummaryModeLooksForTheItemOfItsFirst
     EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'SHIRT1'"), 20);
     expectBooks();
 }
+
+// An item that takes the default sales account on two lines of one document
+// (its code missing, blank or naming no account) is asked about once, saved
+// with the default once, and both its lines are sold (or taken back) under
+// the default; the books hold.
+TEST_F(PostingTest, AnItemTakingTheDefaultOnTwoLinesIsAskedOnceAndPostsBothLinesUnderIt)
+{
+    struct Case {
+        const char *name;
+        DocumentKind kind;
+        Variant code; // N1's sales code before
+        double stockAfter;
+    } cases[] = {
+            {"invoice, no code", DocumentKind::CustomerInvoice, Variant(), 7},
+            {"invoice, blank code", DocumentKind::CustomerInvoice, Variant(QStringLiteral("")), 7},
+            {"credit note, code naming no account", DocumentKind::CustomerCreditNote, Variant(QStringLiteral("9999")),
+             13},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        exec("UPDATE StockMast SET SalesCode = ? WHERE Code = 'N1'", {k.code});
+        takeBooks();
+        const DocumentModel m = document(k.kind, {line(QStringLiteral("N1"), 1, 10), line(QStringLiteral("A1"), 1, 10),
+                                                  line(QStringLiteral("N1"), 2, 10)});
+        const PostCheck checked = check(m);
+        ASSERT_FALSE(checked.refused());
+        ASSERT_EQ(checked.questions.size(), 1u);
+        EXPECT_EQ(checked.questions.front().line, 1);
+        const QString doc = postOk(m);
+        EXPECT_EQ(text("SELECT SalesCode FROM StockMast WHERE Code = 'N1'"), QStringLiteral("4000"));
+        EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'N1'"), k.stockAfter);
+        EXPECT_EQ(row("SELECT group_concat(Code || ':' || Ledger) FROM (SELECT i.Code, i.Ledger FROM InvoiceHistItems i "
+                      "JOIN InvoiceHistDetails h ON h.ID = i.HeaderID WHERE h.InvNo = ? ORDER BY i.rowid)",
+                      {doc}),
+                  QStringLiteral("N1:4000,A1:4000,N1:4000"));
+        expectBooks();
+    }
+}

@@ -5,6 +5,7 @@
 #include "customer_posting/core/CustomerDocumentPoster.h"
 #include "customer_posting/messages.h"
 #include "invoicing/core/SalesOrderLoader.h"
+#include "serials/core/CustomerUnits.h"
 #include "serials/core/SerialRegister.h"
 #include "stock/core/MovementPoster.h"
 
@@ -1129,5 +1130,101 @@ TEST_F(OrdersTest, GoodsTakenBackOnAnOrderLineLowerItsDeliveriesNoFurtherThanNot
         ASSERT_EQ(next.size(), 1u);
         EXPECT_EQ(next.front().supplied, c.offered);
     }
+    expectBooks();
+}
+
+// A unit typed with blanks around its number on an invoice is registered and
+// offered at the customer under the number alone; a second invoice of it
+// (typed without the blanks) finds it gone from stock and writes nothing; a
+// credit note (typed with a trailing blank) takes it back into stock and off
+// the customer's list.
+TEST_F(SerialsTest, AUnitTypedWithBlanksIsSoldOfferedAtTheCustomerAndTakenBackUnderItsNumber)
+{
+    const DocumentModel inv = document(DocumentKind::CustomerInvoice, {line(QStringLiteral("S1"), 1, 500)});
+    capture(inv, inv.lines[0].lineId, QStringLiteral("  SN-7 "));
+    const QString doc = postOk(inv);
+    EXPECT_EQ(row("SELECT group_concat(SerialNo || ':' || BranchCode || ':' || InStock) FROM SerialNumbers"),
+              QStringLiteral("SN-7:000:0"));
+    EXPECT_EQ(row("SELECT SerialNo, DocType, DestinationType, Destination, Reference FROM SerialNumberTransactions"),
+              QStringLiteral("SN-7|IN|IssueToDebtor|C1|") + doc);
+    EXPECT_EQ(customerUnitSerials(*db, QStringLiteral("00"), QStringLiteral("C1")), QStringList{"SN-7"});
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'S1' AND BranchCode = '000'"), 4);
+    expectBooks();
+
+    const DocumentModel again = document(DocumentKind::CustomerInvoice, {line(QStringLiteral("S1"), 1, 500)});
+    capture(again, again.lines[0].lineId, QStringLiteral("SN-7"));
+    const QString before = dumpAll(*db);
+    const PostResult r = post(again);
+    EXPECT_FALSE(r.posted());
+    EXPECT_EQ(r.error ? r.error->number : 0, 31004);
+    EXPECT_EQ(dumpAll(*db), before);
+    exec("DELETE FROM SerialNumberCapture");
+
+    const DocumentModel cn = document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("S1"), 1, 500)});
+    capture(cn, cn.lines[0].lineId, QStringLiteral("SN-7 "));
+    const QString credit = postOk(cn);
+    EXPECT_EQ(row("SELECT group_concat(SerialNo || ':' || BranchCode || ':' || InStock) FROM SerialNumbers"),
+              QStringLiteral("SN-7:000:1"));
+    EXPECT_EQ(row("SELECT SerialNo, DocType, DestinationType, Reference FROM SerialNumberTransactions ORDER BY ID "
+                  "DESC"),
+              QStringLiteral("SN-7|CN|ReceiptDebtor|") + credit);
+    EXPECT_EQ(customerUnitSerials(*db, QStringLiteral("00"), QStringLiteral("C1")), QStringList());
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'S1' AND BranchCode = '000'"), 5);
+    expectBooks();
+}
+
+// Units of two items at one customer that share a number, one of them kept
+// with blanks around it (a register row brought in from an older file): the
+// customer's list offers the number once, in its order among the others.
+TEST_F(SerialsTest, ACustomersUnitKeptWithBlanksIsOfferedOnceUnderItsNumber)
+{
+    const char *const kept[] = {" SN-8", "SN-8  ", " SN-8 "};
+    for (const char *serial : kept) {
+        SCOPED_TRACE(serial);
+        exec("DELETE FROM SerialNumbers");
+        exec("DELETE FROM SerialNumberTransactions");
+        exec("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, InStock) VALUES ('00', '000', "
+             "'S1', 'SN-8', 0), ('00', '000', 'S1', 'SN-7', 0), ('00', '000', 'S9', ?, 0)",
+             {QString::fromLatin1(serial)});
+        exec("INSERT INTO SerialNumberTransactions (CompanyCode, BranchCode, SerialNo, StockCode, Destination, "
+             "[Date], DocType, DestinationType) VALUES ('00', '000', 'SN-8', 'S1', 'C1', '2024-04-15', 'IN', "
+             "'IssueToDebtor'), ('00', '000', 'SN-7', 'S1', 'C1', '2024-04-15', 'IN', 'IssueToDebtor'), ('00', "
+             "'000', ?, 'S9', 'C1', '2024-04-15', 'IN', 'IssueToDebtor')",
+             {QString::fromLatin1(serial)});
+        EXPECT_EQ(customerUnitSerials(*db, QStringLiteral("00"), QStringLiteral("C1")),
+                  QStringList({QStringLiteral("SN-7"), QStringLiteral("SN-8")}));
+    }
+}
+
+// An invoice whose units are captured is refused on a later line (its item
+// taken away meanwhile): the captured units stay captured, so the invoice,
+// its line put right, issues them when it posts.
+TEST_F(SerialsTest, UnitsCapturedOnAnInvoiceRefusedOnAnotherLineAreIssuedWhenItPosts)
+{
+    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SalesCode, QtyInStock) VALUES "
+         "('00', '000', 'X9', 'Item Nine', 1, '4000', 10)");
+    exec("INSERT INTO SerialNumbers (CompanyCode, BranchCode, StockCode, SerialNo, InStock) VALUES ('00', '000', "
+         "'S1', 'SN-5', 1)");
+    takeBooks();
+    DocumentModel inv =
+            document(DocumentKind::CustomerInvoice, {line(QStringLiteral("S1"), 1, 500), line(QStringLiteral("X9"), 1, 20)});
+    capture(inv, inv.lines[0].lineId, QStringLiteral(" SN-5"));
+    exec("DELETE FROM StockMast WHERE Code = 'X9'");
+    const QString before = dumpAll(*db);
+    const PostResult refused = post(inv);
+    EXPECT_FALSE(refused.posted());
+    EXPECT_EQ(refused.line, 2);
+    EXPECT_EQ(dumpAll(*db), before);
+
+    inv.lines[1] = line(QStringLiteral("B1"), 1, 20);
+    inv.lines[1].lineId = 99;
+    recalc(inv);
+    const QString doc = postOk(inv);
+    EXPECT_EQ(row("SELECT group_concat(SerialNo || ':' || InStock) FROM SerialNumbers"), QStringLiteral("SN-5:0"));
+    EXPECT_EQ(row("SELECT SerialNo, Destination, Reference FROM SerialNumberTransactions"),
+              QStringLiteral("SN-5|C1|") + doc);
+    EXPECT_EQ(row("SELECT COUNT(*) FROM SerialNumberCapture"), QStringLiteral("0"));
+    EXPECT_EQ(number("SELECT QtyInStock FROM StockMast WHERE Code = 'S1' AND BranchCode = '000'"), 4);
+    EXPECT_EQ(customerUnitSerials(*db, QStringLiteral("00"), QStringLiteral("C1")), QStringList{"SN-5"});
     expectBooks();
 }

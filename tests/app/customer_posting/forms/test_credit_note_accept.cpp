@@ -82,6 +82,19 @@ protected:
             if (w->allocation().row(i).transactionId == id) return int(i);
         return -1;
     }
+    // A credit note of A1 and X9 (an item added for it) at 50 each, accepted,
+    // and allocated in full to the invoice: the allocation window, open.
+    Aging *acceptCreditNoteWithItemNine(ScriptedMsg &msg, std::int64_t invoiceId)
+    {
+        exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SalesCode, QtyInStock) VALUES "
+             "('00', '000', 'X9', 'Item Nine', 1, '4000', 10)");
+        takeBooks();
+        Aging *w = acceptCreditNote(
+                msg, QStringLiteral("C1"),
+                {{QStringLiteral("A1"), QStringLiteral("50")}, {QStringLiteral("X9"), QStringLiteral("50")}});
+        if (w) doubleClick(w, rowOf(w, invoiceId));
+        return w;
+    }
     QString item(std::int64_t id) { return row("SELECT Paid, PeriodCleared FROM DrsTrans WHERE ID = ?", {id}); }
 
     QStringList printed;
@@ -152,14 +165,9 @@ TEST_F(CreditNoteAcceptTest, ACreditNoteOfThreeCopiesIsPrintedAsTheOriginalThenA
 TEST_F(CreditNoteAcceptTest, APostingStoppedOnALineLeavesTheCreditNotesGridOnIt)
 {
     const std::int64_t inv = invoice();
-    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SalesCode, QtyInStock) VALUES "
-         "('00', '000', 'X9', 'Item Nine', 1, '4000', 10)");
     ScriptedMsg msg(gtestMsgFailure());
-    Aging *w = acceptCreditNote(
-            msg, QStringLiteral("C1"),
-            {{QStringLiteral("A1"), QStringLiteral("50")}, {QStringLiteral("X9"), QStringLiteral("50")}});
+    Aging *w = acceptCreditNoteWithItemNine(msg, inv);
     ASSERT_NE(w, nullptr);
-    doubleClick(w, rowOf(w, inv));
     auto *grid = documentForm(DocumentKind::CustomerCreditNote)->findChild<QTableView *>(QStringLiteral("Grid1"));
     ASSERT_NE(grid, nullptr);
     grid->setCurrentIndex(grid->model()->index(0, 3));
@@ -475,4 +483,80 @@ TEST_F(CreditNoteAcceptTest, ACreditNoteWithoutLinesIsRefusedPlainlyAtItsAllocat
     EXPECT_EQ(number("SELECT LastCreditNoteNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);
     EXPECT_EQ(FormRegistry::global().find<Aging>(QStringLiteral("Aging")), w);
     EXPECT_TRUE(printed.isEmpty());
+}
+
+// A credit note refused on its second line (the item taken away by a second
+// clerk, who posts a credit note of her own meanwhile), its allocation given
+// up, the line put right,
+// allocated afresh and posted: both credit notes stand once each, the counter
+// taken once for each, the invoice settled by this one alone.
+TEST_F(CreditNoteAcceptTest, ALineRefusedPutRightAndPostedBesideAnotherClerksCreditNote)
+{
+    const std::int64_t inv = invoice();
+    ScriptedMsg msg(gtestMsgFailure());
+    Aging *w = acceptCreditNoteWithItemNine(msg, inv);
+    ASSERT_NE(w, nullptr);
+    {
+        std::shared_ptr<Database> anna = openCompany(tempDir());
+        anna->execute(QStringLiteral("DELETE FROM StockMast WHERE CompanyCode = '00' AND Code = 'X9'"));
+        CustomerDocumentPoster poster(anna);
+        const DocumentModel hers = document(DocumentKind::CustomerCreditNote, {line(QStringLiteral("B1"), 1, 20)});
+        ASSERT_FALSE(poster.check(hers).refused());
+        const PostResult r = poster.post(hers, {}, std::nullopt, std::nullopt);
+        ASSERT_TRUE(r.posted());
+        EXPECT_EQ(r.outcome->number, QStringLiteral("CRN42"));
+    }
+    msg.expect(ExpectedBox{QStringLiteral("Error Detected"), vbOK,
+                           QStringLiteral("Could not locate stock item X9 - Aborting invoice update")});
+    w->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    auto *grid = documentForm(DocumentKind::CustomerCreditNote)->findChild<QTableView *>(QStringLiteral("Grid1"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(number("SELECT LastCreditNoteNo FROM [Company Setup] WHERE BranchCode = '000'"), 42);
+    EXPECT_EQ(item(inv), QStringLiteral("0|100"));
+
+    // The allocation given up: the credit note stays on its form, unposted,
+    // its lines as typed (the menu would start it afresh).
+    w->Exit_Click();
+    EXPECT_EQ(FormRegistry::global().find(QStringLiteral("Aging")), nullptr);
+    Invoice *form = documentForm(DocumentKind::CustomerCreditNote);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->model().posted);
+    ASSERT_EQ(form->model().lines.size(), 2u);
+    EXPECT_EQ(form->model().lines[1].code, QStringLiteral("X9"));
+
+    // The line put right and the credit note accepted again: a fresh allocation.
+    form->takeLineBack(1);
+    typeLine(form, QStringLiteral("B1"), QStringLiteral("1"), QStringLiteral("50"));
+    ASSERT_EQ(form->model().lines.size(), 2u);
+    msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
+    form->Accept_Click();
+    w = FormRegistry::global().find<Aging>(QStringLiteral("Aging"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->allocation().balPaid() == -cur("114"));
+    doubleClick(w, rowOf(w, inv));
+    EXPECT_TRUE(w->allocation().balPaid().isZero());
+    msg.expect(QStringLiteral("Customer Credit Note Succesfully Updated"), vbOK);
+    w->ButtonAccept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(printed, QStringList({QStringLiteral("CRN43 Original Credit Note")}));
+
+    EXPECT_EQ(number("SELECT LastCreditNoteNo FROM [Company Setup] WHERE BranchCode = '000'"), 43);
+    EXPECT_EQ(item(inv), QStringLiteral("-114|4"));
+    EXPECT_EQ(row("SELECT group_concat([Transaction] || ':' || Amount || ':' || Paid || ':' || PeriodCleared) FROM "
+                  "(SELECT * FROM DrsTrans WHERE Code = 'C1' ORDER BY ID)"),
+              QStringLiteral("INV42:114:-114:4,CRN42:-22.8:22.8:100,CRN43:-114:114:4"));
+    EXPECT_EQ(row("SELECT group_concat(Code || ':' || QtyInStock || ':' || Sales4 || ':' || AvgCost) FROM (SELECT * "
+                  "FROM StockMast WHERE BranchCode = '000' AND Code IN ('A1', 'B1') ORDER BY Code)"),
+              QStringLiteral("A1:100.0:0.0:10.0,B1:52.0:-2.0:20.0"));
+    EXPECT_EQ(ledgerRows(QStringLiteral("CRN43")),
+              QStringList({QStringLiteral("1100 000 -114.00"), QStringLiteral("4500 000 0.00"),
+                           QStringLiteral("2200 000 14.00"), QStringLiteral("4000 000 100.00")}));
+    EXPECT_EQ(row("SELECT group_concat(Code || ':' || Actual4) FROM (SELECT * FROM GeneralLedger WHERE BranchCode = "
+                  "'000' AND Code IN ('1100', '2200', '4000') ORDER BY Code)"),
+              QStringLiteral("1100:-22.8,2200:2.8,4000:20"));
+    // The second clerk's credit stands unallocated in the current bucket.
+    EXPECT_EQ(account(QStringLiteral("C1")), QStringLiteral("-22.8|0|0|0|0|-22.8 open: 0"));
+    expectBooks();
 }

@@ -308,3 +308,152 @@ TEST_F(InvoiceAcceptTest, ALongRepFromTheCustomerReachesThePostedRowsWhole)
     EXPECT_EQ(row("SELECT Rep FROM DrsTrans WHERE Code = 'C1'"), rep);
     expectBooks();
 }
+
+// A clerk's invoice refused on its second line (the item taken away by a
+// second clerk, who posts an invoice of her own meanwhile), put aside and
+// called up again, the line put right and posted: the books carry the
+// second clerk's invoice and this one once each, the counter taken once per
+// invoice, and the sales code the first line's item adopts is saved only by
+// the posting that stands.
+TEST_F(InvoiceAcceptTest, ALineRefusedThenPutRightPostsBesideAnotherClerksInvoice)
+{
+    exec("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SalesCode, QtyInStock) "
+         "VALUES ('00', '000', 'X9', 'Item Nine', 1, '4000', 10)");
+    takeBooks();
+    Invoice *form = typeInvoice(QStringLiteral("C1"), {{QStringLiteral("N1"), QStringLiteral("10")},
+                                                       {QStringLiteral("X9"), QStringLiteral("20")},
+                                                       {QStringLiteral("A1"), QStringLiteral("30")}});
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->model().lines.size(), 3u);
+
+    // The second clerk, on her own connection, takes X9 away and posts two B1.
+    {
+        std::shared_ptr<Database> anna = openCompany(tempDir());
+        anna->execute(QStringLiteral("DELETE FROM StockMast WHERE CompanyCode = '00' AND Code = 'X9'"));
+        CustomerDocumentPoster poster(anna);
+        const DocumentModel hers = document(DocumentKind::CustomerInvoice, {line(QStringLiteral("B1"), 2, 20)});
+        ASSERT_FALSE(poster.check(hers).refused());
+        const PostResult r = poster.post(hers, {}, std::nullopt, std::nullopt);
+        ASSERT_TRUE(r.posted());
+        EXPECT_EQ(r.outcome->number, QStringLiteral("INV42"));
+    }
+    auto *grid = form->findChild<QTableView *>(QStringLiteral("Grid1"));
+    ASSERT_NE(grid, nullptr);
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(kConfirm);
+        // The first line's question comes before the second line is read.
+        msg.expect(ExpectedBox{QStringLiteral("Invalid account specified"), vbYes});
+        msg.expect(ExpectedBox{QStringLiteral("Error Detected"), vbOK,
+                               QStringLiteral("Could not locate stock item X9 - Aborting invoice update")});
+        form->Accept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 42);
+    EXPECT_EQ(row("SELECT group_concat(InvNo) FROM InvoiceHistDetails"), QStringLiteral("INV42"));
+    EXPECT_EQ(row("SELECT SalesCode FROM StockMast WHERE Code = 'N1'"), QStringLiteral("null"));
+
+    // Put aside, then called up again from the menu: the same invoice, its lines kept.
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(ExpectedBox{QStringLiteral("Invoice Abort"), vbYes});
+        form->InvAbort_Click();
+        EXPECT_TRUE(msg.done());
+        // No: back to the invoice as it stands.
+        msg.expect(ExpectedBox{QStringLiteral("Invoice Already Exists"), vbNo});
+        SetUpDocumentForm(DocumentKind::CustomerInvoice);
+        EXPECT_TRUE(msg.done());
+    }
+    form = documentForm(DocumentKind::CustomerInvoice);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->model().lines.size(), 3u);
+    EXPECT_EQ(form->model().lines[1].code, QStringLiteral("X9"));
+
+    // The line put right: one B1 at 20 typed over it.
+    form->takeLineBack(1);
+    typeLine(form, QStringLiteral("B1"), QStringLiteral("1"), QStringLiteral("20"));
+    ASSERT_EQ(form->model().lines.size(), 3u);
+    EXPECT_EQ(form->model().lines[1].code, QStringLiteral("B1"));
+    {
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(kConfirm);
+        msg.expect(ExpectedBox{QStringLiteral("Invalid account specified"), vbYes});
+        msg.expect(ExpectedBox{QStringLiteral("Invoice Processed"), vbOK, QStringLiteral("Invoice Processed - INV43")});
+        form->Accept_Click();
+        EXPECT_TRUE(msg.done());
+    }
+    EXPECT_EQ(documentForm(DocumentKind::CustomerInvoice), nullptr);
+
+    EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 43);
+    EXPECT_EQ(row("SELECT group_concat(Code) FROM (SELECT i.Code FROM InvoiceHistItems i JOIN InvoiceHistDetails h "
+                  "ON h.ID = i.HeaderID WHERE h.InvNo = 'INV43' ORDER BY i.rowid)"),
+              QStringLiteral("N1,B1,A1"));
+    // Quantities out, sales of period 4, average costs unchanged by a sale.
+    EXPECT_EQ(row("SELECT group_concat(Code || ':' || QtyInStock || ':' || Sales4 || ':' || AvgCost) FROM (SELECT * "
+                  "FROM StockMast WHERE BranchCode = '000' AND Code IN ('A1', 'B1', 'N1') ORDER BY Code)"),
+              QStringLiteral("A1:99.0:1.0:10.0,B1:47.0:3.0:20.0,N1:9.0:1.0:5.0"));
+    EXPECT_EQ(row("SELECT SalesCode FROM StockMast WHERE Code = 'N1'"), QStringLiteral("4000"));
+    EXPECT_EQ(ledgerRows(QStringLiteral("INV43")),
+              QStringList({QStringLiteral("1100 000 68.40"), QStringLiteral("4500 000 0.00"),
+                           QStringLiteral("2200 000 -8.40"), QStringLiteral("4000 000 -60.00")}));
+    EXPECT_EQ(row("SELECT group_concat(Code || ':' || Actual4) FROM (SELECT * FROM GeneralLedger WHERE BranchCode = "
+                  "'000' AND Code IN ('1100', '2200', '4000') ORDER BY Code)"),
+              QStringLiteral("1100:114,2200:-14,4000:-100"));
+    EXPECT_EQ(row("SELECT group_concat([Transaction] || ':' || Amount || ':' || Paid || ':' || Period) FROM (SELECT * "
+                  "FROM DrsTrans WHERE Code = 'C1' ORDER BY ID)"),
+              QStringLiteral("INV42:45.6:0:4,INV43:68.4:0:4"));
+    EXPECT_EQ(account(QStringLiteral("C1")), QStringLiteral("114|0|0|0|0|114 open: 2"));
+    expectBooks();
+}
+
+// A second clerk holds the file's write lock past the timeout while the clerk
+// accepts: the error is met where the number is taken, before any line, so
+// the grid stays where the clerk left it and nothing is written. Once she
+// lets go, Accept posts the invoice under the next number, taken once.
+TEST_F(InvoiceAcceptTest, ANumberHeldByAnotherClerkStopsBeforeTheLinesAndAcceptAgainPostsOnce)
+{
+    Invoice *form = typeInvoice(QStringLiteral("C1"), {{QStringLiteral("A1"), QStringLiteral("10")},
+                                                       {QStringLiteral("B1"), QStringLiteral("20")}});
+    ASSERT_NE(form, nullptr);
+    auto *grid = form->findChild<QTableView *>(QStringLiteral("Grid1"));
+    ASSERT_NE(grid, nullptr);
+    grid->setCurrentIndex(grid->model()->index(0, 3));
+    db->setBusyTimeout(50);
+    std::shared_ptr<Database> anna = openCompany(tempDir());
+    {
+        Transaction held(*anna);
+        anna->execute(QStringLiteral("UPDATE [Company Setup] SET LastInvNo = LastInvNo WHERE CompanyCode = '00'"));
+        ScriptedMsg msg(gtestMsgFailure());
+        GridCellWatch watch(grid);
+        msg.expect(kConfirm);
+        msg.expect(ExpectedBox{QStringLiteral("Data Contention"), vbNo});
+        msg.expect(ExpectedBox{QStringLiteral("Aborting Invoice Update"), vbOK});
+        form->Accept_Click();
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(watch.seen, QStringList({QStringLiteral("Confirm Transaction Update 0,3"),
+                                           QStringLiteral("Data Contention 0,3"),
+                                           QStringLiteral("Aborting Invoice Update 0,3")}));
+        EXPECT_EQ(msg.last().text,
+                  QStringLiteral("Updating last invoice number used  Could not update; currently locked by another user."));
+        held.rollback();
+    }
+    EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 41);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM InvoiceHistDetails"), 0);
+    EXPECT_EQ(documentForm(DocumentKind::CustomerInvoice), form);
+
+    ScriptedMsg msg(gtestMsgFailure());
+    msg.expect(kConfirm);
+    msg.expect(ExpectedBox{QStringLiteral("Invoice Processed"), vbOK, QStringLiteral("Invoice Processed - INV42")});
+    form->Accept_Click();
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(number("SELECT LastInvNo FROM [Company Setup] WHERE BranchCode = '000'"), 42);
+    EXPECT_EQ(ledgerRows(QStringLiteral("INV42")),
+              QStringList({QStringLiteral("1100 000 34.20"), QStringLiteral("4500 000 0.00"),
+                           QStringLiteral("2200 000 -4.20"), QStringLiteral("4000 000 -30.00")}));
+    EXPECT_EQ(row("SELECT group_concat(Code || ':' || QtyInStock) FROM (SELECT * FROM StockMast WHERE BranchCode = "
+                  "'000' AND Code IN ('A1', 'B1') ORDER BY Code)"),
+              QStringLiteral("A1:99.0,B1:49.0"));
+    EXPECT_EQ(account(QStringLiteral("C1")), QStringLiteral("34.2|0|0|0|0|34.2 open: 1"));
+    expectBooks();
+}
