@@ -1,6 +1,6 @@
 // The take-on of opening balances and its check: one "OB" row per master of
 // the company, never two; amounts from the ageing columns; the check against
-// the control accounts within half a cent; the posting leaves setup mode on
+// the control accounts to the exact amount; the posting leaves setup mode on
 // every branch row of the company, or sets it back when a step fails.
 
 #include "accounts/accounts_fixture.h"
