@@ -1,6 +1,6 @@
 // The take-on of opening balances and its check: one "OB" row per master of
 // the company, never two; amounts from the ageing columns; the check against
-// the control accounts within half a cent; the posting leaves setup mode on
+// the control accounts to the exact amount; the posting leaves setup mode on
 // every branch row of the company, or sets it back when a step fails.
 
 #include "accounts/accounts_fixture.h"
@@ -75,6 +75,15 @@ protected:
         const vb::Date d = vb::DateSerial(2024, 2, 29);
         addTrans("LedTrans", "00", "001", "8000", d, "Opening Balance", "OB", Variant(QStringLiteral("50")), 0);
         addTrans("LedTrans", "00", "001", "1000", d, "Opening Balance", "OB", Variant(QStringLiteral("-50")), 0);
+    }
+    // Customer C1 opening at 150 and supplier S1 at -40, their ageing still nil.
+    void customerAndSupplierOpeningRows()
+    {
+        addDebtor("00", "000", "C1");
+        addCreditor("00", "000", "S1");
+        const vb::Date d = vb::DateSerial(2024, 2, 29);
+        addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("150")), 0);
+        addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-40")), 0);
     }
     // Control accounts 8000 (debtors) and 9000 (creditors) with their opening balances.
     void controls(const char *drs, const char *crs)
@@ -452,11 +461,7 @@ TEST_F(TakeOnTest, TheTakeOnBringsTheCapturedAgeingIntoTheAccountsBalances)
     controls("150", "-40");
     sql("UPDATE [Company Setup] SET InSetupMode = 1");
     const BooksSnapshot before = BooksSnapshot::take(*db, QStringLiteral("00"));
-    addDebtor("00", "000", "C1");
-    addCreditor("00", "000", "S1");
-    const vb::Date d = vb::DateSerial(2024, 2, 29);
-    addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("150")), 0);
-    addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-40")), 0);
+    customerAndSupplierOpeningRows();
     sql("UPDATE DrsTrans SET AgeCurr = 10, Age30Days = 20, Age60Days = 30, Age90Days = 40, Age120Days = 50");
     sql("UPDATE CrsTrans SET Age30Days = -40");
 
@@ -603,6 +608,55 @@ TEST_F(TakeOnTest, AStepThatRaisesAnErrorSaysWhyBeforeItsMessage)
               0);
 }
 
+// The customers' or the suppliers' ageing that cannot be written stops the
+// take-on at its step: the error's own description in a box of no title, then
+// that step's message (no icon); setup mode stays on. A stop at the
+// suppliers leaves what the customers' step committed.
+TEST_F(TakeOnTest, AnAgeingThatFailsStopsTheTakeOnWithItsLedgersMessage)
+{
+    const struct {
+        const char *master;
+        const char *title;
+        const char *text;
+        const char *customersAfter; // the customer's balance and ageing after the stop
+    } cases[] = {
+            {"Debtors", "Unable To Update Debtors", "A problem occurred updating the Debtors Accounts.", "7|0"},
+            {"Creditors", "Unable To Update Creditors", "A problem occurred updating the Creditors Accounts.",
+             "150|150"},
+    };
+    lastYearsPeriods();
+    controls("150", "-40");
+    customerAndSupplierOpeningRows();
+    sql("UPDATE DrsTrans SET AgeCurr = Amount");
+    sql("UPDATE CrsTrans SET AgeCurr = Amount");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.master);
+        sql("UPDATE [Company Setup] SET InSetupMode = 1 WHERE CompanyCode = '00'");
+        sql("UPDATE Debtors SET BalCurr = 7, AgeCurr = 0");
+        db->execute(QStringLiteral("CREATE TRIGGER ageing_locked BEFORE UPDATE OF AgeCurr ON %1 BEGIN SELECT "
+                                   "RAISE(ABORT, 'locked'); END")
+                            .arg(QString::fromLatin1(c.master)));
+        const std::vector<MsgRequest> said =
+                postTakeOn(*db, "00", takeOnPostingSteps(*db, "00", [](const MsgRequest &) { return false; }));
+        ASSERT_EQ(said.size(), 2u) << titles(said).join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(said[0].title, QString());
+        EXPECT_FALSE(said[0].text.isEmpty());
+        EXPECT_EQ(said[1].title, QString::fromLatin1(c.title));
+        EXPECT_EQ(said[1].text, QString::fromLatin1(c.text));
+        EXPECT_EQ(said[1].icon, MsgIcon::None);
+        EXPECT_EQ(said[1].buttons, MsgButtons::OK);
+        EXPECT_EQ(row("SELECT BalCurr, AgeCurr FROM Debtors WHERE Code = 'C1'"), QString::fromLatin1(c.customersAfter));
+        EXPECT_EQ(scalar("SELECT count(*) FROM [Company Setup] WHERE CompanyCode = '00' AND InSetupMode = 0")
+                          .toLongLong(),
+                  0);
+        sql("DROP TRIGGER ageing_locked");
+    }
+    // The control: nothing locked, the same take-on completes.
+    const std::vector<MsgRequest> done =
+            postTakeOn(*db, "00", takeOnPostingSteps(*db, "00", [](const MsgRequest &) { return false; }));
+    EXPECT_EQ(titles(done), QStringList{QStringLiteral("Take On Successfull")});
+}
+
 // The ledger's opening column that cannot be rebuilt (here every write to the
 // ledger accounts fails) stops the take-on: the error's own description in a
 // box of no title, then "Update Of Ledger To Opening Balances Aborted"; the
@@ -726,11 +780,7 @@ TEST_F(TakeOnTest, ACheckAgainAfterALastYearInvoiceKeepsItInTheBalance)
     lastYearsPeriods();
     controls("150", "-40");
     sql("UPDATE [Company Setup] SET InSetupMode = 1");
-    addDebtor("00", "000", "C1");
-    addCreditor("00", "000", "S1");
-    const vb::Date d = vb::DateSerial(2024, 2, 29);
-    addTrans("DrsTrans", "00", "000", "C1", d, "Opening Balance", "OB", Variant(QStringLiteral("150")), 0);
-    addTrans("CrsTrans", "00", "000", "S1", d, "Opening Balance", "OB", Variant(QStringLiteral("-40")), 0);
+    customerAndSupplierOpeningRows();
     sql("UPDATE DrsTrans SET AgeCurr = 150");
     sql("UPDATE CrsTrans SET AgeCurr = -40");
     ASSERT_TRUE(checksAndPosts());
