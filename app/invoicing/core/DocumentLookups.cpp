@@ -1,5 +1,8 @@
 #include "invoicing/core/DocumentLookups.h"
 
+#include "shell/core/CompanySettings.h"
+#include "shell/core/master_lookups.h"
+
 #include "db/database.h"
 #include "db/statement.h"
 
@@ -84,6 +87,33 @@ std::optional<StockItemRecord> findStockItem(Database &db, const QString &compan
     r.summaryOrder = columnText(st, 17);
     st.reset();
     return r;
+}
+
+QString supplierPurchaseBranch(bool strictBranchControl, const QString &lineBranch, const QString &documentBranch)
+{
+    return strictBranchControl ? lineBranch : documentBranch;
+}
+
+SupplierPurchaseAccount supplierPurchaseAccount(Database &db, const QString &companyCode,
+                                                const QString &documentBranch, const QString &lineBranch,
+                                                const QString &purchaseCode)
+{
+    const CompanySettings settings(db.shared_from_this(), companyCode, documentBranch);
+    SupplierPurchaseAccount a;
+    a.branch = supplierPurchaseBranch(settings.flag(QStringLiteral("StrictBranchControl")),
+                                      NormaliseBranchCode(lineBranch), settings.branchCode());
+    const auto lookUp = [&](const QString &code) {
+        a.code = code.trimmed();
+        // A blank code names no account.
+        const LedgerCodeCheck check = a.code.isEmpty() ? LedgerCodeCheck{}
+                                                       : ValidateLedgerCode(db, companyCode, a.branch, a.code);
+        a.found = check.found;
+        a.costLedgerCode = check.costLedgerCode.trimmed();
+    };
+    lookUp(purchaseCode);
+    a.itemCodeFound = a.found;
+    if (!a.found) lookUp(settings.text(QStringLiteral("DefaultPurchaseAccount")));
+    return a;
 }
 
 bool companyHasStockItems(Database &db, const QString &companyCode)

@@ -62,6 +62,28 @@ struct StockItemRecord {
 
 std::optional<StockItemRecord> findStockItem(Database &db, const QString &companyCode, const QString &branchCode,
                                              const QString &code);
+// The branch whose ledger a supplier stock line's purchase account is charged
+// in: the line's own stock branch under strict branch control, else the
+// document's branch.
+QString supplierPurchaseBranch(bool strictBranchControl, const QString &lineBranch, const QString &documentBranch);
+
+// The purchase account a supplier stock line will be charged, as its posting
+// charges it: the item's purchase code in supplierPurchaseBranch (strict
+// branch control and the default purchase account read from the document
+// branch's set-up row); an item whose code is missing or names no account
+// there is charged the default purchase account of that branch once the
+// clerk agrees to it at the posting.
+struct SupplierPurchaseAccount {
+    QString branch;             // the branch whose ledger is charged
+    bool itemCodeFound = false; // the item's own code names an account there
+    QString code;               // the item's code, or the default put in for it (trimmed)
+    bool found = false;         // `code` names an account there
+    QString costLedgerCode;     // that account's cost-ledger code, trimmed (empty: none)
+};
+SupplierPurchaseAccount supplierPurchaseAccount(Database &db, const QString &companyCode,
+                                                const QString &documentBranch, const QString &lineBranch,
+                                                const QString &purchaseCode);
+
 // True when the company has at least one stock item.
 bool companyHasStockItems(Database &db, const QString &companyCode);
 // True when the company has at least one customer.

@@ -23,6 +23,7 @@
 #include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/keys.h"
+#include "picklists/messages.h"
 #include "serials/forms/SerialNumbersList.h"
 #include "stock/core/SerialCapture.h"
 #include "shell/core/CompanySettings.h"
@@ -1617,21 +1618,29 @@ void Invoice::SellPrice_LostFocus()
     recalcEntry();
     showEntryLine();
     if (!isCustomerKind(m_kind) && m_item) {
-        // The cost-ledger step: an item whose purchase account carries no
-        // cost-ledger code (or a missing account) has no pending allocations
-        // for this line; the serial numbers captured for it stay.
-        const QString costLedger = ValidateLedgerCode(NormaliseBranchCode(StkBranchCode->text()), m_item->purchaseCode);
+        // The cost-ledger step, on the account the posting will charge for
+        // the line: the item's purchase account in the document's branch (the
+        // line's own under strict branch control). A code that names no
+        // account there is said to be invalid; the posting then puts the
+        // default purchase account in for it, once the clerk agrees, so the
+        // allocation is made on that. An account without a cost-ledger code
+        // (or no account at all) has no pending allocations for this line;
+        // the serial numbers captured for it stay.
+        const SupplierPurchaseAccount account =
+                supplierPurchaseAccount(*m_db, companyCode(), NormaliseBranchCode(DrsBranchCode->text()),
+                                        NormaliseBranchCode(StkBranchCode->text()), m_item->purchaseCode);
+        if (!account.itemCodeFound) Msg::show(PickListMessages::invalidLedgerCode());
         const std::int64_t lineId = newLineMode() ? m_entry.lineId : m_editLineId;
-        if (costLedger.trimmed().isEmpty()) {
+        if (account.costLedgerCode.isEmpty()) {
             DocumentWorkRows::deleteCostLedgerLine(*m_db, m_model.docKey, lineId);
         } else if (costLedgerAllocator()) {
             CostLedgerHandOver h;
             h.form = this;
             h.mode = m_kind == DocumentKind::SupplierCreditNote ? QStringLiteral("CreditorsReturnStock")
                                                                 : QStringLiteral("CreditorsPurchaseStock");
-            h.branchCode = NormaliseBranchCode(StkBranchCode->text());
-            h.ledgerCode = m_item->purchaseCode;
-            h.costLedgerCode = costLedger.trimmed();
+            h.branchCode = account.branch;
+            h.ledgerCode = account.code;
+            h.costLedgerCode = account.costLedgerCode;
             h.lineItem = int(lineId);
             h.userName = m_model.userName;
             h.docKey = m_model.docKey;

@@ -6,6 +6,7 @@
 #include "customer_posting/core/CustomerDocumentPoster.h"
 #include "customer_posting/core/CustomerDocumentWrites.h"
 #include "accounts/core/OpenItemWrite.h"
+#include "invoicing/core/DocumentLookups.h"
 #include "invoicing/core/DocumentPosters.h"
 #include "invoicing/core/DocumentWorkRows.h"
 #include "shell/core/CalendarService.h"
@@ -294,7 +295,7 @@ bool Planner::planLine(Plan &plan, const DocumentLine &line)
         item->purchaseCodeNull = false;
         item->adopted = true;
     }
-    const QString accountBranch = plan.strict ? lineBranch : plan.docBranch;
+    const QString accountBranch = supplierPurchaseBranch(plan.strict, lineBranch, plan.docBranch);
     QString costLedgerCode;
     std::optional<LedgerRef> account = findAccount(plan.company, accountBranch, item->purchaseCode, &costLedgerCode);
     if (!account) {

@@ -3,11 +3,8 @@
 // allocation window, whose Accept posts it with the clerk's allocation and
 // closes both windows, or, refused, keeps the window open with nothing written.
 
-#include "customer_posting/forms/accept_fixture.h"
-#include "supplier_posting/supplier_fixture.h"
+#include "supplier_posting/forms/supplier_form_fixture.h"
 
-#include "supplier_posting/core/SupplierDocumentPoster.h"
-#include "cashbook/forms/Aging.h"
 #include "ledger/core/Reconciliation.h"
 #include "picklists/forms/SalesAgents.h"
 
@@ -18,31 +15,13 @@
 
 using namespace posting;
 
-class SupplierAcceptTest : public DocumentAcceptTest {
+class SupplierAcceptTest : public SupplierFormTest {
 protected:
-    void SetUp() override
-    {
-        DocumentAcceptTest::SetUp();
-        registerSupplierDocumentPosters();
-        installAgingWindow();
-    }
-    void TearDown() override
-    {
-        setAllocationWindowOpener({});
-        DocumentPosters::set(DocumentKind::SupplierInvoice, {});
-        DocumentPosters::set(DocumentKind::SupplierCreditNote, {});
-        DocumentAcceptTest::TearDown();
-    }
-
     // One A1 at 100 (VAT 15%) typed on the form of the kind for V1, reference ref.
     Invoice *typeDocument(DocumentKind kind, const QString &ref)
     {
-        if (!SetUpDocumentForm(kind)) return nullptr;
-        Invoice *form = documentForm(kind);
-        type(form, "CodeSelect", QStringLiteral("V1"));
-        type(form, "InvDate", QStringLiteral("4/15/2024"));
-        type(form, "SupplierRef", ref);
-        typeLine(form, QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("100"));
+        Invoice *form = openDocument(kind, ref);
+        if (form) typeLine(form, QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("100"));
         return form;
     }
     static int rowOf(Aging *w, std::int64_t id)
