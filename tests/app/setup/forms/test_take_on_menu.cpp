@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 
 #include <sqlite3.h>
 
@@ -155,6 +156,50 @@ TEST_F(TakeOnMenuTest, TheSupplierListCarriesTheCreditNote)
     SalesAgents *list = menu()->takeOn(TakeOnLedger::Creditors);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->noteLabel()->text().startsWith(QStringLiteral("NB - Amounts entered here should be credit")));
+}
+
+// Each take-on list shows the company's opening balances of its ledger, in
+// branch and code order, under the columns' names (the description as
+// "Name"): not another company's, nor the ledger's other transactions, which
+// the clerk could otherwise edit there.
+TEST_F(TakeOnMenuTest, AListShowsTheCompanysOpeningBalancesByBranchAndCode)
+{
+    const QString ageing = QStringLiteral("AgeCurr Age30Days Age60Days Age90Days Age120Days ");
+    const struct {
+        TakeOnLedger ledger;
+        const char *table;
+        QString headings;
+    } cases[] = {
+            {TakeOnLedger::Debtors, "DrsTrans", "CompanyCode BranchCode Code Name Amount " + ageing + "Date Transaction Type"},
+            {TakeOnLedger::Creditors, "CrsTrans", "CompanyCode BranchCode Code Name Amount " + ageing + "Date Transaction Type"},
+            {TakeOnLedger::GeneralLedger, "LedTrans", "CompanyCode BranchCode Code Name Amount Date Transaction Type"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        sql(QStringLiteral("INSERT INTO %1 (CompanyCode, BranchCode, Code, [Desc], [Transaction], [Type], Period, Amount) "
+                           "VALUES ('00', '001', 'A2', 'a', 'Opening Balance', 'OB', 0, 1), ('00', '000', 'Z9', 'z', "
+                           "'Opening Balance', 'OB', 0, 2), ('01', '000', 'A0', 'other', 'Opening Balance', 'OB', 0, "
+                           "3), ('00', '000', 'B1', 'b', 'Opening Balance', 'OB', 0, 4), ('00', '000', 'B0', 'sale', "
+                           "'Invoice', 'IN', 1, 5)")
+                    .arg(QString::fromLatin1(c.table))
+                    .toUtf8()
+                    .constData());
+        SalesAgents *list = OpenTakeOnList(c.ledger, [] { return QString(); });
+        const QAbstractItemModel *model = list->grid()->model();
+        QStringList headings;
+        for (int col = 0; col < model->columnCount(); ++col)
+            if (!list->grid()->isColumnHidden(col)) headings << model->headerData(col, Qt::Horizontal).toString();
+        EXPECT_EQ(headings.join(u' '), c.headings);
+        // Columns 1 to 4 (the hidden ID first); the empty row for a new balance left out.
+        QStringList rows;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (int col = 1; col <= 4; ++col) cells << model->index(r, col).data().toString();
+            if (!cells.join(QString()).isEmpty()) rows << cells.join(u'/');
+        }
+        EXPECT_EQ(rows.join(u' '), QStringLiteral("00/000/B1/b 00/000/Z9/z 00/001/A2/a"));
+        tavtest::deleteLoadedForms();
+    }
 }
 
 // The first balance typed into an empty take-on list is written for the
