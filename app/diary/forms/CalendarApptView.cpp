@@ -355,7 +355,6 @@ void CalendarApptView::fillGrid()
 {
     m_building = true;
     const DiaryGrid &v = *m_view;
-    const int current = m_grid->currentColumn();
     // The grid stays where the clerk scrolled it: the rebuild that the first
     // press of a double click sets off (the diary active again) must not
     // scroll another slot under the mouse before the second press.
@@ -395,7 +394,8 @@ void CalendarApptView::fillGrid()
     }
     m_grid->setRowHeight(0, twipsToPixels(400));
     m_description->setText(v.description());
-    if (current >= 0 && current < v.columnCount()) m_grid->setCurrentCell(0, current, QItemSelectionModel::NoUpdate);
+    // The grid is emptied down to its corner cell, which is left current.
+    m_grid->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
     m_grid->verticalScrollBar()->setValue(top);
     m_grid->horizontalScrollBar()->setValue(left);
     placeFixedCells();

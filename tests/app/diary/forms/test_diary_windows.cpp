@@ -507,6 +507,29 @@ TEST_F(DiaryWindowTest, ARebuildKeepsTheGridWhereTheClerkScrolledIt)
     }
 }
 
+// Every rebuild empties the grid down to its corner cell and leaves that cell
+// current, whichever cell the clerk stood on before (the grid stays scrolled
+// where it was, as above).
+TEST_F(DiaryWindowTest, ARebuildLeavesTheCornerCellCurrent)
+{
+    add(at(20, 3, 16), at(20, 3, 17), QStringLiteral("C1"), QStringLiteral("Late"));
+    const struct {
+        const char *view;
+        int column;
+    } cases[] = {{"Day", 2}, {"Week", 6}, {"Month", 40}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.view);
+        CalendarApptView *f = diary(QString::fromLatin1(c.view), vb::Date(2001, 3, 20));
+        f->present();
+        QTableWidget *g = f->grid();
+        g->setCurrentCell(slotRow(QStringLiteral("16:00")), c.column);
+        f->DateToView_Change();
+        EXPECT_EQ(g->currentRow(), 0);
+        EXPECT_EQ(g->currentColumn(), 0);
+        EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("Time"));
+    }
+}
+
 TEST_F(DiaryWindowTest, ADropMovesTheAppointmentWithItsJobCard)
 {
     const auto id = add(at(3, 3, 9), at(3, 3, 10, 30), QStringLiteral("C1"), QStringLiteral("Job"), QStringLiteral("123"));
