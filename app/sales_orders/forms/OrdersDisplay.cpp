@@ -1113,7 +1113,9 @@ bool OrdersDisplay::saveIfNew()
     d.companyCode = companyCode();
     d.branchCode = m_branch->text();
     d.customerCode = m_custCode->text().trimmed();
-    d.customerOrderNo = m_custOrdNo->text().trimmed();
+    // The customer's order number as the header keeps it once the internal
+    // order number is left: trimmed, and a blank one as a single blank.
+    d.customerOrderNo = NonBlankText(m_custOrdNo->text());
     // A date that is no date saves nothing: a click on the button goes on
     // after leaving the box has refused the date, and a box left for another
     // window checks nothing.
