@@ -5,6 +5,7 @@
 #include "value/vbdate.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -33,6 +34,13 @@ std::optional<int> reportPeriod(const QString &text)
 {
     const std::optional<long long> n = wholeNumber(text);
     if (!n || *n < -11 || *n > 12) return std::nullopt;
+    return int(*n);
+}
+
+std::optional<int> wholePeriod(const QString &text)
+{
+    const std::optional<long long> n = wholeNumber(text);
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) return std::nullopt;
     return int(*n);
 }
 
@@ -70,8 +78,8 @@ std::optional<MsgRequest> checkLedgerTransactionsCriteria(const GLReportCriteria
     if (c.byPeriod) {
         // Period numbers go into the statements as numbers: text that is none is
         // refused with the period messages rather than giving an empty report.
-        if (!reportPeriod(c.fromPeriod)) return GLReportMessages::periodFrom();
-        if (!reportPeriod(c.toPeriod)) return GLReportMessages::periodTo();
+        if (!wholePeriod(c.fromPeriod)) return GLReportMessages::periodFrom();
+        if (!wholePeriod(c.toPeriod)) return GLReportMessages::periodTo();
         return std::nullopt;
     }
     if (!isDate(c.fromPeriod))

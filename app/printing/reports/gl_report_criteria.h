@@ -16,6 +16,10 @@ class Database;
 // A period box read as a whole number of -11..12 (blanks around it ignored);
 // nothing for a blank, non-numeric or fractional text or one out of range.
 std::optional<int> reportPeriod(const QString &text);
+// A period box read as any whole number (blanks around it ignored): the ledger
+// transactions list whatever periods the ledger's rows carry, the year before
+// last included. Nothing for a blank, non-numeric or fractional text.
+std::optional<int> wholePeriod(const QString &text);
 
 // The trial balances' and financial statements' period check ("Invalid Period
 // Selection"): the From box, then the To box, then From after To, then a range
@@ -27,7 +31,7 @@ std::optional<MsgRequest> checkReportPeriods(const QString &fromText, const QStr
 bool isTwelveMonthRequest(const GLReportCriteria &c);
 
 // The general ledger report's checks: branch, accounts, periods; in period
-// mode two periods of -11..12 (the period messages), in date mode two dates.
+// mode two whole numbers (the period messages), in date mode two dates.
 std::optional<MsgRequest> checkLedgerTransactionsCriteria(const GLReportCriteria &c);
 
 // The audit trail's range: without "Print From Last Printed" two whole numbers

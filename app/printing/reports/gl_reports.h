@@ -16,7 +16,7 @@
 //    customer and supplier age analyses have built their work tables ("1 Month
 //    Trial Balance Preview"); a failure shows "Problem Generating Trial Balance".
 //  - PrintLedgerTransactions: LedTrans over AccTrans, each account's rows under
-//    its balance brought forward ("Customers Invoice Preview"); failures go to
+//    its balance brought forward ("Ledger Transactions Preview"); failures go to
 //    HandleError ("Ledger Account Transactions").
 //  - PrintLedgerAuditTrail: LedgerAuditTrail over the company's LedTrans rows,
 //    limited to IDs above the last printed ID and/or a period or date range

@@ -318,8 +318,8 @@ LedgerBuild buildLedgerTransactionData(Database &db, const GLReportCriteria &c)
     const QString toAccount = c.toAccount.trimmed();
     Variant from, to;
     if (c.byPeriod) {
-        from = Variant(*reportPeriod(c.fromPeriod));
-        to = Variant(*reportPeriod(c.toPeriod));
+        from = Variant(*wholePeriod(c.fromPeriod));
+        to = Variant(*wholePeriod(c.toPeriod));
     } else {
         vb::Date f, t;
         Locale::parseShortDate(c.fromPeriod.trimmed(), f);

@@ -678,6 +678,43 @@ TEST_F(GLReportsTest, LedgerTransactionsBringBalancesForward)
                                       QStringLiteral("  To ") + c.toPeriod);
 }
 
+// Ledger transactions by period take any whole period numbers: the year
+// before last (-23 to -12) lists its rows under what came before them, as the
+// ledger keeps them; text that is no whole number is refused with the period
+// message and builds nothing.
+TEST_F(GLReportsTest, LedgerTransactionsOfAnyPeriodRange)
+{
+    account("00", "000", "1000", "Bank", "ASSET");
+    trans("00", "000", "1000", -20, vb::DateSerial(2022, 4, 30), "OLDEST", cur("7"));
+    trans("00", "000", "1000", -15, vb::DateSerial(2022, 9, 30), "EARLY", cur("11.5"));
+    trans("00", "000", "1000", -3, vb::DateSerial(2023, 9, 30), "LASTYEAR", cur("2"));
+    const struct {
+        const char *from, *to, *rows;
+    } cases[] = {
+            {"-23", "-12", "OLDEST|;EARLY|"},
+            {"-19", "-3", "EARLY|7;LASTYEAR|7"},
+            {"-11", "12", "LASTYEAR|18.5"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.from);
+        GLReportCriteria c = criteria(GLReport::GeneralLedger, QString::fromLatin1(k.from), QString::fromLatin1(k.to));
+        c.fromAccount = QStringLiteral("1000");
+        c.toAccount = QStringLiteral("1999");
+        EXPECT_FALSE(checkLedgerTransactionsCriteria(c).has_value());
+        ASSERT_TRUE(buildLedgerTransactionData(*db, c).built());
+        EXPECT_EQ(rows(QStringLiteral("SELECT [Transaction], SumOfAmount FROM rpt.AccTrans ORDER BY rowid")),
+                  QString::fromLatin1(k.rows));
+    }
+    for (const char *from : {"one", "1.5", ""}) {
+        SCOPED_TRACE(from);
+        GLReportCriteria c = criteria(GLReport::GeneralLedger, QString::fromLatin1(from), QStringLiteral("3"));
+        c.fromAccount = QStringLiteral("1000");
+        c.toAccount = QStringLiteral("1999");
+        EXPECT_TRUE(checkLedgerTransactionsCriteria(c).has_value());
+        EXPECT_FALSE(buildLedgerTransactionData(*db, c).built());
+    }
+}
+
 // Ledger transactions of one department: the accounts whose department is
 // that text, whatever its case (the account's department is typed freely), a
 // blank department the accounts without one, "* All *" every account.
