@@ -176,6 +176,10 @@ TEST_F(ManufactureWIPTest, EachMenuButtonsSetUpStandsUntilTheWindowIsLoadedAgain
     f = ManufactureWIP::current();
     ASSERT_NE(f, nullptr);
     expectShape(f, kReceiveShape);
+    // The receive set-up locks both reference boxes and dates the receipt today.
+    EXPECT_TRUE(f->box("IssueRef_1")->isReadOnly());
+    EXPECT_EQ(f->box("IssRecDate")->text(), vb::Format(Variant(vb::Date::today()), QStringLiteral("Short Date")));
+    EXPECT_EQ(f->box("IssueRef_0")->property("WhatsThisHelpID").toInt(), ManufactureWIP::kTotalCostHelpContext);
     f->Exit_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     menu->button("ProductionStart")->click();

@@ -174,6 +174,8 @@ TEST_F(SupplierPostingTest, TheItemsPeriodPurchasesFollowTheDocument)
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(n);
+        // Each document records its own supplier, the credit note too.
+        exec("UPDATE StockMast SET Supplier = 'OLD' WHERE BranchCode = '000' AND Code = 'A1'");
         const QString ref = QStringLiteral("PQ%1").arg(++n);
         postOk(document(c.kind, {line(QStringLiteral("A1"), 2, 100, 10, 0)}, ref, QStringLiteral("V1"),
                         QStringLiteral("000"), c.date));
