@@ -138,7 +138,9 @@ void installContextMenuHooks()
         RtClick::showFor(menuTag, &list, globalPos);
     };
     listDeleteHook() = [](SalesAgents &list, const QString &menuTag) {
+        if (!contextItemAvailable(classifyContext(menuTag), MenuItem::Delete, currentMenuOptions())) return false;
         runContextItem(MenuItem::Delete, {menuTag, &list});
+        return true;
     };
 }
 

@@ -115,9 +115,9 @@ std::function<void(SalesAgents &, const QString &, QPoint)> &listContextMenuHook
     return hook;
 }
 
-std::function<void(SalesAgents &, const QString &)> &listDeleteHook()
+std::function<bool(SalesAgents &, const QString &)> &listDeleteHook()
 {
-    static std::function<void(SalesAgents &, const QString &)> hook;
+    static std::function<bool(SalesAgents &, const QString &)> hook;
     return hook;
 }
 
@@ -353,6 +353,22 @@ void SalesAgents::syncGrid()
     m_grid->setCurrentIndex(row >= 0 ? m_model->index(row, 0) : QModelIndex());
     m_syncing = false;
     if (row >= 0) m_grid->scrollTo(m_model->index(row, 0));
+}
+
+void SalesAgents::deleteCurrentRow()
+{
+    const int row = m_grid->currentIndex().row();
+    if (row < 0 || row == m_model->newRowLine()) return;
+    const int column = m_grid->currentIndex().column();
+    m_syncing = true;
+    const bool deleted = m_model->deleteRow(row);
+    m_syncing = false;
+    if (!deleted) return;
+    // The recordset stands on its first record again; so does the grid, in
+    // the column it was in.
+    syncGrid();
+    const int first = m_model->currentRow();
+    if (first >= 0 && column > 0) m_grid->setCurrentIndex(m_model->index(first, column));
 }
 
 void SalesAgents::onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -768,10 +784,12 @@ bool SalesAgents::eventFilter(QObject *watched, QEvent *event)
             showRightMenu(m_grid->viewport()->mapToGlobal(cell.isValid() ? cell.center() : QPoint()));
             return true;
         }
-        // Delete deletes the current row as the context menu's Delete does.
+        // Delete deletes the current row as the context menu's Delete does,
+        // or, where the menu has no Delete for this list, as the grid does.
         if (watched == m_grid && ke->key() == Qt::Key_Delete && ke->modifiers() == Qt::NoModifier &&
             m_model->allowsDelete()) {
-            if (const auto &remove = listDeleteHook()) remove(*this, tag() + caption());
+            const auto &remove = listDeleteHook();
+            if (!remove || !remove(*this, tag() + caption())) deleteCurrentRow();
             return true;
         }
         // Escape drops the edits of the row not yet saved.

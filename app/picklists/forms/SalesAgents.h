@@ -41,7 +41,9 @@
 //  - Escape in the grid drops the edits of a row not yet saved;
 //  - the Delete key in the grid (no cell being edited) of a list that allows
 //    deletes runs the context menu's Delete (listDeleteHook()), its question
-//    and all;
+//    and all; where the menu has no Delete for the list (the foreign exchange
+//    rates, the take-on balances, ...) the grid deletes the current row
+//    itself, at once, and the list stands on its first row again;
 //  - Exit and the close box close the window (a pending row, with the text of
 //    an open cell editor, is saved first; when the save is refused the window
 //    stays, except while the program quits, which drops the row's edits). Closing never rewrites the
@@ -79,9 +81,10 @@ class SalesAgents;
 // window's Tag followed by its Caption. Supplied by the master-records area.
 std::function<void(SalesAgents &list, const QString &menuTag, QPoint globalPos)> &listContextMenuHook();
 // The context menu's Delete, run without the menu (the Delete key in the grid
-// of a list that allows deletes), with the same Tag. Supplied by the
-// master-records area.
-std::function<void(SalesAgents &list, const QString &menuTag)> &listDeleteHook();
+// of a list that allows deletes), with the same Tag: true when the menu has a
+// Delete in that context (it ran, question and all); false leaves the row to
+// the grid's own delete. Supplied by the master-records area.
+std::function<bool(SalesAgents &list, const QString &menuTag)> &listDeleteHook();
 
 // The items of the units lists' pop-up menus, by the item's object name
 // (SerialNoUnitMenu: "SerialNumberNew", "SerialNumberDetails",
@@ -204,6 +207,10 @@ private:
     // the row left (previous).
     void onCurrentRowChanged(const QModelIndex &current, const QModelIndex &previous);
     void syncGrid();
+    // The grid's own delete (the Delete key where the context menu has no
+    // Delete for the list): the current row goes at once, the list stands on
+    // its first row; the new-row line has nothing to delete.
+    void deleteCurrentRow();
     // The records read again (their order is the statement's), the grid on
     // the row the records stood on.
     void rereadRows();

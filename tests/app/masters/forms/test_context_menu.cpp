@@ -424,6 +424,34 @@ TEST_F(ContextMenuTest, TheDeleteKeyDeletesTheCurrentRowAsTheMenusDeleteDoes)
     EXPECT_EQ(scalar("SELECT count(*) FROM [Customer Areas]").toLongLong(), 1);
 }
 
+// A list whose grid allows deletes while the context menu has no Delete of
+// its own there (the foreign exchange rates): the Delete key deletes the
+// current row at once, as the grid's own delete does, and the list stands on
+// its first row again; the new-row line has nothing to delete.
+TEST_F(ContextMenuTest, TheDeleteKeyDeletesTheRowOfAListTheMenuHasNoDeleteFor)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 1.25), ('EUR', 1.1), "
+        "('GBP', 0.8)");
+    SalesAgents *rates = OpenForeignExchangeRatesList();
+    ASSERT_TRUE(rates->model()->allowsDelete());
+    ASSERT_FALSE(contextItemAvailable(classifyContext(rates->tag() + rates->caption()), MenuItem::Delete));
+    rates->grid()->setCurrentIndex(rates->model()->index(1, 1)); // EUR
+    pressDelete(rates->grid());
+    EXPECT_EQ(scalar("SELECT group_concat(ForeignCurrency) FROM (SELECT * FROM ForeignExchange ORDER BY ID)").toText(),
+              "USD,GBP");
+    EXPECT_EQ(rates->model()->cellText(0, 1), "USD");
+    EXPECT_EQ(rates->model()->cellText(1, 1), "GBP");
+    EXPECT_EQ(rates->grid()->currentIndex().row(), 0);
+
+    const int newRow = rates->model()->newRowLine();
+    ASSERT_GE(newRow, 0);
+    rates->grid()->setCurrentIndex(rates->model()->index(newRow, 1));
+    pressDelete(rates->grid());
+    EXPECT_EQ(scalar("SELECT count(*) FROM ForeignExchange").toLongLong(), 2);
+    EXPECT_TRUE(msg.shown().isEmpty());
+}
+
 TEST_F(ContextMenuTest, ListWindowsCopyDeleteAndManageBranches)
 {
     ScriptedMsg msg(gtestMsgFailure());
