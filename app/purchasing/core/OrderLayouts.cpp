@@ -29,12 +29,17 @@ AppliedLayout applyOrderLayout(Database &db, const LayoutKey &key, const QString
     st.bindAll({key.formName, key.view});
     while (st.step()) {
         const int n = int(st.readInt64(0));
-        if (n < 0 || n >= int(out.columns.size())) {
+        const QString field = st.isNull(1) ? QString() : st.readText(1);
+        // A row whose column lies outside the grid, or which names no field of
+        // the order lines (one the table no longer has), is skipped: a column
+        // bound to such a field could neither show nor write the line. Field
+        // names are matched as the database matches them, letter case aside.
+        if (n < 0 || n >= int(out.columns.size()) || !fields.contains(field, Qt::CaseInsensitive)) {
             ++out.invalidRows;
             continue;
         }
         LayoutColumn &c = out.columns[size_t(n)];
-        c.field = st.isNull(1) ? QString() : st.readText(1);
+        c.field = field;
         c.heading = st.isNull(2) ? QString() : st.readText(2);
         c.visible = st.isNull(3) || int(st.readInt64(3)) != 0;
     }

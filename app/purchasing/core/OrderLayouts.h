@@ -26,7 +26,8 @@ struct LayoutColumn {
 // layout: `fields`, the order lines' fields in order): each row in column
 // order sets its column's field, heading and visibility; a column no row
 // names keeps what it showed. `invalidRows` counts the rows whose column lies
-// outside the grid (skipped; each one is an "Invalid Form Layout" message).
+// outside the grid or which name no field of `fields` (skipped; each one is an
+// "Invalid Form Layout" message).
 struct AppliedLayout {
     std::vector<LayoutColumn> columns;
     int invalidRows = 0;

@@ -79,16 +79,29 @@ TEST_F(OrderLayoutsTest, HidingAColumnOfALocalOrderLeavesTheImportLayoutAndReset
     EXPECT_EQ(one("SELECT count(*) FROM SavedFormLayout"), "20");
 }
 
+// A row whose column lies outside the grid, or which names no field of the
+// order lines (a field the table no longer has), is reported at every apply
+// and skipped: its column keeps the field it showed, so the grid never binds
+// a column to a field the lines cannot read or write.
 TEST_F(OrderLayoutsTest, AColumnOutsideTheGridIsReportedAtEveryApplyAndSkipped)
 {
     db->execute("UPDATE SavedFormLayout SET FieldColNo = 10 WHERE FormName = 'LocalPurchaseOrders' AND FieldName = "
                 "'F4'");
     db->execute("UPDATE SavedFormLayout SET FieldColNo = -1, FieldCaption = 'Qty' WHERE FormName = "
                 "'LocalPurchaseOrders' AND FieldName = 'F6'");
+    db->execute("UPDATE SavedFormLayout SET FieldName = 'Gone', FieldCaption = 'Gone', FieldVisible = 0 WHERE "
+                "FormName = 'LocalPurchaseOrders' AND FieldName = 'F8'");
+    // A field named in another letter case is the same field.
+    db->execute("UPDATE SavedFormLayout SET FieldName = 'f2' WHERE FormName = 'LocalPurchaseOrders' AND FieldName = "
+                "'F2'");
     for (int pass = 0; pass < 2; ++pass) {
         const AppliedLayout a = applyOrderLayout(*db, local, fields);
-        EXPECT_EQ(a.invalidRows, 2);
+        EXPECT_EQ(a.invalidRows, 3);
         EXPECT_EQ(a.columns[6].field, "F6") << "the skipped row's column keeps its field";
+        EXPECT_EQ(a.columns[8].field, "F8") << "a row naming no field is skipped";
+        EXPECT_EQ(a.columns[8].heading, "F8");
+        EXPECT_TRUE(a.columns[8].visible);
+        EXPECT_EQ(a.columns[2].field, "f2");
     }
 }
 
