@@ -205,6 +205,8 @@ TEST_F(PostingTest, EachStretchOfThePostingIsNamedByTheErrorMetThere)
             {"history line", "BEFORE INSERT ON InvoiceHistItems", "Finding ledger accounts\n\n",
              "Appending Credit Note items to saved invoices - line items\n\n"},
             {"customer", "BEFORE UPDATE ON Debtors", "Updating debtors master \n\n", "Updating debtors master \n\n"},
+            {"customer transaction", "BEFORE INSERT ON DrsTrans", "Appending debtors transactions \n\n",
+             "Appending debtors transactions \n\n"},
             {"debtors control row", "BEFORE INSERT ON LedTrans WHEN NEW.Code = '1100'",
              "Appending ledger transactions - debtors master \n\n",
              "Appending ledger transactions - debtors master \n\n"},
