@@ -187,6 +187,32 @@ TEST_F(CreateConfigurationTest, ExistingCompanyDatabaseAnsweredNoIsKeptWithItsNa
     }
 }
 
+// An empty company database taken over by its "..." button shows the default
+// name and is left as it is; kept when the configuration is created, it then
+// gets its company's first row, named as the box shows.
+TEST_F(CreateConfigurationTest, AnEmptyCompanyTakenOverGetsItsFirstRowWhenCreated)
+{
+    createCompanyDatabase(primary);
+    ScriptedMsg msg(gtestMsgFailure());
+    ExpectedBox useMdb;
+    useMdb.title = QStringLiteral("Use Information In This MDB File");
+    useMdb.answer = vbYes;
+    msg.expect(useMdb);
+    dialogAnswers = {primary};
+    details->ChangePrimaryDBPAth_Click();
+    EXPECT_EQ(box("CompanyName")->text(), DefaultCompanyName);
+    EXPECT_EQ(scalar(primary, "SELECT count(*) FROM [Company Setup]").toLongLong(), 0);
+
+    msg.expect(overwrite(primary, vbNo)).expect(created());
+    details->CreateConfiguration_Click();
+    EXPECT_TRUE(msg.done());
+    ASSERT_EQ(scalar(primary, "SELECT count(*) FROM [Company Setup]").toLongLong(), 1);
+    EXPECT_EQ(scalar(primary, "SELECT CompanyCode || '|' || BranchCode || '|' || CompanyName || '|' || "
+                              "(EndOfFinPeriod IS NOT NULL) FROM [Company Setup]")
+                      .toString(),
+              QStringLiteral("00|000|") + DefaultCompanyName + QStringLiteral("|1"));
+}
+
 TEST_F(CreateConfigurationTest, ExistingCompanyDatabaseAnsweredYesIsReplacedByANewOne)
 {
     makeCompany(primary, QStringLiteral("Old Name"));
