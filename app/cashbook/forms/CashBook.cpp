@@ -465,8 +465,8 @@ void CashBook::Receipts_Click()
         return;
     }
     chooseType(true);
-    // A supplier's payment batch has no place in receipts.
-    m_retrieveBatch->hide();
+    // The prepared batch button keeps its state: hidden when receipts is the
+    // first choice, still offered when payments was chosen first.
     placeForCapture();
     m_ledger->setFocus(Qt::OtherFocusReason);
 }

@@ -833,6 +833,8 @@ TEST_F(CashBookWindowTest, CloseGuards)
 }
 
 // Receipts and payments: the first choice opens the window; a change asks.
+// Payments chosen first offers the prepared batch, and a change to receipts
+// leaves it offered.
 TEST_F(CashBookWindowTest, ReceiptsPaymentsSwitch)
 {
     ScriptedMsg msg(gtestMsgFailure());
@@ -850,7 +852,8 @@ TEST_F(CashBookWindowTest, ReceiptsPaymentsSwitch)
     msg.expect({QStringLiteral("Change CashBook Capture Type"), vbYes});
     f->Receipts_Click();
     EXPECT_TRUE(f->entry().isEmpty());
-    EXPECT_TRUE(retrieve->isHidden());
+    // The change to receipts leaves the batch button as payments left it: offered.
+    EXPECT_FALSE(retrieve->isHidden());
     EXPECT_TRUE(msg.done());
 }
 // The prepared payment batch is offered whenever Payments is clicked while

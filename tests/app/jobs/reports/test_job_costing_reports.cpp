@@ -490,6 +490,50 @@ TEST_F(CommissionReportTest, RecostsTheInvoicedCardsOfTheRange)
     }
 }
 
+// Both technician reports preview under their own titles; a cancelled
+// printer choice shows the printer warning and previews nothing, and the
+// commission's recosting, done before the choice, stays.
+TEST_F(CommissionReportTest, PreviewTitlesAndACancelledPrinterChoice)
+{
+    invoice("000", "IN", "I1", "2024-06-20", "1", "500", "50");
+    QMdiArea area;
+    ReportEngine::setPreviewHost(&area);
+    C k = numbers("1", "20");
+    k.technician = QStringLiteral("All");
+    ScriptedMsg msg(gtestMsgFailure());
+    for (const bool commission : {false, true}) {
+        SCOPED_TRACE(commission ? "commission" : "productivity");
+        if (commission) msg.expectInput(QStringLiteral("Input Commission Rate"), QStringLiteral("5"));
+        answerPrinterForm("btnOK");
+        ASSERT_TRUE(commission ? jcr::PrintTechnicianCommissionReport(db, QStringLiteral("00"), k)
+                               : jcr::PrintTechnicianProductivityReport(db, QStringLiteral("00"), k));
+        EXPECT_TRUE(msg.done());
+        ASSERT_EQ(area.subWindowList().size(), 1);
+        EXPECT_EQ(area.subWindowList().first()->widget()->windowTitle(),
+                  commission ? QStringLiteral("Technician Commission Report Preview")
+                             : QStringLiteral("Technician Productivity Report Preview"));
+        qDeleteAll(area.subWindowList());
+    }
+
+    db->execute(QStringLiteral("UPDATE JobCards SET Cost = 777"));
+    const QString warning = QStringLiteral("Unable to select the specified printer!\n\n"
+                                           "Choose a valid printer in the printer settings.");
+    for (const bool commission : {false, true}) {
+        SCOPED_TRACE(commission ? "commission cancelled" : "productivity cancelled");
+        if (commission) msg.expectInput(QStringLiteral("Input Commission Rate"), QStringLiteral("5"));
+        msg.expect(ExpectedBox{QStringLiteral("Printer Selection Error"), vbOK, warning, MsgIcon::Exclamation,
+                               std::nullopt});
+        answerPrinterForm("btnCancel");
+        EXPECT_FALSE(commission ? jcr::PrintTechnicianCommissionReport(db, QStringLiteral("00"), k)
+                                : jcr::PrintTechnicianProductivityReport(db, QStringLiteral("00"), k));
+        EXPECT_TRUE(msg.done());
+        EXPECT_TRUE(area.subWindowList().isEmpty());
+    }
+    // Card 1, invoiced in the range, was recosted from its items all the same.
+    EXPECT_EQ(column(QStringLiteral("SELECT Cost FROM JobCards WHERE CompanyCode = '00' AND JobCardNo = '1'")),
+              QStringLiteral("321"));
+}
+
 namespace {
 
 using CL = CostLedgerReportCriteria;
