@@ -90,7 +90,8 @@ struct LineFields {
 
 // The cell editor of the lines: Y or N sets a "Hide" or "Ex Stock" cell and
 // any other key there is refused; a text cell takes no more characters than
-// its column holds. A refused key is swallowed and the grid keeps the focus.
+// its column holds. A refused key is swallowed and the grid keeps the focus:
+// a full cell stays in its editor, as the clerk left it.
 // A figure (quantity, cost, selling price) typed as something that is no
 // number is refused with "You must enter a number!" when the cell is left,
 // and the cell keeps what it held: the line is never written with a 0 in its
@@ -163,7 +164,11 @@ protected:
                     return true;
                 }
             } else if (refuseKeyInFullCell(line, key, m_fields.capacity.at(std::size_t(column)))) {
-                m_grid->setFocus();
+                // The key is dropped and the clerk goes on in the cell as it
+                // was: the focus goes back to the cell's editor, not to the
+                // grid, which would close the editor so that the next key
+                // typed started the cell afresh in place of all it held.
+                line->setFocus(Qt::OtherFocusReason);
                 return true;
             }
         }
