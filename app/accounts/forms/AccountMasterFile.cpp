@@ -785,8 +785,7 @@ void AccountMasterFile::deleteShown(const std::optional<MsgRequest> &question)
     // The account deleted is the one the Code box names: a typed code that
     // names none deletes nothing, never the account shown before it.
     if (!deleteNamesShown(!hasRows() || m_rows->eof() ? BoxedRecord::None : boxedAccount())) return;
-    if (deleteShownRecord(*m_db, {masterKind(m_kind), m_account.company, m_account.id, location(m_kind)}, question,
-                          *m_binder))
+    if (deleteShownRecord(*m_db, {masterKind(m_kind), m_account.company, m_account.id, location(m_kind)}, question))
         reloadRows();
 }
 

@@ -653,8 +653,7 @@ void LedgerMasterFile::deleteShown(const std::optional<MsgRequest> &question)
     // names none deletes nothing, never the account shown before it.
     if (!deleteNamesShown(!hasRows() || m_rows->eof() ? BoxedRecord::None : boxedAccount())) return;
     // A failure is reported and the form stays on the account.
-    if (deleteShownRecord(*m_db, {MasterKind::GeneralLedger, m_account.company, m_account.id, kLocation}, question,
-                          *m_binder))
+    if (deleteShownRecord(*m_db, {MasterKind::GeneralLedger, m_account.company, m_account.id, kLocation}, question))
         reloadRows();
 }
 

@@ -35,11 +35,12 @@ void offerNewMasterRecord(MasterRecordKind kind)
     showCreateNewRecord(kind);
 }
 
-bool deleteShownRecord(Database &db, const ShownMasterRecord &record, const std::optional<MsgRequest> &question,
-                       RecordBinder &binder)
+bool deleteShownRecord(Database &db, const ShownMasterRecord &record, const std::optional<MsgRequest> &question)
 {
     if (question && Msg::show(*question) != vbYes) return false;
-    binder.cancel(); // the row goes: its unsaved edits with it
+    // The row's unsaved edits stay pending until the delete has happened: a
+    // refused or failed delete leaves the record, and the clerk's edits with
+    // it. Once it is gone the caller reads its rows again, which drops them.
     MasterChange r;
     for (;;) {
         try {

@@ -10,9 +10,10 @@
 //    code empty, the branch as the dialog holds it), the focus in its code box;
 //  - deleteShownRecord: the form's question (none when the clerk has been
 //    asked already, as the context menu's Delete asks first); Yes deletes the record (by ID
-//    and company, never one with transactions at its branch) after dropping
-//    the binder's unsaved edits; a failure goes to HandleError at the form's
-//    location (Yes tries again), a refusal is shown; true when deleted;
+//    and company, never one with transactions at its branch); a failure goes
+//    to HandleError at the form's location (Yes tries again), a refusal is
+//    shown, and either leaves the form's unsaved edits pending; true when
+//    deleted (the form then reads its rows again, which drops them);
 //  - renameShownRecord: "Change Name" ("New Name : ", the name shown); Cancel
 //    or a blank answer changes nothing; the binder's edits are saved first;
 //    a refusal is shown; true when renamed;
@@ -61,8 +62,7 @@ struct ShownMasterRecord {
 
 std::unique_ptr<Recordset> masterFileRows(Database &db, PickListKind kind, bool requery);
 void offerNewMasterRecord(MasterRecordKind kind);
-bool deleteShownRecord(Database &db, const ShownMasterRecord &record, const std::optional<MsgRequest> &question,
-                       RecordBinder &binder);
+bool deleteShownRecord(Database &db, const ShownMasterRecord &record, const std::optional<MsgRequest> &question);
 // What came of Change Name: the record renamed; nothing done (no name given,
 // or the record's own edits not stored); or the rename refused, its message
 // shown and the name left as it was.
