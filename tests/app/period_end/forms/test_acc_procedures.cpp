@@ -7,7 +7,9 @@
 #include "period_end/forms/AccProcedures.h"
 
 #include "ledger_reports/forms/CustomersReports.h"
+#include "shell/forms/GetPostingPeriod.h"
 #include "ui/scripted_msg.h"
+#include "ui/testing/scripted_msg_gtest.h"
 
 #include "masters/forms/RtClick.h"
 #include "picklists/core/list_kinds.h"
@@ -170,6 +172,40 @@ TEST_F(AccProceduresTest, DoubleClickOnAHeadingTogglesTheCellCurrentBefore)
     emit grid->cellDoubleClicked(5, 4);
     EXPECT_EQ(flag("Stock", 6), 0);
 
+    closeArea();
+}
+
+// A period closed by a double click refuses the module's postings at once,
+// with no re-reading of the calendar by the posting; opened again, it takes
+// them again. The other modules of the period stay open throughout.
+TEST_F(AccProceduresTest, AToggledFlagGovernsThePostingPeriodAtOnce)
+{
+    calendarAroundToday();
+    openArea();
+    AccProcedures *w = AccProcedures::open();
+    auto *grid = w->findChild<QTableWidget *>(QStringLiteral("Grid1"));
+    const vb::Date today = vb::Date::today();
+    {
+        ScriptedMsg none(gtestMsgFailure());
+        ASSERT_EQ(GetPostingPeriod(today, QStringLiteral("Debtors"), false), 6);
+    }
+    emit grid->cellDoubleClicked(5, 1); // period 6, customers
+    ASSERT_EQ(flag("Debtors", 6), 0);
+    {
+        ScriptedMsg msg;
+        msg.expect(QStringLiteral("Period Closed To Further Postings"), vbOK);
+        EXPECT_EQ(GetPostingPeriod(today, QStringLiteral("Debtors"), false), 100);
+        EXPECT_TRUE(msg.done());
+    }
+    {
+        ScriptedMsg none(gtestMsgFailure());
+        EXPECT_EQ(GetPostingPeriod(today, QStringLiteral("Creditors"), false), 6);
+    }
+    emit grid->cellDoubleClicked(5, 1);
+    {
+        ScriptedMsg none(gtestMsgFailure());
+        EXPECT_EQ(GetPostingPeriod(today, QStringLiteral("Debtors"), false), 6);
+    }
     closeArea();
 }
 
