@@ -87,7 +87,12 @@ TEST_F(QuotesTest, AQuotationWhoseAccountIsGoneLoadsWithABlankName)
 
 TEST_F(QuotesTest, HeaderSaveWritesThatRowOnlyAndKeepsQuotes)
 {
+    // A customer quote of the same number at another branch is another quotation.
+    exec(QStringLiteral("INSERT INTO Quotes (CompanyCode, BranchCode, QuoteNo, StockCode, CustCode, Details2) VALUES "
+                        "('00', '001', 'Q0012', 'Customer', 'C002', 'North job')"));
+    const std::int64_t northId = db->lastInsertRowId();
     auto header = *loadQuoteHeader(*db, QStringLiteral("00"), QStringLiteral("Q0012"), QuoteKind::Customer);
+    ASSERT_EQ(header.id, customerId);
     header.accepted = true;
     header.complete = false;
     header.description = QStringLiteral("Fit the \"big\" pump; O'Neil's site");
@@ -103,6 +108,10 @@ TEST_F(QuotesTest, HeaderSaveWritesThatRowOnlyAndKeepsQuotes)
                      {Variant(static_cast<double>(supplierId))})
                       .toText(),
               QStringLiteral("0/"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT QuoteAccepted || '/' || Details2 FROM Quotes WHERE ID = ?"),
+                     {Variant(static_cast<double>(northId))})
+                      .toText(),
+              QStringLiteral("0/North job"));
 }
 
 TEST_F(QuotesTest, HeaderSaveThatFailsReportsAndChangesNothing)

@@ -135,6 +135,8 @@ TEST_F(QuoteFormTest, ALineWrittenAgainKeepsItsDecimalsOnADecimalCommaDesktop)
     ASSERT_EQ(g->rowCount(), 2); // the labour line and the new-line row
     ASSERT_EQ(g->item(0, 0)->text(), QStringLiteral("Labour"));
     EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("2,5"));
+    // The lines total is a plain number with the desktop's decimal comma.
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("Sell"))->text(), QStringLiteral("12,5"));
     g->setCurrentCell(0, 0);
     g->item(0, 4)->setText(QStringLiteral("6"));
     g->setCurrentCell(1, 0);
@@ -149,6 +151,8 @@ TEST_F(QuoteFormTest, ALineWrittenAgainKeepsItsDecimalsOnADecimalCommaDesktop)
     g->setCurrentCell(0, 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Cost || '|' || SellPrice FROM QuoteItems WHERE Description = 'B1'")).toText(),
               QStringLiteral("2.5|12.5"));
+    // 2.5 x 6 and 2 x 12.5.
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("Sell"))->text(), QStringLiteral("40"));
     Locale::reset();
 }
 
