@@ -645,7 +645,9 @@ TEST_F(SerialRegisterFormTest, PrintListOfUnitsAtCustomerActsOnTheErrorHandlersA
     ReportEngine::setReportsFolder(sourceDir() + QStringLiteral("/Reports"));
     ReportEngine::open();
     setCurrentReportPrinter(PrintToPdfName);
-    answerPrinterForm("btnOK");
+    // The program ends before the printer is chosen: the answer is taken back
+    // below, so that it cannot fail a later test when no form has come.
+    const QPointer<QTimer> printerAnswer = answerPrinterForm("btnOK");
     ScopedExitFunction exitFunction;
     {
         ScriptedMsg msg(gtestMsgFailure());
@@ -654,6 +656,7 @@ TEST_F(SerialRegisterFormTest, PrintListOfUnitsAtCustomerActsOnTheErrorHandlersA
         EXPECT_THROW(SerialNumberPrintUnits_Click(*units, tempPath("units.pdf")), ProgramEnded);
         EXPECT_TRUE(msg.done());
     }
+    withdrawPrinterAnswer(printerAnswer);
     ReportEngine::close();
     ReportEngine::setReportsFolder(QString());
 }
