@@ -1543,15 +1543,20 @@ TEST_F(SupplierPostingTest, AllocationsOnAnotherAccountOrBranchThanTheOneCharged
         const char *purchaseCode; // the item's purchase code at the posting
         bool strict;              // strict branch control at the posting
         const char *stockBranch;  // the line's stock branch
-        const char *charged;      // the account the posting charges; null: the rows' own, posted
+        const char *refusedOn;    // refused: the account charged; null: posted
+        const char *posted;       // posted: the cost ledger's "branch account amount" rows
     } cases[] = {
-            {"the purchase code changed to another job-costed account", "000", "5000", "5100", false, "000", "5100"},
+            {"the purchase code changed to another job-costed account", "000", "5000", "5100", false, "000", "5100",
+             nullptr},
             {"strict branch control switched on: the line's branch charged", "000", "5000", "5000", true, "001",
-             "5000"},
+             "5000", nullptr},
             {"strict branch control switched off: the document's branch charged", "001", "5000", "5000", false, "001",
-             "5000"},
-            {"rows on the account and branch charged", "000", "5000", "5000", false, "001", nullptr},
-            {"rows on the line's branch under strict control", "001", "5000", "5000", true, "001", nullptr},
+             "5000", nullptr},
+            {"the purchase code changed to an account without a cost-ledger code", "000", "5000", "5500", false,
+             "000", nullptr, ""},
+            {"rows on the account and branch charged", "000", "5000", "5000", false, "001", nullptr, "000 5000 40"},
+            {"rows on the line's branch under strict control", "001", "5000", "5000", true, "001", nullptr,
+             "001 5000 40"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1560,31 +1565,27 @@ TEST_F(SupplierPostingTest, AllocationsOnAnotherAccountOrBranchThanTheOneCharged
         setOption("StrictBranchControl", Variant(c.strict), QStringLiteral("000"));
         const DocumentModel m =
                 document(kInv, {line(QStringLiteral("A1"), 1, 40, 0, 14, QString::fromLatin1(c.stockBranch))},
-                                   QStringLiteral("CLB-%1").arg(&c - cases));
+                         QStringLiteral("CLB-%1").arg(&c - cases));
         exec("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, CostLedgCategoryCode, "
              "Amount, [User], LineItem, DocKey) VALUES (?, ?, 'CL1', 'JOB1', 'LAB', 40, 'CLERK', ?, ?)",
              {QString::fromLatin1(c.rowBranch), QString::fromLatin1(c.rowAccount), m.lines[0].lineId, m.docKey});
-        if (c.charged) {
+        if (c.refusedOn) {
             const QString before = posting::dumpAll(*db);
             const PostResult r = postDoc(m);
-            EXPECT_FALSE(r.posted());
-            if (r.posted()) {
-                // Posted all the same: the cost ledger must still match the ledger.
-                expectBooks();
-                continue;
-            }
+            ASSERT_FALSE(r.posted()) << "posted with the allocation on another account or branch";
             ASSERT_EQ(r.refusal.size(), 1u);
-            const MsgRequest box = costLedgerImbalanceMessage(QString::fromLatin1(c.charged), cur("40"),
+            const MsgRequest box = costLedgerImbalanceMessage(QString::fromLatin1(c.refusedOn), cur("40"),
                                                               QStringLiteral("CL1"), cur("0"));
             EXPECT_EQ(r.refusal[0].title, box.title);
             EXPECT_EQ(r.refusal[0].text, box.text);
             EXPECT_EQ(posting::dumpAll(*db), before);
         } else {
             postOk(m);
-            EXPECT_EQ(row("SELECT group_concat(BranchCode || ' ' || LedgCode || ' ' || Amount) FROM CostLedgerTrans "
-                          "WHERE TransactionRef = ?",
+            EXPECT_EQ(row("SELECT IFNULL(group_concat(BranchCode || ' ' || LedgCode || ' ' || Amount), '') FROM "
+                          "CostLedgerTrans WHERE TransactionRef = ?",
                           {m.header.supplierRef}),
-                      QStringLiteral("%1 5000 40").arg(QString::fromLatin1(c.rowBranch)));
+                      QString::fromLatin1(c.posted));
+            EXPECT_EQ(row("SELECT COUNT(*) FROM CostLedgerTransTmp WHERE DocKey = ?", {m.docKey}), QStringLiteral("0"));
             expectBooks();
         }
     }
