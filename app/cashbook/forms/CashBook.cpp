@@ -1218,6 +1218,11 @@ void CashBook::Grid1_DblClick(int row)
 
 void CashBook::btnRetrieveBatch_Click()
 {
+    // The batch is a supplier's payment: it is taken up on a line of the
+    // creditors control account only. On any other account (a customer's
+    // line, whose code a supplier may share) nothing changes and the batch
+    // stays prepared for its supplier.
+    if (!isCreditorsControl()) return;
     try {
         const PreparedBatch batch = takePreparedBatch(*m_db, m_company, m_branch->text(), m_sub->text(), userName(),
                                                       m_entry.docKey(), m_batchRows);

@@ -360,8 +360,19 @@ void SalesAgents::deleteCurrentRow()
     const int row = m_grid->currentIndex().row();
     if (row < 0 || row == m_model->newRowLine()) return;
     const int column = m_grid->currentIndex().column();
+    bool deleted = false;
     m_syncing = true;
-    const bool deleted = m_model->deleteRow(row);
+    try {
+        deleted = m_model->deleteRow(row);
+    } catch (...) {
+        // A row another clerk deleted meanwhile: its error goes on to be
+        // shown, the rows were read again and the recordset stands on the
+        // first. The grid stands there too and follows the clerk again, so
+        // the row moved to next is the one every command acts on.
+        m_syncing = false;
+        syncGrid();
+        throw;
+    }
     m_syncing = false;
     if (!deleted) return;
     // The recordset stands on its first record again; so does the grid, in

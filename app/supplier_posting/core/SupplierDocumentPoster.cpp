@@ -113,10 +113,15 @@ struct PlannedLine {
     double unitCost = 0;
 };
 
-// The line as the cost ledger sees it: every row allocated to the line, against what its purchase account gets.
+// The line as the cost ledger sees it: the rows allocated to the line on the
+// purchase account and branch the posting charges, against what that account
+// gets. Rows left on another account or branch (the item's purchase code or
+// strict branch control changed since the allocation was made) are not the
+// line's allocation there: they are neither counted nor posted.
 CostLedgerDocLine costLedgerLine(const PlannedLine &pl)
 {
-    return CostLedgerDocLine{static_cast<int>(pl.line->lineId), pl.purchase.code, pl.costLedgerCode, pl.gross, {}};
+    return CostLedgerDocLine{static_cast<int>(pl.line->lineId), pl.purchase.code, pl.costLedgerCode, pl.gross,
+                             pl.purchase.branch};
 }
 
 enum class LedgerRole { CreditorsControl, TradeDiscount, Carriage, VatInput, Purchases };

@@ -17,6 +17,7 @@
 #include "shell/forms/Cumulative.h"
 
 #include "db/recordset.h"
+#include "ui/EventGuard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -450,6 +451,50 @@ TEST_F(ContextMenuTest, TheDeleteKeyDeletesTheRowOfAListTheMenuHasNoDeleteFor)
     pressDelete(rates->grid());
     EXPECT_EQ(scalar("SELECT count(*) FROM ForeignExchange").toLongLong(), 2);
     EXPECT_TRUE(msg.shown().isEmpty());
+}
+
+// The Delete key on a row another clerk has deleted meanwhile: the engine's
+// "Record is deleted." is shown (as the program's event guard shows an error
+// left by a key), nothing else is deleted, and the list goes on as before:
+// the rows read again, and the row the clerk moves to next is the one a
+// further delete or edit acts on.
+TEST_F(ContextMenuTest, TheDeleteKeyOnARowAnotherClerkDeletedLeavesTheListWorking)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    sql("INSERT INTO ForeignExchange (ForeignCurrency, ExchangeRate) VALUES ('USD', 1.25), ('EUR', 1.1), "
+        "('GBP', 0.8)");
+    SalesAgents *rates = OpenForeignExchangeRatesList();
+    rates->grid()->setCurrentIndex(rates->model()->index(1, 1)); // EUR
+    sql("DELETE FROM ForeignExchange WHERE ForeignCurrency = 'EUR'");
+    msg.expect({QStringLiteral("Tavora"), vbOK, QStringLiteral("Record is deleted."), MsgIcon::Exclamation,
+                std::nullopt});
+    deliverEvent(rates->grid(), [&] {
+        pressDelete(rates->grid());
+        return true;
+    });
+    EXPECT_TRUE(msg.done());
+    EXPECT_EQ(scalar("SELECT group_concat(ForeignCurrency) FROM (SELECT * FROM ForeignExchange ORDER BY ID)").toText(),
+              "USD,GBP");
+    ASSERT_EQ(rates->model()->cellText(1, 1), "GBP");
+    // The list stands on its first row, the grid with it.
+    EXPECT_EQ(rates->grid()->currentIndex().row(), 0);
+    EXPECT_EQ(rates->recordset()->value("ForeignCurrency").toText(), "USD");
+
+    // The clerk moves to GBP and changes its rate: the list follows, and GBP
+    // is the row written.
+    rates->grid()->setCurrentIndex(rates->model()->index(1, 2));
+    EXPECT_EQ(rates->recordset()->value("ForeignCurrency").toText(), "GBP");
+    ASSERT_TRUE(rates->model()->setData(rates->model()->index(1, 2), QStringLiteral("0.9")));
+    ASSERT_TRUE(rates->model()->submitRow());
+    EXPECT_EQ(scalar("SELECT group_concat(ForeignCurrency || ':' || ExchangeRate) FROM (SELECT * FROM "
+                     "ForeignExchange ORDER BY ID)")
+                      .toText(),
+              "USD:1.25,GBP:0.9");
+    // And the Delete key then takes GBP alone.
+    rates->grid()->setCurrentIndex(rates->model()->index(1, 1));
+    pressDelete(rates->grid());
+    EXPECT_EQ(scalar("SELECT group_concat(ForeignCurrency) FROM ForeignExchange").toText(), "USD");
+    EXPECT_EQ(msg.shown().size(), 1u);
 }
 
 TEST_F(ContextMenuTest, ListWindowsCopyDeleteAndManageBranches)

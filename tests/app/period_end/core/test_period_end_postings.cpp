@@ -196,4 +196,43 @@ TEST_F(PeriodEndPostingTest, RecalculatingEveryModuleAfterRealPostingsChangesNot
     expectBooks();
 }
 
+
+// Supplier documents whose lines share a purchase account, each line's price
+// times quantity rounded on its own (0.3333 x 3 is 1.00 a line), one of them
+// discounted, as invoices and credit notes of both years: the ledger's and the
+// supplier's period columns the postings moved are what rebuilding them from
+// the rows gives, and the books hold.
+TEST_F(PeriodEndPostingTest, LinesSharingAPurchaseAccountRecalculateToWhatThePostingsMoved)
+{
+    int n = 0;
+    for (const vb::Date &date : {posting::period3Date(), posting::periodM2Date()})
+        for (DocumentKind kind : {DocumentKind::SupplierInvoice, DocumentKind::SupplierCreditNote}) {
+            const QString ref = QStringLiteral("TWO-%1").arg(++n);
+            SupplierPostingTest::postOk(supplier::document(
+                    kind,
+                    {line(QStringLiteral("A1"), 3, 0.3333), line(QStringLiteral("A1"), 3, 0.3333),
+                     line(QStringLiteral("A1"), 7, 12.5, 10), line(QStringLiteral("B1"), 1, 40)},
+                    ref, QStringLiteral("V1"), QStringLiteral("000"), date));
+        }
+    expectBooks();
+    // The purchase account's row of the invoice: each line's 1.00 and the
+    // discounted line before its discount.
+    EXPECT_EQ(row("SELECT group_concat(Amount, ',') FROM (SELECT Amount FROM LedTrans WHERE Code = '5000' AND "
+                  "[Transaction] = 'TWO-1' ORDER BY ID)"),
+              QStringLiteral("89.5"));
+    const QString before = posting::dumpAll(*db);
+    for (RecalcModule module : {RecalcModule::GeneralLedger, RecalcModule::Creditors}) {
+        SCOPED_TRACE(static_cast<int>(module));
+        ModuleRecalcOptions o;
+        o.module = module;
+        o.range.first = 0;
+        o.range.lastCode = QStringLiteral("ZZZZZZZZZZZZZZZ");
+        QStringList asked;
+        EXPECT_FALSE(recalc(o, asked).has_value());
+        EXPECT_TRUE(asked.isEmpty()) << asked.join(u'\n').toStdString();
+        EXPECT_EQ(posting::dumpAll(*db), before);
+    }
+    expectBooks();
+}
+
 } // namespace

@@ -1525,6 +1525,72 @@ TEST_F(SupplierPostingTest, AJobCostedLineWhoseAllocationsDoNotAddUpIsRefused)
         }
 }
 
+// Allocations are made on the account the form finds for the line when its
+// price is left; another clerk may change what the posting charges before
+// the document is posted (the item's purchase code, strict branch control),
+// or the rows may stand on another account or branch than the line's. The
+// posting charges its own account and branch: rows parked elsewhere are not
+// the line's allocation there, so the document is refused with the imbalance
+// on the account charged and nothing written; rows on the account charged
+// post beside it, and the books hold.
+TEST_F(SupplierPostingTest, AllocationsOnAnotherAccountOrBranchThanTheOneChargedAreNotTheLines)
+{
+    exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code IN ('5000', '5100')");
+    const struct {
+        const char *name;
+        const char *rowBranch; // where the clerk's allocation rows stand
+        const char *rowAccount;
+        const char *purchaseCode; // the item's purchase code at the posting
+        bool strict;              // strict branch control at the posting
+        const char *stockBranch;  // the line's stock branch
+        const char *refusedOn;    // refused: the account charged; null: posted
+        const char *posted;       // posted: the cost ledger's "branch account amount" rows
+    } cases[] = {
+            {"the purchase code changed to another job-costed account", "000", "5000", "5100", false, "000", "5100",
+             nullptr},
+            {"strict branch control switched on: the line's branch charged", "000", "5000", "5000", true, "001",
+             "5000", nullptr},
+            {"strict branch control switched off: the document's branch charged", "001", "5000", "5000", false, "001",
+             "5000", nullptr},
+            {"the purchase code changed to an account without a cost-ledger code", "000", "5000", "5500", false,
+             "000", nullptr, ""},
+            {"rows on the account and branch charged", "000", "5000", "5000", false, "001", nullptr, "000 5000 40"},
+            {"rows on the line's branch under strict control", "001", "5000", "5000", true, "001", nullptr,
+             "001 5000 40"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM CostLedgerTransTmp");
+        exec("UPDATE StockMast SET PurchaseCode = ? WHERE Code = 'A1'", {QString::fromLatin1(c.purchaseCode)});
+        setOption("StrictBranchControl", Variant(c.strict), QStringLiteral("000"));
+        const DocumentModel m =
+                document(kInv, {line(QStringLiteral("A1"), 1, 40, 0, 14, QString::fromLatin1(c.stockBranch))},
+                         QStringLiteral("CLB-%1").arg(&c - cases));
+        exec("INSERT INTO CostLedgerTransTmp (BranchCode, LedgCode, CostLedgCode, CostCentre, CostLedgCategoryCode, "
+             "Amount, [User], LineItem, DocKey) VALUES (?, ?, 'CL1', 'JOB1', 'LAB', 40, 'CLERK', ?, ?)",
+             {QString::fromLatin1(c.rowBranch), QString::fromLatin1(c.rowAccount), m.lines[0].lineId, m.docKey});
+        if (c.refusedOn) {
+            const QString before = posting::dumpAll(*db);
+            const PostResult r = postDoc(m);
+            ASSERT_FALSE(r.posted()) << "posted with the allocation on another account or branch";
+            ASSERT_EQ(r.refusal.size(), 1u);
+            const MsgRequest box = costLedgerImbalanceMessage(QString::fromLatin1(c.refusedOn), cur("40"),
+                                                              QStringLiteral("CL1"), cur("0"));
+            EXPECT_EQ(r.refusal[0].title, box.title);
+            EXPECT_EQ(r.refusal[0].text, box.text);
+            EXPECT_EQ(posting::dumpAll(*db), before);
+        } else {
+            postOk(m);
+            EXPECT_EQ(row("SELECT IFNULL(group_concat(BranchCode || ' ' || LedgCode || ' ' || Amount), '') FROM "
+                          "CostLedgerTrans WHERE TransactionRef = ?",
+                          {m.header.supplierRef}),
+                      QString::fromLatin1(c.posted));
+            EXPECT_EQ(row("SELECT COUNT(*) FROM CostLedgerTransTmp WHERE DocKey = ?", {m.docKey}), QStringLiteral("0"));
+            expectBooks();
+        }
+    }
+}
+
 TEST_F(SupplierPostingTest, AHeldLockFailsThroughTheRunTimePathWithItsStep)
 {
     auto other = posting::openCompany(tempDir());

@@ -13,6 +13,7 @@
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QRegularExpression>
 #include <QTableWidget>
 
 using namespace posting;
@@ -278,6 +279,79 @@ TEST_F(StockLineJobCostingTest, AnItemWithoutAPurchaseAccountIsAllocatedOnTheDef
                          qtyBefore + 4 * s);
         EXPECT_EQ(row("SELECT Amount FROM CrsTrans WHERE [Transaction] = ?", {ref}),
                   QString::number((cur("-11.5") * s).toDouble()));
+        expectBooks();
+        tavtest::deleteLoadedForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A line allocated, then taken back and changed before the document is
+// posted: its item (now on another job-costed account) or its stock branch
+// (under strict branch control, another branch's account). Leaving the price
+// opens the allocation on the account now charged; the clerk allocates there
+// and the document posts with the cost ledger on that account alone, equal to
+// the ledger; the first allocation, on the account the line left, is not
+// posted beside it.
+TEST_F(StockLineJobCostingTest, ALineChangedAfterItsAllocationPostsTheAllocationOfItsNewAccount)
+{
+    exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code IN ('5000', '5100')");
+    const struct Case {
+        const char *name;
+        bool strict;
+        const char *branch; // the line's stock branch after the change
+        const char *code;   // the line's item after the change
+        const char *account; // the account and branch charged then
+        const char *charged;
+    } cases[] = {
+            {"item changed to one on another job-costed account", false, "000", "B1", "5100", "000"},
+            {"stock branch changed under strict branch control", true, "001", "A1", "5000", "001"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString ref = QStringLiteral("CHG-%1").arg(++n);
+        setOption("StrictBranchControl", c.strict);
+        takeBooks();
+        ScriptedMsg msg(gtestMsgFailure());
+        Invoice *form = openDocument(DocumentKind::SupplierInvoice, ref);
+        ASSERT_NE(form, nullptr);
+
+        typeLineUpToPrice(form, QStringLiteral("000"), QStringLiteral("A1"), QStringLiteral("2"),
+                          QStringLiteral("40"));
+        JobCostLedgerCapture *window = capture();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->request().line.ledgerCode, QStringLiteral("5000"));
+        EXPECT_EQ(window->request().line.branchCode, QStringLiteral("000"));
+        allocate(window, QStringLiteral("80"));
+        store(form);
+        ASSERT_EQ(form->model().lines.size(), 1u);
+
+        form->takeLineBack(0);
+        form->findChild<QLineEdit *>(QStringLiteral("StkBranchCode"))->setText(QString::fromLatin1(c.branch));
+        type(form, "StkCodeSelect", QString::fromLatin1(c.code));
+        type(form, "Supplied", QStringLiteral("2"));
+        type(form, "SellPrice", QStringLiteral("30"));
+        window = capture();
+        ASSERT_NE(window, nullptr) << "no allocation offered on the account now charged";
+        EXPECT_EQ(window->request().line.ledgerCode, QString::fromLatin1(c.account));
+        EXPECT_EQ(window->request().line.branchCode, QString::fromLatin1(c.charged));
+        allocate(window, QStringLiteral("60"));
+        store(form);
+        ASSERT_EQ(form->model().lines.size(), 1u);
+
+        msg.expect(ExpectedBox{QStringLiteral("Confirm Transaction Update"), vbYes});
+        msg.expect(ExpectedBox{QStringLiteral("Suppliers Invoice Updated Succesfully"), vbOK});
+        form->Accept_Click();
+        EXPECT_TRUE(msg.done());
+        ASSERT_EQ(documentForm(DocumentKind::SupplierInvoice), nullptr) << "the invoice was not posted";
+
+        EXPECT_EQ(ledgerRows(ref).filter(QRegularExpression(QStringLiteral("^5[01]00 "))),
+                  QStringList{QStringLiteral("%1 %2 60.00").arg(QString::fromLatin1(c.account),
+                                                                 QString::fromLatin1(c.charged))});
+        EXPECT_EQ(costLedgerRows().filter(ref + QLatin1Char(' ')),
+                  QStringList{QStringLiteral("%1 %2 %3 CL1 JOB1 LAB 60.00 CI")
+                                      .arg(ref, QString::fromLatin1(c.charged), QString::fromLatin1(c.account))});
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM CostLedgerTransTmp").toLongLong(), 0);
         expectBooks();
         tavtest::deleteLoadedForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
