@@ -10,6 +10,7 @@
 #include "db/others_changes.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "value/conversions.h"
 #include "value/locale.h"
 #include "value/variant.h"
 
@@ -169,10 +170,13 @@ SaveResult JobCardSaver::save(const JobCardHeader &shown, const std::optional<Jo
                           h.branch});
             appointment = m_db.lastInsertRowId();
         }
-        const Binds values = {h.branch, customer, Variant(date), h.serial.trimmed(), h.description.trimmed(), h.notes,
-                              h.technician, h.complete, h.invoiced, h.costCentre.trimmed(),
-                              h.customerOrderNo.trimmed(), h.category.trimmed(), h.salesAgent.trimmed(),
-                              h.category.trimmed(), h.company, number};
+        // The texts are written as every writer of the card's text columns
+        // leaves them (trimmed, a single blank for nothing); the notes and the
+        // technician as typed.
+        const auto text = [](const QString &t) { return NonBlankText(Variant(t)); };
+        const Binds values = {h.branch, customer, Variant(date), text(h.serial), text(h.description), h.notes,
+                              h.technician, h.complete, h.invoiced, text(h.costCentre), text(h.customerOrderNo),
+                              text(h.category), text(h.salesAgent), text(h.category), h.company, number};
         const int updated = m_db.execute(
                 QStringLiteral("UPDATE JobCards SET BranchCode = ?, CustCode = ?, [Date] = ?, Details1 = ?, Details2 "
                                "= ?, Details3 = ?, Technicians = ?, Complete = ?, Invoiced = ?, JobCostCentre = ?, "

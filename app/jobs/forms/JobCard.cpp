@@ -809,15 +809,24 @@ void JobCard::onBeforeColUpdate(int, int column, Variant &value)
     // A description that is a stock code of the card's branch becomes that item, its code as stored.
     const QString code = value.toText().trimmed();
     if (code.isEmpty()) return;
-    Recordset stock(*m_db,
-                    QStringLiteral("SELECT CompanyCode, BranchCode, Code, StockName, AvgCost, SellPrice FROM StockMast "
-                                   "WHERE CompanyCode = ? AND Code = ?"),
-                    RecordsetType::Snapshot, {programState().CurrentCompanyCode, code});
-    if (!::FindMasterRecord(stock, programState().CurrentCompanyCode, QStringLiteral("Code"), code, branch)) return;
-    value = stock.value(QStringLiteral("Code"));
-    row->setValue(QStringLiteral("Comments"), stock.value(QStringLiteral("StockName")));
-    row->setValue(QStringLiteral("Cost"), stock.value(QStringLiteral("AvgCost")));
-    row->setValue(QStringLiteral("SellPrice"), stock.value(QStringLiteral("SellPrice")));
+    // A lookup that cannot be read counts as not found: the description stays as typed.
+    try {
+        Recordset stock(*m_db,
+                        QStringLiteral("SELECT CompanyCode, BranchCode, Code, StockName, AvgCost, SellPrice FROM "
+                                       "StockMast WHERE CompanyCode = ? AND Code = ?"),
+                        RecordsetType::Snapshot, {programState().CurrentCompanyCode, code});
+        if (!::FindMasterRecord(stock, programState().CurrentCompanyCode, QStringLiteral("Code"), code, branch))
+            return;
+        const Variant found = stock.value(QStringLiteral("Code"));
+        const Variant name = stock.value(QStringLiteral("StockName"));
+        const Variant cost = stock.value(QStringLiteral("AvgCost"));
+        const Variant sell = stock.value(QStringLiteral("SellPrice"));
+        value = found;
+        row->setValue(QStringLiteral("Comments"), name);
+        row->setValue(QStringLiteral("Cost"), cost);
+        row->setValue(QStringLiteral("SellPrice"), sell);
+    } catch (const TavError &) {
+    }
 }
 
 // A quantity, cost or selling price that would take the card's totals past

@@ -256,6 +256,42 @@ TEST_F(JobsTest, ACardGivenAnAppointmentSinceItWasReadIsNotGivenASecond)
     }
 }
 
+// The header's texts go to the card as the other writers of its text columns
+// leave them: trimmed, and a single blank where nothing was typed; the notes
+// and the technician are written as typed.
+TEST_F(JobsTest, TheHeadersTextsAreWrittenTrimmedWithABlankForNothing)
+{
+    const QString columns = QStringLiteral(
+            "SELECT '[' || Details1 || '][' || Details2 || '][' || Details3 || '][' || Technicians || '][' || "
+            "JobCostCentre || '][' || CustomerOrderNo || '][' || InternalOrderNo || '][' || SalesAgent || '][' || "
+            "StoreCode || ']' FROM JobCards WHERE JobCardNo = ?");
+    const struct {
+        const char *name;
+        const char *typed; // every text box of the header
+        const char *stored;
+    } cases[] = {
+            {"nothing typed", "", "[ ][ ][][][ ][ ][ ][ ][ ]"},
+            {"blanks only", "  ", "[ ][ ][  ][  ][ ][ ][ ][ ][ ]"},
+            {"text between blanks", " Pump ", "[Pump][Pump][ Pump ][ Pump ][Pump][Pump][Pump][Pump][Pump]"},
+    };
+    int n = 80;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = QString::number(n++);
+        addCard(number);
+        JobCardHeader h = header(number);
+        const QString typed = QString::fromLatin1(c.typed);
+        for (QString *t : {&h.serial, &h.description, &h.notes, &h.technician, &h.costCentre, &h.customerOrderNo,
+                           &h.category, &h.salesAgent})
+            *t = typed;
+        Asked asked;
+        JobCardSaver saver(*db, asked.fn());
+        saver.setNow(vb::Date(2024, 3, 10));
+        ASSERT_EQ(saver.save(h), SaveResult::Saved);
+        EXPECT_EQ(text(columns, {number}), QString::fromLatin1(c.stored));
+    }
+}
+
 TEST_F(JobsTest, ACardWithoutLinesGetsOnePlaceholderAndTotalsComeFromTheLines)
 {
     addCard(QStringLiteral("31"), QStringLiteral("001"), QStringLiteral("C7"));

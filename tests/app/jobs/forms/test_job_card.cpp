@@ -290,6 +290,24 @@ TEST_F(JobCardTest, LinesTypedInAnyCellBelongToTheCardAndTotalsFollow)
     EXPECT_TRUE(msg.done());
 }
 
+// A description whose stock lookup cannot be read is kept as typed, without
+// a message: the line is written as any description that is no stock code.
+TEST_F(JobCardTest, ADescriptionWhoseLookupFailsIsKeptAsTyped)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    addCard(QStringLiteral("16"));
+    JobCard *f = loaded(QStringLiteral("16"));
+    exec(QStringLiteral("ALTER TABLE StockMast RENAME TO StockMastAway"));
+    EXPECT_NO_THROW(type(f, 0, 3, QStringLiteral("Labour")));
+    type(f, 0, 6, QStringLiteral("2"));
+    f->grid()->setCurrentIndex(f->lines()->index(1, 3)); // leaving the row writes it
+    exec(QStringLiteral("ALTER TABLE StockMastAway RENAME TO StockMast"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Description || '|' || Quantity, ';') FROM JobCardItems WHERE "
+                                  "JobCardNo = '16'")),
+              QStringLiteral("Labour|2.0"));
+    EXPECT_TRUE(msg.done());
+}
+
 // A line's description typed over ties the line to the card again: company,
 // the card's branch and number, as a new line gets them (a template line
 // copied in the main branch joins the card's branch). Other cells leave the
