@@ -123,24 +123,23 @@ void PrintFinancialStatements(const std::shared_ptr<Database> &db, CalendarServi
             if (built.refusal) Msg::show(*built.refusal);
             return;
         }
-        // A refused printer: the income statement asks for another printer, the
-        // balance sheet shows the standard warning. Every account of the work
+        // A refused printer shows the printer warning, whose advice sends the
+        // clerk to the printer settings, and ends the run (a refused income
+        // statement produces neither statement). Every account of the work
         // table prints, a nil balance too: the statements do not read the
         // window's "Include Nil Balances".
         const struct {
             const char *layout, *title;
             QString heading;
-            ReportJob::PrinterWarning refused;
-        } statements[] = {
-                {"IncomeStatement.rpt", "Income Statement Preview", built.heading, ReportJob::PrinterWarning::Reselect},
-                {"BalanceSheet.rpt", "Balance Sheet Preview", built.secondHeading, ReportJob::PrinterWarning::Long}};
+        } statements[] = {{"IncomeStatement.rpt", "Income Statement Preview", built.heading},
+                          {"BalanceSheet.rpt", "Balance Sheet Preview", built.secondHeading}};
         for (const auto &s : statements) {
             ReportJob job;
             job.open(QString::fromLatin1(s.layout));
             setStandardParams(job, c, s.heading);
             job.outputToWindow(QString::fromLatin1(s.title));
             busy.off();
-            if (!job.choosePrinter(s.refused)) return;
+            if (!job.choosePrinter()) return;
             busy.on();
             if (!job.ConnectReportToReportsDB(db) || !job.ConnectSubreportsToReportsDB(db)) {
                 job.close();

@@ -816,12 +816,13 @@ TEST_F(GLReportsTest, ACancelledPrinterShowsTheReportsOwnWarning)
             {"trial balance",
              [&] { PrintTrialBalance(db, calendarService(), criteria(GLReport::TrialBalance, "1", "3")); },
              QStringLiteral("Unable to select the specified printer!") + advice},
-            // The income statement asks for another printer; neither statement is produced.
+            // The income statement's warning sends the clerk to the printer
+            // settings, as the standard one does; neither statement is produced.
             {"financial statements",
              [&] {
                  PrintFinancialStatements(db, calendarService(), criteria(GLReport::FinancialStatements, "1", "3"));
              },
-             QStringLiteral("Unable to select the specified printer!\n\nReselect the printer to be used.")},
+             QStringLiteral("Unable to select the specified printer!") + advice},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
