@@ -127,39 +127,45 @@ QString nextQuoteNumber(Database &db, QuoteKind kind, const QString &company, co
     return vb::CStr(Variant(TextToNumber(last) + 1));
 }
 
+namespace {
+
+// The checks of a new quotation or request, in the order the clerk meets
+// them: the number, the branch, the number free, then the account.
+std::optional<MsgRequest> refuseNewQuote(Database &db, const NewQuoteRequest &request, QString &number,
+                                         QString &prefix, QString &branch, QString &code)
+{
+    const QuoteKind kind = request.kind;
+    const std::optional<QString> typed = parseTypedNumber(request.typedNumber);
+    if (!typed) return JobMessages::invalidQuoteNumber(kind);
+    number = *typed;
+    branch = NormaliseBranchCode(request.branch);
+    Statement setup(db, QStringLiteral("SELECT QuotePrefix FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?"));
+    setup.bindAll({request.company, branch});
+    if (!setup.step()) return JobMessages::noQuoteBranch();
+    prefix = kind == QuoteKind::Customer ? quotePrefix(setup.value(0).toText(), request.today.month()) : QString();
+    setup.reset();
+    if ((prefix + number).size() > 15) return JobMessages::invalidQuoteNumber(kind);
+    if (quoteNumberTaken(db, kind, request.company, prefix, number)) return JobMessages::quoteNumberUsed(kind, number);
+    code = request.code.trimmed();
+    if (code.isEmpty()) return JobMessages::noQuoteCode(kind);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<MsgRequest> checkNewQuote(Database &db, const NewQuoteRequest &request)
+{
+    QString number, prefix, branch, code;
+    return refuseNewQuote(db, request, number, prefix, branch, code);
+}
+
 CreateResult createQuote(Database &db, const NewQuoteRequest &request)
 {
     CreateResult result;
     const QuoteKind kind = request.kind;
-    const std::optional<QString> number = parseTypedNumber(request.typedNumber);
-    if (!number) {
-        result.refusal = JobMessages::invalidQuoteNumber(kind);
-        return result;
-    }
-    const QString branch = NormaliseBranchCode(request.branch);
-    Statement setup(db, QStringLiteral("SELECT QuotePrefix FROM [Company Setup] WHERE CompanyCode = ? AND BranchCode = ?"));
-    setup.bindAll({request.company, branch});
-    if (!setup.step()) {
-        result.refusal = JobMessages::noQuoteBranch();
-        return result;
-    }
-    const QString prefix = kind == QuoteKind::Customer ? quotePrefix(setup.value(0).toText(), request.today.month())
-                                                       : QString();
-    setup.reset();
-    const QString quoteNo = prefix + *number;
-    if (quoteNo.size() > 15) {
-        result.refusal = JobMessages::invalidQuoteNumber(kind);
-        return result;
-    }
-    if (quoteNumberTaken(db, kind, request.company, prefix, *number)) {
-        result.refusal = JobMessages::quoteNumberUsed(kind, *number);
-        return result;
-    }
-    const QString code = request.code.trimmed();
-    if (code.isEmpty()) {
-        result.refusal = JobMessages::noQuoteCode(kind);
-        return result;
-    }
+    QString number, prefix, branch, code;
+    if ((result.refusal = refuseNewQuote(db, request, number, prefix, branch, code))) return result;
+    const QString quoteNo = prefix + number;
     QString contact, telephone;
     {
         Statement c(db, kind == QuoteKind::Customer
@@ -176,9 +182,9 @@ CreateResult createQuote(Database &db, const NewQuoteRequest &request)
     }
     try {
         Transaction transaction(db);
-        if (quoteNumberTaken(db, kind, request.company, prefix, *number)) {
+        if (quoteNumberTaken(db, kind, request.company, prefix, number)) {
             transaction.rollback();
-            result.refusal = JobMessages::quoteNumberUsed(kind, *number);
+            result.refusal = JobMessages::quoteNumberUsed(kind, number);
             return result;
         }
         db.execute(QStringLiteral("INSERT INTO Quotes (CompanyCode, BranchCode, QuoteNo, CustCode, [Date], "
@@ -189,7 +195,7 @@ CreateResult createQuote(Database &db, const NewQuoteRequest &request)
         // starts the numbers again (a new month under a monthly prefix) is
         // offered the next one after it. The counter is a Long: a number past
         // what it holds cannot be kept, and the quote goes with it.
-        const qint64 counter = number->toLongLong();
+        const qint64 counter = number.toLongLong();
         if (counter > kLastQuoteNumberMost) throw TavError(6, QStringLiteral("Overflow"));
         db.execute(kind == QuoteKind::Customer
                            ? QStringLiteral("UPDATE [Company Setup] SET LastQuoteNo = ? WHERE CompanyCode = ? AND "

@@ -52,6 +52,11 @@ QString nextQuoteNumber(Database &db, QuoteKind kind, const QString &company, co
 bool CheckIfQuoteNumberExists(Database &db, const QString &company, const QString &prefix, const QString &number);
 bool CheckIfSupplierQuoteNumberExists(Database &db, const QString &company, const QString &number);
 
+// Why a new quotation or request cannot be made as asked (the number, the
+// branch, the account), without writing anything: what the window asks about
+// before it is written.
+std::optional<MsgRequest> checkNewQuote(Database &db, const NewQuoteRequest &request);
+
 // The quotation's QuoteNo is the branch's prefix and the number; a request's
 // the number alone. Row and counter (set to the number typed) are one
 // transaction.

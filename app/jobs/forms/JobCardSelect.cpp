@@ -277,14 +277,22 @@ void JobCardSelect::createQuoteOfKind(QuoteKind kind)
         r.branch = m_branch->text();
         r.user = programState().CurrentUserName;
         r.today = vb::Date::today();
+        if (const std::optional<MsgRequest> refusal = checkNewQuote(*m_db, r)) {
+            Msg::show(*refusal);
+            return;
+        }
+        // The new quotation takes the place of the one shown: what the clerk
+        // typed there is kept (or given up) before anything is written; kept
+        // it cannot be, nothing is written and that quotation stays shown.
+        if (!Quotes::KeepShownQuoteEdits(kind)) return;
         const CreateResult result = createQuote(*m_db, r);
         if (result.refusal) {
             Msg::show(*result.refusal);
             return;
         }
         // The new quotation opens in the quotation form at once.
-        if (!(customer ? Quotes::LoadCustomerQuote(m_db, result.number)
-                       : Quotes::LoadSupplierQuoteRequest(m_db, result.number)))
+        if (!(customer ? Quotes::LoadCustomerQuote(m_db, result.number, ShownQuoteEdits::Kept)
+                       : Quotes::LoadSupplierQuoteRequest(m_db, result.number, ShownQuoteEdits::Kept)))
             Msg::show(JobMessages::unableToDisplayQuote(kind));
     } catch (const TavError &e) {
         Msg::show(JobMessages::unableToCreateQuote(e.description()));

@@ -57,6 +57,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -397,23 +398,43 @@ void placeLoadedQuotation(Quotes *form)
 }
 } // namespace
 
-bool Quotes::LoadCustomerQuote(const std::shared_ptr<Database> &db, const QString &quoteNo)
+bool Quotes::LoadCustomerQuote(const std::shared_ptr<Database> &db, const QString &quoteNo, ShownQuoteEdits shown)
 {
-    return loadQuotation(db, quoteNo, QuoteKind::Customer);
+    return loadQuotation(db, quoteNo, QuoteKind::Customer, shown);
 }
 
-bool Quotes::LoadSupplierQuoteRequest(const std::shared_ptr<Database> &db, const QString &quoteNo)
+bool Quotes::LoadSupplierQuoteRequest(const std::shared_ptr<Database> &db, const QString &quoteNo,
+                                      ShownQuoteEdits shown)
 {
-    return loadQuotation(db, quoteNo, QuoteKind::Supplier);
+    return loadQuotation(db, quoteNo, QuoteKind::Supplier, shown);
 }
 
-bool Quotes::loadQuotation(const std::shared_ptr<Database> &db, const QString &quoteNo, QuoteKind kind)
+bool Quotes::KeepShownQuoteEdits(QuoteKind kind)
+{
+    Quotes *form = FormRegistry::global().find<Quotes>(instanceName(kind));
+    if (!form) return true;
+    // The line being typed first: a refused line stays typed, and so does the
+    // header, for the clerk to mend.
+    if (!writeTypedRowNow(form->m_grid)) return false;
+    return !form->headerEdited() || form->keepHeaderAsOnExit();
+}
+
+bool Quotes::loadQuotation(const std::shared_ptr<Database> &db, const QString &quoteNo, QuoteKind kind,
+                           ShownQuoteEdits shown)
 {
     // A number that names no quotation of the kind, and a failure of the
     // database, each show their box here and give False; the window keeps what
     // it showed. Create New then says it cannot show the quotation it made.
     try {
-        const auto header = loadQuoteHeader(*db, programState().CurrentCompanyCode, quoteNo, kind);
+        const auto read = [&] { return loadQuoteHeader(*db, programState().CurrentCompanyCode, quoteNo, kind); };
+        std::optional<QuoteHeader> header = read();
+        // The quotation shown keeps what the clerk typed before another (or
+        // the same one, called up again) takes its window; the header is then
+        // read as that save left it.
+        if (header && shown == ShownQuoteEdits::Keep) {
+            if (!KeepShownQuoteEdits(kind)) return false;
+            header = read();
+        }
         if (!header) {
             Msg::show(QuoteMessages::doesNotExist());
             return false;
@@ -460,6 +481,7 @@ void Quotes::load(const QuoteHeader &h)
     fillLines(lines);
     RecalcGrid();
     m_shown = headerFromBoxes();
+    m_shownDate = m_dateOpened->text();
 }
 
 void Quotes::fillLines() { fillLines(quoteLines(*m_db, m_header.companyCode, m_header.id)); }
@@ -789,7 +811,26 @@ bool Quotes::saveHeader()
     }
     m_header = h;
     m_shown = headerFromBoxes();
+    m_shownDate = m_dateOpened->text();
     return true;
+}
+
+bool Quotes::headerEdited() const
+{
+    const QuoteHeader h = headerFromBoxes();
+    const auto editable = [](const QuoteHeader &q) {
+        return std::tie(q.contact, q.description, q.notes, q.technician, q.jobCostCentre, q.customerOrderNo,
+                        q.internalOrderNo, q.jobCardNo, q.accepted, q.complete);
+    };
+    return m_dateOpened->text() != m_shownDate || editable(h) != editable(m_shown);
+}
+
+bool Quotes::keepHeaderAsOnExit()
+{
+    vb::Date d;
+    if (!Locale::parseShortDate(m_dateOpened->text().trimmed(), d))
+        return Msg::show(QuoteMessages::invalidDateOnExit()) != vbYes;
+    return saveHeader();
 }
 
 void Quotes::Update_Click()
@@ -818,13 +859,7 @@ void Quotes::PrintB_Click()
 
 void Quotes::Exit_Click()
 {
-    vb::Date d;
-    if (!Locale::parseShortDate(m_dateOpened->text().trimmed(), d)) {
-        if (Msg::show(QuoteMessages::invalidDateOnExit()) == vbYes) return;
-        formWindow(this)->close();
-        return;
-    }
-    if (saveHeader()) formWindow(this)->close();
+    if (keepHeaderAsOnExit()) formWindow(this)->close();
 }
 
 void installQuoteSteps()

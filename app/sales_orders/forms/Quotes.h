@@ -2,7 +2,8 @@
 // The quotation form, two instances: "Quotes" holds a customer quote,
 // "SupplierQuotesForm" (captioned "Supplier Quote Request") a supplier quote
 // request. The header's editable fields are saved on Update, Print Quote and
-// Exit on the loaded header's own row; each line is written when the clerk
+// Exit on the loaded header's own row, and, when edited, before another
+// quotation is loaded into the window; each line is written when the clerk
 // leaves it, stamped with the header; "Total Sell" is the total of the
 // header's own lines.
 
@@ -22,6 +23,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
+// Whether a load first keeps the edits of the quotation its window shows, or
+// its caller has had them kept already (Quotes::KeepShownQuoteEdits).
+enum class ShownQuoteEdits { Keep, Kept };
+
 class Quotes : public MdiChild {
     Q_OBJECT
 
@@ -35,9 +40,22 @@ public:
     // Loads the quotation of that number into its instance and shows it;
     // false, after its box ("Specified Quote Does Not Exist", or the
     // database's text), when the company has no quotation of that number and
-    // kind or it cannot be read.
-    static bool LoadCustomerQuote(const std::shared_ptr<Database> &db, const QString &quoteNo);
-    static bool LoadSupplierQuoteRequest(const std::shared_ptr<Database> &db, const QString &quoteNo);
+    // kind or it cannot be read. With Keep, the edits of the quotation the
+    // instance shows are kept first (KeepShownQuoteEdits); false, with that
+    // quotation left shown as edited, when they were not.
+    static bool LoadCustomerQuote(const std::shared_ptr<Database> &db, const QString &quoteNo,
+                                  ShownQuoteEdits shown = ShownQuoteEdits::Keep);
+    static bool LoadSupplierQuoteRequest(const std::shared_ptr<Database> &db, const QString &quoteNo,
+                                         ShownQuoteEdits shown = ShownQuoteEdits::Keep);
+
+    // Before another quotation of the kind takes the place of the one its
+    // window shows: a line being typed is written, and header edits not yet
+    // saved are saved as Exit saves them (a date that is no date asks Exit's
+    // question: Yes goes back to the quotation, No gives the edits up). True
+    // when the window may be filled: it is not open, holds no edits, or they
+    // were saved or given up; false when a write was refused or the clerk went
+    // back to the date, the quotation staying shown with all that was typed.
+    static bool KeepShownQuoteEdits(QuoteKind kind);
 
     QuoteKind kind() const { return m_kind; }
     const QuoteHeader &header() const { return m_header; }
@@ -60,7 +78,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    static bool loadQuotation(const std::shared_ptr<Database> &db, const QString &quoteNo, QuoteKind kind);
+    static bool loadQuotation(const std::shared_ptr<Database> &db, const QString &quoteNo, QuoteKind kind,
+                              ShownQuoteEdits shown);
     void load(const QuoteHeader &header);
     QuoteHeader headerFromBoxes() const;
     // The header to save: a field whose box still shows what it showed when
@@ -69,6 +88,12 @@ private:
     // meanwhile is not written back; a field the clerk changed stays as typed.
     QuoteHeader withOthersChanges(const QuoteHeader &boxes) const;
     bool saveHeader();
+    // A header box changed since the quotation was read or last saved.
+    bool headerEdited() const;
+    // The header as Exit keeps it: the date test (its question when the date
+    // is no date), then the save. True when the window may go on: saved, or
+    // the edits given up at the question.
+    bool keepHeaderAsOnExit();
     void fillLines();
     void fillLines(const std::vector<QuoteLine> &lines);
     void fitFigureColumns();
@@ -90,6 +115,7 @@ private:
     std::shared_ptr<Database> m_db;
     QuoteHeader m_header;
     QuoteHeader m_shown;                 // the boxes as the quotation was read or last saved
+    QString m_shownDate;                 // "Date Opened" as it was read or last saved
     std::vector<std::int64_t> m_lineIds; // per grid row; 0 for the new-line row
     bool m_filling = false;
     std::set<int> m_changedRows;             // grid rows typed into since the lines were read

@@ -664,26 +664,28 @@ TEST_F(QuoteFormTest, TheWindowsCaptionNumberAndColumns)
 
 // Another quotation loaded into the open window (from the job-card selection or
 // a customer's quote list) while a line of the one shown is being typed: the
-// load replaces the window's lines, the typed text is dropped, and nothing of it
-// reaches the lines of the quotation loaded, however the clerk goes on there.
-TEST_F(QuoteFormTest, ALineBeingTypedWhenAnotherQuotationIsLoadedReachesNeither)
+// line is written to the quotation it was typed in before the load replaces
+// the window's lines, and nothing of it reaches the lines of the quotation
+// loaded, however the clerk goes on there.
+TEST_F(QuoteFormTest, ALineBeingTypedWhenAnotherQuotationIsLoadedIsWrittenToItsOwn)
 {
     exec(QStringLiteral("INSERT INTO Quotes (ID, CompanyCode, BranchCode, QuoteNo, StockCode, CustCode, [Date]) "
                         "VALUES (3, '00', '000', 'Q0013', 'Customer', 'C001', '2024-04-03')"));
     exec(QStringLiteral("INSERT INTO QuoteItems (CompanyCode, BranchCode, QuoteNo, Description, Quantity, SellPrice, "
                         "RemoteTableID) VALUES ('00', '000', 'Q0013', 'Valve', 1, 10, 3), ('00', '000', 'Q0013', "
                         "'Seal', 2, 3, 3)"));
-    const QString lines = QStringLiteral("SELECT group_concat(q.QuoteNo || ':' || i.Description || '|' || "
-                                         "printf('%g', i.Quantity), ',') FROM QuoteItems i JOIN Quotes q ON q.ID = "
-                                         "i.RemoteTableID WHERE q.StockCode = 'Customer' ORDER BY i.ID");
+    const QString lines = QStringLiteral("SELECT group_concat(line, ',') FROM (SELECT q.QuoteNo || ':' || "
+                                         "i.Description || '|' || printf('%g', i.Quantity) AS line FROM QuoteItems i "
+                                         "JOIN Quotes q ON q.ID = i.RemoteTableID WHERE q.StockCode = 'Customer' "
+                                         "ORDER BY i.ID)");
     struct Case {
         const char *what;
         int row, col;
         const char *typed;
         const char *after;
     } cases[] = {
-            {"a new line typed", 1, 0, "Extra", "Q0012:Labour|2.5,Q0013:Valve|1,Q0013:Seal|2"},
-            {"a stored line's quantity typed", 0, 2, "9", "Q0012:Labour|2.5,Q0013:Valve|1,Q0013:Seal|2"},
+            {"a new line typed", 1, 0, "Extra", "Q0012:Labour|2.5,Q0013:Valve|1,Q0013:Seal|2,Q0012:Extra|0"},
+            {"a stored line's quantity typed", 0, 2, "9", "Q0012:Labour|9,Q0013:Valve|1,Q0013:Seal|2,Q0012:Extra|0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -709,6 +711,86 @@ TEST_F(QuoteFormTest, ALineBeingTypedWhenAnotherQuotationIsLoadedReachesNeither)
         EXPECT_EQ(scalar(lines).toText(), QString::fromLatin1(c.after));
         EXPECT_TRUE(msg.done());
     }
+}
+
+// A quotation shown with edits not yet saved when another of its kind is
+// loaded into its window (Retrieve, or a customer's quote list): the header
+// boxes changed are saved, as Exit saves them, before the other quotation
+// takes the window; called up again, it shows them. A quotation without
+// edits, its stored date blank, is left without the date question.
+TEST_F(QuoteFormTest, EditsOfTheQuotationShownAreSavedBeforeAnotherIsLoaded)
+{
+    exec(QStringLiteral("INSERT INTO Quotes (ID, CompanyCode, BranchCode, QuoteNo, StockCode, CustCode, [Date]) "
+                        "VALUES (3, '00', '000', 'Q0013', 'Customer', 'C001', '2024-04-03'), (4, '00', '000', "
+                        "'Q0014', 'Customer', 'C001', NULL)"));
+    const QString header = QStringLiteral("SELECT Details1 || '|' || Details2 || '|' || Technicians || '|' || "
+                                          "CustomerOrderNo || '|' || InternalOrderNo || '|' || JobCardNo || '|' || "
+                                          "QuoteAccepted || '|' || Complete || '|' || date([Date]) FROM Quotes "
+                                          "WHERE ID = 1");
+    struct Case {
+        const char *what;
+        std::function<void(Quotes *)> edit;
+        const char *saved; // Q0012's header once Q0013 is loaded; empty: nothing written
+    } cases[] = {
+            {"nothing edited", [](Quotes *) {}, ""},
+            {"contact", [](Quotes *f) { f->findChild<QLineEdit *>(QStringLiteral("SerialNumber"))->setText(QStringLiteral("Ann")); },
+             "Ann| | | | | |0|0|2024-04-02"},
+            {"description",
+             [](Quotes *f) { f->findChild<QPlainTextEdit *>(QStringLiteral("Description"))->setPlainText(QStringLiteral("Pump")); },
+             "Ann|Pump| | | | |0|0|2024-04-02"},
+            {"sales agent and order numbers",
+             [](Quotes *f) {
+                 f->findChild<QLineEdit *>(QStringLiteral("Technician"))->setText(QStringLiteral("Bob"));
+                 f->findChild<QLineEdit *>(QStringLiteral("CustomerOrderNo"))->setText(QStringLiteral("PO-1"));
+                 f->findChild<QLineEdit *>(QStringLiteral("InternalOrderNo"))->setText(QStringLiteral("IO-1"));
+                 f->findChild<QLineEdit *>(QStringLiteral("JobCardNo"))->setText(QStringLiteral("J1"));
+             },
+             "Ann|Pump|Bob|PO-1|IO-1|J1|0|0|2024-04-02"},
+            {"ticks", [](Quotes *f) { f->findChild<QCheckBox *>(QStringLiteral("Accepted"))->setChecked(true); },
+             "Ann|Pump|Bob|PO-1|IO-1|J1|1|0|2024-04-02"},
+            {"date", [](Quotes *f) { f->findChild<QLineEdit *>(QStringLiteral("DateOpened"))->setText(QStringLiteral("5/6/2024")); },
+             "Ann|Pump|Bob|PO-1|IO-1|J1|1|0|2024-05-06"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedMsg msg(gtestMsgFailure()); // no box: neither a question nor a refusal
+        ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+        Quotes *f = form(QuoteKind::Customer);
+        c.edit(f);
+        ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0013")));
+        EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("QuoteNumber"))->text(), QStringLiteral("Q0013"));
+        if (*c.saved) {
+            EXPECT_EQ(scalar(header).toText(), QString::fromLatin1(c.saved));
+        } else {
+            EXPECT_TRUE(scalar(QStringLiteral("SELECT Technicians IS NULL AND Details1 IS NULL FROM Quotes WHERE ID = 1"))
+                                .toBool());
+        }
+        // A quotation with no date and no edits goes without a question.
+        ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0014")));
+        ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0013")));
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT [Date] IS NULL FROM Quotes WHERE ID = 4")).toBool());
+        EXPECT_TRUE(msg.done());
+    }
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    Quotes *f = form(QuoteKind::Customer);
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("JobCardNo"))->text(), QStringLiteral("J1"));
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("DateOpened"))->text(), QStringLiteral("5/6/2024"));
+    EXPECT_TRUE(f->findChild<QCheckBox *>(QStringLiteral("Accepted"))->isChecked());
+}
+
+// A customer quote's window edited and not saved while a supplier request of
+// the same number is loaded into its own window: the customer quote is not
+// touched, and keeps its edit in its window.
+TEST_F(QuoteFormTest, ALoadOfTheOtherKindLeavesTheEditedQuotationAlone)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    ASSERT_TRUE(Quotes::LoadCustomerQuote(db, QStringLiteral("Q0012")));
+    Quotes *customer = form(QuoteKind::Customer);
+    customer->findChild<QLineEdit *>(QStringLiteral("Technician"))->setText(QStringLiteral("Bob"));
+    ASSERT_TRUE(Quotes::LoadSupplierQuoteRequest(db, QStringLiteral("Q0012")));
+    EXPECT_EQ(customer->findChild<QLineEdit *>(QStringLiteral("Technician"))->text(), QStringLiteral("Bob"));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT count(*) = 2 FROM Quotes WHERE Technicians IS NULL")).toBool());
+    EXPECT_TRUE(msg.done());
 }
 
 // Every load gives the window the form's own width again, whatever the clerk
