@@ -10,9 +10,12 @@
 #include "jobs/forms/JobCostLedgerCapture.h"
 
 #include "db/statement.h"
+#include "value/conversions.h"
+#include "value/variant.h"
 #include "ui/scripted_msg.h"
 #include "ui/testing/scripted_msg_gtest.h"
 
+#include <QComboBox>
 #include <QRegularExpression>
 #include <QTableWidget>
 
@@ -353,6 +356,44 @@ TEST_F(StockLineJobCostingTest, ALineChangedAfterItsAllocationPostsTheAllocation
                                       .arg(ref, QString::fromLatin1(c.charged), QString::fromLatin1(c.account))});
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM CostLedgerTransTmp").toLongLong(), 0);
         expectBooks();
+        tavtest::deleteLoadedForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A line whose quantity is 0 or blank when its allocation is accepted takes
+// one unit, priced at the whole amount allocated, on the supplier invoice and
+// on the supplier credit note alike.
+TEST_F(StockLineJobCostingTest, ALineWithoutAQuantityTakesOneUnitAtTheAmountAllocated)
+{
+    exec("UPDATE GeneralLedger SET CostLedgerCode = 'CL1' WHERE Code = '5000'");
+    const struct Case {
+        const char *name;
+        DocumentKind kind;
+        const char *supplied;
+    } cases[] = {
+            {"invoice, quantity 0", DocumentKind::SupplierInvoice, "0"},
+            {"invoice, quantity blank", DocumentKind::SupplierInvoice, ""},
+            {"credit note, quantity 0", DocumentKind::SupplierCreditNote, "0"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMsg msg(gtestMsgFailure());
+        Invoice *form = openDocument(c.kind, QStringLiteral("QTY-%1").arg(++n));
+        ASSERT_NE(form, nullptr);
+        typeLineUpToPrice(form, QStringLiteral("000"), QStringLiteral("A1"), QString::fromLatin1(c.supplied),
+                          QStringLiteral("40"));
+        JobCostLedgerCapture *window = capture();
+        ASSERT_NE(window, nullptr);
+        allocate(window, QStringLiteral("75.5"));
+        EXPECT_EQ(capture(), nullptr);
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(TextToNumber(Variant(form->findChild<QLineEdit *>(QStringLiteral("Supplied"))->text())), 1.0);
+        EXPECT_EQ(form->entryLine().supplied, 1.0);
+        EXPECT_EQ(form->entryLine().price, cur("75.5"));
+        EXPECT_EQ(TextToNumber(Variant(form->findChild<QComboBox *>(QStringLiteral("SellPrice"))->currentText())), 75.5);
+        EXPECT_EQ(TextToNumber(Variant(form->findChild<QLineEdit *>(QStringLiteral("Net"))->text())), 75.5);
         tavtest::deleteLoadedForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
