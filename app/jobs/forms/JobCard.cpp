@@ -13,6 +13,7 @@
 
 #include "invoicing/forms/InvoiceSetup.h"
 #include "picklists/forms/ListOpeners.h"
+#include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
 #include "shell/core/OpenDatabases.h"
 #include "shell/core/master_lookups.h"
@@ -807,7 +808,13 @@ void JobCard::onBeforeColUpdate(int, int column, Variant &value)
     row->setValue(QStringLiteral("BranchCode"), branch);
     row->setValue(QStringLiteral("JobCardNo"), m_number->text().trimmed());
     // A description that is a stock code of the card's branch becomes that item, its code as stored.
-    const QString code = value.toText().trimmed();
+    const QString typed = value.toText();
+    const QString code = typed.trimmed();
+    // The Stock Items list searches for what was typed, as the line does.
+    try {
+        searchStockItemsList(typed, programState().CurrentCompanyCode, code, branch);
+    } catch (const TavError &) {
+    }
     if (code.isEmpty()) return;
     // A lookup that cannot be read counts as not found: the description stays as typed.
     try {

@@ -8,6 +8,7 @@
 #include "picklists/forms/list_rows.h"
 #include "picklists/keys.h"
 #include "shell/core/OpenDatabases.h"
+#include "shell/core/master_lookups.h"
 #include "shell/core/program_state.h"
 #include "shell/forms/MainMenuCommands.h"
 
@@ -32,6 +33,15 @@
 namespace kp = keys::picklists;
 
 // The instance of a list, created (hidden, without records) when it is not there yet.
+void searchStockItemsList(const QString &typed, const QString &company, const QString &code, QString branch)
+{
+    CustPickList *list = pickList(PickListKind::StockItems);
+    if (!list || !list->recordset()) return;
+    list->codeSearchBox()->setText(typed);
+    if (::FindMasterRecord(*list->recordset(), company, QStringLiteral("Code"), code, branch))
+        list->setCurrentBookmark(list->recordset()->bookmark());
+}
+
 static CustPickList *createdInstance(PickListKind kind);
 
 namespace {

@@ -35,6 +35,12 @@ CustPickList *pickList(PickListKind kind);
 // before the login built it is built at once).
 CustPickList *pickListInstance(PickListKind kind);
 
+// The Stock Items list (when the program has it) searches for a description
+// typed into a document's line: its code search shows the text as typed, and
+// the item `code` of the company's branch `branch`, when there is one, becomes
+// its current row. The list's caller stays as it was.
+void searchStockItemsList(const QString &typed, const QString &company, const QString &code, QString branch);
+
 bool BuildCustomerPickGrid();
 bool BuildSupplierPickGrid();
 bool BuildLedgerPickGrid();

@@ -341,7 +341,8 @@ Quotes::Quotes(QuoteKind kind, std::shared_ptr<Database> db, QWidget *parent)
         if (it->column() != lDescription) return;
         const QString typed = it->text();
         descriptionChanged(it->row());
-        searchStockList(typed, it->text());
+        // The Stock Items list searches for what was typed.
+        searchStockItemsList(typed, m_header.companyCode, it->text(), m_header.branchCode);
     });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
         // Only a line changed here is written: one passed through would put
@@ -558,19 +559,6 @@ void Quotes::descriptionChanged(int row, const QString &branch)
     set(lCost, plain(item->avgCost));
     set(lSell, plain(item->sellPrice));
     m_grid->viewport()->update();
-}
-
-void Quotes::searchStockList(const QString &typed, const QString &code)
-{
-    // The Stock Items list (when the program has it) searches for what was
-    // typed: its code search shows the text, and the quotation branch's item
-    // of that code becomes its current row. Its caller stays as it was.
-    CustPickList *list = pickList(PickListKind::StockItems);
-    if (!list || !list->recordset()) return;
-    list->codeSearchBox()->setText(typed);
-    QString branch = m_header.branchCode;
-    if (::FindMasterRecord(*list->recordset(), m_header.companyCode, QStringLiteral("Code"), code, branch))
-        list->setCurrentBookmark(list->recordset()->bookmark());
 }
 
 void Quotes::Form_Activate()

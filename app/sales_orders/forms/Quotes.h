@@ -102,9 +102,6 @@ private:
     // A line's description changed: a stock code brings the item of the
     // branch given (the quotation's own when none).
     void descriptionChanged(int row, const QString &branch = QString());
-    // A description typed: the Stock Items list's code search shows it and the
-    // list stands on the item of that code (the code as stored), when there is one.
-    void searchStockList(const QString &typed, const QString &code);
     void deleteCurrentLine();
     void Form_Activate();
     // Writes a grid row to its line; false when the write was refused.

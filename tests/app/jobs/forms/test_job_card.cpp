@@ -15,6 +15,8 @@
 #include "invoicing/forms/Invoice.h"
 #include "invoicing/forms/InvoiceSetup.h"
 #include "picklists/core/list_kinds.h"
+#include "picklists/forms/CustPickList.h"
+#include "picklists/forms/PickLists.h"
 #include "picklists/forms/SalesAgents.h"
 #include "picklists/forms/list_dispatch.h"
 #include "picklists/list_pick_test.h"
@@ -287,6 +289,46 @@ TEST_F(JobCardTest, LinesTypedInAnyCellBelongToTheCardAndTotalsFollow)
     // After a row change the totals show unformatted.
     EXPECT_EQ(box(f, "Cost")->text(), QStringLiteral("8.5"));
     EXPECT_EQ(box(f, "Sell")->text(), QStringLiteral("69.98"));
+    EXPECT_TRUE(msg.done());
+}
+
+// A description typed into a line is what the Stock Items list searches for:
+// its code search shows the text, and a stock code of the card's branch is
+// the list's current row (its code as stored). A text that is no stock code
+// of that branch moves the list nowhere; the list keeps its caller.
+TEST_F(JobCardTest, ADescriptionTypedIsTheStockItemsListsSearch)
+{
+    ScriptedMsg msg(gtestMsgFailure());
+    programState().UserRights = allRightsString();
+    programState().CurrentUserName = QStringLiteral("CLERK");
+    exec(QStringLiteral("INSERT INTO Users (CompanyCode, UserName, BranchCode) VALUES ('00', 'CLERK', '000'), ('00', "
+                        "'CLERK', '001')"));
+    exec(QStringLiteral("INSERT INTO StockMast (CompanyCode, BranchCode, Code, StockName, AvgCost, SellPrice) VALUES "
+                        "('00', '000', 'FILTER', 'Oil filter', 4.25, 9.99), ('00', '000', 'BELT', 'Fan belt', 3, 6), "
+                        "('00', '001', 'PUMP', 'Pump', 30, 60)"));
+    addCard(QStringLiteral("18"));
+    CustPickList *list = pickListInstance(PickListKind::StockItems);
+    ASSERT_NE(list, nullptr);
+    list->showFor(QStringLiteral("Someone else"));
+    ASSERT_FALSE(list->isEmptyList());
+    JobCard *f = loaded(QStringLiteral("18"));
+    const struct {
+        const char *typed;
+        const char *current; // branch|code of the list's current row
+    } cases[] = {
+            {"belt", "000|BELT"},
+            {"Labour", "000|BELT"},
+            {"pump", "000|BELT"}, // another branch's item
+            {"Filter", "000|FILTER"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(f, 0, 3, QString::fromLatin1(c.typed));
+        EXPECT_EQ(list->codeSearchBox()->text(), QString::fromLatin1(c.typed));
+        const PickSelection s = list->currentSelection();
+        EXPECT_EQ(s.recordBranch + QLatin1Char('|') + s.code, QString::fromLatin1(c.current));
+        EXPECT_EQ(list->tag(), QStringLiteral("Someone else"));
+    }
     EXPECT_TRUE(msg.done());
 }
 
