@@ -219,17 +219,26 @@ QString forPeriodEndedText(const ReportCriteria &c, CalendarService &calendar)
            vb::Format(Variant(GetPeriodEndDate(Variant(reportPeriod(c)), calendar)), QStringLiteral("Short Date"));
 }
 
-StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting)
+StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting, const ClearWorkTable &clear)
 {
     if (std::optional<MsgRequest> refusal = refuseBadPeriod(c)) return {refusal, {}};
     const AgeingFilter aged = ageingFilter(c, AgeingScope::AgeAnalysis);
     if (std::optional<MsgRequest> refusal = refuseMissingRate(db, aged)) return {refusal, {}};
     StagedRun out = age(db, aged, netting);
+    const QString table = c.suppliers() ? CrsAgeAnalysisTable : DrsAgeAnalysisTable;
+    if (clear) {
+        if (!clear(table)) {
+            restoreHomeAgeing(db, aged, netting);
+            out.uncleared = true;
+            return out;
+        }
+    } else {
+        drop(db, table);
+    }
     Binds binds{Variant(c.company)};
     Criteria selection = masterFilters(c, true);
     if (c.suppliers()) {
         if (c.singleCustomer && !accountCode(c).isEmpty()) selection = selection && eq("Code", Variant(accountCode(c)));
-        drop(db, CrsAgeAnalysisTable);
         run(db, QStringLiteral("CREATE TABLE rpt.CrsAgeAnalysis (Code TEXT(10) COLLATE NOCASE, LedgName TEXT(50), "
                                "Department TEXT(50), TELEPHONE TEXT(20), AgeCurr CURRENCY, Age30Days CURRENCY, "
                                "Age60Days CURRENCY, Age90Days CURRENCY, Age120Days CURRENCY, Rep TEXT(50), Area "
@@ -244,7 +253,6 @@ StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting)
             sql += QStringLiteral(" AND ABS(money_add(AgeCurr, Age30Days, Age60Days, Age90Days, Age120Days)) > 0.005");
         run(db, sql, binds);
     } else {
-        drop(db, DrsAgeAnalysisTable);
         run(db, QStringLiteral("CREATE TABLE rpt.DrsAgeAnalysis (Code TEXT(10) COLLATE NOCASE, LedgName TEXT(50), "
                                "Department TEXT(50), TELEPHONE TEXT(20), AgeCurr CURRENCY, Age30Days CURRENCY, "
                                "Age60Days CURRENCY, Age90Days CURRENCY, Age120Days CURRENCY, Rep TEXT(50), Area "

@@ -37,6 +37,7 @@
 #include "period_end/core/AgeAccounts.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class CalendarService;
@@ -82,15 +83,22 @@ QString forPeriodEndedText(const ReportCriteria &c, CalendarService &calendar);
 struct StagedRun {
     std::optional<MsgRequest> refusal; // set: nothing was aged or built
     AgeingRun ageing;
-    bool staged() const { return !refusal; }
+    // The work table could not be cleared (its clearing has told the user):
+    // the accounts were aged, the table not built.
+    bool uncleared = false;
+    bool staged() const { return !refusal && !uncleared; }
 };
+
+// Clears a work table before it is built again; false when it could not be.
+using ClearWorkTable = std::function<bool(const QString &table)>;
 
 // Each run refuses, before anything is aged or built, a period that is no
 // number ("Invalid Period Specified"); the statement and remittance runs also
 // a single account or group asked for without a code.
 
-// Re-ages (netting customers when `netting`) and rebuilds the age analysis table.
-StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting);
+// Re-ages (netting customers when `netting`) and rebuilds the age analysis
+// table, cleared by `clear` (none: dropped here, an error raised).
+StagedRun stageAgeAnalysis(Database &db, const ReportCriteria &c, bool netting, const ClearWorkTable &clear = {});
 
 // Re-ages the customers and builds the statement tables.
 StagedRun stageStatements(Database &db, const ReportCriteria &c, bool netting);

@@ -119,13 +119,20 @@ bool printAgeAnalysis(const std::shared_ptr<Database> &db, const ReportCriteria 
     // The options come from the row the heading's company name comes from: a
     // branch without a set-up row of its own takes the main branch's.
     const bool netting = !c.suppliers() && reportSettings(db, c).flag(QStringLiteral("NettOffDebtorsAging"));
-    if (!trap.step([&] { staged = stageAgeAnalysis(*db, c, netting); })) return false;
-    if (!staged.staged()) {
+    // The work table is cleared as every report clears its own: a table that
+    // cannot be cleared has been reported there and ends the run quietly.
+    if (!trap.step([&] {
+            staged = stageAgeAnalysis(*db, c, netting,
+                                      [&db](const QString &table) { return DropReportsTable(*db, table); });
+        }))
+        return false;
+    if (staged.refusal) {
         busy.off();
         Msg::show(*staged.refusal);
         return false;
     }
     showNotes(staged);
+    if (!staged.staged()) return false;
     if (buildOnly) return true;
     bool output = false;
     trap.step([&] {

@@ -270,6 +270,9 @@ TEST_F(AccountListsTest, TakeOnListsPrintTheirOpeningBalances)
     EXPECT_TRUE(text.contains(money(cur("1234.56")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Cape Hardware")));
     EXPECT_FALSE(text.contains(money(cur("777.00"))));
+    // Headed by the company's name, as the set-up row holds it without its blanks.
+    EXPECT_TRUE(previews()[0]->document()->pageTexts(0).contains(QStringLiteral("Acme Trading")))
+            << previews()[0]->document()->pageTexts(0).join(u'|').toStdString();
 
     openingBalancePrintHook()(ListKind::CreditorsTakeOnBalances);
     ASSERT_EQ(previews().size(), 2);

@@ -9,7 +9,9 @@
 #include "ledger_reports/reports/LedgerReportPrints.h"
 #include "ledger_reports/reports/LedgerReports.h"
 
+#include "db/statement.h"
 #include "errors/error_log.h"
+#include "errors/program_end.h"
 #include "ledger/core/GLReportCriteria.h"
 #include "printing/reports/gl_reports.h"
 #include "report/report_document.h"
@@ -353,6 +355,36 @@ TEST_F(LedgerReportsTest, AnAgeAnalysisErrorIsReportedUnderItsOwnLocation)
     const QString logged = QString::fromUtf8(log.readAll());
     EXPECT_EQ(logged.count(QStringLiteral("Called From - Debtors Age Analysis - Date")), 1) << logged.toStdString();
     EXPECT_EQ(logged.count(QStringLiteral("Called From - Creditors Age Analysis - Date")), 1) << logged.toStdString();
+}
+
+// The age analysis clears its work table as every report does: a table that
+// cannot be cleared (here still being read) is reported under "Clearing
+// Reports Table" (whose "No" ends the program; here the end returns), and the
+// analysis then ends without a message of its own and without a preview.
+TEST_F(LedgerReportsTest, AWorkTableThatCannotBeClearedEndsTheAgeAnalysisQuietly)
+{
+    printerTimer.start();
+    const ReportCriteria c = criteria(ReportMode::Customers, 3);
+    ASSERT_TRUE(PrintDebtorsAgeAnalysis(db, c));
+    const qsizetype previews = area.subWindowList().size();
+    ErrorLog::open(tempPath(QStringLiteral("errors.txt")));
+    {
+        ScopedExitFunction goOn([](int) {});
+        Statement reading(*db, QStringLiteral("SELECT Code FROM rpt.DrsAgeAnalysis"));
+        ASSERT_TRUE(reading.step());
+        ScriptedMsg msg(gtestMsgFailure());
+        msg.expect(QStringLiteral("Data Contention"), vbNo);
+        EXPECT_FALSE(PrintDebtorsAgeAnalysis(db, c));
+        EXPECT_TRUE(msg.done());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    ErrorLog::close();
+    EXPECT_EQ(area.subWindowList().size(), previews);
+    QFile log(tempPath(QStringLiteral("errors.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - Clearing Reports Table - Date")), 1) << logged.toStdString();
+    EXPECT_EQ(logged.count(QStringLiteral("Called From - Debtors Age Analysis")), 0) << logged.toStdString();
 }
 
 // The trust accounts' age analyses build their tables for the trial
