@@ -42,6 +42,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QComboBox>
@@ -855,6 +856,17 @@ void Quotes::PrintB_Click()
         PrintSupplierQuoteRequest(m_db, m_header.companyCode, m_header.quoteNo);
     else
         PrintQuoteLetter(m_db, m_header.companyCode, m_header.quoteNo);
+}
+
+void Quotes::PrintWorksOrder(const QString &jobCardNo)
+{
+    // This window in front with the focus, and what it still has pending
+    // (repaints, queued signals) done, before the report job takes over.
+    if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    activateWindow();
+    setFocus();
+    QCoreApplication::processEvents();
+    PrintWorksOrderReport(m_db, programState().CurrentCompanyCode, jobCardNo);
 }
 
 void Quotes::Exit_Click()
