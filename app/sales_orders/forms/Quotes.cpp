@@ -29,6 +29,7 @@
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
+#include "ui/WindowDrops.h"
 #include "ui/WindowPlace.h"
 #include "ui/GridRowCommit.h"
 #include "ui/MdiChild.h"
@@ -42,7 +43,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QComboBox>
@@ -862,9 +862,7 @@ void Quotes::PrintWorksOrder(const QString &jobCardNo)
 {
     // This window in front with the focus, and what it still has pending
     // (repaints, queued signals) done, before the report job takes over.
-    if (QMdiSubWindow *sub = subWindow(); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
-    activateWindow();
-    setFocus();
+    bringWindowForward(this);
     QCoreApplication::processEvents();
     PrintWorksOrderReport(m_db, programState().CurrentCompanyCode, jobCardNo);
 }
