@@ -29,6 +29,7 @@
 #include "ui/FormFields.h"
 #include "ui/FormRegistry.h"
 #include "ui/RecordsetModel.h"
+#include "ui/WindowDrops.h"
 #include "ui/WindowPlace.h"
 #include "ui/GridRowCommit.h"
 #include "ui/MdiChild.h"
@@ -843,6 +844,15 @@ void Quotes::PrintB_Click()
         PrintSupplierQuoteRequest(m_db, m_header.companyCode, m_header.quoteNo);
     else
         PrintQuoteLetter(m_db, m_header.companyCode, m_header.quoteNo);
+}
+
+void Quotes::PrintWorksOrder(const QString &jobCardNo)
+{
+    // This window in front with the focus, and what it still has pending
+    // (repaints, queued signals) done, before the report job takes over.
+    bringWindowForward(this);
+    QCoreApplication::processEvents();
+    PrintWorksOrderReport(m_db, programState().CurrentCompanyCode, jobCardNo);
 }
 
 void Quotes::Exit_Click()

@@ -63,6 +63,9 @@ public:
     // A stock item picked for the current line from the Stock Items list
     // standing on the item's branch.
     void pickStock(const QString &code, const QString &name, const QString &branch);
+    // The works order of job card jobCardNo (as given, not trimmed) of the
+    // current company, printed from this window.
+    void PrintWorksOrder(const QString &jobCardNo);
 
 public slots:
     void Update_Click();

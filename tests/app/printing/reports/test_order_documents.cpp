@@ -6,6 +6,9 @@
 
 #include "printing/reports/order_documents.h"
 
+#include "sales_orders/forms/Quotes.h"
+#include "shell/core/program_state.h"
+
 #include "errors/error_log.h"
 #include "errors/program_end.h"
 #include "report/report_document.h"
@@ -351,6 +354,36 @@ TEST_F(QuotationDocumentsTest, PreviewTitles)
         EXPECT_EQ(preview->windowTitle(), QString::fromLatin1(c.title));
         EXPECT_EQ(preview->document()->rowCount(), c.rows);
     }
+}
+
+// The works order printed from a quotation window: the window is brought to
+// the front with the focus before the printer is chosen, and the job card of
+// the current company is previewed under "Works Order".
+TEST_F(QuotationDocumentsTest, WorksOrderFromTheQuotationWindowBringsItForward)
+{
+    programState().CurrentCompanyCode = QStringLiteral("00");
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    ReportEngine::setPreviewHost(&area);
+    auto *quotes = new Quotes(QuoteKind::Customer, db);
+    area.addSubWindow(quotes)->show();
+    auto *other = new QWidget;
+    QMdiSubWindow *otherSub = area.addSubWindow(other);
+    otherSub->show();
+    area.setActiveSubWindow(otherSub);
+    ASSERT_EQ(area.activeSubWindow(), otherSub);
+
+    QWidget *activeAtChoice = nullptr;
+    answerPrinterForm("btnOK", false, [&] {
+        if (QMdiSubWindow *sub = area.activeSubWindow()) activeAtChoice = sub->widget();
+    });
+    quotes->PrintWorksOrder(QStringLiteral("JC2"));
+    EXPECT_EQ(activeAtChoice, quotes);
+    auto *preview = qobject_cast<ReportPreview *>(area.subWindowList().last()->widget());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Works Order"));
+    EXPECT_EQ(preview->document()->rowCount(), 1);
 }
 
 // Without its layout: the quotation documents show the error's own
